@@ -1,0 +1,7 @@
+// The game executable: headless by default.
+#include <cstdio>
+
+int main() {
+    std::puts("isle: starting");
+    return 0;
+}

@@ -4,14 +4,17 @@
 #include <random>
 
 #include "data/time_manager_hook.h"
+#include "engine/runtime.h"
 
 namespace isle::data {
-
-const char* const GameData::FRIEND_ID = "isle_friend_0001";
 
 GameData::GameData() : currentLevelStartTime(TimeManagerHook::UnixTimeNow()) {}
 
 void GameData::InitializeRandIndex() {
+    if (auto* rt = engine::Runtime::TryCurrent()) {
+        InitializeRandIndex([rt] { return rt->random().value(); });
+        return;
+    }
     std::random_device device;
     std::mt19937 gen(device());
     InitializeRandIndex([&] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen); });

@@ -11,14 +11,13 @@
 #include "data/count_object.h"
 #include "data/map_state.h"
 #include "data/player_states.h"
+#include "data/store_object.h"
 #include "engine/json_record.h"
+#include "frame/constants.h"
 
 namespace isle::data {
 
 struct GameData {
-    // The default friend every player follows and is followed by; a setting of the build.
-    static const char* const FRIEND_ID;
-
     int level = 1;
     int exp = 0;
     std::string username;
@@ -27,11 +26,11 @@ struct GameData {
     float randIndex = 0;
     int decorScore = 0;
     int storyProgress = 0;
-    int whaleVisitCount = 5;
+    int whaleVisitCount = frame::Constants::Value::WHALE_VISIT_COUNT;
     int whaleLastResetDay = 0;
     bool hasUnlockedSocial = false;
-    std::vector<std::string> followingIds{FRIEND_ID};
-    std::vector<std::string> followerIds{FRIEND_ID};
+    std::vector<std::string> followingIds{frame::Constants::SpecialID::FRIEND_ID};
+    std::vector<std::string> followerIds{frame::Constants::SpecialID::FRIEND_ID};
     std::unordered_map<std::string, RelationshipData> relationships;  // not saved
     int energyAddTimeStamp = 0;
     int currentLevelStartTime = 0;  // now, at construction
@@ -69,7 +68,7 @@ struct GameData {
 
     GameData();  // a new player
 
-    // Draws randIndex in [0, 1) when it is exactly 0. The draw defaults to the device's random source.
+    // Draws randIndex in [0, 1] when it is exactly 0, from the runtime's random source by default.
     void InitializeRandIndex();
     void InitializeRandIndex(const std::function<float()>& draw);
 };

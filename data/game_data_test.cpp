@@ -4,6 +4,7 @@
 
 #include "data/time_manager_hook.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 
 namespace isle::data {
 namespace {
@@ -12,7 +13,7 @@ using OJson = nlohmann::ordered_json;
 
 struct ClockAt {
     explicit ClockAt(int now) { TimeManagerHook::SetUnixTimeNow([now] { return now; }); }
-    ~ClockAt() { TimeManagerHook::SetUnixTimeNow({}); }
+    engine::Runtime runtime;  // made before the constructor body sets its clock
 };
 
 std::vector<std::string> Keys(const OJson& j) {
@@ -32,8 +33,8 @@ TEST(GameData, NewPlayer) {
     EXPECT_EQ(d.inventory[0].id, "ss_000");
     EXPECT_EQ(d.inventory[0].countValue, 50);
     EXPECT_EQ(d.unlockCharacter, (std::vector<int>{0, 1, 2, 4}));
-    EXPECT_EQ(d.followingIds, std::vector<std::string>{GameData::FRIEND_ID});
-    EXPECT_EQ(d.followerIds, std::vector<std::string>{GameData::FRIEND_ID});
+    EXPECT_EQ(d.followingIds, std::vector<std::string>{frame::Constants::SpecialID::FRIEND_ID});
+    EXPECT_EQ(d.followerIds, std::vector<std::string>{frame::Constants::SpecialID::FRIEND_ID});
     EXPECT_EQ(d.currentLevelStartTime, 1'700'000'000);
     EXPECT_EQ(d.eventPassState.currentLevel, 1);
     EXPECT_EQ(d.eventPassState.currentEventIndex, -1);

@@ -4,6 +4,7 @@
 
 #include "data/time_manager_hook.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 
 namespace isle::data {
 namespace {
@@ -12,7 +13,7 @@ using OJson = nlohmann::ordered_json;
 
 struct ClockAt {
     explicit ClockAt(int now) { TimeManagerHook::SetUnixTimeNow([now] { return now; }); }
-    ~ClockAt() { TimeManagerHook::SetUnixTimeNow({}); }
+    engine::Runtime runtime;  // made before the constructor body sets its clock
 };
 
 std::shared_ptr<ResourceState> Resource(const char* id, int x, int y) {

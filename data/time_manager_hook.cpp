@@ -1,19 +1,30 @@
-// One source per thread: each thread runs at most one game runtime.
+// The source lives with the runtime, so a test's runtime takes it away when it ends.
 #include "data/time_manager_hook.h"
+
+#include "engine/log.h"
+#include "engine/runtime.h"
 
 namespace isle::data {
 namespace {
-std::function<int()>& Source() {
-    thread_local std::function<int()> source;
-    return source;
-}
+struct TimeSource {
+    std::function<int()> now;
+};
 }  // namespace
 
 int TimeManagerHook::UnixTimeNow() {
-    auto& s = Source();
-    return s ? s() : 0;
+    auto* rt = engine::Runtime::TryCurrent();
+    if (!rt) return 0;
+    if (auto* s = rt->Find<TimeSource>(); s && s->now) return s->now();
+    return static_cast<int>(rt->clock().NowSeconds());
 }
 
-void TimeManagerHook::SetUnixTimeNow(std::function<int()> source) { Source() = std::move(source); }
+void TimeManagerHook::SetUnixTimeNow(std::function<int()> source) {
+    auto* rt = engine::Runtime::TryCurrent();
+    if (!rt) {
+        engine::Log::Error("TimeManagerHook", "no runtime to set the clock on");
+        return;
+    }
+    rt->Get<TimeSource>().now = std::move(source);
+}
 
 }  // namespace isle::data

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 
 namespace isle::engine {
 namespace {
@@ -107,6 +108,8 @@ HttpClient::HttpClient(MainThreadQueue& mainThread) : mainThread_(mainThread) {
     multi_ = curl_multi_init();
     worker_ = std::thread([this] { WorkerLoop(); });
 }
+
+HttpClient::HttpClient() : HttpClient(Runtime::Current().mainThread()) {}
 
 HttpClient::~HttpClient() {
     {

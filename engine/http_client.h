@@ -45,6 +45,8 @@ public:
     using Callback = std::function<void(HttpResult)>;
 
     explicit HttpClient(MainThreadQueue& mainThread);
+    // The per-runtime client (Runtime::Get<HttpClient>()), reporting to the current runtime's frames.
+    HttpClient();
     // Aborts the transfers still running; their callbacks never run.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/thread_pool.h"
 
 using namespace isle::engine;
@@ -316,4 +317,21 @@ TEST_F(HttpClientTest, ClosingTheClientAbortsTransfersWithoutTheirCallbacks) {
     EXPECT_LT(Clock::now() - start, 10s);
     own.Drain();
     EXPECT_EQ(called, 0);
+}
+
+TEST(HttpClientRuntime, ResultArrivesAtAFrameOfTheRuntime) {
+    TestServer server;
+    Runtime rt;
+    auto& client = rt.Get<HttpClient>();
+    std::optional<HttpResult> got;
+    int frameSeen = -1;
+    client.Send(Req(server.Url("/hello")), [&](HttpResult r) {
+        got = std::move(r);
+        frameSeen = rt.time().frameCount;
+    });
+    auto deadline = Clock::now() + 10s;
+    while (!got && Clock::now() < deadline) rt.Step(1.0f / 60);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->body, "hi");
+    EXPECT_GE(frameSeen, 1);
 }

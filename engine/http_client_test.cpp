@@ -139,6 +139,36 @@ private:
     std::thread thread_;
 };
 
+// A listener whose accept queue is full: the kernel drops new handshakes, so connecting never ends.
+class FullBacklog {
+public:
+    FullBacklog() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        for (int& f : fillers_) {
+            f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(f, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+    }
+    ~FullBacklog() {
+        for (int f : fillers_) ::close(f);
+        ::close(fd_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x"; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    int fillers_[4] = {};
+};
+
 int ClosedPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -224,6 +254,17 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOutInsideItsLimit) {
     EXPECT_EQ(blocking.outcome, HttpOutcome::TimedOut);
     EXPECT_GE(took, 250ms);
     EXPECT_LT(took, 2000ms);
+}
+
+TEST_F(HttpClientTest, ConnectTimeOutEndsTheAttemptBeforeTheTotalOne) {
+    FullBacklog full;
+    HttpRequest req = Req(full.Url(), 10000);
+    req.connectTimeoutMs = 200;
+    auto start = Clock::now();
+    HttpResult r = SendAndWait(req);
+    EXPECT_EQ(r.outcome, HttpOutcome::TimedOut) << r.error;
+    EXPECT_GE(Clock::now() - start, 150ms);
+    EXPECT_LT(Clock::now() - start, 2000ms);
 }
 
 TEST_F(HttpClientTest, SlowAnswerArrivesWithinItsLimitAndTimesOutBeyondIt) {

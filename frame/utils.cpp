@@ -2,7 +2,6 @@
 #include "frame/utils.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <climits>
 #include <cmath>
@@ -219,7 +218,7 @@ std::optional<int> Utils::TryParseInt(std::string_view text) {
 
 void Utils::CryptoRandomBytes(std::span<uint8_t> out) {
     if (out.empty()) return;
-    if (RAND_bytes(out.data(), static_cast<int>(out.size())) != 1)
+    if (!engine::CryptoRandom::Fill(out.data(), out.size()))
         throw std::runtime_error("the cryptographic random source failed");
 }
 

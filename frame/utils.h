@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "engine/json_record.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
 #include "frame/date_time.h"
 
 namespace isle::frame {
@@ -89,9 +91,20 @@ public:
         }
     }
 
+    // The runtime's random source: r = Range(0, k).
+    template <class T>
+    static void Shuffle(std::vector<T>& list, engine::Random& rng) {
+        for (size_t k = list.size(); k >= 2; --k) std::swap(list[rng.Range(0, static_cast<int>(k))], list[k - 1]);
+    }
+    // With the current runtime's random source.
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        Shuffle(list, engine::Runtime::Current().random());
+    }
+
     // Fills the buffer with cryptographically random bytes.
     using ByteSource = std::function<void(std::span<uint8_t>)>;
-    // The process's cryptographic source (OpenSSL).
+    // The engine's cryptographic source; throws when it fails, since a weak nonce must not go out.
     static void CryptoRandomBytes(std::span<uint8_t> out);
 
     // Nonce over the 64-character alphabet NONCE_CHARSET (bytes of 64 and above are skipped);

@@ -333,3 +333,25 @@ TEST_F(Quiet, JsonHelperWrapsArraysInItems) {
     EXPECT_FALSE(JsonHelper::ArrayFromJson<Row>("[{\"id\":"));
     EXPECT_TRUE(cap.Contains("JsonHelper: malformed JSON text"));
 }
+
+TEST(UtilsRandom, ShuffleWithTheRuntimeSourceFollowsItsSeed) {
+    auto shuffled = [](uint64_t seed) {
+        isle::engine::RuntimeOptions options;
+        options.seed = seed;
+        isle::engine::Runtime rt(options);
+        std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        Utils::Shuffle(list);
+        return list;
+    };
+    auto a = shuffled(5);
+    EXPECT_EQ(a, shuffled(5));
+    EXPECT_NE(a, shuffled(6));
+    std::sort(a.begin(), a.end());
+    EXPECT_EQ(a, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+    isle::engine::Runtime rt;
+    std::vector<int> one{1};
+    uint64_t before = isle::engine::Random(1).Next();
+    Utils::Shuffle(one);
+    EXPECT_EQ(rt.random().Next(), before);  // nothing was drawn
+}

@@ -14,7 +14,7 @@
 
 namespace isle::data {
 
-ConfigController::ConfigController() : source_() { configHolders_ = DefaultHolders(source_); }
+ConfigController::ConfigController() : source_(ConfigSource::FromCloudService()) {}
 
 ConfigController::ConfigController(ConfigSource source, std::vector<std::unique_ptr<BaseConfigWrapper>> holders)
     : source_(std::move(source)), configHolders_(std::move(holders)) {}
@@ -47,6 +47,7 @@ std::vector<std::unique_ptr<BaseConfigWrapper>> ConfigController::DefaultHolders
 }
 
 void ConfigController::Initialize() {
+    if (configHolders_.empty()) configHolders_ = DefaultHolders(source_);
     for (auto& holder : configHolders_) holder->LoadConfig(source_);
     UpdateRemoteConfigMap();
 }

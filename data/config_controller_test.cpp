@@ -11,6 +11,8 @@
 #include "data/config_wrapper_map.h"
 #include "data/config_wrapper_resource.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
+#include "frame/cloud_seams.h"
 
 namespace isle::data {
 namespace {
@@ -124,6 +126,26 @@ TEST(ConfigControllerStartUp, MissingTablesAreLoggedAndStartUpGoesOn) {
     EXPECT_TRUE(log.Contains("\"Config/ConfigLevels\" is missing"));
     EXPECT_EQ(ConfigWrapperMap::MaxMap(), 0);
     EXPECT_TRUE(ConfigWrapperItem::GetAllToolData().empty());
+}
+
+TEST(ConfigControllerStartUp, ReadsTheRunningGamesAssetsAndTheCloudServicesValues) {
+    engine::Runtime rt;
+    auto& cloud = frame::FirebaseServiceController::Get();
+    cloud.exists = true;
+    cloud.remoteValue = [](const std::string& key) {
+        return key == "map_config_2" ? std::string(R"({"tools":[{"id":"t_01","craftTime":99}]})") : std::string();
+    };
+    {
+        ConfigController controller;
+        EXPECT_EQ(controller.GetManagerType(), std::type_index(typeid(ConfigController)));
+        controller.Initialize();  // remote configuration not ready yet: shipped rows only
+        EXPECT_NE(ConfigWrapperItem::GetToolData("t_01")->craftTime, 99);
+        EXPECT_EQ(ConfigWrapperMap::MaxMap(), 11);
+    }
+    cloud.hasCompleteInitFirebase = true;
+    ConfigController controller;
+    controller.Initialize();
+    EXPECT_EQ(ConfigWrapperItem::GetToolData("t_01")->craftTime, 99);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "data/config_wrapper_quest.h"
 #include "data/config_wrapper_resource.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "frame/constants.h"
 
 namespace isle::data {
@@ -90,6 +91,7 @@ protected:
         return text;
     }
 
+    engine::Runtime runtime;  // shipped content/, no remote values
     ConfigController controller;
     std::vector<std::string> loadProblems;
     std::vector<std::string> dangling;

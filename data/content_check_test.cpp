@@ -103,6 +103,7 @@ TEST_F(ShippedContent, EveryTableLoadsWithoutAComplaint) {
     EXPECT_TRUE(loadProblems.empty()) << Report(loadProblems);
     EXPECT_EQ(ConfigWrapperMap::MaxMap(), 11);
     EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 30);
+    for (int map : ConfigWrapperQuest::SIDE_QUEST_MAPS) EXPECT_NE(ConfigWrapperQuest::GetSideQuestData(map), nullptr) << map;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(CONTENT))
         if (e.path().extension() == ".json" && ReadJsonFile(e.path()).is_discarded())
             dangling.push_back(fs::relative(e.path(), CONTENT).string() + ": not valid JSON");

@@ -231,7 +231,7 @@ TEST_F(ShippedContent, EveryFixedIdTheGameNamesExists) {
     for (int page = 48; page <= 57; ++page) NeedItem("fixed ids", "s_" + std::to_string(page), "ConfigSpecials");
     for (const char* q : {ID::QUEST_RANDOM_ID, "q_0_01", "q_0_05", "q_3_02", SP::QUEST_TEMPLE, SP::QUEST_START_ISLAND_10,
                           SP::QUEST_ANIMAL, SP::QUEST_AFTER_USE_BOOM, SP::QUEST_COOKING, SP::QUEST_FARM, SP::QUEST_DECORATION,
-                          SP::QUEST_SAVE_WHALE, SP::QUEST_USE_WHALE})
+                          SP::QUEST_SAVE_WHALE, SP::QUEST_USE_WHALE, SP::QUEST_SUPPLY, SP::QUEST_GRAYSON})
         NeedQuest("fixed ids", q, "the quest tables");
     for (const char* d : {SP::DIALOG_FISHING, SP::DIAGLOG_ENERGY, SP::DIAGLOG_EVENT_PASS, SP::DIAGLOG_ACTIVE_UPGRADE,
                           SP::DIALOG_FRANKLIN})

@@ -13,6 +13,7 @@
 #include "data/player_info_analytics.h"
 #include "data/time_manager_hook.h"
 #include "engine/log.h"
+#include "frame/addressable_controller.h"
 #include "frame/constants.h"
 #include "frame/player_pref_controller.h"
 #include "frame/time_manager.h"
@@ -149,7 +150,11 @@ void DataWrapperInfo::SyncUserDataFromPlayerPrefs() {
     d->avatarId = std::to_string(Prefs::AvatarIndex());
 }
 
-void DataWrapperInfo::InstallPlayTimeHooks() {
+void DataWrapperInfo::InstallFrameHooks() {
+    frame::AddressableController::PlayerLevel() = [] {
+        GameData* d = Data();
+        return d ? d->level : 1;
+    };
     auto& hooks = frame::TimeManager::Hooks();
     hooks.addTotalPlayTimeMinute = [] {
         if (GameData* d = Data(); d && d->totalPlayTime < INT_MAX) ++d->totalPlayTime;

@@ -60,8 +60,9 @@ public:
 
     static void SyncUserDataFromPlayerPrefs();
 
-    // Fills the clock's play-time hooks of the player (total minutes, level start and play time).
-    static void InstallPlayTimeHooks();
+    // Fills what the frame asks of the player's record: the clock's play-time hooks (total minutes,
+    // level start and play time) and the content bundles' player level. Called once at start-up.
+    static void InstallFrameHooks();
 
     // --- experience --------------------------------------------------------------------------------
     // At most one level-up per call, never above min(MAX_PLAYER_LEVEL, the highest level row);

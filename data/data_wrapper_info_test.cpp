@@ -7,6 +7,7 @@
 #include "data/data_wrapper_tutorial_dialog.h"
 #include "data/follow_controller_hook.h"
 #include "engine/log.h"
+#include "frame/addressable_controller.h"
 #include "frame/player_pref_controller.h"
 
 namespace isle::data {
@@ -227,8 +228,10 @@ TEST_F(InfoTest, HomePlayerSyncNeedsTheFollowManagerAndNoVisit) {
     EXPECT_EQ(Prefs::OriginalUserWhaleVisitCount(), 1);
 }
 
-TEST_F(InfoTest, PlayTimeHooksReachTheRecord) {
-    Info::InstallPlayTimeHooks();
+TEST_F(InfoTest, FrameHooksReachTheRecord) {
+    Info::InstallFrameHooks();
+    gameData->level = 9;
+    EXPECT_EQ(frame::AddressableController::PlayerLevel()(), 9);
     auto& hooks = frame::TimeManager::Hooks();
     hooks.addTotalPlayTimeMinute();
     hooks.addLevelPlayTime(42);

@@ -113,7 +113,7 @@ TEST_F(ShippedContent, EveryTableLoadsWithoutAComplaint) {
 TEST_F(ShippedContent, EveryCountedItemOfEveryFileExists) {
     // Any {"id", "count"} / {"id", "quantity"} / {"id", "minCount"} object is an item reference. A quest goal
     // may also name a quest, an order source or a whale counter.
-    const std::set<std::string> goalKeys = {"os_0", "os_1", "whale_save", "whale_visit"};
+    const std::set<std::string> goalKeys = {"os_0", "os_1", "whale_save", "whale_visit", frame::Constants::ID::HIDDEN_QUEST_ID};
     std::function<void(const std::string&, const nlohmann::json&, const std::string&)> walk =
         [&](const std::string& file, const nlohmann::json& j, const std::string& member) {
             if (j.is_object()) {

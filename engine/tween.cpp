@@ -51,7 +51,8 @@ public:
     SequenceCore* owner = nullptr;
     double position = 0;  // on its own timeline, delay included
 
-    bool TargetGone() const { return hasTarget && !target; }
+    // A sequence also counts as gone when a tween inside it lost its target.
+    virtual bool TargetGone() const { return hasTarget && !target; }
     bool Infinite() const { return loops < 0; }
     virtual double LoopDuration() const { return duration; }
     double Total() const {
@@ -229,6 +230,13 @@ public:
 
     SequenceCore() { ease = Ease::Linear; }
 
+    bool TargetGone() const override {
+        if (TweenCore::TargetGone()) return true;
+        for (auto& it : items)
+            if (it.tween && it.tween->TargetGone()) return true;
+        return false;
+    }
+
     double LoopDuration() const override {
         double end = intervalEnd;
         for (auto& it : items) end = std::max(end, it.tween ? it.at + it.tween->Total() : it.at);
@@ -306,9 +314,34 @@ private:
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
         sorted_ = true;
     }
-    // From timeline time `from` to `to` within one loop.
+    // From timeline time `from` to `to` within one loop. Forward, a long frame is cut at every end and
+    // callback on the way, so completions and callbacks run in timeline order.
     void Move(double from, double to, bool backward, bool fire) {
         if (!backward) {
+            std::vector<double> stops;
+            for (auto& it : items) {
+                double t = it.tween ? it.at + it.tween->Total() : it.at;
+                if (t > from && t < to) stops.push_back(t);
+            }
+            std::sort(stops.begin(), stops.end());
+            stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+            stops.push_back(to);
+            for (double stop : stops) {
+                MoveForward(from, stop, fire);
+                from = stop;
+            }
+            return;
+        }
+        for (size_t i = items.size(); i-- > 0 && !killed;) {
+            Item& it = items[i];
+            if (!it.tween || it.at > from || !it.tween->started) continue;
+            double total = it.tween->Total();
+            double local = std::clamp(to - it.at, 0.0, total);
+            it.tween->Goto(std::max(local, double(it.tween->delay)), fire);
+        }
+    }
+    void MoveForward(double from, double to, bool fire) {
+        {
             for (size_t i = 0; i < items.size() && !killed; ++i) {
                 Item& it = items[i];
                 if (it.at > to) break;
@@ -321,14 +354,6 @@ private:
                 if (it.tween->completed && local >= total) continue;
                 it.tween->Goto(local, fire);
             }
-            return;
-        }
-        for (size_t i = items.size(); i-- > 0 && !killed;) {
-            Item& it = items[i];
-            if (!it.tween || it.at > from || !it.tween->started) continue;
-            double total = it.tween->Total();
-            double local = std::clamp(to - it.at, 0.0, total);
-            it.tween->Goto(std::max(local, double(it.tween->delay)), fire);
         }
     }
     bool sorted_ = false;

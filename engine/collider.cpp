@@ -87,11 +87,37 @@ bool WorldShape2D::Overlaps(const WorldShape2D& o) const {
 // ---- Collider2D ---------------------------------------------------------------------------------
 
 Collider2D::Placement Collider2D::WorldPlacement() const {
-    const Transform& t = gameObject().transform();
-    Vec3 pos = t.position();
-    Vec3 scale = t.lossyScale();
-    float rad = t.rotationZ() * std::numbers::pi_v<float> / 180.0f;
-    return {{pos.x, pos.y}, {scale.x, scale.y}, std::cos(rad), std::sin(rad)};
+    const GameObject* chain[32];
+    int n = 0;
+    for (const GameObject* g = &gameObject(); g; g = g->parent()) {
+        if (n == 32) {  // absurdly deep: fall back to the transform's own walk
+            const Transform& t = gameObject().transform();
+            Vec3 pos = t.position(), scale = t.lossyScale();
+            float rad = t.rotationZ() * std::numbers::pi_v<float> / 180.0f;
+            return {{pos.x, pos.y}, {scale.x, scale.y}, std::cos(rad), std::sin(rad), pos.z};
+        }
+        chain[n++] = g;
+    }
+    const Transform& root = chain[n - 1]->transform();
+    Vec3 pos = root.localPosition, scale = root.localScale;
+    float deg = root.localRotationZ;
+    for (int i = n - 2; i >= 0; --i) {
+        const Transform& t = chain[i]->transform();
+        Vec3 k = t.localPosition.Scale(scale);
+        if (deg != 0) {
+            float rad = deg * std::numbers::pi_v<float> / 180.0f, c = std::cos(rad), s = std::sin(rad);
+            k = {k.x * c - k.y * s, k.x * s + k.y * c, k.z};
+        }
+        pos = pos + k;
+        scale = scale.Scale(t.localScale);
+        deg += t.localRotationZ;
+    }
+    Placement p{{pos.x, pos.y}, {scale.x, scale.y}, 1, 0, pos.z};
+    if (deg != 0) {
+        float rad = deg * std::numbers::pi_v<float> / 180.0f;
+        p.c = std::cos(rad), p.s = std::sin(rad);
+    }
+    return p;
 }
 
 WorldShape2D Collider2D::Shape() const {
@@ -115,6 +141,14 @@ void BoxCollider2D::BuildShape(const Placement& p, WorldShape2D& out) const {
     out.bounds = BoundsOf(out.points);
 }
 
+bool BoxCollider2D::HitTest(const Placement& p, Vec2 world) const {
+    Vec2 q;
+    if (!p.Inverse(world, q)) return false;
+    q -= offset;
+    constexpr float EDGE = 1e-6f;
+    return std::abs(q.x) <= std::abs(size.x) * 0.5f + EDGE && std::abs(q.y) <= std::abs(size.y) * 0.5f + EDGE;
+}
+
 void BoxCollider2D::ReadFields(const nlohmann::json& fields) {
     Collider2D::ReadFields(fields);
     ReadField(fields, "size", size);
@@ -127,6 +161,13 @@ void CircleCollider2D::BuildShape(const Placement& p, WorldShape2D& out) const {
     out.bounds = {out.center.x - out.radius, out.center.y - out.radius, 2 * out.radius, 2 * out.radius};
 }
 
+bool CircleCollider2D::HitTest(const Placement& p, Vec2 world) const {
+    Vec2 c = p.Apply(offset);
+    float r = radius * std::max(std::abs(p.scale.x), std::abs(p.scale.y));
+    Vec2 d = world - c;
+    return d.x * d.x + d.y * d.y <= r * r;
+}
+
 void CircleCollider2D::ReadFields(const nlohmann::json& fields) {
     Collider2D::ReadFields(fields);
     ReadField(fields, "radius", radius);
@@ -136,6 +177,24 @@ void PolygonCollider2D::BuildShape(const Placement& p, WorldShape2D& out) const 
     out.points.reserve(points.size());
     for (Vec2 q : points) out.points.push_back(p.Apply(offset + q));
     out.bounds = BoundsOf(out.points);
+}
+
+bool PolygonCollider2D::HitTest(const Placement& p, Vec2 world) const {
+    if (points.size() < 3) return false;
+    Vec2 q;
+    if (!p.Inverse(world, q)) return false;
+    q -= offset;
+    constexpr float EDGE = 1e-6f;
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Vec2& v : points) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    if (q.x < x0 - EDGE || q.x > x1 + EDGE || q.y < y0 - EDGE || q.y > y1 + EDGE) return false;
+    if (InPolygon(points, q)) return true;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+        if (SegmentDistance(q, points[j], points[i]) <= EDGE) return true;
+    return false;
 }
 
 void PolygonCollider2D::ReadFields(const nlohmann::json& fields) {

@@ -43,7 +43,7 @@ public:
 
     // The outline where the object stands now.
     WorldShape2D Shape() const;
-    bool OverlapPoint(Vec2 world) const { return Shape().Contains(world); }
+    bool OverlapPoint(Vec2 world) const { return HitTest(WorldPlacement(), world); }
     Rect bounds() const { return Shape().bounds; }
     // Order of enabling; ties of the hit order fall back to it.
     uint64_t serial() const { return serial_; }
@@ -56,14 +56,25 @@ protected:
     struct Placement {
         Vec2 pos;
         Vec2 scale;
-        float c, s;
+        float c = 1, s = 0;
+        float z = 0;
         Vec2 Apply(Vec2 local) const {
             Vec2 k{local.x * scale.x, local.y * scale.y};
             return {pos.x + k.x * c - k.y * s, pos.y + k.x * s + k.y * c};
         }
+        // False when the placement squashes the collider flat.
+        bool Inverse(Vec2 world, Vec2& local) const {
+            if (scale.x == 0 || scale.y == 0) return false;
+            Vec2 d = world - pos;
+            local = {(d.x * c + d.y * s) / scale.x, (-d.x * s + d.y * c) / scale.y};
+            return true;
+        }
     };
+    // The object's world placement, computed in one walk up its parents (as Transform does it).
     Placement WorldPlacement() const;
     virtual void BuildShape(const Placement& p, WorldShape2D& out) const = 0;
+    // Point test without building the outline: the query path over thousands of colliders.
+    virtual bool HitTest(const Placement& p, Vec2 world) const = 0;
 
 private:
     friend class Physics2D;
@@ -77,6 +88,7 @@ public:
 
 protected:
     void BuildShape(const Placement& p, WorldShape2D& out) const override;
+    bool HitTest(const Placement& p, Vec2 world) const override;
 };
 
 class CircleCollider2D : public Clonable<CircleCollider2D, Collider2D> {
@@ -86,6 +98,7 @@ public:
 
 protected:
     void BuildShape(const Placement& p, WorldShape2D& out) const override;
+    bool HitTest(const Placement& p, Vec2 world) const override;
 };
 
 class PolygonCollider2D : public Clonable<PolygonCollider2D, Collider2D> {
@@ -95,6 +108,7 @@ public:
 
 protected:
     void BuildShape(const Placement& p, WorldShape2D& out) const override;
+    bool HitTest(const Placement& p, Vec2 world) const override;
 };
 
 }  // namespace isle::engine

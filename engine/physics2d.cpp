@@ -44,8 +44,9 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 world) const {
     std::vector<Hit> hits;
     for (const Entry& e : colliders_) {
         if (!e.ref) continue;
-        if (!e.collider->OverlapPoint(world)) continue;
-        hits.push_back({e.collider->gameObject().transform().position().z, e.collider->serial(), e.collider});
+        Collider2D::Placement p = e.collider->WorldPlacement();
+        if (!e.collider->HitTest(p, world)) continue;
+        hits.push_back({p.z, e.collider->serial(), e.collider});
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         return a.z != b.z ? a.z < b.z : a.serial < b.serial;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 
 using namespace isle::engine;
 
@@ -107,4 +109,25 @@ TEST_F(PhysicsTest, TriggerEnterAndExitCarryTheOthersTag) {
     rt.Step(0.1f);
     rt.Step(0.1f);
     EXPECT_EQ(journal, (std::vector<std::string>{"zone exit Player (gone)"}));
+}
+
+TEST_F(PhysicsTest, CollidersReadTheirFieldsFromScenes) {
+    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+    ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
+    ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
+    rt.assets().Set("scenes/shapes", R"({"objects": [
+        {"name": "b", "position": [0, 0, 0], "components": [{"type": "BoxCollider2D", "fields": {"size": [2, 1], "offset": [1, 0], "isTrigger": true}}]},
+        {"name": "c", "position": [0, 0, 0], "components": [{"type": "CircleCollider2D", "fields": {"radius": 3}}]},
+        {"name": "p", "position": [0, 0, 0], "components": [{"type": "PolygonCollider2D", "fields": {"points": [[0, 0], [1, 0], [0, 1]]}}]}]})");
+    ASSERT_NE(rt.scenes().LoadScene("shapes", LoadSceneMode::Additive), nullptr);
+    auto* b = rt.FindObjectOfType<BoxCollider2D>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isTrigger);
+    EXPECT_TRUE(b->OverlapPoint({1.9f, 0.4f}));
+    EXPECT_EQ(rt.FindObjectOfType<CircleCollider2D>()->radius, 3);
+    EXPECT_EQ(rt.FindObjectOfType<PolygonCollider2D>()->points.size(), 3u);
+    rt.assets().Set("scenes/badshape", R"({"objects": [{"name": "p", "components": [{"type": "PolygonCollider2D", "fields": {"points": [[0, 0], [1]]}}]}]})");
+    LogCapture log;
+    EXPECT_EQ(rt.scenes().LoadScene("badshape", LoadSceneMode::Additive), nullptr);
+    EXPECT_TRUE(log.Contains("malformed polygon point"));
 }

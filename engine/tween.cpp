@@ -165,7 +165,9 @@ protected:
     void Startup() override {
         std::vector<Vec3> pts;
         pts.push_back(get ? get() : Vec3{});
-        pts.insert(pts.end(), waypoints.begin(), waypoints.end());
+        // A repeated point (a path that begins where the object already is) would make the curve loop.
+        for (const Vec3& w : waypoints)
+            if (Vec3::Distance(w, pts.back()) > 1e-6f) pts.push_back(w);
         line_.clear();
         line_.push_back(pts[0]);
         for (size_t i = 0; i + 1 < pts.size(); ++i) {

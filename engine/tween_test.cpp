@@ -143,8 +143,15 @@ TEST_F(TweenTest, ScaledAndUnscaledTime) {
     EXPECT_EQ(pos().x, 0);
     EXPECT_EQ(b->transform().localPosition.x, 1);
     rt.time().timeScale = 2;
+    auto t = Tweens::LocalMoveY(*go, 1, 1.0f).SetEase(Ease::Linear);
     rt.Step(0.25f);
     EXPECT_FLOAT_EQ(pos().x, 0.5f);
+    t.Pause();
+    rt.Step(0.25f);
+    EXPECT_FLOAT_EQ(pos().y, 0.5f);
+    t.Play();
+    rt.Step(0.125f);
+    EXPECT_FLOAT_EQ(pos().y, 0.75f);
 }
 
 TEST_F(TweenTest, ADestroyedTargetEndsSilently) {
@@ -188,7 +195,8 @@ TEST_F(TweenTest, PathsLinearAndCatmullRom) {
     EXPECT_EQ(pos(), (Vec3{1, 1, 0}));
 
     auto* b = GameObject::Create("Card");
-    Tweens::Path(*b, {{1, 1, 0}, {2, 0, 0}}, 1.0f, PathType::CatmullRom).SetEase(Ease::InOutQuad);
+    // The first waypoint is where the card already is, as callers often pass the whole curve.
+    Tweens::Path(*b, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 1.0f, PathType::CatmullRom).SetEase(Ease::InOutQuad);
     rt.Step(0.5f);
     Vec3 mid = b->transform().position();  // symmetric curve: halfway is the middle waypoint
     EXPECT_NEAR(mid.x, 1, 1e-3f);
@@ -239,4 +247,23 @@ TEST_F(TweenTest, RestartLoopsOfASequenceRewindItsTweens) {
     rt.StepFor(1.0f, 0.125f);
     EXPECT_EQ(beats, 3);
     EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenTest, YoyoSequencePlaysBackwardsWithoutRerunningCallbacks) {
+    int hits = 0;
+    bool done = false;
+    auto s = Tweens::NewSequence();
+    s.Append(Tweens::LocalMoveX(*go, 1, 1.0f).SetEase(Ease::Linear))
+        .InsertCallback(0.5f, [&] { ++hits; })
+        .SetLoops(2, LoopType::Yoyo)
+        .OnComplete([&] { done = true; });
+    rt.Step(0.75f);
+    EXPECT_FLOAT_EQ(pos().x, 0.75f);
+    EXPECT_EQ(hits, 1);
+    rt.Step(0.75f);  // across the turn
+    EXPECT_FLOAT_EQ(pos().x, 0.5f);
+    rt.Step(0.5f);
+    EXPECT_EQ(pos().x, 0);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(hits, 1);
 }

@@ -79,6 +79,7 @@ protected:
 private:
     friend class Physics2D;
     uint64_t serial_ = 0;
+    int64_t slot_ = -1;  // index in Physics2D's list while enabled
 };
 
 class BoxCollider2D : public Clonable<BoxCollider2D, Collider2D> {

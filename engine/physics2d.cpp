@@ -25,14 +25,22 @@ void Physics2D::Attach(Runtime& rt) {
 }
 
 void Physics2D::Register(Collider2D* c) {
-    for (auto& e : colliders_)
-        if (e.collider == c) return;
+    if (c->slot_ >= 0 && size_t(c->slot_) < colliders_.size() && colliders_[c->slot_].collider == c) return;
     c->serial_ = ++nextSerial_;
+    c->slot_ = static_cast<int64_t>(colliders_.size());
     colliders_.push_back({c, Ref<Collider2D>(c)});
 }
 
+// Swap-remove: the hit order comes from the serials, not from the list.
 void Physics2D::Unregister(Collider2D* c) {
-    std::erase_if(colliders_, [c](const Entry& e) { return e.collider == c; });
+    int64_t i = c->slot_;
+    c->slot_ = -1;
+    if (i < 0 || size_t(i) >= colliders_.size() || colliders_[i].collider != c) return;
+    if (size_t(i) + 1 != colliders_.size()) {
+        colliders_[i] = std::move(colliders_.back());
+        colliders_[i].collider->slot_ = i;
+    }
+    colliders_.pop_back();
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 world) const {
@@ -84,12 +92,12 @@ void Physics2D::UpdateTriggers() {
         WorldShape2D shape;
     };
     std::vector<Live> live;
-    bool anyTrigger = false;
-    for (auto& e : colliders_)
-        if (e.ref) {
-            live.push_back({e.collider, e.collider->Shape()});
-            anyTrigger = anyTrigger || e.collider->isTrigger;
-        }
+    bool anyTrigger = std::any_of(colliders_.begin(), colliders_.end(),
+                                  [](const Entry& e) { return e.ref && e.collider->isTrigger; });
+    // Without a trigger there is nothing to find, only contacts to end.
+    if (anyTrigger)
+        for (auto& e : colliders_)
+            if (e.ref) live.push_back({e.collider, e.collider->Shape()});
     std::vector<std::pair<uint64_t, uint64_t>> now;
     if (anyTrigger)
         for (size_t i = 0; i < live.size(); ++i)

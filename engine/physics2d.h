@@ -49,7 +49,7 @@ private:
     Runtime* runtime_ = nullptr;
     uint64_t hook_ = 0;
     uint64_t nextSerial_ = 0;
-    std::vector<Entry> colliders_;  // in enabling order
+    std::vector<Entry> colliders_;  // any order; serials give the order
     std::vector<Contact> contacts_;
 };
 

@@ -10,16 +10,37 @@ namespace isle::engine {
 
 Screen& Screen::Current() { return Runtime::Current().Get<Screen>(); }
 
+namespace {
+// The enabled cameras of a runtime, so finding the main one never walks the scenes.
+struct CameraList {
+    std::vector<Ref<Camera>> cameras;
+};
+}  // namespace
+
 Camera* Camera::main() {
     Runtime* rt = Runtime::TryCurrent();
     if (!rt) return nullptr;
+    auto* list = rt->Find<CameraList>();
+    if (!list) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : rt->FindAll<Camera>()) {
-        if (!c->enabled()) continue;
+    for (auto& ref : list->cameras) {
+        Camera* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
         if (c->gameObject().tag == "MainCamera") return c;
         if (!first) first = c;
     }
     return first;
+}
+
+void Camera::OnEnable() {
+    auto& list = Runtime::Current().Get<CameraList>().cameras;
+    std::erase_if(list, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
+    list.push_back(Ref<Camera>(this));
+}
+
+void Camera::OnDisable() {
+    auto& list = Runtime::Current().Get<CameraList>().cameras;
+    std::erase_if(list, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
 }
 
 int Camera::pixelWidth() const {

@@ -19,8 +19,8 @@ class Camera : public Clonable<Camera> {
 public:
     float orthographicSize = 5;  // half the visible height in world units
 
-    // The main camera: the first active camera tagged "MainCamera" in the loaded scenes, else the first
-    // active camera; null when there is none.
+    // The main camera: the first enabled camera tagged "MainCamera", else the first enabled camera (in
+    // the order they were enabled); null when there is none.
     static Camera* main();
 
     int pixelWidth() const;
@@ -39,6 +39,8 @@ public:
     Tween MoveTo(Vec3 world, float duration, Ease ease = Ease::OutCubic);
     Tween ZoomTo(float size, float duration, Ease ease = Ease::OutCubic);
 
+    void OnEnable() override;
+    void OnDisable() override;
     // Fields: "orthographicSize".
     void ReadFields(const nlohmann::json& fields) override;
 

@@ -65,3 +65,16 @@ TEST_F(CameraTest, MoveAndZoomAreTweensEndingExactly) {
     EXPECT_EQ(camObj->transform().position(), (Vec3{10, 4, -10}));
     EXPECT_EQ(cam->orthographicSize, 4.5f);
 }
+
+TEST_F(CameraTest, MainIsTheTaggedEnabledCamera) {
+    auto* ui = GameObject::Create("UI Camera");
+    auto* uiCam = ui->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), cam);
+    camObj->SetActive(false);
+    EXPECT_EQ(Camera::main(), uiCam);  // no tagged camera left: the first enabled one
+    camObj->SetActive(true);
+    EXPECT_EQ(Camera::main(), cam);
+    GameObject::Destroy(camObj);
+    rt.Step(0.02f);
+    EXPECT_EQ(Camera::main(), uiCam);
+}

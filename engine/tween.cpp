@@ -295,6 +295,7 @@ public:
         double t = back ? d - p.t : p.t;
         Move(curT_, t, back, fire);
         curT_ = t;
+        if (killed) return;  // a callback on the way ended the sequence
         if (fire) Call(onUpdate, "OnUpdate");
         if (p.done && !completed) {
             completed = true;

@@ -267,3 +267,15 @@ TEST_F(TweenTest, YoyoSequencePlaysBackwardsWithoutRerunningCallbacks) {
     EXPECT_TRUE(done);
     EXPECT_EQ(hits, 1);
 }
+
+TEST_F(TweenTest, ASequenceKilledByItsOwnCallbackStopsThere) {
+    bool completed = false;
+    Sequence s = Tweens::NewSequence();
+    s.AppendCallback([&] { s.Kill(); })
+        .Append(Tweens::LocalMoveX(*go, 1, 1.0f))
+        .OnComplete([&] { completed = true; });
+    rt.Step(2.0f);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(pos().x, 0);
+}

@@ -1,5 +1,6 @@
 // One request to the back-end: target, method, raw body, content type and time-out.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -10,6 +11,8 @@
 namespace isle::sdk {
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
+
+enum class RequestContentType : int32_t { Json = 0, MessagePack = 1 };
 
 class RequestInfo {
 public:

@@ -174,7 +174,10 @@ void ToviBehaviour::OnApplicationQuit() {
     auto& hooks = ToviStatics::Current().hooks;
     if (hooks.SaveTrackers) hooks.SaveTrackers();
     if (hooks.SessionTimeLog) hooks.SessionTimeLog(IsNewUser);
-    if (_backgroundTaskRuner && !IsWebPlatform()) _backgroundTaskRuner->RequestStop();
+    if (_backgroundTaskRuner && !IsWebPlatform()) {
+        _backgroundTaskRuner->RequestStop();
+        runnerStopped_ = true;
+    }
 }
 
 void ToviBehaviour::OnDisable() {
@@ -187,7 +190,8 @@ void ToviBehaviour::OnDestroy() {
     auto* rt = engine::Runtime::TryCurrent();
     if (rt && sceneHookSet_) rt->scenes().sceneLoaded.Unsubscribe(sceneLoadedToken_);
     sceneHookSet_ = false;
-    if (_backgroundTaskRuner) _backgroundTaskRuner->RequestStop();
+    if (_backgroundTaskRuner && !runnerStopped_) _backgroundTaskRuner->RequestStop();
+    runnerStopped_ = true;
 }
 
 void ToviBehaviour::OnPause() {
@@ -269,7 +273,9 @@ engine::Task ToviBehaviour::SendForeground(RequestInfo requestInfo, SendKind kin
         web.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + multipartBoundary);
     }
     auto exchange = StartExchange(shared_->webClient, std::move(web));
-    co_await engine::WaitUntil{[exchange] { return exchange->done.load(); }};
+    // A named awaiter: GCC 12 destroys a co_await temporary twice when the task is stopped mid-wait.
+    engine::WaitUntil answered{[exchange] { return exchange->done.load(); }};
+    co_await answered;
 
     const WebResponse& res = exchange->response;
     try {
@@ -579,7 +585,9 @@ engine::Task ToviBehaviour::GetCountryCode(std::function<void(const std::string&
     web.url = url;
     web.timeoutSeconds = GetRequestTimeOut();
     auto exchange = StartExchange(shared_->webClient, std::move(web));
-    co_await engine::WaitUntil{[exchange] { return exchange->done.load(); }};
+    // A named awaiter: GCC 12 destroys a co_await temporary twice when the task is stopped mid-wait.
+    engine::WaitUntil answered{[exchange] { return exchange->done.load(); }};
+    co_await answered;
     std::string code;
     const WebResponse& res = exchange->response;
     if (res.ok()) {

@@ -278,6 +278,7 @@ private:
     engine::EventToken sceneLoadedToken_ = 0;
     bool sceneHookSet_ = false;
     bool watcherRunning_ = false;
+    bool runnerStopped_ = false;
     uint64_t session_ = 0;           // changes with every Init that starts a new session
     uint64_t loginInFlight_ = 0;     // id of the login request under way, 0 for none
     uint64_t nextLoginId_ = 0;

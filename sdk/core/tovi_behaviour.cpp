@@ -463,8 +463,9 @@ void ToviBehaviour::Init() {
 void ToviBehaviour::Init(const std::string& deviceId) {
     LoginInfo info = GetLoginInfo(_appId);
     info.deviceId = deviceId;
-    _loginInfo = info;
-    Init();
+    info.userClassify = _userClassify;
+    _toviSdkVersion = GetToviSDKVersion();
+    Init(std::move(info));
 }
 
 bool ToviBehaviour::SameSession(const LoginInfo& a, const LoginInfo& b) {

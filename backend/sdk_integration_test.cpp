@@ -243,6 +243,63 @@ TEST_F(SdkAgainstBackend, MaintenanceIsReportedAs600WithItsMessage) {
     EXPECT_FALSE(core->IsLoggedIn());
 }
 
+TEST_F(SdkAgainstBackend, ErrorStatusesReportTheServersMessageOrTheTransportText) {
+    LogIn();
+    struct Case {
+        const char* path;
+        int status;
+        std::optional<std::string> body;
+        std::string message;
+        std::pair<int64_t, std::string> expected;
+    } cases[] = {
+        {"/api/html", 404, std::string("<html>gone</html>"), "", {404, "HTTP/1.1 404 Not Found"}},
+        {"/api/busy", 503, std::nullopt, "try later", {503, "try later"}},
+        {"/api/empty600", 600, std::string(""), "", {600, ""}},
+        {"/api/unauth", 401, std::nullopt, "token expired", {401, "Unauthorized"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Fault f;
+        f.path = c.path;
+        f.status = c.status;
+        f.body = c.body;
+        f.message = c.message;
+        server->AddFault(f);
+        EXPECT_EQ(Guarded(c.path), c.expected);
+        if (c.status == 600) {
+            EXPECT_FALSE(core->IsLoggedIn());  // logged out until the next login
+            core->Init();
+        }
+        ASSERT_TRUE(PumpUntil(*rt, [&] { return core->IsLoggedIn(); }));  // a 401 logs in by itself
+    }
+}
+
+TEST_F(SdkAgainstBackend, MultipartUploadsCarryTheTokenAndARefusalLogsInSilently) {
+    LogIn();
+    WWWForm form;
+    form.AddField("note", "hello");
+    form.AddBinaryData("file", std::string("\x00\x01", 2), "log.bin", "application/octet-stream");
+    std::optional<std::pair<int64_t, std::string>> error;
+    core->StartCoroutine(core->SendMultiPartFormData<std::string>(
+        form, RequestInfo(server->Root() + "/api/bug/report", "POST"), true, [](std::string) {},
+        [&](int64_t c, const std::string& t) { error.emplace(c, t); }));
+    ASSERT_TRUE(PumpUntil(*rt, [&] { return error.has_value(); }));
+    EXPECT_EQ(error->first, 404);  // a valid token reaches the (unknown) endpoint
+    auto sent = server->Requests().back();
+    EXPECT_EQ(sent.headers["content-type"].rfind("multipart/form-data; boundary=", 0), 0u);
+    EXPECT_EQ(sent.headers["authorization"], "Bearer " + core->GetAccessToken());
+    EXPECT_EQ(sent.headers.count("packagename"), 0u);
+
+    server->RevokeAllTokens();
+    error.reset();
+    core->StartCoroutine(core->SendMultiPartFormData<std::string>(
+        form, RequestInfo(server->Root() + "/api/bug/report", "POST"), true, [](std::string) {},
+        [&](int64_t c, const std::string& t) { error.emplace(c, t); }));
+    ASSERT_TRUE(PumpUntil(*rt, [&] { return Logins() == 2u && core->IsLoggedIn(); }));
+    rt->StepFor(0.5f);
+    EXPECT_FALSE(error.has_value());
+}
+
 TEST_F(SdkAgainstBackend, AServerThatNeverAnswersTimesOut) {
     Fault hang;
     hang.path = BackendServer::TIME_PATH;

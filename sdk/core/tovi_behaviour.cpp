@@ -427,7 +427,6 @@ void ToviBehaviour::GetConfig(std::function<void(const ConfigResponse&)> onSucce
             auto& statics = ToviStatics::Current();
             statics.OnGetConfig.Invoke(response.Clone());
             *successCalled = true;
-            statics.currentConfig = response;
             if (onSuccess) {
                 try {
                     onSuccess(response);
@@ -436,6 +435,7 @@ void ToviBehaviour::GetConfig(std::function<void(const ConfigResponse&)> onSucce
                     engine::Log::Error(CLS, std::string("GetConfig callback threw: ") + e.what());
                 }
             }
+            statics.currentConfig = response;
         } catch (const std::exception& e) {
             engine::Log::Error(CLS, std::string("GetConfig Error2: ") + e.what());
             ApplyDefaultConfig(onSuccess, true, *successCalled);

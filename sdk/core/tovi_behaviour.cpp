@@ -68,7 +68,7 @@ std::shared_ptr<Exchange> StartExchange(const std::shared_ptr<IWebClient>& clien
 
 // ---- statics ----------------------------------------------------------------------------------------
 
-ToviStatics::ToviStatics() : webClient(std::make_shared<HttplibWebClient>()) {}
+ToviStatics::ToviStatics() : webClient(std::make_shared<EngineWebClient>()) {}
 ToviStatics::~ToviStatics() = default;
 
 engine::ThreadPool& ToviStatics::pool() {

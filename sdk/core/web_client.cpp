@@ -1,7 +1,7 @@
-// cpp-httplib behind the web-client seam.
+// The engine's HTTP client behind the web-client seam.
 #include "sdk/core/web_client.h"
 
-#include <httplib.h>
+#include "engine/http_client.h"
 
 namespace isle::sdk {
 namespace {
@@ -24,40 +24,35 @@ const char* ReasonPhrase(int64_t status) {
 
 }  // namespace
 
-WebResponse HttplibWebClient::Send(const WebRequest& request) {
-    WebResponse out;
-    auto uri = Uri::Parse(request.url);
-    if (!uri) {
-        out.error = "Cannot resolve destination host";
-        return out;
-    }
-    std::string origin = uri->scheme + "://" + uri->host + (uri->port ? ":" + std::to_string(uri->port) : "");
-    httplib::Client client(origin);
-    const time_t timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : 1;
-    client.set_connection_timeout(timeout, 0);
-    client.set_read_timeout(timeout, 0);
-    client.set_write_timeout(timeout, 0);
-    client.set_keep_alive(false);
-    client.set_url_encode(false);
+WebResponse EngineWebClient::Send(const WebRequest& request) {
+    engine::HttpRequest http;
+    http.method = request.method;
+    http.url = request.url;
+    http.headers = request.headers;
+    http.body = request.body;
+    const int64_t timeoutMs = (request.timeoutSeconds > 0 ? request.timeoutSeconds : 1) * int64_t{1000};
+    http.connectTimeoutMs = timeoutMs;
+    http.timeoutMs = timeoutMs;
+    engine::HttpResult result = engine::HttpClient::SendBlocking(http);
 
-    httplib::Request req;
-    req.method = request.method;
-    req.path = uri->path + (uri->query.empty() ? "" : "?" + uri->query);
-    for (const auto& [name, value] : request.headers) req.headers.emplace(name, value);
-    req.body = request.body;
-    auto result = client.send(req);
-    if (!result) {
-        out.error = httplib::to_string(result.error());
-        if (result.error() == httplib::Error::Read || result.error() == httplib::Error::ConnectionTimeout) {
+    WebResponse out;
+    switch (result.outcome) {
+        case engine::HttpOutcome::TimedOut:
             out.error = "Request timeout";
-        }
-        return out;
+            return out;
+        case engine::HttpOutcome::ConnectionError:
+            out.error = result.error.empty() ? "Cannot connect to destination host" : result.error;
+            return out;
+        case engine::HttpOutcome::Answered:
+            break;
     }
     out.answered = true;
-    out.status = result->status;
-    out.body = result->body;
-    out.reasonPhrase = result->reason.empty() ? ReasonPhrase(out.status) : result->reason;
-    if (!out.ok()) out.error = "HTTP/1.1 " + std::to_string(out.status) + " " + out.reasonPhrase;
+    out.status = result.status;
+    out.body = std::move(result.body);
+    out.reasonPhrase = ReasonPhrase(out.status);
+    if (!out.ok()) {
+        out.error = "HTTP/1.1 " + std::to_string(out.status) + (out.reasonPhrase.empty() ? "" : " " + out.reasonPhrase);
+    }
     return out;
 }
 

@@ -1,5 +1,5 @@
-// The SDK's seam to an HTTP client: one blocking exchange, called from pool threads. The engine's own
-// client (libcurl) fills it once it lands; until then HttplibWebClient does.
+// The SDK's seam to an HTTP client: one blocking exchange, called from pool threads. The engine's
+// client fills it; tests put a scripted one in its place.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -32,8 +32,9 @@ public:
     virtual WebResponse Send(const WebRequest& request) = 0;
 };
 
-// Plain HTTP and HTTPS through cpp-httplib, one connection per request.
-class HttplibWebClient final : public IWebClient {
+// The engine's libcurl client, one transfer per request on the calling thread, with the request's
+// time-out for the whole transfer.
+class EngineWebClient final : public IWebClient {
 public:
     WebResponse Send(const WebRequest& request) override;
 };

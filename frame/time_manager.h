@@ -78,6 +78,7 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    void OnRegistration() override { engine::GameObject::DontDestroyOnLoad(&gameObject()); }
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
 

@@ -304,7 +304,7 @@ void Toggle::Set(bool v, bool notify) {
     isOn_ = v;
     if (GameObject* mark = graphicOn.get()) mark->SetActive(v);
     if (v)
-        if (ToggleGroup* g = group.get()) g->NotifyToggleOn(*this);
+        if (ToggleGroup* g = group.get()) g->NotifyToggleOn(*this, notify);
     if (notify) onValueChanged.Invoke(v);
 }
 
@@ -327,9 +327,9 @@ std::vector<Toggle*> ToggleGroup::Toggles() const {
     return out;
 }
 
-void ToggleGroup::NotifyToggleOn(Toggle& on) {
+void ToggleGroup::NotifyToggleOn(Toggle& on, bool notify) {
     for (Toggle* t : Toggles())
-        if (t != &on) t->SetIsOn(false);
+        if (t != &on) notify ? t->SetIsOn(false) : t->SetIsOnWithoutNotify(false);
 }
 
 // ---- Slider -------------------------------------------------------------------------------------

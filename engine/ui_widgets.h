@@ -245,7 +245,7 @@ public:
     bool allowSwitchOff = false;
     // The toggles that name this group, in hierarchy order of the group's subtree.
     std::vector<Toggle*> Toggles() const;
-    void NotifyToggleOn(Toggle& t);
+    void NotifyToggleOn(Toggle& t, bool notify = true);
     void ReadFields(const nlohmann::json& f) override { ReadField(f, "allowSwitchOff", allowSwitchOff); }
 };
 

@@ -137,6 +137,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { Unsubscribe(); }
     void ReadFields(const nlohmann::json& f) override;
 
 private:
@@ -174,6 +175,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<SnapScrollView>(); }
 
 private:

@@ -101,9 +101,25 @@ void Scheduler::Tick(FrameClock now) {
     waits_ = std::move(kept);
 }
 
+void Task::Begin() {
+    if (!h_ || h_.promise().state->started) return;
+    h_.promise().state->started = true;
+    auto h = h_;
+    ++g_resumeDepth;
+    h.resume();
+    --g_resumeDepth;
+    if (g_resumeDepth == 0) FlushDeferred();
+}
+
 TaskId TaskHost::Start(Task task) {
     Prune();
     TaskId id = ++next_;
+    // Held by the host before its first step, so that step can find and stop it.
+    if (task.Valid() && !task.Done() && !task.State()->started) {
+        tasks_.emplace_back(id, std::move(task));
+        tasks_.back().second.Begin();
+        return id;
+    }
     if (task.Valid() && !task.Done()) tasks_.emplace_back(id, std::move(task));
     return id;
 }

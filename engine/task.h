@@ -19,6 +19,7 @@
 namespace isle::engine {
 
 struct TaskState {
+    bool started = false;
     bool done = false;
     bool cancelled = false;
 };
@@ -30,7 +31,9 @@ public:
         std::coroutine_handle<> continuation;
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
+        // Started by TaskHost::Start or by being awaited, so the first step always runs under the
+        // scheduler's guard (a task may stop its own host inside its first step).
+        std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
@@ -62,14 +65,22 @@ public:
     bool Done() const { return !h_ || h_.promise().state->done; }
     const std::shared_ptr<TaskState>& State() const { return h_.promise().state; }
 
-    // co_await another task: resumes when it ends (at once when it already has).
+    // co_await another task: its first step runs at once; the awaiting task resumes when it ends.
     bool await_ready() const noexcept { return Done(); }
-    void await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept { h_.promise().continuation = awaiting; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
+        h_.promise().continuation = awaiting;
+        if (h_.promise().state->started) return std::noop_coroutine();
+        h_.promise().state->started = true;
+        return h_;
+    }
     void await_resume() const noexcept {}
 
 private:
+    friend class TaskHost;
     explicit Task(std::coroutine_handle<promise_type> h) : h_(h) {}
     void Release();
+    // Runs the first step now (inside the caller).
+    void Begin();
     std::coroutine_handle<promise_type> h_;
 };
 

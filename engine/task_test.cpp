@@ -150,3 +150,19 @@ TEST(Task, AnErrorInATaskIsLoggedAndEndsOnlyThatTask) {
     EXPECT_TRUE(cap.Contains("boom"));
     EXPECT_TRUE(other);
 }
+
+TEST(Task, ATaskThatStopsItsHostInItsFirstStepEndsCleanly) {
+    Runtime rt;
+    TaskHost host;
+    int after = 0;
+    auto selfStop = [](TaskHost& h, int& a) -> Task {
+        h.StopAll();
+        ++a;
+        co_await NextFrame{};
+        ++a;
+    };
+    host.Start(selfStop(host, after));
+    rt.StepFor(0.1f, 0.016f);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(host.RunningCount(), 0u);
+}

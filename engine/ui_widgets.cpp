@@ -247,6 +247,25 @@ void Image::ReadFields(const nlohmann::json& f) {
 
 // ---- Selectable ---------------------------------------------------------------------------------
 
+std::optional<std::string> PathBelow(const GameObject& root, const GameObject& target) {
+    std::string path;
+    for (const GameObject* g = &target; g; g = g->parent()) {
+        if (g == &root) return path;
+        path = path.empty() ? g->name : g->name + "/" + path;
+    }
+    return std::nullopt;
+}
+
+GameObject* FindBelow(GameObject& root, const std::string& path) { return path.empty() ? &root : root.Find(path); }
+
+Selectable::Selectable(const Selectable& o)
+    : Component(o), colors(o.colors), targetGraphic(o.targetGraphic), interactable_(o.interactable_) {
+    if (Graphic* g = o.targetGraphic.get()) {
+        targetGraphicPath_ = PathBelow(o.gameObject(), g->gameObject());
+        if (targetGraphicPath_) targetGraphic.reset();
+    }
+}
+
 void Selectable::SetInteractable(bool v) {
     interactable_ = v;
     DoStateTransition(IsInteractable() ? State::Normal : State::Disabled);
@@ -255,6 +274,12 @@ void Selectable::SetInteractable(bool v) {
 bool Selectable::IsInteractable() const { return interactable_ && GroupsAllowInteraction(gameObject()); }
 
 Graphic* Selectable::graphic() const {
+    if (targetGraphicPath_) {
+        auto* self = const_cast<Selectable*>(this);
+        GameObject* go = FindBelow(self->gameObject(), *targetGraphicPath_);
+        self->targetGraphic = go ? go->GetComponent<Graphic>() : nullptr;
+        self->targetGraphicPath_.reset();
+    }
     if (Graphic* g = targetGraphic.get()) return g;
     return gameObject().GetComponent<Graphic>();
 }
@@ -296,10 +321,30 @@ void Button::OnPointerClick(const PointerEventData&) {
 
 // ---- Toggle, ToggleGroup ------------------------------------------------------------------------
 
+Toggle::Toggle(const Toggle& o)
+    : Clonable<Toggle, Selectable>(o), group(o.group), graphicOn(o.graphicOn), isOn_(o.isOn_) {
+    if (GameObject* mark = o.graphicOn.get()) {
+        graphicOnPath_ = PathBelow(o.gameObject(), *mark);
+        if (graphicOnPath_) graphicOn.reset();
+    }
+}
+
+void Toggle::ResolveCopiedRefs() {
+    if (!graphicOnPath_) return;
+    graphicOn = FindBelow(gameObject(), *graphicOnPath_);
+    graphicOnPath_.reset();
+}
+
+void Toggle::Awake() {
+    Selectable::Awake();
+    ResolveCopiedRefs();
+}
+
 void Toggle::SetIsOn(bool v) { Set(v, true); }
 void Toggle::SetIsOnWithoutNotify(bool v) { Set(v, false); }
 
 void Toggle::Set(bool v, bool notify) {
+    ResolveCopiedRefs();
     if (isOn_ == v) return;
     isOn_ = v;
     if (GameObject* mark = graphicOn.get()) mark->SetActive(v);
@@ -570,12 +615,39 @@ void ForceRebuildLayoutImmediate(GameObject& root) {
 
 // ---- ScrollRect ---------------------------------------------------------------------------------
 
+ScrollRect::ScrollRect(const ScrollRect& o)
+    : Clonable<ScrollRect>(o), content(o.content), viewport(o.viewport), horizontal(o.horizontal),
+      vertical(o.vertical) {
+    auto keepRelative = [&](Ref<RectTransform>& r, std::optional<std::string>& path) {
+        if (RectTransform* t = r.get()) {
+            path = PathBelow(o.gameObject(), t->gameObject());
+            if (path) r.reset();
+        }
+    };
+    keepRelative(content, contentPath_);
+    keepRelative(viewport, viewportPath_);
+}
+
+void ScrollRect::ResolveCopiedRefs() const {
+    auto* self = const_cast<ScrollRect*>(this);
+    auto resolve = [&](Ref<RectTransform>& r, std::optional<std::string>& path) {
+        if (!path) return;
+        GameObject* go = FindBelow(self->gameObject(), *path);
+        r = go ? go->GetComponent<RectTransform>() : nullptr;
+        path.reset();
+    };
+    resolve(self->content, contentPath_);
+    resolve(self->viewport, viewportPath_);
+}
+
 RectTransform* ScrollRect::ViewportRect() const {
+    ResolveCopiedRefs();
     if (RectTransform* v = viewport.get()) return v;
     return gameObject().GetComponent<RectTransform>();
 }
 
 Vec2 ScrollRect::Scrollable() const {
+    ResolveCopiedRefs();
     RectTransform* c = content.get();
     RectTransform* v = ViewportRect();
     if (!c || !v) return {};
@@ -585,6 +657,7 @@ Vec2 ScrollRect::Scrollable() const {
 }
 
 Vec2 ScrollRect::normalizedPosition() const {
+    ResolveCopiedRefs();
     RectTransform* c = content.get();
     RectTransform* v = ViewportRect();
     if (!c || !v) return {0, 1};
@@ -599,6 +672,7 @@ Vec2 ScrollRect::normalizedPosition() const {
 }
 
 void ScrollRect::SetNormalizedPosition(Vec2 p) {
+    ResolveCopiedRefs();
     RectTransform* c = content.get();
     RectTransform* v = ViewportRect();
     if (!c || !v) {
@@ -621,6 +695,7 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
 }
 
 void ScrollRect::MakeVisible(const RectTransform& element) {
+    ResolveCopiedRefs();
     RectTransform* c = content.get();
     RectTransform* v = ViewportRect();
     if (!c || !v) {

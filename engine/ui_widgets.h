@@ -190,11 +190,20 @@ struct ColorBlock {
     float colorMultiplier = 1;
 };
 
+// Where `target` sits below `root` ("" for root itself, "a/b" below it); nullopt outside the subtree.
+// Copies use it to point their references at their own objects rather than at the original's.
+std::optional<std::string> PathBelow(const GameObject& root, const GameObject& target);
+GameObject* FindBelow(GameObject& root, const std::string& path);
+
 class Selectable : public Component {
 public:
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
     ColorBlock colors;
     Ref<Graphic> targetGraphic;  // empty: the Graphic on the same object
+
+    Selectable() = default;
+    Selectable(const Selectable& o);
+    void Awake() override { graphic(); }
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v);
@@ -210,6 +219,9 @@ protected:
     void DoStateTransition(State s);
     bool interactable_ = true;
     State state_ = State::Normal;
+
+private:
+    std::optional<std::string> targetGraphicPath_;  // set on a copy until it resolves against its own tree
 };
 
 class Button : public Clonable<Button, Selectable>, public IPointerClickHandler {
@@ -229,6 +241,9 @@ public:
     Ref<ToggleGroup> group;
     Ref<GameObject> graphicOn;  // the check mark, shown while on
 
+    Toggle() = default;
+    Toggle(const Toggle& o);
+    void Awake() override;
     bool isOn() const { return isOn_; }
     void SetIsOn(bool v);
     void SetIsOnWithoutNotify(bool v);
@@ -237,7 +252,9 @@ public:
 
 private:
     void Set(bool v, bool notify);
+    void ResolveCopiedRefs();
     bool isOn_ = false;
+    std::optional<std::string> graphicOnPath_;
 };
 
 class ToggleGroup : public Clonable<ToggleGroup> {
@@ -287,7 +304,7 @@ public:
     // What the keyboard does: typing appends (within the limit), submit ends editing with the text.
     void Type(const std::string& chars);
     void Submit();
-    void OnPointerClick(const PointerEventData& e) override { ActivateInputField(); }
+    void OnPointerClick(const PointerEventData&) override { ActivateInputField(); }
     void OnDisable() override;
     void ReadFields(const nlohmann::json& f) override;
 
@@ -367,6 +384,10 @@ class ScrollRect : public Clonable<ScrollRect> {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // empty: this object's rectangle
+
+    ScrollRect() = default;
+    ScrollRect(const ScrollRect& o);
+    void Awake() override { ResolveCopiedRefs(); }
     bool horizontal = true;
     bool vertical = true;
     UiEvent<Vec2> onValueChanged;
@@ -385,7 +406,9 @@ public:
     void ReadFields(const nlohmann::json& f) override;
 
 private:
+    void ResolveCopiedRefs() const;
     RectTransform* ViewportRect() const;
+    mutable std::optional<std::string> contentPath_, viewportPath_;
     Vec2 Scrollable() const;  // content size minus viewport size, never below 0
 };
 

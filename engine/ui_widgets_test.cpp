@@ -353,3 +353,38 @@ TEST_F(UiTest, ScrollRectNormalisedPositionAndMakeVisible) {
 }
 
 }  // namespace
+
+namespace {
+// A copied widget points at its own parts, not the original's, and starts without listeners.
+TEST_F(UiTest, CopiesReferToTheirOwnParts) {
+    GameObject* cell = Widget("Cell", canvas);
+    Button* b = MakeButton("Buy", cell);
+    GameObject* icon = Widget("Icon", &b->gameObject());
+    b->targetGraphic = icon->AddComponent<Image>();
+    auto* t = Widget("Check", cell)->AddComponent<Toggle>();
+    t->graphicOn = Widget("Mark", &t->gameObject());
+    auto* sr = Widget("Scroll", cell, {}, {100, 100})->AddComponent<ScrollRect>();
+    sr->content = Widget("Content", &sr->gameObject(), {}, {100, 300})->GetComponent<RectTransform>();
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+
+    GameObject* copy = rt.scenes().Instantiate(*cell, canvas);
+    auto* cb = copy->Find("Buy")->GetComponent<Button>();
+    cb->SetInteractable(false);
+    EXPECT_EQ(cb->graphic(), copy->Find("Buy/Icon")->GetComponent<Image>());
+    EXPECT_EQ(icon->GetComponent<Image>()->tint, b->colors.normalColor);
+    auto* ct = copy->Find("Check")->GetComponent<Toggle>();
+    ct->SetIsOn(true);
+    ct->SetIsOn(false);
+    EXPECT_FALSE(copy->Find("Check/Mark")->activeSelf());
+    EXPECT_TRUE(t->graphicOn->activeSelf());
+    auto* csr = copy->Find("Scroll")->GetComponent<ScrollRect>();
+    float before = sr->content->anchoredPosition().y;
+    csr->SetVerticalNormalizedPosition(0);
+    EXPECT_FLOAT_EQ(sr->content->anchoredPosition().y, before);
+    EXPECT_EQ(csr->content.get(), copy->Find("Scroll/Content")->GetComponent<RectTransform>());
+    cb->SetInteractable(true);
+    cb->Press();
+    EXPECT_EQ(clicks, 0);
+}
+}  // namespace

@@ -101,6 +101,13 @@ float Animator::GetClipLength(const std::string& clip) const {
     return 0;
 }
 
+float Animator::GetCurrentClipLength(int layer) const {
+    std::string s = currentState(layer);
+    if (s.empty()) return 0;
+    const StateInfo* info = FindState(s, layer);
+    return info ? info->length : 0;
+}
+
 void Animator::ReadFields(const nlohmann::json& f) {
     ReadField(f, "speed", speed);
     auto it = f.find("states");

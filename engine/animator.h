@@ -51,6 +51,8 @@ public:
 
     // Length of the state's clip by name; 0 and a warning for an unknown one.
     float GetClipLength(const std::string& clip) const;
+    // Length of the clip of the layer's current state; 0 when the layer plays nothing.
+    float GetCurrentClipLength(int layer = 0) const;
     void FireEvent(const std::string& name) { onAnimationEvent.Invoke(name); }
 
     void ReadFields(const nlohmann::json& f) override;

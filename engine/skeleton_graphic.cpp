@@ -1,4 +1,4 @@
-// Skeleton graphic tracks: the current entry at the front, queued entries behind it.
+// Skeleton tracks: the current entry at the front, queued entries behind it.
 #include "engine/skeleton_graphic.h"
 
 #include <algorithm>
@@ -13,22 +13,22 @@ bool Listed(const std::vector<std::string>& list, const std::string& name) {
 std::string Flag(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
-bool SkeletonGraphic::SetSkin(const std::string& name) {
+bool SkeletonState::SetSkin(const std::string& name) {
     calls.push_back("SetSkin(" + name + ")");
     if (!Listed(skins, name)) {
-        Log::Warn("SkeletonGraphic", gameObject().Path() + ": no skin named '" + name + "'");
+        Log::Warn(LogClass(), LogPath() + ": no skin named '" + name + "'");
         return false;
     }
     skin_ = name;
     return true;
 }
 
-bool SkeletonGraphic::HasAnimation(const std::string& name) const { return Listed(animations, name); }
+bool SkeletonState::HasAnimation(const std::string& name) const { return Listed(animations, name); }
 
-TrackEntry* SkeletonGraphic::SetAnimation(int track, const std::string& name, bool loop) {
+TrackEntry* SkeletonState::SetAnimation(int track, const std::string& name, bool loop) {
     calls.push_back("SetAnimation(" + std::to_string(track) + "," + name + "," + Flag(loop) + ")");
     if (!HasAnimation(name)) {
-        Log::Warn("SkeletonGraphic", gameObject().Path() + ": animation not found: " + name);
+        Log::Warn(LogClass(), LogPath() + ": animation not found: " + name);
         return nullptr;
     }
     auto& q = tracks_[track];
@@ -38,11 +38,11 @@ TrackEntry* SkeletonGraphic::SetAnimation(int track, const std::string& name, bo
     return &tracks_[track].front();
 }
 
-TrackEntry* SkeletonGraphic::AddAnimation(int track, const std::string& name, bool loop, float delay) {
+TrackEntry* SkeletonState::AddAnimation(int track, const std::string& name, bool loop, float delay) {
     calls.push_back("AddAnimation(" + std::to_string(track) + "," + name + "," + Flag(loop) + "," +
                     std::to_string(delay) + ")");
     if (!HasAnimation(name)) {
-        Log::Warn("SkeletonGraphic", gameObject().Path() + ": animation not found: " + name);
+        Log::Warn(LogClass(), LogPath() + ": animation not found: " + name);
         return nullptr;
     }
     auto& q = tracks_[track];
@@ -51,28 +51,28 @@ TrackEntry* SkeletonGraphic::AddAnimation(int track, const std::string& name, bo
     return &tracks_[track].back();
 }
 
-TrackEntry* SkeletonGraphic::GetCurrent(int track) {
+TrackEntry* SkeletonState::GetCurrent(int track) {
     auto it = tracks_.find(track);
     return it == tracks_.end() || it->second.empty() ? nullptr : &it->second.front();
 }
 
-std::vector<TrackEntry> SkeletonGraphic::Queue(int track) const {
+std::vector<TrackEntry> SkeletonState::Queue(int track) const {
     auto it = tracks_.find(track);
     if (it == tracks_.end() || it->second.size() < 2) return {};
     return {it->second.begin() + 1, it->second.end()};
 }
 
-void SkeletonGraphic::ClearTrack(int track) {
+void SkeletonState::ClearTrack(int track) {
     calls.push_back("ClearTrack(" + std::to_string(track) + ")");
     tracks_.erase(track);
 }
 
-void SkeletonGraphic::ClearTracks() {
+void SkeletonState::ClearTracks() {
     calls.push_back("ClearTracks()");
     tracks_.clear();
 }
 
-void SkeletonGraphic::FireComplete(int track) {
+void SkeletonState::FireComplete(int track) {
     TrackEntry* cur = GetCurrent(track);
     if (!cur) return;
     TrackEntry done = *cur;
@@ -80,19 +80,17 @@ void SkeletonGraphic::FireComplete(int track) {
     auto it = tracks_.find(track);
     // A handler may have replaced the track; only advance the entry that completed.
     if (it == tracks_.end() || it->second.empty() || it->second.front().animation != done.animation) return;
-    if (done.loop && it->second.size() < 2) return;
-    if (it->second.size() < 2) return;  // the last entry holds its final pose
+    if (it->second.size() < 2) return;  // a loop goes on; a last single entry holds its final pose
     it->second.pop_front();
     onStart.Invoke(it->second.front());
 }
 
-void SkeletonGraphic::FireEvent(const std::string& name, int track) {
+void SkeletonState::FireEvent(const std::string& name, int track) {
     TrackEntry* cur = GetCurrent(track);
     onEvent.Invoke(cur ? *cur : TrackEntry{track, "", false, 0}, name);
 }
 
-void SkeletonGraphic::ReadFields(const nlohmann::json& f) {
-    ReadGraphicFields(f);
+void SkeletonState::ReadSkeletonFields(const nlohmann::json& f) {
     ReadField(f, "skins", skins);
     ReadField(f, "animations", animations);
     ReadField(f, "initialSkinName", initialSkinName);

@@ -1,5 +1,6 @@
-// Skeletal animation graphic as a recording state holder: skin, tracks with a current entry and a queue,
-// time scale, and the start, complete and named events that tests fire. No skeleton is posed.
+// Skeletal animation as recording state holders, for interface graphics (SkeletonGraphic) and world
+// actors (SkeletonAnimation): skin, tracks with a current entry and a queue, time scales, and the start,
+// complete and named events that tests fire. No skeleton is posed.
 #pragma once
 #include <deque>
 #include <map>
@@ -15,10 +16,13 @@ struct TrackEntry {
     std::string animation;
     bool loop = false;
     float delay = 0;  // seconds after the previous entry completes (queued entries)
+    float timeScale = 1;
 };
 
-class SkeletonGraphic : public Clonable<SkeletonGraphic, Graphic> {
+// The skeleton and its animation state, shared by both holders.
+class SkeletonState {
 public:
+    virtual ~SkeletonState() = default;
     // Design-time contents; empty lists accept any name.
     std::vector<std::string> skins;
     std::vector<std::string> animations;
@@ -48,12 +52,38 @@ public:
     // entry does not loop) starts.
     void FireComplete(int track = 0);
     void FireEvent(const std::string& name, int track = 0);
+    // Rebuilds the mesh now (recorded only).
+    void UpdateMesh() { calls.push_back("UpdateMesh()"); }
 
-    void ReadFields(const nlohmann::json& f) override;
+protected:
+    void ReadSkeletonFields(const nlohmann::json& f);
+    virtual const char* LogClass() const = 0;
+    virtual std::string LogPath() const = 0;
 
 private:
     std::string skin_;
     std::map<int, std::deque<TrackEntry>> tracks_;  // front: current entry
+};
+
+class SkeletonGraphic : public Clonable<SkeletonGraphic, Graphic>, public SkeletonState {
+public:
+    void ReadFields(const nlohmann::json& f) override {
+        ReadGraphicFields(f);
+        ReadSkeletonFields(f);
+    }
+
+protected:
+    const char* LogClass() const override { return "SkeletonGraphic"; }
+    std::string LogPath() const override { return gameObject().Path(); }
+};
+
+class SkeletonAnimation : public Clonable<SkeletonAnimation>, public SkeletonState {
+public:
+    void ReadFields(const nlohmann::json& f) override { ReadSkeletonFields(f); }
+
+protected:
+    const char* LogClass() const override { return "SkeletonAnimation"; }
+    std::string LogPath() const override { return gameObject().Path(); }
 };
 
 }  // namespace isle::engine

@@ -51,8 +51,21 @@ TEST_F(SkeletonTest, SkinsAndUnknownNames) {
     EXPECT_EQ(sk->skinName(), "gold");
     EXPECT_EQ(sk->SetAnimation(0, "dance", true), nullptr);
     EXPECT_TRUE(log.Contains("animation not found: dance"));
-    sk->timeScale = 0;
     EXPECT_EQ(sk->calls, (std::vector<std::string>{"SetSkin(gold)", "SetSkin(silver)", "SetAnimation(0,dance,true)"}));
+}
+
+TEST(SkeletonAnimationTest, WorldActorsShareTheTracks) {
+    Runtime rt;
+    auto* actor = GameObject::Create("Farmer")->AddComponent<SkeletonAnimation>();
+    actor->ReadFields(R"({"animations": ["idle", "walk"], "startingAnimation": "idle", "startingLoop": true})"_json);
+    ASSERT_NE(actor->GetCurrent(0), nullptr);
+    EXPECT_TRUE(actor->GetCurrent(0)->loop);
+    TrackEntry* walk = actor->SetAnimation(0, "walk", true);
+    walk->timeScale = 1.5f;
+    EXPECT_FLOAT_EQ(actor->GetCurrent(0)->timeScale, 1.5f);
+    LogCapture log;
+    actor->SetAnimation(0, "run", true);
+    EXPECT_TRUE(log.Contains("SkeletonAnimation: Farmer: animation not found: run"));
 }
 
 }  // namespace

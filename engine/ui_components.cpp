@@ -35,6 +35,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<BookView>("BookView");
     ComponentRegistry::Register<Animator>("Animator");
     ComponentRegistry::Register<SkeletonGraphic>("SkeletonGraphic");
+    ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
     ComponentRegistry::Register<AudioSource>("AudioSource");
     ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
     ComponentRegistry::Register<PooledInstance>("PooledInstance");

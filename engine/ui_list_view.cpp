@@ -43,20 +43,21 @@ void Scroller::UpdateSelection(int index) {
 void Scroller::JumpTo(float p) {
     animating_ = false;
     onComplete_ = nullptr;
-    UpdateSelection(static_cast<int>(std::lround(Clamp(p))));
     SetPosition(p);
+    UpdateSelection(static_cast<int>(std::lround(position_)));
 }
 
 void Scroller::ScrollTo(float p, float duration, Ease ease, std::function<void()> onComplete) {
     float target = Clamp(p);
-    UpdateSelection(static_cast<int>(std::lround(target)));
-    if (duration <= 0) {
+    if (duration <= 0) {  // moved first, so listeners of the selection see the new rows
         animating_ = false;
         onComplete_ = nullptr;
         SetPosition(target);
+        UpdateSelection(static_cast<int>(std::lround(target)));
         if (onComplete) onComplete();
         return;
     }
+    UpdateSelection(static_cast<int>(std::lround(target)));
     from_ = position_;
     to_ = target;
     duration_ = duration;
@@ -164,6 +165,10 @@ std::vector<ListViewCell*> RecyclingListView::cells() const {
 }
 
 void RecyclingListView::OnEnable() {
+    if (!initialized_) {
+        initialized_ = true;
+        Initialize();
+    }
     Unsubscribe();
     if (Scroller* s = GetScroller()) {
         subscribed_ = s;
@@ -184,12 +189,14 @@ void RecyclingListView::Unsubscribe() {
 
 void RecyclingListView::Refresh() { Layout(true); }
 
+void RecyclingListView::UpdatePosition(float) { Layout(false); }
+
 ListViewCell* RecyclingListView::MakeCell() {
     if (templateBroken_) return nullptr;
     Runtime& rt = Runtime::Current();
     GameObject* container = cellContainer.get() ? cellContainer.get() : &gameObject();
     GameObject* go = nullptr;
-    if (GameObject* tpl = cellTemplate.get()) go = rt.scenes().Instantiate(*tpl, container);
+    if (GameObject* tpl = CellTemplate()) go = rt.scenes().Instantiate(*tpl, container);
     else if (!cellTemplateKey.empty()) go = rt.scenes().Instantiate(cellTemplateKey, container);
     else Log::Error("RecyclingListView", gameObject().Path() + ": no cell template");
     if (!go) {

@@ -49,7 +49,8 @@ public:
 
     // Moves to `position` at once.
     void JumpTo(float position);
-    // Eased move over `duration` real seconds (0: at once); selects the target row at the start.
+    // Eased move over `duration` real seconds (0: at once); selects the target row as the move starts
+    // (after it, for a move at once).
     void ScrollTo(float position, float duration, Ease ease = Ease::OutCubic, std::function<void()> onComplete = {});
     // Selects a row and scrolls it into place (snapDuration, or at once); a change is reported only
     // when the row was not already selected.
@@ -128,6 +129,9 @@ public:
     }
     // Rebinds every visible cell (after a selection change or a data edit in place).
     void Refresh();
+    // Moves the cells to a scroll position (the view follows its scroller by itself; derived views may
+    // bind it again in Initialize, which is harmless).
+    void UpdatePosition(float position);
     int itemCount() const { return itemCount_; }
     int selectedIndex() const;
     void SelectCell(int index);
@@ -140,7 +144,14 @@ public:
     void OnDestroy() override { Unsubscribe(); }
     void ReadFields(const nlohmann::json& f) override;
 
+protected:
+    // Hooks for derived views: the template cells are made from, and a one-time set-up before the first
+    // layout.
+    virtual GameObject* CellTemplate() const { return cellTemplate.get(); }
+    virtual void Initialize() {}
+
 private:
+    bool initialized_ = false;
     void Layout(bool rebindAll);
     ListViewCell* MakeCell();
 

@@ -190,6 +190,35 @@ TEST_F(ListTest, PinnedOwnRow) {
     EXPECT_TRUE(up->activeSelf());
 }
 
+// A view derived the way panels do it: its own template accessor and set-up hook.
+struct FriendsView : RecyclingListView {
+    Ref<GameObject> cellPrefab;
+    int initialized = 0;
+    GameObject* CellTemplate() const override { return cellPrefab.get(); }
+    void Initialize() override {
+        ++initialized;
+        GetScroller()->onSelectionChanged.AddListener([this](int) { Refresh(); });
+    }
+};
+
+TEST_F(ListTest, DerivedViewHooks) {
+    GameObject* go = GameObject::Create("Friends");
+    go->SetActive(false);
+    auto* s = go->AddComponent<Scroller>();
+    s->scrollSensitivity = 4;
+    auto* view = go->AddComponent<FriendsView>();
+    view->cellPrefab = list->cellTemplate;
+    go->SetActive(true);
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(view->initialized, 1);
+    view->UpdateContents(Rows(20));
+    s->SetTotalCount(17);
+    bound.clear();
+    s->Select(3, true);  // a selection change rebinds the cells in view
+    EXPECT_EQ(std::set<int>(bound.begin(), bound.end()), (std::set<int>{3, 4, 5, 6}));
+}
+
 TEST(SnapScrollViewTest, SelectionReportsOnlyChanges) {
     Runtime rt;
     GameObject* go = GameObject::Create("Seeds");

@@ -14,6 +14,7 @@ struct PoolEntry {
     std::string name;
     Ref<GameObject> tpl;
     std::vector<Ref<GameObject>> idle;
+    std::vector<Ref<GameObject>> made;  // every live instance, idle or taken
 };
 
 struct PoolState {
@@ -46,7 +47,7 @@ PoolEntry& Register(GameObject* tpl) {
     if (PoolEntry* e = FindEntry(tpl)) return *e;
     auto& entries = State().entries;
     std::erase_if(entries, [](const PoolEntry& e) { return !e.tpl; });
-    entries.push_back({tpl->name, tpl, {}});
+    entries.push_back({tpl->name, tpl, {}, {}});
     return entries.back();
 }
 
@@ -61,6 +62,8 @@ GameObject* MakeInstance(PoolEntry& e, GameObject* parent) {
     if (!mark) mark = go->AddComponent<PooledInstance>();
     mark->templateName = e.name;
     mark->idle = false;
+    std::erase_if(e.made, [](const Ref<GameObject>& r) { return !r; });
+    e.made.push_back(go);
     return go;
 }
 
@@ -78,8 +81,9 @@ void InstancePool::AddTemplate(GameObject* tpl, int preload) {
         return;
     }
     PoolEntry& e = Register(tpl);
-    std::string name = e.name;
-    for (int i = 0; i < preload; ++i) {
+    std::erase_if(e.made, [](const Ref<GameObject>& r) { return !r; });
+    // Tops up to `preload` instances, so a panel that sets its pool up at every opening does not grow it.
+    for (int i = static_cast<int>(e.made.size()); i < preload; ++i) {
         PoolEntry* cur = FindEntry(tpl);
         GameObject* go = cur ? MakeInstance(*cur, Root()) : nullptr;
         if (!go) return;

@@ -19,7 +19,8 @@ public:
 
 class InstancePool {
 public:
-    // Registers a template (kept where it is) and makes `preload` idle instances in advance.
+    // Registers a template (kept where it is) and makes idle instances in advance until the template has
+    // `preload` of them, taken ones included.
     static void AddTemplate(GameObject* tpl, int preload = 0);
     // A registered template by object name, else a content template of that key (loaded once, kept
     // inactive under the pool). nullptr, logged, when there is neither.

@@ -42,6 +42,9 @@ TEST_F(PoolTest, MadeInAdvanceTakenAndReturned) {
     EXPECT_FALSE(a->activeSelf());
     EXPECT_EQ(InstancePool::IdleCount("CardElement"), 24);
     EXPECT_EQ(InstancePool::Take("CardElement", page), a);  // reused, not made anew
+
+    InstancePool::AddTemplate(tpl, 24);  // set up again at the next opening: no growth
+    EXPECT_EQ(InstancePool::IdleCount("CardElement"), 23);
 }
 
 TEST_F(PoolTest, ReturnAfterADurationSparesAnInstanceTakenAgain) {

@@ -231,7 +231,7 @@ void RecyclingListView::Layout(bool rebindAll) {
     std::vector<ListViewCell*> byIndex(static_cast<size_t>(std::max(0, last - first + 1)), nullptr);
     for (auto& r : cells_) {
         ListViewCell* c = r.get();
-        if (c->index_ >= first && c->index_ <= last && c->gameObject().activeSelf() && !byIndex[c->index_ - first])
+        if (c->index_ >= first && c->index_ <= last && !byIndex[c->index_ - first])
             byIndex[c->index_ - first] = c;
         else
             free.push_back(c);
@@ -250,9 +250,12 @@ void RecyclingListView::Layout(bool rebindAll) {
             fresh = true;
         }
         Ref<ListViewCell> alive(cell);
-        cell->gameObject().SetActive(true);
         cell->index_ = i;
-        if ((fresh || rebindAll) && bind_) bind_(*cell, i);
+        // A bound cell may switch itself off (an entry it cannot show); only binding switches it on.
+        if ((fresh || rebindAll) && bind_) {
+            cell->gameObject().SetActive(true);
+            bind_(*cell, i);
+        }
         if (!alive) continue;
         float offset = (static_cast<float>(i) - p) * cellSize;
         Vec2 at = vertical ? Vec2{0, -offset} : Vec2{offset, 0};

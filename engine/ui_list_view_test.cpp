@@ -24,6 +24,7 @@ struct RowCell : Clonable<RowCell, ListViewCellOf<Row>> {
     void UpdateContent(const Row& r) override {
         shown = r;
         if (g_bound) g_bound->push_back(r.id);
+        if (r.name.empty()) gameObject().SetActive(false);  // nothing to show
     }
     void UpdatePosition(float p) override { position = p; }
 };
@@ -110,6 +111,27 @@ TEST_F(ListTest, ShortListAndRefresh) {
     EXPECT_EQ(bound.size(), 3u);
     list->UpdateContents(std::vector<Row>{});
     EXPECT_TRUE(Visible().empty());
+}
+
+TEST_F(ListTest, CellThatHidesItselfStaysHiddenUntilRebound) {
+    auto rows = Rows(10);
+    rows[1].name.clear();
+    list->UpdateContents(rows);
+    scroller->SetTotalCount(6);
+    auto cellOf = [&](int id) -> ListViewCell* {
+        for (ListViewCell* c : list->cells())
+            if (c->index() == id) return c;
+        return nullptr;
+    };
+    ASSERT_NE(cellOf(1), nullptr);
+    EXPECT_FALSE(cellOf(1)->gameObject().activeSelf());
+    bound.clear();
+    scroller->JumpTo(0.5f);
+    EXPECT_FALSE(cellOf(1)->gameObject().activeSelf());
+    EXPECT_EQ(bound, (std::vector<int>{5}));
+    rows[1].name = "back";
+    list->UpdateContents(rows);
+    EXPECT_TRUE(cellOf(1)->gameObject().activeSelf());
 }
 
 TEST_F(ListTest, BrokenTemplateIsLoggedOnce) {

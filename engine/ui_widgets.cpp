@@ -177,8 +177,8 @@ void CanvasGroup::ReadFields(const nlohmann::json& f) {
 }
 
 namespace {
-// Visits the enabled canvas groups from the object up, stopping after one that ignores its parents or
-// at the canvas. `fn` returns false to stop early.
+// Visits the enabled canvas groups from the object up (through nested canvases), stopping after one that
+// ignores its parents. `fn` returns false to stop early.
 template <class F>
 void ForEachGroup(const GameObject& go, F&& fn) {
     for (const GameObject* g = &go; g; g = g->parent()) {
@@ -188,7 +188,7 @@ void ForEachGroup(const GameObject& go, F&& fn) {
             if (!fn(*cg)) return;
             stop = stop || cg->ignoreParentGroups;
         }
-        if (stop || g->GetComponent<Canvas>()) return;
+        if (stop) return;
     }
 }
 }  // namespace

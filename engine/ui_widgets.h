@@ -10,11 +10,10 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>  // before event.h, which uses shared_ptr without including it
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <memory>  // before event.h, which uses shared_ptr without it
 
 #include "engine/event.h"
 #include "engine/game_object.h"
@@ -431,16 +430,12 @@ bool ClickButton(Runtime& rt, const std::string& path);
 GameObject* FindUiObject(Runtime& rt, const std::string& path);
 // The widget of type T on the object at `path`, or nullptr.
 template <class T>
-T* FindWidget(Runtime& rt, const std::string& path);
-
-void RegisterUiComponents();
-
-}  // namespace isle::engine
-
-#include "engine/runtime.h"
-
-template <class T>
-T* isle::engine::FindWidget(Runtime& rt, const std::string& path) {
+T* FindWidget(Runtime& rt, const std::string& path) {
     GameObject* go = FindUiObject(rt, path);
     return go ? go->GetComponent<T>() : nullptr;
 }
+
+// Type names of the widget, view, animation, audio, effect and pool components, for documents.
+void RegisterUiComponents();
+
+}  // namespace isle::engine

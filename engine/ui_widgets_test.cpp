@@ -96,6 +96,22 @@ TEST_F(UiTest, CanvasGroupDecidesHitAndClick) {
     }
 }
 
+TEST_F(UiTest, GroupsReachIntoNestedCanvasesUnlessIgnored) {
+    GameObject* panel = Widget("Panel", canvas, {}, {400, 400});
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->alpha = 0.5f;
+    GameObject* popup = Widget("Popup", panel, {}, {300, 300});
+    popup->AddComponent<Canvas>()->sortingOrder = 5;
+    Button* b = MakeButton("Ok", popup);
+    EXPECT_EQ(TapScreen(rt, Screen({0, 0})), nullptr);
+    EXPECT_FLOAT_EQ(GroupAlpha(b->gameObject()), 0.5f);
+    auto* own = popup->AddComponent<CanvasGroup>();
+    own->ignoreParentGroups = true;
+    EXPECT_EQ(TapScreen(rt, Screen({0, 0})), &b->gameObject());
+    EXPECT_FLOAT_EQ(GroupAlpha(b->gameObject()), 1);
+}
+
 TEST_F(UiTest, UnusableButtonRunsNoListeners) {
     GameObject* panel = Widget("Panel", canvas, {}, {400, 400});
     Button* b = MakeButton("OkButton", panel);

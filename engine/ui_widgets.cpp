@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/touch_input_gate.h"
 
 namespace isle::engine {
 namespace {
@@ -120,14 +122,19 @@ void RectTransform::ReadFields(const nlohmann::json& f) {
 
 // ---- Canvas, CanvasScaler, CanvasGroup ----------------------------------------------------------
 
-UiScreen& UiScreen::Get() { return Runtime::Current().Get<UiScreen>(); }
+Vec2 UiScreen::Size() {
+    const Screen& s = Screen::Current();
+    return {static_cast<float>(s.width), static_cast<float>(s.height)};
+}
 
 void UiScreen::SetSize(Vec2 size) {
-    if (size.x <= 0 || size.y <= 0) {
+    if (size.x < 1 || size.y < 1) {
         Log::Error("UiScreen", "screen size must be positive");
         return;
     }
-    Get().size = size;
+    Screen& s = Screen::Current();
+    s.width = static_cast<int>(size.x);
+    s.height = static_cast<int>(size.y);
     for (Canvas* c : Runtime::Current().FindAll<Canvas>()) c->Refresh();
 }
 
@@ -153,7 +160,7 @@ void CanvasScaler::ReadFields(const nlohmann::json& f) {
 void Canvas::Refresh() {
     // Nested canvases follow their parent's geometry.
     if (gameObject().parent() && gameObject().parent()->GetComponentInParent<Canvas>(true)) return;
-    Vec2 screen = UiScreen::Get().size;
+    Vec2 screen = UiScreen::Size();
     auto* scaler = gameObject().GetComponent<CanvasScaler>();
     scaleFactor_ = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screen) : 1;
     transform().localScale = {scaleFactor_, scaleFactor_, 1};
@@ -811,5 +818,9 @@ bool ClickButton(Runtime& rt, const std::string& path) {
 }
 
 GameObject* FindUiObject(Runtime& rt, const std::string& path) { return FindByPath(rt, path); }
+
+void ConnectUiToTouchInput() {
+    TouchInputGate::Current().SetUIRaycaster([](Vec2 screen) { return UiRaycastAll(screen); });
+}
 
 }  // namespace isle::engine

@@ -83,10 +83,10 @@ private:
 
 // ---- Canvas, CanvasScaler, CanvasGroup ----------------------------------------------------------
 
-// The screen the canvases draw on (per runtime; tests and the front-end set it).
+// The screen the canvases draw on: the runtime's Screen (engine/camera.h). Setting it through here
+// re-places the canvases at once rather than at the end of the frame.
 struct UiScreen {
-    Vec2 size{1080, 1920};
-    static UiScreen& Get();
+    static Vec2 Size();
     static void SetSize(Vec2 size);
 };
 
@@ -434,6 +434,9 @@ T* FindWidget(Runtime& rt, const std::string& path) {
     GameObject* go = FindUiObject(rt, path);
     return go ? go->GetComponent<T>() : nullptr;
 }
+
+// Fills the touch layer's seam for the UI elements under the pointer with UiRaycastAll (per runtime).
+void ConnectUiToTouchInput();
 
 // Type names of the widget, view, animation, audio, effect and pool components, for documents.
 void RegisterUiComponents();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/touch_input_gate.h"
 
 using namespace isle::engine;
 
@@ -39,7 +41,7 @@ struct UiTest : testing::Test {
         go->AddComponent<Image>();
         return go->AddComponent<Button>();
     }
-    static Vec2 Screen(Vec2 canvasPoint) { return canvasPoint + Vec2{540, 960}; }
+    static Vec2 ScreenAt(Vec2 canvasPoint) { return canvasPoint + Vec2{540, 960}; }
 };
 
 TEST_F(UiTest, HitListIsFrontMostFirstAcrossSiblingsAndCanvases) {
@@ -52,12 +54,12 @@ TEST_F(UiTest, HitListIsFrontMostFirstAcrossSiblingsAndCanvases) {
     MakeButton("Popup", popupCanvas, {0, 0}, {50, 50});
 
     std::vector<std::string> names;
-    for (GameObject* g : UiRaycastAll(Screen({10, 0}))) names.push_back(g->name);
+    for (GameObject* g : UiRaycastAll(ScreenAt({10, 0}))) names.push_back(g->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Popup", "Front", "Back", "Panel"}));
 
-    EXPECT_TRUE(UiRaycastAll(Screen({400, 0})).empty());
+    EXPECT_TRUE(UiRaycastAll(ScreenAt({400, 0})).empty());
     popupCanvas->SetActive(false);
-    EXPECT_EQ(UiRaycastAll(Screen({10, 0})).front()->name, "Front");
+    EXPECT_EQ(UiRaycastAll(ScreenAt({10, 0})).front()->name, "Front");
 }
 
 // What a canvas group above a button does to hits and to clicks. Alpha alone never hides a target.
@@ -84,10 +86,10 @@ TEST_F(UiTest, CanvasGroupDecidesHitAndClick) {
         int clicks = 0;
         b->onClick.AddListener([&] { ++clicks; });
 
-        auto hits = UiRaycastAll(Screen({0, 0}));
+        auto hits = UiRaycastAll(ScreenAt({0, 0}));
         bool hit = std::find(hits.begin(), hits.end(), &b->gameObject()) != hits.end();
         EXPECT_EQ(hit, c.hit) << "case " << n;
-        GameObject* tapped = TapScreen(rt, Screen({0, 0}));
+        GameObject* tapped = TapScreen(rt, ScreenAt({0, 0}));
         EXPECT_EQ(tapped == &b->gameObject(), c.hit) << "case " << n;
         EXPECT_EQ(ClickButton(rt, "Canvas/Panel" + std::to_string(n) + "/Ok"), c.clicks) << "case " << n;
         EXPECT_EQ(clicks, c.clicks ? 2 : 0) << "case " << n;
@@ -104,12 +106,25 @@ TEST_F(UiTest, GroupsReachIntoNestedCanvasesUnlessIgnored) {
     GameObject* popup = Widget("Popup", panel, {}, {300, 300});
     popup->AddComponent<Canvas>()->sortingOrder = 5;
     Button* b = MakeButton("Ok", popup);
-    EXPECT_EQ(TapScreen(rt, Screen({0, 0})), nullptr);
+    EXPECT_EQ(TapScreen(rt, ScreenAt({0, 0})), nullptr);
     EXPECT_FLOAT_EQ(GroupAlpha(b->gameObject()), 0.5f);
     auto* own = popup->AddComponent<CanvasGroup>();
     own->ignoreParentGroups = true;
-    EXPECT_EQ(TapScreen(rt, Screen({0, 0})), &b->gameObject());
+    EXPECT_EQ(TapScreen(rt, ScreenAt({0, 0})), &b->gameObject());
     EXPECT_FLOAT_EQ(GroupAlpha(b->gameObject()), 1);
+}
+
+TEST_F(UiTest, TouchLayerSeesTheWidgetsUnderThePointer) {
+    Button* b = MakeButton("Ok", canvas);
+    TouchInputGate& gate = TouchInputGate::Current();
+    EXPECT_FALSE(gate.IsPointerOverUI());
+    ConnectUiToTouchInput();
+    Input::Current().Press(ScreenAt({10, 10}));
+    rt.Step(0.016f);
+    ASSERT_EQ(gate.GetUIElementsUnderPointer(), (std::vector<GameObject*>{&b->gameObject()}));
+    Input::Current().Move(ScreenAt({300, 300}));
+    rt.Step(0.016f);
+    EXPECT_FALSE(gate.IsPointerOverUI());
 }
 
 TEST_F(UiTest, UnusableButtonRunsNoListeners) {
@@ -125,7 +140,7 @@ TEST_F(UiTest, UnusableButtonRunsNoListeners) {
     EXPECT_EQ(b->graphic()->tint, b->colors.disabledColor);
     EXPECT_FALSE(ClickButton(rt, "Canvas/Panel/OkButton"));
     b->Press();
-    EXPECT_EQ(TapScreen(rt, Screen({0, 0})), &b->gameObject());  // the tap lands, nothing runs
+    EXPECT_EQ(TapScreen(rt, ScreenAt({0, 0})), &b->gameObject());  // the tap lands, nothing runs
     b->SetInteractable(true);
     EXPECT_EQ(b->graphic()->tint, b->colors.normalColor);
 
@@ -176,8 +191,8 @@ TEST_F(UiTest, MaskClipsHitsToTheViewport) {
     viewport->AddComponent<RectMask2D>();
     Button* inside = MakeButton("Inside", viewport);
     Button* outside = MakeButton("Outside", viewport, {0, 300});
-    EXPECT_EQ(TapScreen(rt, Screen({0, 0})), &inside->gameObject());
-    EXPECT_EQ(TapScreen(rt, Screen({0, 300})), nullptr);
+    EXPECT_EQ(TapScreen(rt, ScreenAt({0, 0})), &inside->gameObject());
+    EXPECT_EQ(TapScreen(rt, ScreenAt({0, 300})), nullptr);
     (void)outside;
 }
 
@@ -222,11 +237,11 @@ TEST_F(UiTest, ToggleGroupKeepsOneOn) {
         tabs.push_back(tog);
     }
     tabs[0]->SetIsOn(true);
-    TapScreen(rt, Screen({200, 0}));
+    TapScreen(rt, ScreenAt({200, 0}));
     EXPECT_TRUE(tabs[1]->isOn());
     EXPECT_FALSE(tabs[0]->isOn());
     EXPECT_FALSE(tabs[0]->graphicOn->activeSelf());
-    TapScreen(rt, Screen({200, 0}));  // the only one on stays on
+    TapScreen(rt, ScreenAt({200, 0}));  // the only one on stays on
     EXPECT_TRUE(tabs[1]->isOn());
     EXPECT_EQ(journal, (std::vector<std::string>{"0+", "0-", "1+"}));
     tabs[2]->SetIsOnWithoutNotify(true);  // quiet for the whole group

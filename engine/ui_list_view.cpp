@@ -100,7 +100,7 @@ void Scroller::Update() {
     if (animating_) {
         elapsed_ += Runtime::Current().time().unscaledDeltaTime;
         float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1;
-        float e = ease_ == Ease::OutCubic ? 1 - (1 - t) * (1 - t) * (1 - t) : t;
+        float e = EaseValue(ease_, t);
         if (t >= 1) {
             animating_ = false;
             SetPosition(to_);

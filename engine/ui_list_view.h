@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ease.h"
 #include "engine/event.h"
 #include "engine/ui_widgets.h"
 
@@ -21,7 +22,6 @@ namespace isle::engine {
 class Scroller : public Clonable<Scroller> {
 public:
     enum class Axis { Vertical, Horizontal };
-    enum class Ease { Linear, OutCubic };
 
     Axis scrollDirection = Axis::Vertical;
     float scrollSensitivity = 1;  // rows the view shows at once

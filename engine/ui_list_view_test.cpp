@@ -149,7 +149,7 @@ TEST_F(ListTest, EasedScrollSelectsAtTheStartAndEndsOnTarget) {
     std::vector<int> selections;
     scroller->onSelectionChanged.AddListener([&](int i) { selections.push_back(i); });
     int done = 0;
-    scroller->ScrollTo(20, 1.0f, Scroller::Ease::OutCubic, [&] { ++done; });
+    scroller->ScrollTo(20, 1.0f, Ease::OutCubic, [&] { ++done; });
     EXPECT_EQ(selections, (std::vector<int>{20}));
     rt.Step(0.5f);
     EXPECT_NEAR(scroller->position(), 20 * (1 - 0.125f), 1e-3);  // 1 − (1 − t)³ at t = ½

@@ -2,14 +2,14 @@
 // decorations going to storage as instances.
 #include "data/data_wrapper_item.h"
 
-#include "data/data_wrapper_fixture.h"
+#include "data/data_wrapper_state_fixture.h"
 
 namespace isle::data {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-struct Inventory : testing::WrapperFixture {};
+struct Inventory : testing::StateWrapperFixture {};
 
 TEST_F(Inventory, AddAndRemoveClampTheAmountButMoveTheTotalByTheAmountAsked) {
     struct Case {

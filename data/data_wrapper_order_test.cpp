@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "data/data_wrapper_fixture.h"
+#include "data/data_wrapper_state_fixture.h"
 #include "engine/text_format.h"
 
 namespace isle::data {
@@ -13,7 +13,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct Orders : testing::WrapperFixture {
+struct Orders : testing::StateWrapperFixture {
     // Materials by id: gem value and unlock level.
     void Items(const std::vector<std::tuple<std::string, int, int>>& items) {
         std::string rows = "[", list = "[";

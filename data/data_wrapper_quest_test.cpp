@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "data/data_wrapper_fixture.h"
+#include "data/data_wrapper_state_fixture.h"
 
 namespace isle::data {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-struct Quests : testing::WrapperFixture {
+struct Quests : testing::StateWrapperFixture {
     Quests() {
         auto& a = tables->assets;
         a["Config/ConfigQuests_0"] = R"([

@@ -2,14 +2,14 @@
 // sorting, and queues longer than the shown four.
 #include "data/data_wrapper_tool.h"
 
-#include "data/data_wrapper_fixture.h"
+#include "data/data_wrapper_state_fixture.h"
 
 namespace isle::data {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-struct Crafting : testing::WrapperFixture {
+struct Crafting : testing::StateWrapperFixture {
     void SetUp() override { Start(); }
 
     // A queued item of `id` at `building` starting at `start`.

@@ -58,7 +58,7 @@ struct BusJournal : frame::IMessageHandle {
     std::vector<std::string> Take() { return std::exchange(lines, {}); }
 };
 
-struct WrapperFixture : ::testing::Test {
+struct StateWrapperFixture : ::testing::Test {
     engine::Runtime rt;
     int now = 1000;
     std::shared_ptr<FakeConfigData> tables = std::make_shared<FakeConfigData>();
@@ -99,7 +99,7 @@ struct WrapperFixture : ::testing::Test {
     DataWrapperWishingTree wishingTree;
     DataWrapperQuest quest;
 
-    WrapperFixture() {
+    StateWrapperFixture() {
         engine::Log::SetConsoleEnabled(false);
         TimeManagerHook::SetUnixTimeNow([this] { return now; });
         rt.scenes().RegisterBuilder("MAP_1", [](engine::Scene&) {});
@@ -162,7 +162,7 @@ struct WrapperFixture : ::testing::Test {
         a["Config/ConfigBuildings"] = R"([{"id":"b_smith","level":1}])";
     }
 
-    ~WrapperFixture() override { engine::Log::SetConsoleEnabled(true); }
+    ~StateWrapperFixture() override { engine::Log::SetConsoleEnabled(true); }
 
     // Loads the tables as they stand now, then initialises every wrapper on the record.
     void Start() {

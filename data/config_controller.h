@@ -2,22 +2,25 @@
 // overrides ("map_config_<n>"); after that the tables stay as they are for the run.
 #pragma once
 #include <memory>
+#include <typeindex>
 #include <string>
 #include <vector>
 
 #include "data/base_config_wrapper.h"
 #include "data/config_source.h"
+#include "frame/game_manager.h"
 
 namespace isle::data {
 
-class ConfigController {
+class ConfigController : public frame::GameManager {
 public:
-    // The shipped tables with no remote values, and every wrapper of the game.
+    // The running game's assets and the cloud service's remote values, and every wrapper of the game.
     ConfigController();
     ConfigController(ConfigSource source, std::vector<std::unique_ptr<BaseConfigWrapper>> holders);
 
     // Loads every wrapper in holder order, then the overrides.
-    void Initialize();
+    void Initialize() override;
+    std::type_index GetManagerType() const override { return typeid(ConfigController); }
     // Every island's remote override, for island ids 2 to MaxMap - 1 in ascending order.
     void UpdateRemoteConfigMap();
 

@@ -11,6 +11,8 @@
 #include "data/config_wrapper_map.h"
 #include "data/config_wrapper_resource.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
+#include "frame/cloud_seams.h"
 
 namespace isle::data {
 namespace {
@@ -97,13 +99,15 @@ TEST_F(Overrides, TheHigherIslandsRowStays) {
 TEST_F(Overrides, AMalformedIslandValueIsSkippedWithItsKeyAndTheOthersStillApply) {
     data->remote["map_config_2"] = R"({"resources":[{"id":"r_010","exp":)";
     data->remote["map_config_3"] = R"([1,2])";
-    data->remote["map_config_5"] = R"({"resources":[{"id":"r_011","exp":50}]})";
+    data->remote["map_config_5"] = R"({"resources":[{"id":"r_011","exp":50},{"exp":70}]})";
     engine::LogCapture log;
     Start();
     EXPECT_TRUE(log.Contains("\"map_config_2\" skipped"));
     EXPECT_TRUE(log.Contains("\"map_config_3\" skipped"));
     EXPECT_EQ(ConfigWrapperResource::GetResourceData("r_010")->exp, 1);
     EXPECT_EQ(ConfigWrapperResource::GetResourceData("r_011")->exp, 50);
+    EXPECT_EQ(ConfigWrapperResource::GetResourceData(""), nullptr);
+    EXPECT_TRUE(log.Contains("\"map_config_5\": 1 row(s) of \"resources\" without an id skipped"));
 }
 
 TEST_F(Overrides, NoOverrideWhileRemoteConfigurationIsNotActive) {
@@ -124,6 +128,26 @@ TEST(ConfigControllerStartUp, MissingTablesAreLoggedAndStartUpGoesOn) {
     EXPECT_TRUE(log.Contains("\"Config/ConfigLevels\" is missing"));
     EXPECT_EQ(ConfigWrapperMap::MaxMap(), 0);
     EXPECT_TRUE(ConfigWrapperItem::GetAllToolData().empty());
+}
+
+TEST(ConfigControllerStartUp, ReadsTheRunningGamesAssetsAndTheCloudServicesValues) {
+    engine::Runtime rt;
+    auto& cloud = frame::FirebaseServiceController::Get();
+    cloud.exists = true;
+    cloud.remoteValue = [](const std::string& key) {
+        return key == "map_config_2" ? std::string(R"({"tools":[{"id":"t_01","craftTime":99}]})") : std::string();
+    };
+    {
+        ConfigController controller;
+        EXPECT_EQ(controller.GetManagerType(), std::type_index(typeid(ConfigController)));
+        controller.Initialize();  // remote configuration not ready yet: shipped rows only
+        EXPECT_NE(ConfigWrapperItem::GetToolData("t_01")->craftTime, 99);
+        EXPECT_EQ(ConfigWrapperMap::MaxMap(), 11);
+    }
+    cloud.hasCompleteInitFirebase = true;
+    ConfigController controller;
+    controller.Initialize();
+    EXPECT_EQ(ConfigWrapperItem::GetToolData("t_01")->craftTime, 99);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/files.h"
 #include "engine/runtime.h"
+#include "frame/cloud_seams.h"
 
 namespace isle::data {
 
@@ -75,6 +76,21 @@ ConfigSource::AssetReader ConfigSource::ContentFolderReader(std::string contentD
 
 ConfigSource ConfigSource::FromRuntime(engine::Runtime& runtime) {
     return ConfigSource([&runtime](const std::string& key) { return runtime.assets().Get(key); }, nullptr);
+}
+
+ConfigSource ConfigSource::FromCloudService() {
+    ConfigSource source(
+        [](const std::string& key) -> std::optional<std::string> {
+            engine::Runtime* rt = engine::Runtime::TryCurrent();
+            if (!rt) return std::nullopt;
+            return rt->assets().Get(key);
+        },
+        [](const std::string& key) -> std::string {
+            if (!engine::Runtime::TryCurrent()) return {};
+            return frame::FirebaseServiceController::Get().UsableRemote(key).value_or("");
+        });
+    source.hasCompleteInitFirebase = true;  // the cloud service gates its own values
+    return source;
 }
 
 }  // namespace isle::data

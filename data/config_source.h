@@ -19,7 +19,7 @@ public:
     // Active remote-configuration value of a key as text; empty when unset.
     using RemoteReader = std::function<std::string(const std::string& key)>;
 
-    ConfigSource();  // shipped assets from content/, no remote values
+    ConfigSource();  // the repository's content/ folder, no remote values
     ConfigSource(AssetReader assets, RemoteReader remote);
 
     bool isTestMode = false;
@@ -46,8 +46,11 @@ public:
 
     // The text assets below a content folder (content/<key>, .json or .txt).
     static AssetReader ContentFolderReader(std::string contentDir);
-    // The running game's text assets; remote values come once the cloud service sets its reader.
+    // The running game's text assets and no remote values.
     static ConfigSource FromRuntime(engine::Runtime& runtime);
+    // The current runtime's text assets and the cloud service's usable remote values (its own rule on
+    // test mode and readiness applies; an absent service gives none).
+    static ConfigSource FromCloudService();
 
 private:
     AssetReader assets_;

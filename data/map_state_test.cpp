@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/time_manager_hook.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "frame/time_manager.h"
 
 namespace isle::data {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using OJson = nlohmann::ordered_json;
 
 struct ClockAt {
-    explicit ClockAt(int now) { TimeManagerHook::SetUnixTimeNow([now] { return now; }); }
+    explicit ClockAt(int now) { frame::TimeManager::State().unixTimeNow = now; }
     engine::Runtime runtime;  // made before the constructor body sets its clock
 };
 

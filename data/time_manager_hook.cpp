@@ -1,30 +1,14 @@
-// The source lives with the runtime, so a test's runtime takes it away when it ends.
+// Stamps are saved as 32-bit ints; the clock's seconds fit until 2038.
 #include "data/time_manager_hook.h"
 
-#include "engine/log.h"
 #include "engine/runtime.h"
+#include "frame/time_manager.h"
 
 namespace isle::data {
-namespace {
-struct TimeSource {
-    std::function<int()> now;
-};
-}  // namespace
 
 int TimeManagerHook::UnixTimeNow() {
-    auto* rt = engine::Runtime::TryCurrent();
-    if (!rt) return 0;
-    if (auto* s = rt->Find<TimeSource>(); s && s->now) return s->now();
-    return static_cast<int>(rt->clock().NowSeconds());
-}
-
-void TimeManagerHook::SetUnixTimeNow(std::function<int()> source) {
-    auto* rt = engine::Runtime::TryCurrent();
-    if (!rt) {
-        engine::Log::Error("TimeManagerHook", "no runtime to set the clock on");
-        return;
-    }
-    rt->Get<TimeSource>().now = std::move(source);
+    if (!engine::Runtime::TryCurrent()) return 0;
+    return static_cast<int>(frame::TimeManager::UnixTimeNow());
 }
 
 }  // namespace isle::data

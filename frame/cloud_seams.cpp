@@ -40,6 +40,12 @@ void FirebaseServiceController::LogIslandPlayTime(int islandId, int playTimeSeco
     if (exists && !isTester && logIslandPlayTime) logIslandPlayTime(islandId, playTimeSeconds);
 }
 
+void FirebaseServiceController::LogAssetBundle(const std::string& source, const std::string& state,
+                                               const std::string& bundleName) const {
+    if (source.empty() || isTester || !logAssetBundle) return;
+    logAssetBundle(source, state, bundleName);
+}
+
 void ToviController::GetServerTime(TimeSuccess ok, TimeFailure fail) const {
     if (!getServerTime) {
         if (fail) fail("the SDK facade is not ready");

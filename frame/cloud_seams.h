@@ -30,6 +30,7 @@ struct FirebaseServiceController {
     // The raw remote-configuration value of `key`, empty when absent.
     std::function<std::string(const std::string& key)> remoteValue;
     std::function<void(int islandId, int playTimeSeconds)> logIslandPlayTime;
+    std::function<void(const std::string& source, const std::string& state, const std::string& bundleName)> logAssetBundle;
 
     static FirebaseServiceController& Get() { return engine::Runtime::Current().Get<FirebaseServiceController>(); }
 
@@ -41,6 +42,9 @@ struct FirebaseServiceController {
     BuildVersion GetVersion() const;
     bool GetConnection() const;
     void LogIslandPlayTime(int islandId, int playTimeSeconds) const;
+    void LogAssetBundle(const std::string& source, const std::string& state, const std::string& bundleName) const;
+    // Remote "level_bundle_data", else the shipped asset of the same name.
+    std::string GetLevelBundleDatas() const { return RemoteOrAsset("level_bundle_data", "level_bundle_data"); }
 };
 
 // The game's facade over the SDK.

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "engine/runtime.h"
+#include "frame/scene_controller.h"
 #include "frame/screen_settings.h"
 
 namespace isle::frame {
@@ -131,11 +132,12 @@ CoroutineHandle ManagerContainer::DelayInvoke(std::function<void()> action, floa
 
 void ManagerContainer::OnClickPlay() {
     if (!hasInit_) return;
-    if (!LoadScene) {
-        engine::Log::Warn(CLS, "OnClickPlay: no scene controller is connected");
+    SceneController* scenes = SceneController::Instance();
+    if (!scenes) {
+        engine::Log::Warn(CLS, "OnClickPlay: there is no scene controller");
         return;
     }
-    LoadScene("MAP_1", true, true);
+    scenes->LoadScene("MAP_1", true, true);
 }
 
 }  // namespace isle::frame

@@ -37,9 +37,6 @@ public:
     // The managers to register and initialise, in groups; set before the container starts.
     std::vector<ManagerGroup> managerGroups;
 
-    // Seam to the scene controller's LoadScene(sceneName, isCurrentAddressable, isNextAddressable).
-    std::function<void(const std::string&, bool, bool)> LoadScene;
-
     // The first container created on the current runtime (empty when none, or once it is destroyed).
     static ManagerContainer* Instance();
 

@@ -6,6 +6,7 @@
 
 #include "engine/runtime.h"
 #include "frame/manager_extension.h"
+#include "frame/scene_controller.h"
 #include "frame/screen_settings.h"
 
 using namespace isle::frame;
@@ -296,15 +297,18 @@ TEST_F(Container, RoutinesWithoutAContainerAreDroppedWithALogLine) {
 }
 
 TEST_F(Container, PlayLoadsTheFirstIslandOnceInitialised) {
+    SceneController::RegisterScenes(rt.scenes());
+    rt.scenes().RegisterBuilder("MAP_1", [](Scene&) {});
+    auto* services = GameObject::Create("Services");
+    GameObject::DontDestroyOnLoad(services);
+    auto* scenes = services->AddComponent<SceneController>();
     ManagerContainer* c = MakeContainer({{{MakeProbe<1>()}}});
-    std::vector<std::string> loads;
-    c->LoadScene = [&](const std::string& scene, bool current, bool next) {
-        loads.push_back(scene + (current ? "+" : "-") + (next ? "+" : "-"));
-    };
     rt.Step(0.016f);
     c->OnClickPlay();
-    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(scenes->currentSceneName, "");
     rt.StepFor(0.1f);
     c->OnClickPlay();
-    EXPECT_EQ(loads, std::vector<std::string>{"MAP_1++"});
+    EXPECT_EQ(scenes->currentSceneName, "MAP_1");
+    rt.StepFor(3.0f, 0.05f);
+    EXPECT_NE(rt.scenes().GetSceneByName("MAP_1"), nullptr);
 }

@@ -7,16 +7,15 @@
 #include "engine/scene.h"
 #include "engine/scene_singleton.h"
 #include "engine/video_player.h"
+#include "frame/constants.h"
 
 namespace isle::frame {
 
-struct SceneName {
-    static constexpr const char* SPLASH = "Splash";
-    static constexpr const char* LOADING = "LOADING";
+// The shared names plus the ones only scene changes use.
+struct SceneName : Constants::SceneName {
     static constexpr const char* INTRO = "IntroScene";
     static constexpr const char* RESET = "Reset";
     static constexpr const char* CHEAT = "Cheat";
-    static std::string GetMapName(int mapId) { return "MAP_" + std::to_string(mapId); }
 };
 
 class LoadSceneController;
@@ -49,6 +48,7 @@ private:
     engine::Task LoadBuiltInScene(std::string sceneName);
     engine::Task LoadAddressableFromNormalScene(std::string sceneName);
     engine::Task ShowLoadingScreen(float checkStep, LoadSceneController*& screen);
+    engine::Task SwapBehindLoadingScreen(std::string leaving, std::string sceneName, float step, bool& loaded);
     int transitions_ = 0;
 };
 

@@ -95,8 +95,7 @@ void DataWrapperBuilding::CalculateMaxEnergy() {
         engine::Log::Error("DataWrapperBuilding", "no level row for level " + std::to_string(wrapper::Level()));
         return;
     }
-    auto& links = DataWrapperLinks::Get();
-    if (links.SetMaxEnergy) links.SetMaxEnergy(row->maxEnergy);
+    DataWrapperInfo::MaxEnergy() = row->maxEnergy;
 }
 
 // ----- bridges --------------------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 
 namespace isle::data {
 
-class DataWrapperBuilding : public DataWrapperInstance<DataWrapperBuilding> {
+class DataWrapperBuilding : public StateWrapper<DataWrapperBuilding> {
 public:
     // Get-or-create: a missing state is appended at level -1. Null only without an open island.
     static std::shared_ptr<BuildingState> GetBuildingState(const std::string& id);
@@ -26,14 +26,14 @@ public:
     static void CalculateMaxEnergy();
 };
 
-class DataWrapperBridge : public DataWrapperInstance<DataWrapperBridge> {
+class DataWrapperBridge : public StateWrapper<DataWrapperBridge> {
 public:
     static void SubscribeBridgeState(const std::string& id);
     static void UnlockBridge(const std::string& id);
     static std::shared_ptr<BridgeState> GetBridgeState(const std::string& id);
 };
 
-class DataWrapperDecoration : public DataWrapperInstance<DataWrapperDecoration> {
+class DataWrapperDecoration : public StateWrapper<DataWrapperDecoration> {
 public:
     static std::string AssignDecorID(const std::string& decorType);
     // decorationCurrentID: the placed object's instance id field, written with the id used (may be null).

@@ -193,7 +193,7 @@ void DataWrapperAnimal::FeedAnimal(const std::string& id, int index) {
     } else {
         engine::Log::Error("DataWrapperAnimal", "FeedAnimal: no table row for animal " + id);
     }
-    if (AchievementState* s = DataWrapperQuest::GetAchievement(WrapperAchievement::StartCrafting, id)) s->count += 1;
+    DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, id)->count += 1;
     wrapper::Send(frame::Message(frame::QenMessageType::OnStartCrafting, id, 1));
 }
 

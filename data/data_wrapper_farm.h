@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "data/data_wrapper_seams.h"
+#include "engine/runtime.h"
 
 namespace isle::data {
 
-class DataWrapperPlant : public DataWrapperInstance<DataWrapperPlant> {
+class DataWrapperPlant : public StateWrapper<DataWrapperPlant> {
 public:
     static int GetFarmLevel();  // plots the player level allows
     static int GetNextIncreaseFarmLevel();
@@ -22,10 +23,12 @@ public:
     static void HarvestPlant(int farmIndex);
 };
 
-class DataWrapperTree : public DataWrapperInstance<DataWrapperTree> {
+class DataWrapperTree : public StateWrapper<DataWrapperTree> {
 public:
-    DataWrapperTree() { _instance = this; }  // reachable from creation, not from Initialize
-    static DataWrapperTree* Instance() { return _instance; }
+    // Reachable from creation, not only from Initialize.
+    DataWrapperTree() {
+        if (engine::Runtime::TryCurrent()) SetInstance();
+    }
 
     static int GetTreeCountById(const std::string& id);
     // Numbered by the smallest index not in use, so (id, index) stays unique after a removal.
@@ -38,7 +41,7 @@ public:
     static void RemoveTree(const std::string& id, int index);
 };
 
-class DataWrapperAnimal : public DataWrapperInstance<DataWrapperAnimal> {
+class DataWrapperAnimal : public StateWrapper<DataWrapperAnimal> {
 public:
     static std::shared_ptr<AnimalState> CreateAnimal(const std::string& id, Vector2IntSerializable position);
     static std::shared_ptr<AnimalState> GetAnimalState(const std::string& id, int index);
@@ -48,14 +51,14 @@ public:
     static void RemoveAnimal(const std::string& id, int index);
 };
 
-class DataWrapperResource : public DataWrapperInstance<DataWrapperResource> {
+class DataWrapperResource : public StateWrapper<DataWrapperResource> {
 public:
     // Get-or-create, indexed by cell. Null only without an open island.
     static std::shared_ptr<ResourceState> GetResourceState(Vector2IntSerializable position);
     static void SetResourceHarvestTimestamp(Vector2IntSerializable position);
 };
 
-class DataWrapperLoot : public DataWrapperInstance<DataWrapperLoot> {
+class DataWrapperLoot : public StateWrapper<DataWrapperLoot> {
 public:
     static void AddLoot(const std::string& id, std::vector<CountObject> items, Vector2IntSerializable position);
     static std::shared_ptr<LootState> GetLootAtPos(Vector2IntSerializable position);

@@ -21,14 +21,10 @@ bool IsDecorationKind(const std::string& id) { return StartsWith(id, "d_"); }
 bool IsCountedGood(const std::string& id) { return StartsWith(id, "m_") || StartsWith(id, "t_"); }
 int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, 0, DataWrapperItem::MAX_AMOUNT)); }
 
-int MaxEnergy() {
-    auto& links = DataWrapperLinks::Get();
-    return links.GetMaxEnergy ? links.GetMaxEnergy() : 0;
-}
+int MaxEnergy() { return DataWrapperInfo::MaxEnergy(); }
 void StampEnergy(GameData& data) {
     data.energyAddTimeStamp = wrapper::Now();
-    auto& links = DataWrapperLinks::Get();
-    if (links.SetEnergyCoolDown) links.SetEnergyCoolDown(ENERGY_COOL_DOWN);
+    DataWrapperInfo::EnergyCoolDown() = ENERGY_COOL_DOWN;
 }
 
 // A decoration kind as goods: each unit becomes an instance of its own, put away at its top level.
@@ -69,8 +65,9 @@ void RemoveDecorationsFromStorage(const std::string& kind, int amount) {
 
 // ----- inventory ------------------------------------------------------------------------------------
 
-void DataWrapperItem::Initialize(GameData& data) {
-    DataWrapperInstance::Initialize(data);
+void DataWrapperItem::Initialize(std::shared_ptr<GameData> gameDataIn) {
+    StateWrapper::Initialize(std::move(gameDataIn));
+    GameData& data = *gameData;
     inventory.clear();
     for (size_t i = 0; i < data.inventory.size(); ++i) {
         CountObject& rec = data.inventory[i];
@@ -89,18 +86,18 @@ void DataWrapperItem::Initialize(GameData& data) {
 }
 
 CountObject* DataWrapperItem::Record(const std::string& id) {
-    if (!_instance || !_instance->gameData) return nullptr;
-    auto it = _instance->inventory.find(id);
-    if (it == _instance->inventory.end()) return nullptr;
-    return &_instance->gameData->inventory[it->second];
+    if (!Instance() || !Instance()->gameData) return nullptr;
+    auto it = Instance()->inventory.find(id);
+    if (it == Instance()->inventory.end()) return nullptr;
+    return &Instance()->gameData->inventory[it->second];
 }
 
 void DataWrapperItem::AddItemToDictIfNeeded(const std::string& id) {
-    if (id.empty() || !_instance || !_instance->gameData) return;
-    if (_instance->inventory.count(id)) return;
-    auto& list = _instance->gameData->inventory;
+    if (id.empty() || !Instance() || !Instance()->gameData) return;
+    if (Instance()->inventory.count(id)) return;
+    auto& list = Instance()->gameData->inventory;
     list.emplace_back(id, 0);
-    _instance->inventory.emplace(id, list.size() - 1);
+    Instance()->inventory.emplace(id, list.size() - 1);
 }
 
 int DataWrapperItem::GetItem(const std::string& id) {
@@ -111,7 +108,7 @@ int DataWrapperItem::GetItem(const std::string& id) {
 }
 
 void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) {
-    if (!_instance || !_instance->gameData) {
+    if (!Instance() || !Instance()->gameData) {
         engine::Log::Error(CLS, "AddItem before the inventory was initialised: " + id);
         return;
     }
@@ -123,17 +120,17 @@ void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) 
     AddItemToDictIfNeeded(id);
     if (CountObject* rec = Record(id)) rec->countValue = Clamp(static_cast<long long>(rec->countValue) + amount);
     if (ConfigWrapperItem::IsFish(id)) {
-        for (int i = 0; i < amount; ++i) _instance->gameData->fishs.push_back(id);
+        for (int i = 0; i < amount; ++i) Instance()->gameData->fishs.push_back(id);
     } else if (IsCountedGood(id)) {
-        _instance->inventoryCount += amount;
+        Instance()->inventoryCount += amount;
     }
-    if (AchievementState* a = DataWrapperQuest::GetAchievement(WrapperAchievement::ReceiveItem, id)) a->count += amount;
+    DataWrapperQuest::GetAchievement(AchievementType::ReceiveItem, id)->count += amount;
     wrapper::Send(frame::Message(frame::QenMessageType::OnReceiveItem, id, amount, isRemove));
     wrapper::Send(frame::Message(frame::QenMessageType::OnDataChange));
 }
 
 void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
-    if (!_instance || !_instance->gameData) {
+    if (!Instance() || !Instance()->gameData) {
         engine::Log::Error(CLS, "RemoveItem before the inventory was initialised: " + id);
         return;
     }
@@ -143,17 +140,17 @@ void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
     }
     AddItemToDictIfNeeded(id);
     if (CountObject* rec = Record(id)) rec->countValue = Clamp(static_cast<long long>(rec->countValue) - amount);
-    if (IsCountedGood(id)) _instance->inventoryCount -= amount;
-    if (AchievementState* a = DataWrapperQuest::GetAchievement(WrapperAchievement::ConsumeItem, id)) a->count += amount;
+    if (IsCountedGood(id)) Instance()->inventoryCount -= amount;
+    DataWrapperQuest::GetAchievement(AchievementType::ConsumeItem, id)->count += amount;
     wrapper::Send(frame::Message(frame::QenMessageType::OnConsumeItem, id, amount));
     wrapper::Send(frame::Message(frame::QenMessageType::OnDataChange));
 }
 
 int DataWrapperItem::GetInventoryQuantity() {
-    if (!_instance || !_instance->gameData) return 0;
+    if (!Instance() || !Instance()->gameData) return 0;
     int sum = 0;
-    for (const auto& [id, pos] : _instance->inventory)
-        if (IsCountedGood(id) && !ConfigWrapperItem::IsFish(id)) sum += _instance->gameData->inventory[pos].countValue;
+    for (const auto& [id, pos] : Instance()->inventory)
+        if (IsCountedGood(id) && !ConfigWrapperItem::IsFish(id)) sum += Instance()->gameData->inventory[pos].countValue;
     return sum;
 }
 
@@ -177,9 +174,9 @@ void DataWrapperItem::SetEnergy(int value) {
     if (GetItem(ENERGY) >= cap) StampEnergy(*data);
 }
 
-int DataWrapperItem::InventoryCount() { return _instance ? _instance->inventoryCount : 0; }
+int DataWrapperItem::InventoryCount() { return Instance() ? Instance()->inventoryCount : 0; }
 void DataWrapperItem::SetInventoryCount(int value) {
-    if (_instance) _instance->inventoryCount = value;
+    if (Instance()) Instance()->inventoryCount = value;
 }
 
 int DataWrapperItem::FishCount() {
@@ -201,8 +198,7 @@ void DataWrapperItem::ConsumeFood(const std::string& fishId) {
 std::vector<std::string> DataWrapperItem::GetAllFoodInInventory() {
     GameData* data = Data();
     if (!data) return {};
-    auto& links = DataWrapperLinks::Get();
-    size_t maxFood = static_cast<size_t>(std::max(0, links.MaxFood ? links.MaxFood() : 2));
+    size_t maxFood = static_cast<size_t>(std::max(0, DataWrapperInfo::MaxFood()));
     while (data->fishs.size() > maxFood) {
         engine::Log::Error(CLS, "Remove food");
         const std::string fish = data->fishs[maxFood];

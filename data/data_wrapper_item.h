@@ -9,11 +9,11 @@
 
 namespace isle::data {
 
-class DataWrapperItem : public DataWrapperInstance<DataWrapperItem> {
+class DataWrapperItem : public StateWrapper<DataWrapperItem> {
 public:
     static constexpr int MAX_AMOUNT = 999999;
 
-    void Initialize(GameData& data) override;
+    void Initialize(std::shared_ptr<GameData> data) override;
 
     static int GetItem(const std::string& id);
     // isRemove marks items handed back (a cancelled craft's requirements).
@@ -46,7 +46,7 @@ private:
     int inventoryCount = 0;
 };
 
-class DataWrapperStorage : public DataWrapperInstance<DataWrapperStorage> {
+class DataWrapperStorage : public StateWrapper<DataWrapperStorage> {
 public:
     // Appends StoreObject(id, 0) when there is none.
     static StoreObject& GetObjectInStorage(const std::string& id);

@@ -85,8 +85,8 @@ TEST_F(Inventory, CountersAreAchievementsOfTheCurrentIsland) {
     DataWrapperItem::AddItem("m_01", 4);
     DataWrapperItem::AddItem("m_01", 999999);
     DataWrapperItem::RemoveItem("m_01", 6);
-    EXPECT_EQ(Achievement(WrapperAchievement::ReceiveItem, "m_01"), 4 + 999999);
-    EXPECT_EQ(Achievement(WrapperAchievement::ConsumeItem, "m_01"), 6);
+    EXPECT_EQ(Achievement(AchievementType::ReceiveItem, "m_01"), 4 + 999999);
+    EXPECT_EQ(Achievement(AchievementType::ConsumeItem, "m_01"), 6);
 }
 
 TEST_F(Inventory, GemAndCoinWritesGoThroughAddOrRemove) {
@@ -115,12 +115,12 @@ TEST_F(Inventory, EnergyWritesStampTheRegenerationAtOrAboveTheCap) {
         data.maps = {map};
         data.inventory = {CountObject("ss_000", c.held)};
         data.energyAddTimeStamp = 7;
-        coolDowns.clear();
         Start();
+        DataWrapperInfo::EnergyCoolDown() = 0;
         now = 5000;
         DataWrapperItem::SetEnergy(c.value);
         EXPECT_EQ(DataWrapperItem::Energy(), c.value) << c.held;
-        EXPECT_EQ(static_cast<int>(coolDowns.size()), c.stamps) << c.held;
+        EXPECT_EQ(DataWrapperInfo::EnergyCoolDown(), c.stamps ? 90 : 0) << c.held;
         EXPECT_EQ(data.energyAddTimeStamp, c.stamps ? 5000 : 7) << c.held;
         EXPECT_EQ(bus.Take(), c.messages) << c.held;
     }

@@ -37,8 +37,9 @@ std::optional<int64_t> DayStart(const std::string& text) {
 
 }  // namespace
 
-void DataWrapperMap::Initialize(GameData& data) {
-    DataWrapperInstance::Initialize(data);
+void DataWrapperMap::Initialize(std::shared_ptr<GameData> gameDataIn) {
+    StateWrapper::Initialize(std::move(gameDataIn));
+    GameData& data = *gameData;
     AddMapInitTimeStampIfNeeded();
 }
 

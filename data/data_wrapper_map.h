@@ -8,9 +8,9 @@
 
 namespace isle::data {
 
-class DataWrapperMap : public DataWrapperInstance<DataWrapperMap> {
+class DataWrapperMap : public StateWrapper<DataWrapperMap> {
 public:
-    void Initialize(GameData& data) override;  // also extends mapInitTimeStamps
+    void Initialize(std::shared_ptr<GameData> data) override;  // also extends mapInitTimeStamps
 
     static std::shared_ptr<MapState> GetMapById(int id);
     static std::vector<std::shared_ptr<MapState>>* GetAllMaps();

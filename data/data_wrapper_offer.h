@@ -9,7 +9,7 @@ namespace isle::data {
 
 // The two banks are twins over two records of GameData, each with its catalogue pack.
 template <class Self>
-class BankWrapper : public DataWrapperInstance<Self> {
+class BankWrapper : public StateWrapper<Self> {
 public:
     static int PiggyProgress() { return State() ? State()->progress : 0; }
     static void SetPiggyProgress(int v) {
@@ -54,7 +54,7 @@ public:
     static constexpr PiggyBankState GameData::*STATE = &GameData::piggyBankState;
 };
 
-class DataWrapperIAP : public DataWrapperInstance<DataWrapperIAP> {
+class DataWrapperIAP : public StateWrapper<DataWrapperIAP> {
 public:
     static bool HasBoughtPack(const std::string& packId);
     static bool HasBoughtIAP();
@@ -63,14 +63,14 @@ public:
     static bool CanRemoveAd();
 };
 
-class DataWrapperGrowthPack : public DataWrapperInstance<DataWrapperGrowthPack> {
+class DataWrapperGrowthPack : public StateWrapper<DataWrapperGrowthPack> {
 public:
     static bool HasClaimedPack(int packIndex);
     static int TotalPackClaimed();
     static void ClaimPack(int packIndex);
 };
 
-class DataWrapperWishingTree : public DataWrapperInstance<DataWrapperWishingTree> {
+class DataWrapperWishingTree : public StateWrapper<DataWrapperWishingTree> {
 public:
     static bool HasShowTut();
     static void SetHasShowTut(bool v);

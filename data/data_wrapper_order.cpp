@@ -8,6 +8,7 @@
 #include "data/config_wrapper_item.h"
 #include "data/config_wrapper_order.h"
 #include "data/data_wrapper_item.h"
+#include "data/data_wrapper_tutorial_dialog.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/text_format.h"
@@ -33,10 +34,7 @@ std::mt19937& RewardRandom() {
 
 int RandomRange(int minInclusive, int maxExclusive) { return engine::Runtime::Current().random().Range(minInclusive, maxExclusive); }
 
-bool IsCompleteTutorial(const std::string& id) {
-    GameData* data = DataWrapperOrder::Data();
-    return data && std::find(data->tutorials.begin(), data->tutorials.end(), id) != data->tutorials.end();
-}
+bool IsCompleteTutorial(const std::string& id) { return DataWrapperTutorialDialog::IsCompleteTutorial(id); }
 
 std::string Id(int index) { return "or" + std::to_string(index); }
 

@@ -10,7 +10,7 @@
 
 namespace isle::data {
 
-class DataWrapperOrder : public DataWrapperInstance<DataWrapperOrder> {
+class DataWrapperOrder : public StateWrapper<DataWrapperOrder> {
 public:
     static constexpr const char* ORDER_BOARD_ID = "os_0";
     static constexpr const char* TRADE_BOAT_ID = "os_1";

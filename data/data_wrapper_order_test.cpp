@@ -253,7 +253,7 @@ TEST_F(Orders, MissingIslandOrTiersAreLoggedAndMakeNothing) {
     EXPECT_TRUE(log.Contains("Không có config Order"));
     EXPECT_TRUE(DataWrapperOrder::GetOrderSource("os_1")->orders.empty());
 
-    DataWrapperLinks::Get().CurrentMap = [] { return nullptr; };
+    DataWrapperInfo::CurrentMap() = nullptr;
     DataWrapperOrder::RenewOrderSource("os_0");
     EXPECT_TRUE(log.Contains("CurrentMap hoặc orderSources null"));
 }

@@ -12,6 +12,7 @@
 #include "data/data_wrapper_item.h"
 #include "data/data_wrapper_map.h"
 #include "engine/log.h"
+#include "data/data_wrapper_tutorial_dialog.h"
 #include "engine/runtime.h"
 
 namespace isle::data {
@@ -21,10 +22,6 @@ constexpr const char* CLS = "DataWrapperQuest";
 constexpr int RANDOM_QUEST_MIN_LEVEL = 7;
 constexpr int RANDOM_QUEST_MAX_EXP = 300;
 constexpr int RANDOM_QUEST_COINS = 50;
-
-struct PendingCalls {
-    std::vector<std::function<void()>> calls;
-};
 
 bool IsBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
@@ -42,14 +39,10 @@ std::optional<std::string> SideQuestText(int mapId) {
 
 }  // namespace
 
-std::vector<std::function<void()>>& DataWrapperQuest::OnInitialize() {
-    return engine::Runtime::Current().Get<PendingCalls>().calls;
-}
-
-void DataWrapperQuest::Initialize(GameData& data) {
-    DataWrapperInstance::Initialize(data);
-    auto pending = std::exchange(OnInitialize(), {});
-    for (auto& call : pending) call();
+void DataWrapperQuest::Initialize(std::shared_ptr<GameData> gameDataIn) {
+    StateWrapper::Initialize(std::move(gameDataIn));
+    GameData& data = *gameData;
+    OnQuestWrapperInitialized();
     questCompleted = std::unordered_set<std::string>(data.questsCompleted.begin(), data.questsCompleted.end());
     questCompleted.erase(RANDOM_QUEST_ID);
     questsGroup.clear();
@@ -60,7 +53,7 @@ void DataWrapperQuest::Initialize(GameData& data) {
 // ----- main quests ----------------------------------------------------------------------------------
 
 void DataWrapperQuest::BuildQuestGroups() {
-    auto& self = *_instance;
+    auto& self = *Instance();
     int maxMap = ConfigWrapperMap::MaxMap();
     int maxLevel = ConfigWrapperLevel::GetMaxLevel();
     self.questsGroup.assign(static_cast<size_t>(std::max(0, maxMap)), QuestGroupByMap{});
@@ -82,15 +75,15 @@ void DataWrapperQuest::BuildQuestGroups() {
 
 std::vector<std::shared_ptr<QuestState>> DataWrapperQuest::UnlockNewQuests() {
     std::vector<std::shared_ptr<QuestState>> added;
-    if (!_instance || !_instance->gameData) return added;
+    if (!Instance() || !Instance()->gameData) return added;
     auto mapPtr = wrapper::CurrentMapShared();
     if (!mapPtr) {
         engine::Log::Warn(CLS, "UnlockNewQuests: no island is open");
         return added;
     }
     MapState& map = *mapPtr;
-    if (_instance->questsGroup.empty()) BuildQuestGroups();
-    auto& groups = _instance->questsGroup;
+    if (Instance()->questsGroup.empty()) BuildQuestGroups();
+    auto& groups = Instance()->questsGroup;
     if (map.id >= 0 && map.id < static_cast<int>(groups.size())) {
         auto& byLevel = groups[static_cast<size_t>(map.id)].questsByLevel;
         int top = std::min(wrapper::Level(), static_cast<int>(byLevel.size()));
@@ -133,7 +126,7 @@ std::shared_ptr<QuestState> DataWrapperQuest::TryAddRandomQuest(MapState& map) {
     else row->requirement[0] = CountObject(tool, count);
     row->exp = std::min(RANDOM_QUEST_MAX_EXP, static_cast<int>(ConfigWrapperItem::GetItemToExp(tool) * count));
     row->rewards = {CountObject("ss_003", RANDOM_QUEST_COINS)};
-    _instance->gameData->randomQuest = *row;
+    Instance()->gameData->randomQuest = *row;
     auto state = std::make_shared<QuestState>(*row);
     map.questStates.push_back(state);
     engine::Log::Info(CLS, "New random quest: " + row->id + " with count: " + std::to_string(count) + " and tool: " +
@@ -143,8 +136,8 @@ std::shared_ptr<QuestState> DataWrapperQuest::TryAddRandomQuest(MapState& map) {
 }
 
 std::vector<std::shared_ptr<QuestState>> DataWrapperQuest::CompleteQuest(const std::string& id) {
-    if (!_instance || !_instance->gameData) return {};
-    GameData& data = *_instance->gameData;
+    if (!Instance() || !Instance()->gameData) return {};
+    GameData& data = *Instance()->gameData;
     const bool isRandom = id == RANDOM_QUEST_ID;
     const QuestData* row = isRandom ? &data.randomQuest : ConfigWrapperQuest::GetQuestData(id);
     if (!row) {
@@ -154,15 +147,15 @@ std::vector<std::shared_ptr<QuestState>> DataWrapperQuest::CompleteQuest(const s
     const QuestData quest = *row;  // rewards may reach code that reloads the tables
     // Decorations go through AddItem too, which makes each one a stored instance.
     for (const CountObject& r : quest.rewards) DataWrapperItem::AddItem(r.id, r.countValue, false);
-    if (auto& addExp = DataWrapperLinks::Get().AddExp) addExp(quest.exp);
+    DataWrapperInfo::AddExp(quest.exp);
     if (MapState* map = wrapper::CurrentMap()) {
         if (auto first = GetQuestState(id)) first->isCompleted = true;
         std::erase_if(map->questStates, [&](const auto& q) { return q && q->id == id; });
     }
     if (!isRandom) {
         data.questsCompleted.push_back(id);
-        _instance->questCompleted.insert(id);
-        auto& groups = _instance->questsGroup;
+        Instance()->questCompleted.insert(id);
+        auto& groups = Instance()->questsGroup;
         if (quest.mapId >= 0 && quest.mapId < static_cast<int>(groups.size())) {
             auto& byLevel = groups[static_cast<size_t>(quest.mapId)].questsByLevel;
             if (quest.unlockLevel >= 1 && quest.unlockLevel <= static_cast<int>(byLevel.size()))
@@ -193,12 +186,12 @@ std::vector<std::shared_ptr<QuestState>> DataWrapperQuest::GetAllActiveQuests() 
 
 const std::unordered_set<std::string>& DataWrapperQuest::GetAllCompleteQuest() {
     static const std::unordered_set<std::string> none;
-    return _instance ? _instance->questCompleted : none;
+    return Instance() ? Instance()->questCompleted : none;
 }
 
 bool DataWrapperQuest::IsQuestCompleted(const std::string& id) {
     if (IsBlank(id)) return true;
-    return _instance && _instance->questCompleted.count(id) != 0;
+    return Instance() && Instance()->questCompleted.count(id) != 0;
 }
 
 bool DataWrapperQuest::CanQuestUnlock(const QuestData& questData) {
@@ -219,12 +212,12 @@ QuestData* DataWrapperQuest::GetRandomQuestData() {
 
 bool DataWrapperQuest::IsCaveQuestCompleted(const std::string& id) {
     if (IsBlank(id)) return true;
-    return _instance && _instance->caveQuestCompleted.count(id) != 0;
+    return Instance() && Instance()->caveQuestCompleted.count(id) != 0;
 }
 
 const std::unordered_set<std::string>& DataWrapperQuest::GetAllCompleteCaveQuest() {
     static const std::unordered_set<std::string> none;
-    return _instance ? _instance->caveQuestCompleted : none;
+    return Instance() ? Instance()->caveQuestCompleted : none;
 }
 
 // ----- daily board ----------------------------------------------------------------------------------
@@ -260,11 +253,11 @@ int DataWrapperQuest::GetDailyQuestCompleteCount(const std::string& id) {
 // ----- side quests ----------------------------------------------------------------------------------
 
 void DataWrapperQuest::InitSideQuest(int mapId) {
-    if (!_instance || !_instance->gameData) {
-        OnInitialize().push_back([mapId] { InitSideQuest(mapId); });
+    if (!Instance() || !Instance()->gameData) {
+        QueueOnInitialize([mapId] { InitSideQuest(mapId); });
         return;
     }
-    GameData& data = *_instance->gameData;
+    GameData& data = *Instance()->gameData;
     std::optional<std::string> text = SideQuestText(mapId);
     if (!text || text->empty()) return;
     if (GetSideQuestByMap(mapId)) return;
@@ -286,10 +279,10 @@ void DataWrapperQuest::InitSideQuest(int mapId) {
 }
 
 void DataWrapperQuest::LoadSideQuestsDict() {
-    if (!_instance || !_instance->gameData) return;
-    auto& dict = _instance->sideQuests;
+    if (!Instance() || !Instance()->gameData) return;
+    auto& dict = Instance()->sideQuests;
     dict.clear();
-    const auto& states = _instance->gameData->sideQuestStates;
+    const auto& states = Instance()->gameData->sideQuestStates;
     for (size_t s = 0; s < states.size(); ++s) {
         if (states[s].completed) continue;
         for (size_t e = 0; e < states[s].quests.size(); ++e) {
@@ -301,10 +294,10 @@ void DataWrapperQuest::LoadSideQuestsDict() {
 }
 
 SideQuestElementState* DataWrapperQuest::GetSideQuestElementState(const std::string& id) {
-    if (!_instance || !_instance->gameData) return nullptr;
-    auto it = _instance->sideQuests.find(id);
-    if (it == _instance->sideQuests.end()) return nullptr;
-    auto& states = _instance->gameData->sideQuestStates;
+    if (!Instance() || !Instance()->gameData) return nullptr;
+    auto it = Instance()->sideQuests.find(id);
+    if (it == Instance()->sideQuests.end()) return nullptr;
+    auto& states = Instance()->gameData->sideQuestStates;
     auto [s, e] = it->second;
     if (s >= states.size() || e >= states[s].quests.size() || states[s].quests[e].id != id) return nullptr;
     return &states[s].quests[e];
@@ -315,23 +308,6 @@ SideQuestState* DataWrapperQuest::GetSideQuestByMap(int mapId) {
         for (auto& s : data->sideQuestStates)
             if (s.mapId == mapId) return &s;
     return nullptr;
-}
-
-// ----- achievement counters -------------------------------------------------------------------------
-
-AchievementState* DataWrapperQuest::GetAchievement(int type, const std::string& id) {
-    MapState* map = wrapper::CurrentMap();
-    if (!map || type < 0) return nullptr;
-    if (map->achievementDict.size() <= static_cast<size_t>(type)) map->achievementDict.resize(static_cast<size_t>(type) + 1);
-    auto& dict = map->achievementDict[static_cast<size_t>(type)];
-    if (auto* found = dict.Find(id); found && *found) return found->get();
-    auto state = std::make_shared<AchievementState>();
-    state->type = type;
-    state->id = id;
-    state->count = (type == WrapperAchievement::BuildHouse && id != "b_0_1") ? -1 : 0;
-    map->achievement.push_back(state);
-    dict.Set(id, state);
-    return state.get();
 }
 
 }  // namespace isle::data

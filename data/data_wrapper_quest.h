@@ -20,11 +20,12 @@ struct QuestGroupByMap {
     std::vector<QuestGroupByLevel> questsByLevel;  // index = unlock level - 1
 };
 
-class DataWrapperQuest : public DataWrapperInstance<DataWrapperQuest> {
+// The achievement counters are its static operations too (GetAchievement and the rest).
+class DataWrapperQuest : public StateWrapper<DataWrapperQuest>, public AchievementCounters {
 public:
     static constexpr const char* RANDOM_QUEST_ID = "q_0_00";
 
-    void Initialize(GameData& data) override;
+    void Initialize(std::shared_ptr<GameData> data) override;
 
     static std::vector<std::shared_ptr<QuestState>> UnlockNewQuests();
     static std::vector<std::shared_ptr<QuestState>> CompleteQuest(const std::string& id);
@@ -49,10 +50,6 @@ public:
     static SideQuestElementState* GetSideQuestElementState(const std::string& id);
     static SideQuestState* GetSideQuestByMap(int mapId);
 
-    // The current island's counter for (type, id), created when missing; null without an open island.
-    static AchievementState* GetAchievement(int type, const std::string& id);
-    static void AddAchievementIfNeeded(int type, const std::string& id) { GetAchievement(type, id); }
-
     std::unordered_set<std::string> questCompleted;
     std::unordered_set<std::string> caveQuestCompleted;  // nothing fills it
     // Element id -> (position in GameData.sideQuestStates, position in its quests); checked on every lookup.
@@ -62,8 +59,6 @@ public:
 private:
     static void BuildQuestGroups();
     static std::shared_ptr<QuestState> TryAddRandomQuest(MapState& map);
-    // Calls that came before any quest wrapper was initialised; run once inside Initialize.
-    static std::vector<std::function<void()>>& OnInitialize();
 };
 
 }  // namespace isle::data

@@ -1,5 +1,5 @@
 // Main-quest unlocking by island, level and predecessors; completion with rewards; the random quest;
-// daily and side-quest bookkeeping; achievement counters.
+// daily and side-quest bookkeeping.
 #include "data/data_wrapper_quest.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ TEST_F(Quests, UnlocksFollowIslandLevelAndPredecessors) {
     EXPECT_FALSE(DataWrapperQuest::GetQuestState("q_0_02")->hasPlayDialog);  // it has a dialog to play
     EXPECT_EQ(data.questsCompleted, (Strings{"q_0_01"}));
     EXPECT_EQ(DataWrapperItem::Coin(), 5);
-    EXPECT_EQ(expAdded, 10);
+    EXPECT_EQ(data.exp, 10);
 
     EXPECT_TRUE(DataWrapperQuest::UnlockNewQuests().empty());
     data.level = 3;
@@ -53,7 +53,7 @@ TEST_F(Quests, UnlocksFollowIslandLevelAndPredecessors) {
     auto island1 = std::make_shared<MapState>();
     island1->id = 1;
     data.maps.push_back(island1);
-    map = island1;
+    Open(island1);
     EXPECT_EQ(Ids(DataWrapperQuest::UnlockNewQuests()), (Strings{"q_1_01"}));  // q_1_02 needs q_0_02 of island 0
     DataWrapperQuest::CompleteQuest("q_0_02");
     EXPECT_EQ(Active(), (Strings{"q_1_01", "q_1_02"}));
@@ -89,7 +89,7 @@ TEST_F(Quests, TheRandomQuestFillsIslandZeroUpToTheRequiredAmount) {
     EXPECT_TRUE(DataWrapperQuest::UnlockNewQuests().empty());  // one is already active
     DataWrapperQuest::CompleteQuest("q_0_00");
     EXPECT_EQ(DataWrapperItem::Coin(), 50);
-    EXPECT_EQ(expAdded, 40 * count);
+    EXPECT_EQ(data.exp, 40 * count);
     EXPECT_EQ(data.questsCompleted, (Strings{"q_0_01", "q_0_02", "q_0_03"}));
     EXPECT_EQ(Active(), (Strings{"q_0_00"}));  // made again at once
 
@@ -118,7 +118,7 @@ TEST_F(Quests, NoRandomQuestBelowLevelSevenOrOffIslandZero) {
     EXPECT_EQ(DataWrapperQuest::GetQuestState("q_0_00"), nullptr);
     auto island1 = std::make_shared<MapState>();
     island1->id = 1;
-    map = island1;
+    Open(island1);
     data.level = 8;
     DataWrapperQuest::UnlockNewQuests();
     EXPECT_EQ(DataWrapperQuest::GetQuestState("q_0_00"), nullptr);
@@ -182,17 +182,6 @@ TEST_F(Quests, SideQuestsAreMadeOnceAndEarlyCallsWaitForInitialisation) {
     DataWrapperQuest::LoadSideQuestsDict();
     EXPECT_EQ(DataWrapperQuest::GetSideQuestElementState("sq_2_2"), nullptr);
     EXPECT_EQ(DataWrapperQuest::GetSideQuestByMap(2), &data.sideQuestStates[0]);
-}
-
-TEST_F(Quests, AchievementCountersAreMadeOncePerTypeAndId) {
-    Start();
-    AchievementState* a = DataWrapperQuest::GetAchievement(WrapperAchievement::BuildHouse, "b_smith");
-    EXPECT_EQ(a->count, -1);
-    EXPECT_EQ(DataWrapperQuest::GetAchievement(WrapperAchievement::BuildHouse, "b_0_1")->count, 0);
-    EXPECT_EQ(DataWrapperQuest::GetAchievement(100, "dq_1")->count, 0);
-    EXPECT_EQ(DataWrapperQuest::GetAchievement(WrapperAchievement::BuildHouse, "b_smith"), a);
-    EXPECT_EQ(map->achievement.size(), 3u);
-    EXPECT_EQ(map->achievementDict.size(), 101u);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include "data/time_manager_hook.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "frame/manager_container.h"
-#include "frame/message_manager.h"
 
 namespace isle::data {
 
@@ -15,22 +13,13 @@ DataWrapperLinks& DataWrapperLinks::Get() { return engine::Runtime::Current().Ge
 namespace wrapper {
 
 std::shared_ptr<MapState> CurrentMapShared() {
-    auto* rt = engine::Runtime::TryCurrent();
-    if (!rt) return nullptr;
-    auto& links = rt->Get<DataWrapperLinks>();
-    return links.CurrentMap ? links.CurrentMap() : nullptr;
+    if (!engine::Runtime::TryCurrent()) return nullptr;
+    return DataWrapperInfo::CurrentMap();
 }
 
 MapState* CurrentMap() { return CurrentMapShared().get(); }
 
-int Level() {
-    auto* rt = engine::Runtime::TryCurrent();
-    if (rt) {
-        auto& links = rt->Get<DataWrapperLinks>();
-        if (links.Level) return links.Level();
-    }
-    return 1;
-}
+int Level() { return DataWrapperInfo::Level(); }
 
 void NotifyShow(const std::string& text) {
     auto& links = DataWrapperLinks::Get();
@@ -38,9 +27,7 @@ void NotifyShow(const std::string& text) {
     else engine::Log::Info("Notify", text);
 }
 
-void Send(frame::Message message) {
-    if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>()) bus->SendMessage(std::move(message));
-}
+void Send(frame::Message message) { BaseDataWrapper::SendMessage(std::move(message)); }
 
 int Now() { return TimeManagerHook::UnixTimeNow(); }
 

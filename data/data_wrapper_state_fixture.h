@@ -19,18 +19,21 @@
 #include "data/config_wrapper_quest.h"
 #include "data/data_wrapper_building.h"
 #include "data/data_wrapper_farm.h"
+#include "data/data_wrapper_info.h"
 #include "data/data_wrapper_item.h"
 #include "data/data_wrapper_map.h"
 #include "data/data_wrapper_offer.h"
 #include "data/data_wrapper_order.h"
 #include "data/data_wrapper_quest.h"
 #include "data/data_wrapper_tool.h"
+#include "data/data_wrapper_tutorial_dialog.h"
 #include "data/time_manager_hook.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
+#include "frame/time_manager.h"
 
 namespace isle::data::testing {
 
@@ -60,17 +63,14 @@ struct BusJournal : frame::IMessageHandle {
 
 struct StateWrapperFixture : ::testing::Test {
     engine::Runtime rt;
-    int now = 1000;
+    int64_t& now = frame::TimeManager::State().unixTimeNow;
     std::shared_ptr<FakeConfigData> tables = std::make_shared<FakeConfigData>();
-    GameData data;
+    std::shared_ptr<GameData> gameData = std::make_shared<GameData>();
+    GameData& data = *gameData;
     std::shared_ptr<MapState> map = std::make_shared<MapState>();
     BusJournal bus;
 
     // What the fakes saw or answer.
-    int maxEnergy = 100;
-    int maxFood = 2;
-    std::vector<int> coolDowns;
-    int expAdded = 0;
     int saves = 0;
     std::vector<std::string> toasts;
     std::map<std::string, WrapperPack> packs;
@@ -79,6 +79,8 @@ struct StateWrapperFixture : ::testing::Test {
     std::map<int, std::string> sideQuestTexts;
 
     std::vector<std::unique_ptr<BaseConfigWrapper>> configs;
+    DataWrapperInfo info;
+    DataWrapperTutorialDialog tutorials;
     DataWrapperItem item;
     DataWrapperStorage storage;
     DataWrapperBuilding building;
@@ -101,7 +103,7 @@ struct StateWrapperFixture : ::testing::Test {
 
     StateWrapperFixture() {
         engine::Log::SetConsoleEnabled(false);
-        TimeManagerHook::SetUnixTimeNow([this] { return now; });
+        now = 1000;
         rt.scenes().RegisterBuilder("MAP_1", [](engine::Scene&) {});
         rt.scenes().LoadScene("MAP_1");
         auto* c = engine::GameObject::Create("ManagerContainer")->AddComponent<frame::ManagerContainer>();
@@ -115,14 +117,8 @@ struct StateWrapperFixture : ::testing::Test {
         map->id = 0;
         data.maps = {map};
         data.inventory.clear();
+        DataWrapperInfo::CurrentMap() = map;
         auto& links = DataWrapperLinks::Get();
-        links.CurrentMap = [this] { return map; };
-        links.Level = [this] { return data.level; };
-        links.GetMaxEnergy = [this] { return maxEnergy; };
-        links.SetMaxEnergy = [this](int v) { maxEnergy = v; };
-        links.SetEnergyCoolDown = [this](int v) { coolDowns.push_back(v); };
-        links.MaxFood = [this] { return maxFood; };
-        links.AddExp = [this](int v) { expAdded += v; };
         links.SaveData = [this](bool) { ++saves; };
         links.ControllerGameData = [this] { return &data; };
         links.NotifyShow = [this](const std::string& t) { toasts.push_back(t); };
@@ -151,9 +147,11 @@ struct StateWrapperFixture : ::testing::Test {
              "requirements":[{"id":"m_01","count":"2"},{"id":"m_02","count":"1"}]},
             {"id":"t_05","craftTime":5,"createFrom":"b_smith"},
             {"id":"t_00","craftTime":0,"createFrom":"b_smith"}])";
-        a["Config/ConfigLevels"] = R"([{"level":1,"maxFarm":2,"maxEnergy":100},{"level":2,"maxFarm":2,"maxEnergy":110},
-            {"level":3,"maxFarm":4,"maxEnergy":120},{"level":7,"maxFarm":4},{"level":8,"maxFarm":4},
-            {"level":9,"maxFarm":6},{"level":10,"maxFarm":6}])";
+        a["Config/ConfigLevels"] = R"([{"level":1,"maxFarm":2,"maxEnergy":100,"expNeed":100000},
+            {"level":2,"maxFarm":2,"maxEnergy":110,"expNeed":100000},{"level":3,"maxFarm":4,"maxEnergy":120,"expNeed":100000},
+            {"level":4,"expNeed":100000},{"level":5,"expNeed":100000},{"level":6,"expNeed":100000},
+            {"level":7,"maxFarm":4,"expNeed":100000},{"level":8,"maxFarm":4,"expNeed":100000},
+            {"level":9,"maxFarm":6,"expNeed":100000},{"level":10,"maxFarm":6,"expNeed":100000}])";
         a["Config/ConfigMapDatas"] = R"([{"mapId":0},{"mapId":1},{"mapId":2,"unlockLevel":5}])";
         a["Config/ConfigMapEventDatas"] = "[]";
         a["Config/ConfigDecorations"] = R"([{"id":"d_25","level":1},{"id":"d_25","level":2}])";
@@ -180,32 +178,39 @@ struct StateWrapperFixture : ::testing::Test {
         InitWrappers();
     }
 
+    // Opens an island: it becomes the current one.
+    void Open(std::shared_ptr<MapState> island) {
+        map = std::move(island);
+        DataWrapperInfo::CurrentMap() = map;
+    }
+
     void InitWrappers() {
-        item.Initialize(data);
-        storage.Initialize(data);
-        building.Initialize(data);
-        bridge.Initialize(data);
-        decoration.Initialize(data);
-        plant.Initialize(data);
-        tree.Initialize(data);
-        animal.Initialize(data);
-        resource.Initialize(data);
-        loot.Initialize(data);
-        maps.Initialize(data);
-        order.Initialize(data);
-        tool.Initialize(data);
-        energyBank.Initialize(data);
-        piggy.Initialize(data);
-        iap.Initialize(data);
-        growth.Initialize(data);
-        wishingTree.Initialize(data);
-        quest.Initialize(data);
+        info.Initialize(gameData);
+        tutorials.Initialize(gameData);
+        item.Initialize(gameData);
+        storage.Initialize(gameData);
+        building.Initialize(gameData);
+        bridge.Initialize(gameData);
+        decoration.Initialize(gameData);
+        plant.Initialize(gameData);
+        tree.Initialize(gameData);
+        animal.Initialize(gameData);
+        resource.Initialize(gameData);
+        loot.Initialize(gameData);
+        maps.Initialize(gameData);
+        order.Initialize(gameData);
+        tool.Initialize(gameData);
+        energyBank.Initialize(gameData);
+        piggy.Initialize(gameData);
+        iap.Initialize(gameData);
+        growth.Initialize(gameData);
+        wishingTree.Initialize(gameData);
+        quest.Initialize(gameData);
         bus.Take();
     }
 
-    int Achievement(int type, const std::string& id) {
-        AchievementState* a = DataWrapperQuest::GetAchievement(type, id);
-        return a ? a->count : -999;
+    int Achievement(AchievementType type, const std::string& id) {
+        return DataWrapperQuest::GetAchievement(type, id)->count;
     }
 };
 

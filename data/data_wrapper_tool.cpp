@@ -65,7 +65,7 @@ std::shared_ptr<ToolState> DataWrapperTool::CraftTool(const std::string& id, con
     }
     auto state = std::make_shared<ToolState>(id, craftFromID);
     state->timeStampCreate = wrapper::Now();
-    if (AchievementState* a = DataWrapperQuest::GetAchievement(WrapperAchievement::StartCrafting, id)) a->count += 1;
+    DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, id)->count += 1;
     wrapper::Send(frame::Message(frame::QenMessageType::OnStartCrafting, id, 1));
     if (const ToolData* row = ConfigWrapperItem::GetToolData(id)) {
         for (const CountObject& r : row->requirements) DataWrapperItem::RemoveItem(r.id, r.countValue);

@@ -9,7 +9,7 @@
 
 namespace isle::data {
 
-class DataWrapperTool : public DataWrapperInstance<DataWrapperTool> {
+class DataWrapperTool : public StateWrapper<DataWrapperTool> {
 public:
     static constexpr size_t MAX_QUEUE = 4;
 

@@ -49,7 +49,7 @@ TEST_F(Crafting, CraftingPaysTheIngredientsAndCountsTheItem) {
                                    "OnConsumeItem m_02 1", "OnDataChange"}));
     EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 3);
     EXPECT_EQ(DataWrapperItem::GetItem("m_02"), 0);  // not owned: clamped, the caller checks first
-    EXPECT_EQ(Achievement(WrapperAchievement::StartCrafting, "t_01"), 1);
+    EXPECT_EQ(Achievement(AchievementType::StartCrafting, "t_01"), 1);
 }
 
 TEST_F(Crafting, FinishingEarlyMovesTheLaterItemsByWhatWasSaved) {

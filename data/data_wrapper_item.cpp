@@ -67,6 +67,10 @@ void RemoveDecorationsFromStorage(const std::string& kind, int amount) {
 
 void DataWrapperItem::Initialize(std::shared_ptr<GameData> gameDataIn) {
     StateWrapper::Initialize(std::move(gameDataIn));
+    if (!gameData) {
+        engine::Log::Error(CLS, "Initialize without a player record");
+        return;
+    }
     GameData& data = *gameData;
     inventory.clear();
     for (size_t i = 0; i < data.inventory.size(); ++i) {

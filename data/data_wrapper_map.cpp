@@ -39,7 +39,6 @@ std::optional<int64_t> DayStart(const std::string& text) {
 
 void DataWrapperMap::Initialize(std::shared_ptr<GameData> gameDataIn) {
     StateWrapper::Initialize(std::move(gameDataIn));
-    GameData& data = *gameData;
     AddMapInitTimeStampIfNeeded();
 }
 

@@ -41,6 +41,10 @@ std::optional<std::string> SideQuestText(int mapId) {
 
 void DataWrapperQuest::Initialize(std::shared_ptr<GameData> gameDataIn) {
     StateWrapper::Initialize(std::move(gameDataIn));
+    if (!gameData) {
+        engine::Log::Error(CLS, "Initialize without a player record");
+        return;
+    }
     GameData& data = *gameData;
     OnQuestWrapperInitialized();
     questCompleted = std::unordered_set<std::string>(data.questsCompleted.begin(), data.questsCompleted.end());

@@ -49,7 +49,7 @@ struct DataWrapperLinks {
     static DataWrapperLinks& Get();
 };
 
-// Shorthands over the hooks.
+// Shorthands over the player-info wrapper, the bus and the clock.
 namespace wrapper {
 MapState* CurrentMap();
 std::shared_ptr<MapState> CurrentMapShared();

@@ -1,0 +1,54 @@
+// The persistent data folder and whole-file helpers. Every write goes to a temporary name, is flushed
+// and renamed over the target (the folder flushed too), so a crash leaves the old or the new content.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace isle::engine {
+
+namespace fs = std::filesystem;
+
+bool WriteFileAtomic(const fs::path& path, std::string_view data);
+std::optional<std::string> ReadFile(const fs::path& path);
+// Copies src over dst atomically (dst is replaced only once the copy is complete and flushed).
+bool CopyFileAtomic(const fs::path& src, const fs::path& dst);
+bool MoveFile(const fs::path& src, const fs::path& dst);
+bool RemoveFile(const fs::path& path);
+bool FileExists(const fs::path& path);
+std::vector<fs::path> ListFiles(const fs::path& dir);  // regular files, sorted by name
+
+class DataFolder {
+public:
+    explicit DataFolder(fs::path root);
+    const fs::path& root() const { return root_; }
+    void SetRoot(fs::path root);
+    // A path under the root. Names that would leave the folder ("..", absolute paths) are refused
+    // with an empty path and a log line.
+    fs::path Path(const std::string& relative) const;
+
+private:
+    fs::path root_;
+};
+
+// Read-only text assets shipped in content/: Get("Config/item") reads content/Config/item,
+// content/Config/item.json or content/Config/item.txt. A missing asset is none.
+class TextAssets {
+public:
+    explicit TextAssets(fs::path root);
+    const fs::path& root() const { return root_; }
+    void SetRoot(fs::path root);
+    std::optional<std::string> Get(const std::string& key) const;
+    bool Has(const std::string& key) const { return Get(key).has_value(); }
+    // Overrides for tests and generated assets; takes precedence over files.
+    void Set(const std::string& key, std::string text);
+    void Remove(const std::string& key);
+
+private:
+    fs::path root_;
+    std::map<std::string, std::string> overrides_;
+};
+
+}  // namespace isle::engine

@@ -1,0 +1,188 @@
+#include "engine/json_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace isle::engine::testrec {
+
+struct Inner {
+    int level = -1;
+    float speed = 1.5f;
+};
+ISLE_JSON_RECORD(Inner, level, speed)
+
+struct Outer {
+    std::string zeta = "z";
+    int alpha = 7;
+    std::vector<Inner> items;
+    Inner single;
+    std::vector<float> weights;
+    long long stamp = 0;
+    bool on = true;
+};
+ISLE_JSON_RECORD(Outer, zeta, alpha, items, single, weights, stamp, on)
+
+struct Hooked {
+    int value = 0;
+    mutable std::string text = "0";
+    mutable int writes = 0;
+    int reads = 0;
+    void OnBeforeSerialize() const {
+        text = std::to_string(value);
+        ++writes;
+    }
+    void OnAfterDeserialize() {
+        value = std::stoi(text);
+        ++reads;
+    }
+};
+ISLE_JSON_RECORD(Hooked, text)
+
+struct DerivedHooked : Hooked {
+    std::string extra = "e";
+};
+ISLE_JSON_RECORD_DERIVED(DerivedHooked, Hooked, extra)
+
+}  // namespace isle::engine::testrec
+
+using namespace isle::engine;
+using namespace isle::engine::testrec;
+using nlohmann::ordered_json;
+
+class JsonRecord : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetConsoleEnabled(false); }
+    void TearDown() override { Log::SetConsoleEnabled(true); }
+};
+
+TEST_F(JsonRecord, WritesKeysInDeclarationOrderAndReadsBack) {
+    Outer o;
+    o.items = {{2, 0.25f}, {3, 0.1f}};
+    o.weights = {0.1f, 2.0f};
+    o.stamp = 1LL << 40;
+    o.on = false;
+    EXPECT_EQ(WriteJson(o),
+              R"({"zeta":"z","alpha":7,"items":[{"level":2,"speed":0.25},{"level":3,"speed":0.1}],)"
+              R"("single":{"level":-1,"speed":1.5},"weights":[0.1,2.0],"stamp":1099511627776,"on":false})");
+
+    Outer back;
+    ASSERT_TRUE(ReadJson(WriteJson(o), back, "Test"));
+    EXPECT_EQ(back.items.size(), 2u);
+    EXPECT_EQ(back.items[1].speed, 0.1f);
+    EXPECT_EQ(back.stamp, o.stamp);
+    EXPECT_FALSE(back.on);
+}
+
+TEST_F(JsonRecord, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
+    LogCapture cap;
+    Outer o;
+    ASSERT_TRUE(ReadJson(R"({"alpha":3,"unknown":{"deep":[1,2]},"single":{"speed":4}})", o, "Test"));
+    EXPECT_EQ(o.zeta, "z");
+    EXPECT_EQ(o.alpha, 3);
+    EXPECT_EQ(o.single.level, -1);  // missing inside the nested record, too
+    EXPECT_EQ(o.single.speed, 4.0f);
+    EXPECT_TRUE(o.on);
+    EXPECT_TRUE(cap.Lines().empty());
+}
+
+TEST_F(JsonRecord, BadValuesAreLoggedAndLeaveOnlyThatField) {
+    struct Case {
+        const char* text;
+        const char* key;
+    };
+    const Case cases[] = {
+        {R"({"zeta":5,"alpha":3})", "\"zeta\""},
+        {R"({"alpha":"3","zeta":"ok"})", "\"alpha\""},
+        {R"({"alpha":4294967296,"zeta":"ok"})", "\"alpha\""},
+        {R"({"alpha":-2147483649,"zeta":"ok"})", "\"alpha\""},
+        {R"({"alpha":1e300,"zeta":"ok"})", "\"alpha\""},
+        {R"({"items":{"level":1},"zeta":"ok"})", "\"items\""},
+        {R"({"weights":[1,"x"],"zeta":"ok"})", "\"weights\""},
+        {R"({"on":1,"zeta":"ok"})", "\"on\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture cap;
+        Outer o;
+        ASSERT_TRUE(ReadJson(c.text, o, "Test"));
+        EXPECT_TRUE(cap.Contains(std::string("Outer: key ") + c.key)) << cap.Lines().size();
+        EXPECT_TRUE(o.weights.empty());  // not half-read
+        EXPECT_TRUE(o.items.empty());
+        EXPECT_TRUE(o.on);
+        if (std::strcmp(c.key, "\"alpha\"") == 0) {
+            EXPECT_EQ(o.alpha, 7);
+        }
+        if (std::strcmp(c.key, "\"zeta\"") != 0) {
+            EXPECT_EQ(o.zeta, "ok");
+        }
+    }
+}
+
+TEST_F(JsonRecord, IntegersAtTheLimitsAndWholeFloatsAreAccepted) {
+    Outer o;
+    ASSERT_TRUE(ReadJson(R"({"alpha":-2147483648,"stamp":9223372036854775807})", o, "Test"));
+    EXPECT_EQ(o.alpha, std::numeric_limits<int>::min());
+    EXPECT_EQ(o.stamp, std::numeric_limits<long long>::max());
+    ASSERT_TRUE(ReadJson(R"({"alpha":12.9})", o, "Test"));
+    EXPECT_EQ(o.alpha, 12);
+}
+
+TEST_F(JsonRecord, NonObjectsAndMalformedTextKeepDefaults) {
+    LogCapture cap;
+    Outer o;
+    o.alpha = 99;
+    EXPECT_FALSE(ReadJson("{\"alpha\":", o, "Loader"));
+    EXPECT_TRUE(cap.Contains("Loader: malformed JSON text"));
+    EXPECT_EQ(o.alpha, 99);
+
+    ASSERT_TRUE(ReadJson(R"({"items":[{"level":5},"junk",{"level":6}]})", o, "Loader"));
+    ASSERT_EQ(o.items.size(), 3u);
+    EXPECT_EQ(o.items[1].level, -1);
+    EXPECT_EQ(o.items[2].level, 6);
+    EXPECT_TRUE(cap.Contains("Inner: expected a JSON object, got string"));
+}
+
+TEST_F(JsonRecord, FloatsAreWrittenAsTheShortestTextThatReadsBack) {
+    const float cases[] = {0.1f, 1.0f / 3.0f, 3.4028235e38f, 1e-45f, -0.0f, 16777217.0f, 2.5e-8f, 123456.789f};
+    for (float f : cases) {
+        Inner in{0, f};
+        std::string text = WriteJson(in);
+        char expect[32];
+        *std::to_chars(expect, expect + sizeof expect, f).ptr = 0;
+        SCOPED_TRACE(text);
+        Inner back;
+        ASSERT_TRUE(ReadJson(text, back, "Test"));
+        EXPECT_EQ(std::memcmp(&back.speed, &f, sizeof f), 0);
+        // Same digits as the float's own shortest form (the writer may spell the exponent differently).
+        double written = ordered_json::parse(text)["speed"].get<double>();
+        EXPECT_EQ(written, std::strtod(expect, nullptr));
+    }
+    EXPECT_EQ(WriteJson(Inner{0, 0.1f}), R"({"level":0,"speed":0.1})");
+}
+
+TEST_F(JsonRecord, HooksRunBeforeWriteAndAfterRead) {
+    Hooked h;
+    h.value = 42;
+    EXPECT_EQ(WriteJson(h), R"({"text":"42"})");
+    EXPECT_EQ(h.text, "42");
+    EXPECT_EQ(h.writes, 1);
+
+    Hooked r;
+    ASSERT_TRUE(ReadJson(R"({"text":"17"})", r, "Test"));
+    EXPECT_EQ(r.value, 17);
+    EXPECT_EQ(r.reads, 1);
+}
+
+TEST_F(JsonRecord, DerivedRecordWritesBaseKeysFirstAndRunsBaseHooksOnce) {
+    DerivedHooked d;
+    d.value = 5;
+    EXPECT_EQ(WriteJson(d), R"({"text":"5","extra":"e"})");
+    EXPECT_EQ(d.writes, 1);
+
+    DerivedHooked r;
+    ASSERT_TRUE(ReadJson(R"({"extra":"x","text":"8"})", r, "Test"));
+    EXPECT_EQ(r.value, 8);
+    EXPECT_EQ(r.extra, "x");
+    EXPECT_EQ(r.reads, 1);
+}

@@ -1,0 +1,278 @@
+// The runtime: frame loop, component registry, destruction and application events.
+#include "engine/runtime.h"
+
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <typeinfo>
+#include <unistd.h>
+
+#include "engine/log.h"
+
+#ifndef ISLE_SOURCE_DIR
+#define ISLE_SOURCE_DIR "."
+#endif
+
+namespace isle::engine {
+namespace {
+thread_local Runtime* g_current = nullptr;
+
+std::filesystem::path MakeTempRoot() {
+    static std::atomic<int> counter{0};
+    auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto p = base / ("isle-rt-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::error_code ec;
+        if (std::filesystem::create_directories(p, ec)) return p;
+    }
+    throw std::runtime_error("cannot create a temporary data folder");
+}
+
+template <class F>
+void Guarded(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("Runtime", c.gameObject().Path() + ": " + typeid(c).name() + "." + hook + " threw: " + e.what());
+    } catch (...) {
+        Log::Error("Runtime", c.gameObject().Path() + ": " + typeid(c).name() + "." + hook + " threw");
+    }
+}
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options)
+    : files_(options.dataFolder.empty() ? (tempRoot_ = MakeTempRoot()) : options.dataFolder),
+      assets_(options.contentFolder.empty() ? std::filesystem::path(ISLE_SOURCE_DIR) / "content" : options.contentFolder),
+      random_(options.seed) {
+    previous_ = g_current;
+    g_current = this;
+    clock_ = options.clock ? options.clock : std::make_shared<ManualClock>();
+    clockFollowsFrames_ = options.clockFollowsFrames;
+    prefs_ = std::make_unique<Preferences>(files_.root() / "prefs.json");
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Runtime::~Runtime() {
+    Runtime* saved = g_current;
+    g_current = this;
+    tearingDown_ = true;
+    scenes_->UnloadAll();
+    DestroyPending();
+    scheduler_.Clear();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    scheduler_.Clear();
+    prefs_->Save();
+    scenes_.reset();
+    components_.clear();
+    if (!tempRoot_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempRoot_, ec);
+    }
+    g_current = (saved == this) ? previous_ : saved;
+}
+
+Runtime& Runtime::Current() {
+    if (!g_current) throw std::logic_error("no engine runtime on this thread");
+    return *g_current;
+}
+
+Runtime* Runtime::TryCurrent() { return g_current; }
+
+void Runtime::Register(Component* c) {
+    c->registryIndex_ = static_cast<int64_t>(components_.size());
+    components_.push_back(c);
+    ++liveComponents_;
+}
+
+void Runtime::Unregister(Component* c) {
+    if (c->registryIndex_ < 0) return;
+    if (static_cast<size_t>(c->registryIndex_) < components_.size() && components_[c->registryIndex_] == c) {
+        components_[c->registryIndex_] = nullptr;
+        --liveComponents_;
+    }
+    c->registryIndex_ = -1;
+}
+
+template <class F>
+void Runtime::ForEachLive(F&& f) {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+    }
+}
+
+void Runtime::CallStart() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            Guarded(*c, "Start", [&] { c->Start(); });
+        }
+    }
+}
+
+void Runtime::Step(float dt) {
+    Runtime* saved = g_current;
+    g_current = this;
+    if (dt < 0) dt = 0;
+    time_.frameCount++;
+    time_.unscaledDeltaTime = dt;
+    time_.unscaledTime += dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    if (clockFollowsFrames_)
+        if (auto* mc = manualClock()) {
+            // Whole milliseconds that the real time has reached, so small frames never drift.
+            int64_t target = static_cast<int64_t>(std::llround(time_.unscaledTime * 1000.0));
+            static_assert(sizeof(int64_t) == 8);
+            mc->AdvanceMs(target - clockMsApplied_);
+            clockMsApplied_ = target;
+        }
+
+    mainThread_.Drain();
+    scenes_->AdvanceOperations();
+    earlyUpdate.Invoke();
+    CallStart();
+
+    fixedAccumulator_ += time_.deltaTime;
+    int fixedSteps = 0;
+    while (time_.fixedDeltaTime > 0 && fixedAccumulator_ >= time_.fixedDeltaTime && fixedSteps < 8) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        ++fixedSteps;
+        float fdt = time_.fixedDeltaTime;
+        ForEachLive([&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(fdt); }); });
+    }
+    if (fixedSteps == 8) fixedAccumulator_ = 0;  // a long frame does not snowball
+
+    ForEachLive([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    scheduler_.Tick({time_.frameCount, time_.time, time_.unscaledTime});
+    ForEachLive([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    lateUpdate.Invoke();
+    DestroyPending();
+    g_current = saved;
+}
+
+void Runtime::StepFor(float seconds, float dt) {
+    if (dt <= 0) return;
+    int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4));
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void Runtime::MarkForDestroy(GameObject* go) {
+    if (go->pendingDestroy_) return;
+    go->pendingDestroy_ = true;
+    destroyObjects_.push_back(Ref<GameObject>(go));
+}
+
+void Runtime::MarkForDestroy(Component* c) { destroyComponents_.push_back(Ref<Component>(c)); }
+
+void Runtime::DestroyNow(GameObject* go) {
+    go->pendingDestroy_ = true;
+    std::vector<GameObject*> all;
+    go->Visit([&](GameObject& g) { all.push_back(&g); });
+    for (GameObject* g : all)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+            }
+            c.StopTasks();
+        }
+    for (GameObject* g : all)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (c.destroyed_) continue;
+            c.destroyed_ = true;
+            if (c.awakened_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+            Unregister(&c);
+        }
+    auto owned = go->DetachSelf();
+    owned.reset();
+}
+
+void Runtime::DestroyPending() {
+    for (int rounds = 0; rounds < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++rounds) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c || c->destroyed_) continue;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+            }
+            c->StopTasks();
+            c->destroyed_ = true;
+            if (c->awakened_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+            Unregister(c);
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& ref : objs)
+            if (GameObject* g = ref.get()) DestroyNow(g);
+    }
+    // Compact the registry once it is mostly holes.
+    if (components_.size() > 64 && liveComponents_ * 2 < components_.size()) {
+        size_t w = 0;
+        for (size_t r = 0; r < components_.size(); ++r)
+            if (Component* c = components_[r]) {
+                c->registryIndex_ = static_cast<int64_t>(w);
+                components_[w++] = c;
+            }
+        components_.resize(w);
+    }
+}
+
+void Runtime::Pause(bool paused) {
+    paused_ = paused;
+    ForEachLive([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    applicationPaused.Invoke(paused);
+}
+
+void Runtime::Focus(bool focused) {
+    ForEachLive([&](Component& c) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
+    applicationFocused.Invoke(focused);
+}
+
+void Runtime::Quit() {
+    ForEachLive([](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+    applicationQuitting.Invoke();
+    prefs_->Save();
+    quitRequested_ = true;
+}
+
+void Runtime::ForEachRoot(const std::function<void(GameObject&)>& fn) {
+    std::vector<Ref<GameObject>> roots;
+    for (int i = 0; i < scenes_->sceneCount(); ++i)
+        for (auto& r : scenes_->GetSceneAt(i)->roots()) roots.emplace_back(r.get());
+    for (auto& r : scenes_->persistent().roots()) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (GameObject* g = r.get())
+            if (!g->pendingDestroy_) fn(*g);
+}
+
+GameObject* Runtime::FindGameObject(const std::string& nameOrPath) {
+    GameObject* hit = nullptr;
+    if (nameOrPath.find('/') != std::string::npos) {
+        for (int i = 0; i < scenes_->sceneCount() && !hit; ++i) hit = scenes_->GetSceneAt(i)->Find(nameOrPath);
+        if (!hit) hit = scenes_->persistent().Find(nameOrPath);
+        return hit && hit->activeInHierarchy() ? hit : nullptr;
+    }
+    ForEachRoot([&](GameObject& root) {
+        if (hit) return;
+        root.Visit([&](GameObject& g) {
+            if (!hit && g.name == nameOrPath && g.activeInHierarchy() && !g.pendingDestroy_) hit = &g;
+        });
+    });
+    return hit;
+}
+
+}  // namespace isle::engine

@@ -1,0 +1,177 @@
+// One running game: the object tree and scenes, the frame loop, time, tasks and every process-wide
+// service. Static facades of the game reach the current runtime; a test builds a fresh one.
+//
+// Frame order of Step(dt): time advances · main-thread queue drains · scene operations advance ·
+// earlyUpdate hooks · Start of new components · FixedUpdate steps · Update · tasks resume ·
+// LateUpdate · lateUpdate hooks · destruction of objects destroyed this frame.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/device_info.h"
+#include "engine/event.h"
+#include "engine/files.h"
+#include "engine/game_object.h"
+#include "engine/main_thread_queue.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/task.h"
+#include "engine/time.h"
+
+namespace isle::engine {
+
+struct RuntimeOptions {
+    // Empty: a fresh temporary folder, removed with the runtime.
+    std::filesystem::path dataFolder;
+    // Empty: the source tree's content/ folder.
+    std::filesystem::path contentFolder;
+    uint64_t seed = 1;
+    // Empty: a ManualClock at its default start, advanced by each frame's real delta.
+    std::shared_ptr<UtcClock> clock;
+    bool clockFollowsFrames = true;  // only for a ManualClock
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();       // throws when no runtime lives on this thread
+    static Runtime* TryCurrent();
+
+    // One frame of `dt` real seconds (scaled by the time scale for game time).
+    void Step(float dt);
+    // Steps `seconds` of real time in frames of `dt`.
+    void StepFor(float seconds, float dt = 1.0f / 60);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    const UtcClock& clock() const { return *clock_; }
+    std::shared_ptr<UtcClock> clockPtr() const { return clock_; }
+    ManualClock* manualClock() const { return dynamic_cast<ManualClock*>(clock_.get()); }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return *scenes_; }
+    Preferences& prefs() { return *prefs_; }
+    DataFolder& files() { return files_; }
+    TextAssets& assets() { return assets_; }
+    Random& random() { return random_; }
+    DeviceInfo& device() { return device_; }
+    ReachabilitySource& reachability() { return reachability_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+
+    // Per-runtime service of type T, made on first use and destroyed (in reverse order) with the runtime.
+    template <class T>
+    T& Get() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it != services_.end()) return *static_cast<T*>(it->second->ptr());
+        auto holder = std::make_unique<Holder<T>>();
+        T& ref = holder->value;
+        serviceOrder_.push_back(std::type_index(typeid(T)));
+        services_.emplace(std::type_index(typeid(T)), std::move(holder));
+        return ref;
+    }
+    template <class T>
+    T* Find() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second->ptr());
+    }
+    template <class T>
+    bool Has() const { return services_.count(std::type_index(typeid(T))) > 0; }
+
+    // Application events, dispatched to every active component and to the events below.
+    void Pause(bool paused);
+    void Focus(bool focused);
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+    bool paused() const { return paused_; }
+
+    Event<bool> applicationPaused;
+    Event<bool> applicationFocused;
+    Event<> applicationQuitting;
+    Event<> earlyUpdate;  // once per frame, before Start and Update
+    Event<> lateUpdate;   // once per frame, after LateUpdate
+
+    // Lookups over the loaded scenes and the persistent set, in hierarchy order.
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) {
+        std::vector<T*> out;
+        ForEachRoot([&](GameObject& root) {
+            auto found = root.GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), found.begin(), found.end());
+        });
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) {
+        T* hit = nullptr;
+        ForEachRoot([&](GameObject& root) {
+            if (!hit) hit = root.GetComponentInChildren<T>(includeInactive);
+        });
+        return hit;
+    }
+    GameObject* FindGameObject(const std::string& nameOrPath);
+    void ForEachRoot(const std::function<void(GameObject&)>& fn);
+
+    size_t componentCount() const { return liveComponents_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    struct HolderBase {
+        virtual ~HolderBase() = default;
+        virtual void* ptr() = 0;
+    };
+    template <class T>
+    struct Holder final : HolderBase {
+        T value;
+        void* ptr() override { return &value; }
+    };
+
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void MarkForDestroy(GameObject* go);
+    void MarkForDestroy(Component* c);
+    void DestroyPending();
+    void DestroyNow(GameObject* go);
+    void CallStart();
+    template <class F>
+    void ForEachLive(F&& f);
+
+    Runtime* previous_ = nullptr;
+    std::filesystem::path tempRoot_;
+    Time time_;
+    std::shared_ptr<UtcClock> clock_;
+    bool clockFollowsFrames_ = true;
+    double fixedAccumulator_ = 0;
+    int64_t clockMsApplied_ = 0;
+    Scheduler scheduler_;
+    DataFolder files_;
+    TextAssets assets_;
+    std::unique_ptr<Preferences> prefs_;
+    Random random_;
+    DeviceInfo device_;
+    ReachabilitySource reachability_;
+    MainThreadQueue mainThread_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> services_;
+    std::vector<std::type_index> serviceOrder_;
+
+    std::vector<Component*> components_;  // registry in creation order; null slots compacted per frame
+    size_t liveComponents_ = 0;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace isle::engine

@@ -1,0 +1,517 @@
+// Scene registry, documents, templates and the asynchronous load and unload operations.
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+
+namespace isle::engine {
+namespace {
+constexpr const char* CLS = "SceneManager";
+
+// An error that already names its file and object.
+class DocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::map<std::string, ComponentRegistry::Factory>& factories() {
+    static std::map<std::string, ComponentRegistry::Factory> f;
+    return f;
+}
+
+bool ReadFloats(const nlohmann::json& v, float* out, size_t minN, size_t maxN) {
+    if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+}  // namespace
+
+void ReadField(const nlohmann::json& fields, const char* key, Vec3& out) {
+    if (!fields.is_object()) throw FieldError("fields must be an object");
+    auto it = fields.find(key);
+    if (it == fields.end()) return;
+    float f[3] = {out.x, out.y, out.z};
+    if (!ReadFloats(*it, f, 2, 3)) throw FieldError(std::string("field '") + key + "' must be [x, y] or [x, y, z], got " + it->dump());
+    out = {f[0], f[1], it->size() == 3 ? f[2] : out.z};
+}
+
+void ReadField(const nlohmann::json& fields, const char* key, Vec2& out) {
+    if (!fields.is_object()) throw FieldError("fields must be an object");
+    auto it = fields.find(key);
+    if (it == fields.end()) return;
+    float f[2] = {};
+    if (!ReadFloats(*it, f, 2, 2)) throw FieldError(std::string("field '") + key + "' must be [x, y], got " + it->dump());
+    out = {f[0], f[1]};
+}
+
+void ReadField(const nlohmann::json& fields, const char* key, Color& out) {
+    if (!fields.is_object()) throw FieldError("fields must be an object");
+    auto it = fields.find(key);
+    if (it == fields.end()) return;
+    float f[4] = {1, 1, 1, 1};
+    if (!ReadFloats(*it, f, 3, 4)) throw FieldError(std::string("field '") + key + "' must be [r, g, b] or [r, g, b, a], got " + it->dump());
+    out = {f[0], f[1], f[2], f[3]};
+}
+
+void ComponentRegistry::Add(const std::string& typeName, Factory f) { factories()[typeName] = std::move(f); }
+
+std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName) {
+    auto it = factories().find(typeName);
+    return it == factories().end() ? nullptr : it->second();
+}
+
+bool ComponentRegistry::Has(const std::string& typeName) { return factories().count(typeName) > 0; }
+
+// ---- Scene --------------------------------------------------------------------------------------
+
+GameObject* Scene::Add(std::unique_ptr<GameObject> go) {
+    GameObject* raw = go.get();
+    raw->parent_ = nullptr;
+    roots_.push_back(std::move(go));
+    raw->SetSceneRecursive(this);
+    raw->RefreshActive(true);
+    return raw;
+}
+
+GameObject* Scene::CreateRoot(const std::string& name) { return Add(std::make_unique<GameObject>(name)); }
+
+GameObject* Scene::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (auto& r : roots_) {
+        if (r->name != head || r->pendingDestroy_) continue;
+        if (slash == std::string::npos) return r.get();
+        if (auto* hit = r->Find(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+// ---- SceneManager -------------------------------------------------------------------------------
+
+struct SceneManager::Pending {
+    enum Kind { Load, Unload, Instantiate } kind;
+    std::string name;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    std::shared_ptr<AsyncOperation> op;
+    int stage = 0;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    Ref<GameObject> parent;
+    bool hadParent = false;
+    std::function<void(GameObject*)> done;
+};
+
+SceneManager::SceneManager(Runtime& rt) : rt_(rt), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    persistent_->loaded_ = true;
+}
+
+SceneManager::~SceneManager() = default;
+
+void SceneManager::RegisterBuilder(const std::string& name, Builder b) { builders_[name] = std::move(b); }
+
+bool SceneManager::Exists(const std::string& name) const {
+    return builders_.count(name) > 0 || rt_.assets().Has("scenes/" + name);
+}
+
+std::optional<nlohmann::json> SceneManager::ReadDocument(const std::string& dir, const std::string& name,
+                                                         std::string& file, std::string& error) const {
+    file = "content/" + dir + "/" + name + ".json";
+    auto text = rt_.assets().Get(dir + "/" + name);
+    if (!text) {
+        error = file + ": not found";
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const std::exception& e) {
+        error = file + ": malformed JSON: " + e.what();
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<GameObject> SceneManager::BuildObject(const nlohmann::json& desc, const std::string& file,
+                                                      const std::string& path) {
+    static thread_local int depth = 0;
+    struct DepthGuard {
+        DepthGuard() { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard;
+    auto fail = [&](const std::string& where, const std::string& msg) -> DocumentError {
+        return DocumentError(file + ": object '" + where + "': " + msg);
+    };
+    std::string label = path.empty() ? "<root>" : path;
+    if (depth > 32) throw fail(label, "objects or templates nest too deep");
+    if (!desc.is_object()) throw fail(label, "an object description must be a JSON object");
+
+    std::unique_ptr<GameObject> go;
+    std::string name = "GameObject";
+    try {
+        auto tpl = desc.find("template");
+        if (tpl != desc.end()) {
+            if (!tpl->is_string()) throw FieldError("'template' must be a string");
+            std::string key = tpl->get<std::string>();
+            nlohmann::json tdoc;
+            std::string tfile = "content/templates/" + key + ".json";
+            if (auto it = templates_.find(key); it != templates_.end()) {
+                tdoc = it->second;
+            } else {
+                std::string err;
+                auto d = ReadDocument("templates", key, tfile, err);
+                if (!d) throw FieldError("template '" + key + "': " + err);
+                tdoc = std::move(*d);
+            }
+            go = BuildObject(tdoc, tfile, "");
+            name = go->name;
+        }
+        ReadField(desc, "name", name);
+        std::string where = path.empty() ? name : path + "/" + name;
+        label = where;
+        if (!go) go = std::make_unique<GameObject>(name);
+        go->name = name;
+        ReadField(desc, "tag", go->tag);
+        ReadField(desc, "layer", go->layer);
+        ReadField(desc, "active", go->activeSelf_);
+        ReadField(desc, "position", go->transform_.localPosition);
+        ReadField(desc, "scale", go->transform_.localScale);
+        ReadField(desc, "rotation", go->transform_.localRotationZ);
+        if (auto comps = desc.find("components"); comps != desc.end()) {
+            if (!comps->is_array()) throw FieldError("'components' must be an array");
+            for (auto& cd : *comps) {
+                if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string())
+                    throw FieldError("a component needs a string 'type'");
+                std::string type = cd["type"].get<std::string>();
+                auto c = ComponentRegistry::Create(type);
+                if (!c) throw FieldError("unknown component type '" + type + "'");
+                auto fields = cd.find("fields");
+                try {
+                    c->ReadFields(fields == cd.end() ? nlohmann::json::object() : *fields);
+                } catch (const FieldError& e) {
+                    throw FieldError("component " + type + ": " + e.what());
+                } catch (const nlohmann::json::exception& e) {
+                    throw FieldError("component " + type + ": " + e.what());
+                }
+                go->AddComponent(std::move(c));
+            }
+        }
+        if (auto kids = desc.find("children"); kids != desc.end()) {
+            if (!kids->is_array()) throw FieldError("'children' must be an array");
+            for (auto& kd : *kids) {
+                auto child = BuildObject(kd, file, where);
+                child->parent_ = go.get();
+                go->children_.push_back(std::move(child));
+            }
+        }
+    } catch (const FieldError& e) {
+        throw fail(label, e.what());
+    }
+    return go;
+}
+
+bool SceneManager::BuildScene(const std::string& name, std::vector<std::unique_ptr<GameObject>>& out,
+                              std::string& error) {
+    std::string file;
+    auto doc = ReadDocument("scenes", name, file, error);
+    if (!doc) return false;
+    try {
+        if (!doc->is_object()) throw DocumentError(file + ": a scene document must be a JSON object");
+        auto objs = doc->find("objects");
+        if (objs == doc->end()) return true;
+        if (!objs->is_array()) throw DocumentError(file + ": 'objects' must be an array");
+        for (auto& od : *objs) out.push_back(BuildObject(od, file, ""));
+        return true;
+    } catch (const std::exception& e) {
+        out.clear();
+        error = e.what();
+        return false;
+    }
+}
+
+Scene* SceneManager::Activate(const std::string& name, std::vector<std::unique_ptr<GameObject>> objects) {
+    auto scene = std::make_unique<Scene>(name);
+    Scene* s = scene.get();
+    s->loaded_ = true;
+    scenes_.push_back(std::move(scene));
+    if (!active_) active_ = s;
+    for (auto& go : objects) {
+        GameObject* raw = go.get();
+        s->roots_.push_back(std::move(go));
+        raw->SetSceneRecursive(s);
+    }
+    // Every object of the scene is awake before any of them is enabled (and long before any starts).
+    std::vector<GameObject*> roots;
+    for (auto& r : s->roots_) roots.push_back(r.get());
+    for (auto* r : roots)
+        r->Visit([](GameObject& g) {
+            if (!g.activeInHierarchy()) return;
+            for (size_t i = 0; i < g.components_.size(); ++i) {
+                Component& c = *g.components_[i];
+                if (c.awakened_) continue;
+                c.awakened_ = true;
+                try {
+                    c.Awake();
+                } catch (const std::exception& e) {
+                    Log::Error("GameObject", g.Path() + ": Awake threw: " + e.what());
+                }
+            }
+        });
+    for (auto* r : roots) r->RefreshActive();
+    auto it = builders_.find(name);
+    if (it != builders_.end()) {
+        try {
+            it->second(*s);
+        } catch (const std::exception& e) {
+            Log::Error(CLS, "scene " + name + ": builder failed: " + e.what());
+        }
+    }
+    sceneLoaded.Invoke(name);
+    return s;
+}
+
+Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    if (builders_.count(name) == 0) {
+        std::string error;
+        if (!BuildScene(name, objects, error)) {
+            Log::Error(CLS, "cannot load scene " + name + ": " + error);
+            return nullptr;
+        }
+    }
+    if (mode == LoadSceneMode::Single) {
+        while (!scenes_.empty()) Unload(scenes_.front().get());
+    }
+    Scene* s = Activate(name, std::move(objects));
+    if (mode == LoadSceneMode::Single) SetActiveScene(s);
+    return s;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    auto p = std::make_unique<Pending>();
+    p->kind = Pending::Load;
+    p->name = name;
+    p->mode = mode;
+    p->op = std::make_shared<AsyncOperation>();
+    auto op = p->op;
+    pending_.push_back(std::move(p));
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    auto p = std::make_unique<Pending>();
+    p->kind = Pending::Unload;
+    p->name = name;
+    p->op = std::make_shared<AsyncOperation>();
+    auto op = p->op;
+    pending_.push_back(std::move(p));
+    return op;
+}
+
+bool SceneManager::UnloadScene(const std::string& name) {
+    Scene* s = GetSceneByName(name);
+    if (!s) return false;
+    Unload(s);
+    return true;
+}
+
+void SceneManager::Unload(Scene* s) {
+    std::string name = s->name_;
+    s->loaded_ = false;
+    while (!s->roots_.empty()) rt_.DestroyNow(s->roots_.back().get());
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [s](auto& p) { return p.get() == s; });
+    std::unique_ptr<Scene> keep;
+    if (it != scenes_.end()) {
+        keep = std::move(*it);
+        scenes_.erase(it);
+    }
+    if (active_ == s) {
+        active_ = scenes_.empty() ? nullptr : scenes_.front().get();
+        activeSceneChanged.Invoke(active_ ? active_->name_ : std::string());
+    }
+    sceneUnloaded.Invoke(name);
+}
+
+void SceneManager::UnloadAll() {
+    pending_.clear();
+    while (!scenes_.empty()) Unload(scenes_.back().get());
+    while (!persistent_->roots_.empty()) rt_.DestroyNow(persistent_->roots_.back().get());
+}
+
+int SceneManager::sceneCount() const { return static_cast<int>(scenes_.size()); }
+
+Scene* SceneManager::GetSceneAt(int i) const {
+    return i >= 0 && i < static_cast<int>(scenes_.size()) ? scenes_[i].get() : nullptr;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) const {
+    for (auto& s : scenes_)
+        if (s->name_ == name) return s.get();
+    return nullptr;
+}
+
+Scene* SceneManager::GetActiveScene() const { return active_; }
+
+bool SceneManager::SetActiveScene(Scene* s) {
+    if (!s || !s->loaded_ || s == persistent_.get()) return false;
+    if (active_ != s) {
+        active_ = s;
+        activeSceneChanged.Invoke(s->name_);
+    }
+    return true;
+}
+
+bool SceneManager::HasTemplate(const std::string& key) const {
+    return templates_.count(key) > 0 || rt_.assets().Has("templates/" + key);
+}
+
+void SceneManager::RegisterTemplate(const std::string& key, nlohmann::json doc) { templates_[key] = std::move(doc); }
+
+GameObject* SceneManager::Place(std::unique_ptr<GameObject> go, GameObject* parent) {
+    if (parent) {
+        GameObject* raw = go.get();
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(go));
+        raw->SetSceneRecursive(parent->scene_);
+        raw->RefreshActive(true);
+        return raw;
+    }
+    Scene* s = active_ ? active_ : persistent_.get();
+    return s->Add(std::move(go));
+}
+
+GameObject* SceneManager::Instantiate(const std::string& key, GameObject* parent) {
+    try {
+        return Place(BuildObject(nlohmann::json{{"template", key}}, "content/templates/" + key + ".json", ""), parent);
+    } catch (const std::exception& e) {
+        Log::Error(CLS, std::string("cannot instantiate ") + key + ": " + e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::InstantiateAsync(const std::string& key, GameObject* parent,
+                                                               std::function<void(GameObject*)> done) {
+    auto p = std::make_unique<Pending>();
+    p->kind = Pending::Instantiate;
+    p->name = key;
+    p->parent = Ref<GameObject>(parent);
+    p->hadParent = parent != nullptr;
+    p->done = std::move(done);
+    p->op = std::make_shared<AsyncOperation>();
+    auto op = p->op;
+    pending_.push_back(std::move(p));
+    return op;
+}
+
+GameObject* SceneManager::Instantiate(const GameObject& original, GameObject* parent) {
+    // Built detached, so nothing wakes up before the whole copy exists.
+    std::function<std::unique_ptr<GameObject>(const GameObject&)> copy = [&](const GameObject& src) {
+        auto go = std::make_unique<GameObject>(src.name);
+        go->tag = src.tag;
+        go->layer = src.layer;
+        go->activeSelf_ = src.activeSelf();
+        go->transform_.localPosition = src.transform().localPosition;
+        go->transform_.localScale = src.transform().localScale;
+        go->transform_.localRotationZ = src.transform().localRotationZ;
+        for (auto& c : src.components()) {
+            if (c->destroyed_) continue;
+            auto dup = c->Clone();
+            if (!dup) {
+                Log::Warn(CLS, src.Path() + ": a component cannot be copied and is left out of the clone");
+                continue;
+            }
+            go->AddComponent(std::move(dup));
+        }
+        for (auto& ch : src.children()) {
+            if (ch->pendingDestroy_) continue;
+            auto child = copy(*ch);
+            child->parent_ = go.get();
+            go->children_.push_back(std::move(child));
+        }
+        return go;
+    };
+    return Place(copy(original), parent);
+}
+
+void SceneManager::AdvanceOperations() {
+    if (pending_.empty()) return;
+    auto batch = std::move(pending_);
+    pending_.clear();
+    std::vector<std::unique_ptr<Pending>> keep;
+    for (auto& p : batch) {
+        bool finished = false;
+        switch (p->kind) {
+            case Pending::Load:
+                if (p->stage == 0) {
+                    std::string error;
+                    if (builders_.count(p->name) == 0 && !BuildScene(p->name, p->objects, error)) {
+                        Log::Error(CLS, "cannot load scene " + p->name + ": " + error);
+                        p->op->failed = true;
+                        p->op->error = error;
+                        finished = true;
+                    } else {
+                        p->op->progress = 0.9f;
+                        p->stage = 1;
+                    }
+                } else {
+                    if (p->mode == LoadSceneMode::Single)
+                        while (!scenes_.empty()) Unload(scenes_.front().get());
+                    Scene* s = Activate(p->name, std::move(p->objects));
+                    if (p->mode == LoadSceneMode::Single) SetActiveScene(s);
+                    p->op->progress = 1;
+                    finished = true;
+                }
+                break;
+            case Pending::Unload:
+                if (Scene* s = GetSceneByName(p->name)) {
+                    Unload(s);
+                } else {
+                    p->op->failed = true;
+                    p->op->error = "scene " + p->name + " is not loaded";
+                    Log::Warn(CLS, "cannot unload scene " + p->name + ": not loaded");
+                }
+                p->op->progress = 1;
+                finished = true;
+                break;
+            case Pending::Instantiate:
+                if (p->stage == 0) {
+                    try {
+                        p->objects.push_back(BuildObject(nlohmann::json{{"template", p->name}},
+                                                         "content/templates/" + p->name + ".json", ""));
+                        p->op->progress = 0.9f;
+                        p->stage = 1;
+                    } catch (const std::exception& e) {
+                        Log::Error(CLS, std::string("cannot instantiate ") + p->name + ": " + e.what());
+                        p->op->failed = true;
+                        p->op->error = e.what();
+                        finished = true;
+                        if (p->done) p->done(nullptr);
+                    }
+                } else {
+                    GameObject* parent = p->parent.get();
+                    GameObject* go = nullptr;
+                    if (p->hadParent && !parent) {
+                        p->op->failed = true;
+                        p->op->error = "the parent was destroyed";
+                    } else {
+                        go = Place(std::move(p->objects.front()), parent);
+                        p->op->progress = 1;
+                    }
+                    finished = true;
+                    if (p->done) p->done(go);
+                }
+                break;
+        }
+        if (finished) {
+            p->op->isDone = true;
+            p->op->completed.Invoke();
+        } else {
+            keep.push_back(std::move(p));
+        }
+    }
+    for (auto& p : pending_) keep.push_back(std::move(p));
+    pending_ = std::move(keep);
+}
+
+}  // namespace isle::engine

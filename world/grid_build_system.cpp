@@ -1,7 +1,16 @@
 // Build grid of an island scene.
 #include "world/grid_build_system.h"
 
+#include <algorithm>
+
+#include "engine/log.h"
+
 namespace isle::world {
+
+const TileBase* GridBuildSystem::TileOf(TileType type) const {
+    auto it = tileBases_.find(type);
+    return it == tileBases_.end() ? nullptr : it->second;
+}
 
 void GridBuildSystem::OnRegistration() {
     tileBases_.clear();
@@ -9,6 +18,46 @@ void GridBuildSystem::OnRegistration() {
     tileBases_[TileType::Placeable] = greenTileBase;
     tileBases_[TileType::Unplaceable] = redTileBase;
     tileBases_[TileType::Buildable] = buildableTileBase;
+}
+
+void GridBuildSystem::DrawMoveTiles(const GridBound& area, bool forceAllRed) {
+    ClearArea();
+    bool allFree = true;
+    for (const Cell& c : area.AllPositionsWithin()) {
+        if (forceAllRed || !IsTilePlaceable(c)) {
+            TileMapExtension::SetTile(tempTileMap, c, TileOf(TileType::Unplaceable));
+            allFree = false;
+        } else {
+            TileMapExtension::SetTile(tempTileMap, c, TileOf(TileType::Placeable));
+        }
+    }
+    if (onDrawMoveTiles.Count() > 0) onDrawMoveTiles.Invoke(allFree);
+}
+
+Cell GridBuildSystem::WorldToCell(engine::Vec3 point) const {
+    const engine::Vec3Int c = gridLayout.WorldToCell({point.x, point.y, gridLayout.position.z});
+    return {c.x, c.y};
+}
+
+Cell GridBuildSystem::ScreenToCell(engine::Vec3 screenPoint) const {
+    if (!ScreenToWorldPoint) {
+        engine::Log::Error("GridBuildSystem", "ScreenToCell: no main camera");
+        return {};
+    }
+    return WorldToCell(ScreenToWorldPoint(screenPoint));
+}
+
+std::vector<Cell> GridBuildSystem::GetCenterCells(const std::vector<Cell>& cells) {
+    if (cells.empty()) return cells;
+    int32_t minX = cells[0].x, maxX = minX, minY = cells[0].y, maxY = minY;
+    for (const Cell& c : cells) {
+        minX = std::min(minX, c.x); maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y); maxY = std::max(maxY, c.y);
+    }
+    std::vector<Cell> inner;
+    for (const Cell& c : cells)
+        if (c.x != minX && c.x != maxX && c.y != minY && c.y != maxY) inner.push_back(c);
+    return inner.empty() ? cells : inner;
 }
 
 void GridBuildSystem::InitMap() {

@@ -2,9 +2,12 @@
 // cell, cell <-> world <-> screen conversions and the green/red preview of a footprint being placed.
 #pragma once
 #include <functional>
+#include <memory>  // engine/event.h uses shared_ptr without including it
 #include <map>
 #include <vector>
 
+#include "engine/event.h"
+#include "engine/scene_singleton.h"
 #include "world/grid_bound.h"
 #include "world/occupant_set.h"
 #include "world/tile_map.h"
@@ -13,21 +16,36 @@ namespace isle::world {
 
 enum class TileType : int32_t { None = 0, Buildable = 1, Placeable = 2, Unplaceable = 3 };
 
-class GridBuildSystem {
+class GridBuildSystem : public engine::SceneSingleton<GridBuildSystem> {
 public:
+    // Raised after each preview painting: true when every painted cell was free.
+    engine::Event<bool> onDrawMoveTiles;
+
     // ---- scene content ----
     GridLayout gridLayout;
-    Tilemap buildableTileMap;
-    Tilemap tempTileMap;
+    Tilemap buildableTileMap;  // its bounds are the extent of the build and walkable grids
+    Tilemap tempTileMap;       // move preview
     Tilemap roadTileMap;
     Tilemap secondaryMineralTileMap;
     const TileBase* buildableTileBase = nullptr;
     const TileBase* roadTileBase = nullptr;
     const TileBase* greenTileBase = nullptr;
     const TileBase* redTileBase = nullptr;
+    engine::Ref<engine::GameObject> baseFarm, baseBuilding;
+    // The main camera's screen -> world conversion; stands in for the engine camera until it lands.
+    std::function<engine::Vec3(engine::Vec3)> ScreenToWorldPoint;
 
-    void OnRegistration();
+    void OnRegistration() override;
     void InitMap();
+
+    void ClearArea() { tempTileMap.ClearAllTiles(); }
+    void DrawMoveTiles(const GridBound& area, bool forceAllRed);
+    const TileBase* TileOf(TileType type) const;
+
+    engine::Vec3 CellToWorld(Cell cell) const { return TileMapExtension::CellToWorld(gridLayout, cell); }
+    Cell WorldToCell(engine::Vec3 point) const;
+    Cell ScreenToCell(engine::Vec3 screenPoint) const;
+    static std::vector<Cell> GetCenterCells(const std::vector<Cell>& cells);
 
     bool IsTilePlaceable(Cell cell) const;
     bool CanTakeArea(const GridBound& area) const;
@@ -50,7 +68,7 @@ private:
         return ix * height_ + iy;
     }
 
-    std::map<TileType, const TileBase*> tileBases_;
+    std::map<TileType, const TileBase*> tileBases_;  // filled at registration
     OccupantSet emptySet_;
     std::vector<OccupantSet> occupiedTiles_;  // [x - offsetMapX][y - offsetMapY], flattened
     int32_t offsetMapX_ = 0, offsetMapY_ = 0, width_ = 0, height_ = 0;

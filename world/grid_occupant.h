@@ -1,14 +1,9 @@
-// What stands on a cell. The grids hold scene objects by reference only and read nothing but the name.
+// What stands on a cell: the grids hold scene objects by reference only and read nothing but the name.
 #pragma once
-#include <string>
-#include <utility>
+#include "engine/game_object.h"
 
 namespace isle::world {
 
-// Stand-in until the engine's scene objects land; then this becomes an alias of engine::GameObject.
-struct GridOccupant {
-    explicit GridOccupant(std::string n = "GameObject") : name(std::move(n)) {}
-    std::string name;
-};
+using GridOccupant = engine::GameObject;
 
 }  // namespace isle::world

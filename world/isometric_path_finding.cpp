@@ -10,6 +10,15 @@ namespace isle::world {
 
 // ---- walkable grid ------------------------------------------------------------------------------
 
+void IsometricPathFinding::InitMap() {
+    const GridBuildSystem* grid = GridBuildSystem::Instance();
+    if (!grid) {
+        engine::Log::Error("IsometricPathFinding", "InitMap: no build grid in the scene");
+        return;
+    }
+    InitMap(*grid);
+}
+
 void IsometricPathFinding::InitMap(const GridBuildSystem& grid) {
     buildGrid_ = &grid;
     const BoundsInt& b = grid.buildableTileMap.cellBounds();

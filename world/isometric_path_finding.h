@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/scene_singleton.h"
 #include "world/grid_build_system.h"
 #include "world/occupant_set.h"
 #include "world/tile_map.h"
 
 namespace isle::world {
 
-class IsometricPathFinding {
+class IsometricPathFinding : public engine::SceneSingleton<IsometricPathFinding> {
 public:
     static constexpr int32_t DEFAULT_MAXIMUM_LOOP_COUNT = 20000;
     static constexpr Cell INVALID{9999, 9999};
@@ -29,7 +30,9 @@ public:
     int32_t maximumLoopCount = DEFAULT_MAXIMUM_LOOP_COUNT;
     std::array<Cell, 4> neighbors{INVALID, INVALID, INVALID, INVALID};
 
-    // Walkable where the build grid carries its buildable tile; every cell starts free.
+    // Walkable where the build grid carries its buildable tile; every cell starts free. Runs right
+    // after the build grid's InitMap (the scene's grid, or the one given).
+    void InitMap();
     void InitMap(const GridBuildSystem& grid);
     void SubscribeMovableTiles(Cell cell);
     void SubscribeObstacle(const std::vector<Cell>& cells, GridOccupant* object);

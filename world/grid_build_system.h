@@ -25,8 +25,11 @@ public:
     GridLayout gridLayout;
     Tilemap buildableTileMap;  // its bounds are the extent of the build and walkable grids
     Tilemap tempTileMap;       // move preview
+    Tilemap decorationTileMap;  // present in the scene, read by no code
     Tilemap roadTileMap;
     Tilemap secondaryMineralTileMap;
+    engine::Ref<engine::GameObject> prefabTileMap;  // holder of the authored objects
+    engine::Ref<engine::GameObject> cloudTileMap;   // parent of the fog clouds
     const TileBase* buildableTileBase = nullptr;
     const TileBase* roadTileBase = nullptr;
     const TileBase* greenTileBase = nullptr;

@@ -185,5 +185,25 @@ TEST(GridObject, AnObjectThatIsNoObstacleTakesNoCells) {
     EXPECT_EQ(flag->WorldPos(), island.grid->CellToWorld({2, 2}));
 }
 
+TEST(GridObject, RegisteringTwiceHoldsOnceAndDestroyedObjectsCountAsGone) {
+    SceneIsland island(4, 4);
+    auto& g = *island.grid;
+    TestBuilding* rock = island.Building("r_rock", {1, 1});
+    rock->Init({1, 1});
+    rock->SubscribeOccupiedTiles();
+    EXPECT_EQ(g.GetAllObjectAtTile({1, 1}).size(), 1u);
+    rock->UnsubscribeOccupiedTiles();
+    EXPECT_TRUE(g.IsTilePlaceable({1, 1}));
+
+    // Destroyed without leaving its cells: neither grid keeps a dangling occupant.
+    rock->SubscribeOccupiedTiles();
+    EXPECT_FALSE(island.finder->IsTileMoveable({1, 1}));
+    engine::GameObject::Destroy(&rock->gameObject());
+    island.rt.Step(0.02f);
+    EXPECT_TRUE(g.IsTilePlaceable({1, 1}));
+    EXPECT_TRUE(island.finder->IsTileMoveable({1, 1}));
+    EXPECT_EQ(island.finder->FindIsometricPath({1, 0}, {1, 2}).size(), 3u);
+}
+
 }  // namespace
 }  // namespace isle::world

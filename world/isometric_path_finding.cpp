@@ -83,9 +83,7 @@ bool IsometricPathFinding::IsTileBruteForceMovable(Cell cell) const {
 }
 
 bool IsometricPathFinding::AllResources(size_t i) const {
-    for (const GridOccupant* o : obstacles_[i])
-        if (o->name.empty() || o->name[0] != 'r') return false;
-    return true;
+    return obstacles_[i].All([](const GridOccupant& o) { return !o.name.empty() && o.name[0] == 'r'; });
 }
 
 int32_t IsometricPathFinding::ObjectCount(Cell cell) const {
@@ -207,9 +205,12 @@ const std::vector<Cell>& IsometricPathFinding::Search(Cell start, Cell target) {
             const uint8_t f = flags_[size_t(i)];
             if (!(f & WALKABLE)) continue;
             int32_t enterCost = 1;
-            if (f & HAS_OBJECTS) {
-                if (!ThroughResources || !AllResources(size_t(i))) continue;
-                enterCost = 1 + RESOURCE_STEP_COST * int32_t(obstacles_[size_t(i)].size());
+            if (f & HAS_OBJECTS) {  // set when an object came; it may have been destroyed since
+                const int32_t count = int32_t(obstacles_[size_t(i)].size());
+                if (count > 0) {
+                    if (!ThroughResources || !AllResources(size_t(i))) continue;
+                    enterCost = 1 + RESOURCE_STEP_COST * count;
+                }
             }
             SearchNode& other = nodes_[size_t(i)];
             if (other.stamp != stamp_) {

@@ -195,12 +195,17 @@ TEST(GridObject, RegisteringTwiceHoldsOnceAndDestroyedObjectsCountAsGone) {
     rock->UnsubscribeOccupiedTiles();
     EXPECT_TRUE(g.IsTilePlaceable({1, 1}));
 
-    // Destroyed without leaving its cells: neither grid keeps a dangling occupant.
+    // Destroyed without leaving its cells: the build grid no longer counts it; the walkable grid lets
+    // it block until the cell is next touched, and never reads the dead object.
     rock->SubscribeOccupiedTiles();
-    EXPECT_FALSE(island.finder->IsTileMoveable({1, 1}));
-    engine::GameObject::Destroy(&rock->gameObject());
+    rock->SubscribeObstacle();
+    GridOccupant* dead = &rock->gameObject();
+    engine::GameObject::Destroy(dead);
     island.rt.Step(0.02f);
     EXPECT_TRUE(g.IsTilePlaceable({1, 1}));
+    EXPECT_FALSE(island.finder->IsTileMoveable({1, 1}));
+    EXPECT_EQ(island.finder->FindIsometricPathThroughObstacle({1, 0}, {1, 2}).size(), 3u);
+    island.finder->UnsubscribeObstacle({{1, 1}}, dead);
     EXPECT_TRUE(island.finder->IsTileMoveable({1, 1}));
     EXPECT_EQ(island.finder->FindIsometricPath({1, 0}, {1, 2}).size(), 3u);
 }

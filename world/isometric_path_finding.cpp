@@ -74,7 +74,7 @@ bool IsometricPathFinding::TryGetObjectsAtTile(Cell cell, const OccupantSet*& se
 
 bool IsometricPathFinding::IsTileMoveable(Cell cell) const {
     const int64_t i = IndexOf(cell);
-    return i >= 0 && walkable_[size_t(i)] && obstacles_[size_t(i)].empty();
+    return i >= 0 && flags_[size_t(i)] == WALKABLE;
 }
 
 bool IsometricPathFinding::IsTileBruteForceMovable(Cell cell) const {
@@ -205,12 +205,9 @@ const std::vector<Cell>& IsometricPathFinding::Search(Cell start, Cell target) {
             const uint8_t f = flags_[size_t(i)];
             if (!(f & WALKABLE)) continue;
             int32_t enterCost = 1;
-            if (f & HAS_OBJECTS) {  // set when an object came; it may have been destroyed since
-                const int32_t count = int32_t(obstacles_[size_t(i)].size());
-                if (count > 0) {
-                    if (!ThroughResources || !AllResources(size_t(i))) continue;
-                    enterCost = 1 + RESOURCE_STEP_COST * count;
-                }
+            if (f & HAS_OBJECTS) {
+                if (!ThroughResources || !AllResources(size_t(i))) continue;
+                enterCost = 1 + RESOURCE_STEP_COST * int32_t(obstacles_[size_t(i)].size());
             }
             SearchNode& other = nodes_[size_t(i)];
             if (other.stamp != stamp_) {

@@ -107,7 +107,9 @@ private:
     std::vector<Cell> path_;
     const std::vector<Cell> noPath_;
 
-    std::vector<uint8_t> flags_;           // WALKABLE | HAS_OBJECTS, for the searches' inner loop
+    // WALKABLE | HAS_OBJECTS, what the searches read. Refreshed whenever a cell's set changes, so an
+    // object destroyed without leaving keeps blocking until its cell is next touched (never read, though).
+    std::vector<uint8_t> flags_;
 
     // Search scratch, kept between searches only to spare allocations.
     std::vector<SearchNode> nodes_;  // one per cell, plus the off-map start

@@ -22,12 +22,13 @@
 // - to_json/from_json are templated on the JSON type; use nlohmann::ordered_json (nlohmann::json sorts keys).
 // - Reading: a key whose value has the wrong type (or an integer out of the field's range) is logged as a
 //   warning with the record's name and leaves that field as it was; the rest of the record is still read.
-//   A value that is not an object leaves the whole record at its defaults.
+//   A value that is not an object leaves the whole record at its defaults. A list with one unreadable
+//   element keeps its default as a whole (a list of records never fails: each record reads leniently).
 // - float fields (also inside vectors) are written as the shortest text that reads back as the same float,
 //   so 0.1f is stored as 0.1, not 0.10000000149011612.
 // - OnBeforeSerialize is called on the const record being written, so it is declared const and the fields
 //   it refreshes are `mutable`; a non-const one is a compile error rather than a silently skipped hook.
-// - The macro supports up to 256 fields.
+// - The macros go at namespace scope, in the record's namespace (found by ADL); up to 256 fields.
 #pragma once
 #include <charconv>
 #include <cmath>

@@ -218,11 +218,17 @@ TEST(Runtime, TemplatesInstantiateByKeyAtOnceOrOverFrames) {
     EXPECT_TRUE(cap.Contains("missing"));
 }
 
+RuntimeOptions InFolder(const std::filesystem::path& dir) {
+    RuntimeOptions o;
+    o.dataFolder = dir;
+    return o;
+}
+
 TEST(Runtime, PreferencesSurviveARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("isle-prefs-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     {
-        Runtime rt({.dataFolder = dir});
+        Runtime rt(InFolder(dir));
         rt.prefs().SetInt("level", 7);
         rt.prefs().SetFloat("volume", 0.25f);
         rt.prefs().SetString("blob", std::string(200000, 'x'));
@@ -230,7 +236,7 @@ TEST(Runtime, PreferencesSurviveARestart) {
         rt.prefs().DeleteKey("gone");
     }
     {
-        Runtime rt({.dataFolder = dir});
+        Runtime rt(InFolder(dir));
         EXPECT_EQ(rt.prefs().GetInt("level"), 7);
         EXPECT_FLOAT_EQ(rt.prefs().GetFloat("volume"), 0.25f);
         EXPECT_EQ(rt.prefs().GetString("blob").size(), 200000u);
@@ -239,7 +245,7 @@ TEST(Runtime, PreferencesSurviveARestart) {
         rt.prefs().DeleteAll();
     }
     {
-        Runtime rt({.dataFolder = dir});
+        Runtime rt(InFolder(dir));
         EXPECT_FALSE(rt.prefs().HasKey("level"));
     }
     std::filesystem::remove_all(dir);

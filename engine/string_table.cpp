@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 
 namespace isle::engine {
 namespace {
@@ -50,6 +51,12 @@ StringTable::TextReader StringTable::DirectoryReader(std::filesystem::path conte
 }
 
 StringTable::StringTable(TextReader reader) : reader_(std::move(reader)) {}
+
+StringTable::StringTable() {
+    TextAssets* assets = &Runtime::Current().assets();
+    reader_ = [assets](const std::string& path) { return assets->Get(path); };
+    Load();
+}
 
 bool StringTable::Load() {
     locales_.clear();

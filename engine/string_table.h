@@ -58,6 +58,9 @@ public:
     static TextReader DirectoryReader(std::filesystem::path contentRoot);
 
     explicit StringTable(TextReader reader);
+    // The per-runtime table (Runtime::Get<StringTable>()): reads the current runtime's text assets and
+    // loads at once.
+    StringTable();
 
     // Reads the locale list and selects the default locale. False (and logged) when the list is
     // missing or unusable; lookups then answer with their keys.

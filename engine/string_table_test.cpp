@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 
 using namespace isle::engine;
 
@@ -166,4 +167,16 @@ TEST(StringTableContent, ShippedTableLoadsFromContentFolder) {
     ASSERT_TRUE(table.Load());
     ASSERT_TRUE(table.SelectLocaleByName("English (en)"));
     EXPECT_TRUE(table.Contains("name_ss_001"));
+}
+
+TEST(StringTableContent, RuntimeServiceReadsTheRuntimesAssets) {
+    Log::SetConsoleEnabled(false);
+    Runtime rt;
+    rt.assets().Set("strings/locales.json", R"({"default": "en", "locales": [{"code": "en", "name": "English"}]})");
+    rt.assets().Set("strings/string_table_collection.en.json", R"({"hello": "Hello {0}"})");
+    auto& table = rt.Get<StringTable>();
+    EXPECT_EQ(table.SelectedLocale()->name, "English (en)");
+    EXPECT_EQ(table.GetLocalizedString("hello", std::vector<FormatArg>{"Mai"}), "Hello Mai");
+    EXPECT_EQ(&rt.Get<StringTable>(), &table);
+    Log::SetConsoleEnabled(true);
 }

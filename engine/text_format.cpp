@@ -520,9 +520,9 @@ FormatResult TextFormat::TryFormat(std::string_view format, std::span<const Form
         size_t close = format.find('}', i);
         if (close == std::string_view::npos) return fail("unclosed '{' at " + std::to_string(i));
         std::string_view item = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view itemFormat;
         if (size_t colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            itemFormat = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int alignment = 0;
@@ -543,7 +543,7 @@ FormatResult TextFormat::TryFormat(std::string_view format, std::span<const Form
         if (index >= args.size())
             return fail("placeholder {" + std::to_string(index) + "} has no argument (" + std::to_string(args.size()) +
                         " given)");
-        FormatResult one = FormatOne(args[index], spec);
+        FormatResult one = FormatOne(args[index], itemFormat);
         if (!one.ok()) return fail(one.error + " for {" + std::to_string(index) + "}");
         size_t width = static_cast<size_t>(std::abs(alignment));
         if (one.text.size() < width) {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 
 namespace isle::engine {
 
@@ -57,6 +58,8 @@ ThreadPool::ThreadPool(MainThreadQueue& mainThread, size_t workers, Clock clock)
     : mainThread_(mainThread), clock_(std::move(clock)) {
     for (size_t i = 0; i < std::max<size_t>(1, workers); ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
+
+ThreadPool::ThreadPool() : ThreadPool(Runtime::Current().mainThread()) {}
 
 ThreadPool::~ThreadPool() {
     {

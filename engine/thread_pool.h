@@ -66,6 +66,8 @@ public:
     using Clock = std::function<int64_t()>;
 
     explicit ThreadPool(MainThreadQueue& mainThread, size_t workers = 2, Clock clock = {});
+    // The per-runtime pool (Runtime::Get<ThreadPool>()): two workers reporting to the current runtime.
+    ThreadPool();
     // Drops the jobs not yet started and waits for the running ones.
     ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;

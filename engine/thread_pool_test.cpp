@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 
 using namespace isle::engine;
 using namespace std::chrono_literals;
@@ -15,7 +16,7 @@ namespace {
 
 // Bounded wait on other threads; fails the test rather than hanging.
 template <class Pred>
-bool WaitUntil(Pred pred, std::chrono::milliseconds limit = 5000ms) {
+bool SpinUntil(Pred pred, std::chrono::milliseconds limit = 5000ms) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (!pred()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -31,7 +32,7 @@ void Barrier(ThreadPool& pool) {
     ASSERT_EQ(done.get_future().wait_for(5s), std::future_status::ready);
 }
 
-struct ManualClock {
+struct FakeMonotonic {
     std::atomic<int64_t> ms{1000};
     ThreadPool::Clock Fn() {
         return [this] { return ms.load(); };
@@ -59,7 +60,7 @@ TEST(ThreadPool, ResultsReachTheirOwnCallbacksOnTheMainThread) {
                 ++callbacks;
             });
     // Nothing lands on the main thread until it drains.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(SpinUntil([&] {
         main.Drain();
         return callbacks == 100;
     }));
@@ -69,7 +70,7 @@ TEST(ThreadPool, ResultsReachTheirOwnCallbacksOnTheMainThread) {
 
 TEST(ThreadPool, DelayedJobsRunWhenTheClockReachesThem) {
     MainThreadQueue main;
-    ManualClock clock;
+    FakeMonotonic clock;
     ThreadPool pool(main, 1, clock.Fn());
     std::vector<std::string> order;  // written by the one worker, read after barriers
     pool.RunAfter(500, [&] { order.push_back("late"); });
@@ -97,7 +98,7 @@ TEST(ThreadPool, DelayedJobsRunWhenTheClockReachesThem) {
 
 TEST(ThreadPool, CancelledJobsNeverRun) {
     MainThreadQueue main;
-    ManualClock clock;
+    FakeMonotonic clock;
     ThreadPool pool(main, 1, clock.Fn());
     std::atomic<int> ran{0};
     CancellationSource cts;
@@ -121,7 +122,7 @@ TEST(ThreadPool, CancelledJobsNeverRun) {
     // A result already on its way is dropped when cancelled before the drain.
     CancellationSource late;
     pool.RunThen<int>([] { return 1; }, [&](int) { ++results; }, late.Token());
-    ASSERT_TRUE(WaitUntil([&] { return !main.Empty(); }));
+    ASSERT_TRUE(SpinUntil([&] { return !main.Empty(); }));
     late.Cancel();
     main.Drain();
     EXPECT_EQ(results, 0);
@@ -196,8 +197,17 @@ TEST(Semaphore, OnePassAtATimeAcrossPoolThreads) {
                 ++passes;
                 pass.Release();
             });
-        ASSERT_TRUE(WaitUntil([&] { return passes + skipped == 200; }));
+        ASSERT_TRUE(SpinUntil([&] { return passes + skipped == 200; }));
     }
     EXPECT_EQ(overlaps.load(), 0);
     EXPECT_GE(passes.load(), 1);
+}
+
+TEST(ThreadPool, RuntimeServiceReportsAtAFrame) {
+    Runtime rt;
+    std::optional<std::string> got;
+    rt.Get<ThreadPool>().RunThen<std::string>([] { return std::string("spilled"); }, [&](std::string s) { got = s; });
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!got && std::chrono::steady_clock::now() < deadline) rt.Step(1.0f / 60);
+    EXPECT_EQ(got, "spilled");
 }

@@ -1,0 +1,71 @@
+// Fallback rules of the cloud-service and SDK-facade seams.
+#include "frame/cloud_seams.h"
+
+#include "engine/log.h"
+#include "frame/game_utils.h"
+
+namespace isle::frame {
+
+std::optional<std::string> FirebaseServiceController::UsableRemote(const std::string& key) const {
+    if (!exists || isTestMode || !hasCompleteInitFirebase || !remoteValue) return std::nullopt;
+    std::string v = remoteValue(key);
+    if (v.empty()) return std::nullopt;
+    return v;
+}
+
+std::string FirebaseServiceController::RemoteOrAsset(const std::string& key, const std::string& fallbackAsset) const {
+    if (auto v = UsableRemote(key)) return *v;
+    return engine::Runtime::Current().assets().Get(fallbackAsset).value_or("");
+}
+
+BuildVersion FirebaseServiceController::GetVersion() const {
+    BuildVersion v;
+    if (auto remote = UsableRemote("build_version")) {
+        if (engine::ReadJson(*remote, v, "FirebaseServiceController")) return v;
+        engine::Log::Warn("FirebaseServiceController", "remote build_version is malformed; the shipped one is used");
+        v = {};
+    }
+    auto shipped = engine::Runtime::Current().assets().Get("build_version");
+    if (!shipped || !engine::ReadJson(*shipped, v, "FirebaseServiceController"))
+        engine::Log::Error("FirebaseServiceController", "the shipped build_version asset is missing or malformed");
+    return v;
+}
+
+bool FirebaseServiceController::GetConnection() const {
+    auto v = UsableRemote("connection_enable");
+    return v && (*v == "true" || *v == "True" || *v == "1");
+}
+
+void FirebaseServiceController::LogIslandPlayTime(int islandId, int playTimeSeconds) const {
+    if (exists && !isTester && logIslandPlayTime) logIslandPlayTime(islandId, playTimeSeconds);
+}
+
+void FirebaseServiceController::LogAssetBundle(const std::string& source, const std::string& state,
+                                               const std::string& bundleName) const {
+    if (source.empty() || isTester || !logAssetBundle) return;
+    logAssetBundle(source, state, bundleName);
+}
+
+void ToviController::GetServerTime(TimeSuccess ok, TimeFailure fail) const {
+    if (!getServerTime) {
+        if (fail) fail("the SDK facade is not ready");
+        return;
+    }
+    getServerTime(std::move(ok), std::move(fail));
+}
+
+void ToviController::SetUserProperties(int preset, const std::string& value) const {
+    if (setUserProperty) setUserProperty(preset, value);
+}
+
+std::string ToviController::GetLang() {
+    std::string name;
+    if (auto* locale = Localization::Get().Table().SelectedLocale()) name = locale->name;
+    size_t open = name.rfind('(');
+    if (open == std::string::npos) return "";
+    std::string code = name.substr(open + 1);
+    if (!code.empty() && code.back() == ')') code.pop_back();
+    return code;
+}
+
+}  // namespace isle::frame

@@ -1,0 +1,68 @@
+// What the app frame calls of the cloud service and of the SDK facade. Both live in later subsystems;
+// they fill these per-runtime seams at start-up, and tests fill them with recording fakes.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/json_record.h"
+#include "engine/runtime.h"
+
+namespace isle::frame {
+
+// The announced or installed build: updateType 0 no notice, 1 optional update, 2 forced update.
+struct BuildVersion {
+    int updateType = 0;
+    std::string message;
+    std::string version;
+};
+ISLE_JSON_RECORD(BuildVersion, updateType, message, version)
+
+// The cloud service (remote configuration, cloud save, analytics). `exists` is false until the
+// service's scene singleton is up; the getters then answer with their shipped fallbacks.
+struct FirebaseServiceController {
+    bool exists = false;
+    bool isTestMode = false;
+    bool hasCompleteInitFirebase = false;
+    bool isTester = false;
+
+    // The raw remote-configuration value of `key`, empty when absent.
+    std::function<std::string(const std::string& key)> remoteValue;
+    std::function<void(int islandId, int playTimeSeconds)> logIslandPlayTime;
+    std::function<void(const std::string& source, const std::string& state, const std::string& bundleName)> logAssetBundle;
+
+    static FirebaseServiceController& Get() { return engine::Runtime::Current().Get<FirebaseServiceController>(); }
+
+    // The remote value when it may be used (not empty, not test mode, remote configuration ready).
+    std::optional<std::string> UsableRemote(const std::string& key) const;
+    // Remote value, else the shipped text asset `fallbackAsset`; empty when neither exists.
+    std::string RemoteOrAsset(const std::string& key, const std::string& fallbackAsset) const;
+
+    BuildVersion GetVersion() const;
+    bool GetConnection() const;
+    void LogIslandPlayTime(int islandId, int playTimeSeconds) const;
+    void LogAssetBundle(const std::string& source, const std::string& state, const std::string& bundleName) const;
+    // Remote "level_bundle_data", else the shipped asset of the same name.
+    std::string GetLevelBundleDatas() const { return RemoteOrAsset("level_bundle_data", "level_bundle_data"); }
+};
+
+// The game's facade over the SDK.
+struct ToviController {
+    using TimeSuccess = std::function<void(int64_t unixSeconds)>;
+    using TimeFailure = std::function<void(const std::string& error)>;
+    // Null until the facade exists.
+    std::function<void(TimeSuccess, TimeFailure)> getServerTime;
+    std::function<void(int preset, const std::string& value)> setUserProperty;
+
+    static ToviController& Get() { return engine::Runtime::Current().Get<ToviController>(); }
+    bool Exists() const { return static_cast<bool>(getServerTime); }
+    void GetServerTime(TimeSuccess ok, TimeFailure fail) const;
+    void SetUserProperties(int preset, const std::string& value) const;
+    // The text after the last "(" of the selected locale's name, without ")" ("en").
+    static std::string GetLang();
+
+    static constexpr int USER_PROPERTY_LANG = 5;
+};
+
+}  // namespace isle::frame

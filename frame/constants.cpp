@@ -1,0 +1,10 @@
+// The constants that are build settings.
+#include "frame/constants.h"
+
+namespace isle::frame {
+
+const char* const Constants::SpecialID::FRIEND_ID = ISLE_DEFAULT_FRIEND_ID;
+const char* const Constants::Link::PRIVACY_POLICY = ISLE_PRIVACY_POLICY_URL;
+const char* const Constants::Link::TERM_SERVICE = ISLE_TERMS_OF_SERVICE_URL;
+
+}  // namespace isle::frame

@@ -1,0 +1,29 @@
+// Player-visible texts by translation key, from the string table "string_table_collection".
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/string_table.h"
+
+namespace isle::frame {
+
+// The runtime's string table, loaded from content/ on first use.
+struct Localization {
+    std::unique_ptr<engine::StringTable> table;
+    engine::StringTable& Table();
+    static Localization& Get();
+};
+
+class GameUtils {
+public:
+    // The text of `key` in the current language; `key` itself when the table has none.
+    static std::string GetTranslateText(const std::string& key);
+    static std::string GetTranslateText(const std::string& key, const std::vector<std::string>& aug);
+    // The table's own answer, no fallback.
+    static engine::StringLookup GetTranslateTextAsync(const std::string& key);
+    static engine::StringLookup GetTranslateTextAsync(const std::string& key, const std::vector<std::string>& aug);
+    static bool ContainTranslateText(const std::string& key);
+};
+
+}  // namespace isle::frame

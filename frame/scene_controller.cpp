@@ -1,0 +1,253 @@
+// Scene transitions. All waits in real time, so a frozen game still changes scenes.
+#include "frame/scene_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "frame/cloud_seams.h"
+#include "frame/player_pref_controller.h"
+
+namespace isle::frame {
+namespace {
+constexpr const char* CLS = "SceneController";
+using engine::AsyncOperation;
+using engine::LoadSceneMode;
+using engine::Runtime;
+using engine::Task;
+using engine::WaitRealtime;
+}  // namespace
+
+void SceneController::RegisterScenes(engine::SceneManager& scenes) {
+    scenes.RegisterBuilder(SceneName::LOADING, [](engine::Scene& s) {
+        s.CreateRoot("LoadingCanvas")->AddComponent<LoadSceneController>();
+    });
+    if (!scenes.Exists(SceneName::RESET)) scenes.RegisterBuilder(SceneName::RESET, [](engine::Scene&) {});
+}
+
+void SceneController::OnRegistration() {
+    Runtime::Current().time().timeScale = 1;
+    engine::GameObject::DontDestroyOnLoad(&gameObject());
+    RegisterScenes(Runtime::Current().scenes());
+}
+
+void SceneController::Update() {
+    targetFrameRate = 60;
+    vSync = false;
+}
+
+void SceneController::LoadScene(const std::string& sceneName, bool isCurrentAddressable, bool isNextAddressable) {
+    currentSceneName = sceneName;
+    if (isCurrentAddressable && isNextAddressable)
+        StartCoroutine(LoadAddressableScene(sceneName));
+    else if (!isCurrentAddressable && isNextAddressable)
+        StartCoroutine(LoadAddressableFromNormalScene(sceneName));
+    else if (!isCurrentAddressable && !isNextAddressable)
+        StartCoroutine(LoadBuiltInScene(sceneName));
+    else
+        engine::Log::Warn(CLS, "a change from a catalogue scene to a built-in one is not supported: " + sceneName);
+}
+
+void SceneController::LoadSceneInstantly(const std::string& sceneName) {
+    auto op = Runtime::Current().scenes().LoadSceneAsync(sceneName, LoadSceneMode::Single);
+    engine::Ref<SceneController> self(this);
+    std::weak_ptr<AsyncOperation> weak = op;
+    op->completed.Subscribe([self, sceneName, weak] {
+        auto done = weak.lock();
+        if (self && done && !done->failed) self->currentScene = sceneName;
+    });
+}
+
+Task SceneController::ShowLoadingScreen(float checkStep, LoadSceneController*& screen) {
+    auto& scenes = Runtime::Current().scenes();
+    auto loading = scenes.LoadSceneAsync(SceneName::LOADING, LoadSceneMode::Additive);
+    while (!loading->isDone) co_await WaitRealtime{checkStep};
+    screen = Runtime::Current().FindObjectOfType<LoadSceneController>();
+    co_await WaitRealtime{0.4f};
+}
+
+Task SceneController::LoadAddressableScene(std::string sceneName) {
+    ++transitions_;
+    auto& scenes = Runtime::Current().scenes();
+    LoadSceneController* found = nullptr;
+    co_await ShowLoadingScreen(0.06f, found);
+    engine::Ref<LoadSceneController> screen(found);
+    auto bar = [&](float p) {
+        if (screen) screen->UpdateLoadingBar(p);
+    };
+    std::shared_ptr<AsyncOperation> unload;
+    if (!currentScene.empty() && scenes.GetSceneByName(currentScene)) unload = scenes.UnloadSceneAsync(currentScene);
+    co_await WaitRealtime{0.1f};
+    float progress = 0;
+    while (unload && !unload->isDone && progress < 0.5f) {
+        co_await WaitRealtime{0.06f};
+        progress = std::min(progress + 0.06f, unload->progress * 0.5f);
+        bar(progress);
+    }
+    auto load = scenes.LoadSceneAsync(sceneName, LoadSceneMode::Additive);
+    while (!load->isDone) {
+        co_await WaitRealtime{0.06f};
+        bar((load->progress + 1) / 2);
+    }
+    if (load->failed) {
+        // The loading screen stays up: there is nothing to show instead.
+        engine::Log::Error(CLS, "the scene " + sceneName + " could not be loaded: " + load->error);
+        --transitions_;
+        co_return;
+    }
+    currentScene = sceneName;
+    scenes.SetActiveScene(scenes.GetSceneByName(sceneName));
+    if (screen) screen->FadeOut();
+    co_await WaitRealtime{1.3f};
+    scenes.UnloadSceneAsync(SceneName::LOADING);
+    --transitions_;
+}
+
+Task SceneController::LoadBuiltInScene(std::string sceneName) {
+    while (!canLoadScene) co_await WaitRealtime{0.1f};
+    canLoadScene = false;
+    ++transitions_;
+    auto& scenes = Runtime::Current().scenes();
+    engine::Scene* active = scenes.GetActiveScene();
+    std::string leaving = active ? active->name() : "";
+    LoadSceneController* found = nullptr;
+    co_await ShowLoadingScreen(0.1f, found);
+    engine::Ref<LoadSceneController> screen(found);
+    auto bar = [&](float p) {
+        if (screen) screen->UpdateLoadingBar(p);
+    };
+    std::shared_ptr<AsyncOperation> unload;
+    if (!leaving.empty() && leaving != SceneName::LOADING) unload = scenes.UnloadSceneAsync(leaving);
+    co_await WaitRealtime{0.1f};
+    float progress = 0;
+    while (unload && !unload->isDone && progress < 0.5f) {
+        co_await WaitRealtime{0.1f};
+        progress = std::min(progress + 0.06f, unload->progress * 0.5f);
+        bar(progress);
+    }
+    auto load = scenes.LoadSceneAsync(sceneName, LoadSceneMode::Additive);
+    while (!load->isDone) {
+        co_await WaitRealtime{0.1f};
+        bar(load->progress * 0.5f + 0.5f);
+    }
+    if (!load->failed) {
+        scenes.SetActiveScene(scenes.GetSceneByName(sceneName));
+        if (screen) screen->FadeOut();
+        co_await WaitRealtime{1.3f};
+        scenes.UnloadSceneAsync(SceneName::LOADING);
+    } else {
+        engine::Log::Error(CLS, "the scene " + sceneName + " could not be loaded: " + load->error);
+    }
+    canLoadScene = true;
+    --transitions_;
+}
+
+Task SceneController::LoadAddressableFromNormalScene(std::string sceneName) {
+    while (!canLoadScene) co_await WaitRealtime{0.1f};
+    canLoadScene = false;
+    ++transitions_;
+    auto& scenes = Runtime::Current().scenes();
+    engine::Scene* active = scenes.GetActiveScene();
+    std::string leaving = active ? active->name() : "";
+    auto load = scenes.LoadSceneAsync(sceneName, LoadSceneMode::Additive);
+    while (!load->isDone) co_await WaitRealtime{0.1f};
+    if (!load->failed) {
+        currentScene = sceneName;
+        scenes.SetActiveScene(scenes.GetSceneByName(sceneName));
+        if (!leaving.empty()) scenes.UnloadSceneAsync(leaving);
+    } else {
+        engine::Log::Error(CLS, "the scene " + sceneName + " could not be loaded: " + load->error);
+    }
+    canLoadScene = true;
+    --transitions_;
+}
+
+// ---- Loading screen -----------------------------------------------------------------------------
+
+void LoadSceneController::Awake() {
+    auto* sc = SceneController::Instance();
+    std::string target = sc ? sc->currentSceneName : "";
+    loadingNormal = target == SceneName::SPLASH || target == SceneName::INTRO;
+    loadingMap = !loadingNormal;
+}
+
+void LoadSceneController::Start() {
+    originMaskWidth = maskWidth;
+    originMaskHeight = maskHeight;
+    maskWidth = 0;
+    loadingText = "0%";
+    Fade(0, 1, 0.5f);
+}
+
+void LoadSceneController::UpdateLoadingBar(float percent) {
+    loadingText = std::to_string(static_cast<int>(percent * 100)) + "%";
+    maskWidth = originMaskWidth * percent;
+}
+
+void LoadSceneController::FadeOut() {
+    auto* sc = SceneController::Instance();
+    std::string target = sc ? sc->currentSceneName : "";
+    if (target == SceneName::INTRO || (target == SceneName::SPLASH && PlayerPrefController::IsWatchedIntro())) {
+        skeletonShown = true;
+        skeletonAnimation = "start";
+        return;
+    }
+    Fade(1, 0, 0.5f);
+}
+
+void LoadSceneController::Fade(float startAlpha, float endAlpha, float duration) {
+    StopCoroutine(fade_);
+    fade_ = StartCoroutine(FadeTask(startAlpha, endAlpha, duration));
+}
+
+Task LoadSceneController::FadeTask(float from, float to, float duration) {
+    auto& t = Runtime::Current().time();
+    double start = t.unscaledTime;
+    alpha = from;
+    while (t.unscaledTime - start < duration) {
+        float k = static_cast<float>((t.unscaledTime - start) / duration);
+        alpha = from + (to - from) * k * k;  // ease-in
+        co_await engine::NextFrame{};
+    }
+    alpha = to;
+}
+
+// ---- Intro --------------------------------------------------------------------------------------
+
+void IntroSceneController::Start() {
+    if (!videoPlayer) videoPlayer = gameObject().GetComponentInChildren<engine::VideoPlayer>(true);
+    if (!videoPlayer) videoPlayer = Runtime::Current().FindObjectOfType<engine::VideoPlayer>(true);
+    if (videoPlayer) {
+        engine::Ref<IntroSceneController> self(this);
+        videoEnd_ = videoPlayer->loopPointReached.Subscribe([self] {
+            if (self) self->Leave(false);
+        });
+    }
+}
+
+void IntroSceneController::OnDestroy() {
+    if (videoPlayer && videoEnd_) videoPlayer->loopPointReached.Unsubscribe(videoEnd_);
+}
+
+void IntroSceneController::OnClickSkip() { Leave(true); }
+
+void IntroSceneController::Leave(bool skipped) {
+    if (hasSceneLoaded) return;
+    hasSceneLoaded = true;
+    ToviController::Get().SetUserProperties(ToviController::USER_PROPERTY_LANG, ToviController::GetLang());
+    if (skipped && videoPlayer && videoEnd_) {
+        videoPlayer->loopPointReached.Unsubscribe(videoEnd_);
+        videoEnd_ = 0;
+    }
+    PlayerPrefController::SetIsWatchedIntro(true);
+    if (auto* sc = SceneController::Instance()) sc->LoadScene(SceneName::GetMapName(0), true, true);
+}
+
+void RegisterSceneComponents() {
+    engine::ComponentRegistry::Register<SceneController>("SceneController");
+    engine::ComponentRegistry::Register<LoadSceneController>("LoadSceneController");
+    engine::ComponentRegistry::Register<IntroSceneController>("IntroSceneController");
+    engine::ComponentRegistry::Register<engine::VideoPlayer>("VideoPlayer");
+}
+
+}  // namespace isle::frame

@@ -2,7 +2,8 @@
 #include "world/building_manager.h"
 
 #include "engine/log.h"
-#include "engine/runtime.h"
+#include "frame/manager_container.h"
+#include "frame/message_manager.h"
 #include "world/grid_build_system.h"
 
 namespace isle::world {
@@ -10,13 +11,13 @@ namespace isle::world {
 void BuildingManager::Enter(GridObject* object, BuildState state) {
     currentObject = object;
     State = state;
-    const auto& send = engine::Runtime::Current().Get<BuildingManagerBus>().SendMessage;
-    if (!send) {
+    auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>();
+    if (!bus) {
         engine::Log::Warn("BuildingManager", "no message bus: OnEnterMovingState not sent");
         return;
     }
-    send(BuildingManagerBus::ON_ENTER_MOVING_STATE,
-         object ? engine::Ref<engine::GameObject>(&object->gameObject()) : engine::Ref<engine::GameObject>());
+    bus->SendMessage(frame::Message(frame::QenMessageType::OnEnterMovingState,
+                                    object ? engine::Ref<engine::GameObject>(&object->gameObject()) : engine::Ref<engine::GameObject>()));
 }
 
 void BuildingManager::OnEnterBuildingState(GridObject* buildingObject) { Enter(buildingObject, BuildState::Building); }

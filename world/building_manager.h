@@ -2,7 +2,6 @@
 // which; it announces the start on the bus and keeps one parent object per kind of grid object.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/ref.h"
@@ -13,19 +12,14 @@ namespace isle::world {
 
 enum class BuildState : int32_t { Idle = 0, Building = 1, Moving = 2 };
 
-// Until the bus reaches the island code: start-up points SendMessage at the message manager.
-struct BuildingManagerBus {
-    static constexpr int32_t ON_ENTER_MOVING_STATE = 8;
-    std::function<void(int32_t messageType, engine::Ref<engine::GameObject> object)> SendMessage;
-};
-
 class BuildingManager : public engine::SceneSingleton<BuildingManager> {
 public:
     BuildState State = BuildState::Idle;
 
     void OnRegistration() override { State = BuildState::Idle; }
 
-    // The object being placed or moved; MoveableObject when that lands, a GridObject until then.
+    // The object being placed or moved (a MoveableObject once those land; any grid object until then).
+    // Both send OnEnterMovingState with the object's scene object (an engine::Ref<engine::GameObject>).
     void OnEnterBuildingState(GridObject* buildingObject);
     void OnEnterMovingState(GridObject* movingObject);
     void StopMoving();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime.h"
+#include "frame/manager_container.h"
+#include "frame/message_manager.h"
 #include "world/grid_build_system.h"
 
 namespace isle::world {
@@ -23,13 +25,27 @@ struct Sent {
     engine::Ref<engine::GameObject> object;
 };
 
+struct Recorder : frame::IMessageHandle {
+    std::vector<Sent> sent;
+    void Handle(const frame::Message& m) override {
+        const auto* o = m.Get<engine::Ref<engine::GameObject>>(0);
+        sent.push_back({int32_t(m.type), o ? *o : engine::Ref<engine::GameObject>()});
+    }
+};
+
 struct BuildScene {
     engine::Runtime rt;
-    std::vector<Sent> sent;
+    Recorder recorder;
+    std::vector<Sent>& sent = recorder.sent;
     GridBuildSystem* grid = nullptr;
     BuildingManager* manager = nullptr;
     BuildScene() {
-        rt.Get<BuildingManagerBus>().SendMessage = [this](int32_t t, engine::Ref<engine::GameObject> o) { sent.push_back({t, o}); };
+        rt.scenes().RegisterBuilder("MAP_1", [](engine::Scene&) {});
+        rt.scenes().LoadScene("MAP_1");
+        auto* c = engine::GameObject::Create("ManagerContainer")->AddComponent<frame::ManagerContainer>();
+        c->managerGroups = {{{std::make_shared<frame::MessageManager>()}}};
+        rt.StepFor(0.1f);
+        frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnEnterMovingState, &recorder);
         engine::GameObject* go = engine::GameObject::Create("GridBuildSystem");
         go->transform().localPosition = {3, 4, 0};
         grid = go->AddComponent<GridBuildSystem>();

@@ -11,7 +11,7 @@ namespace isle::world {
 // ---- walkable grid ------------------------------------------------------------------------------
 
 void IsometricPathFinding::InitMap() {
-    const GridBuildSystem* grid = GridBuildSystem::Instance();
+    GridBuildSystem* grid = GridBuildSystem::Instance();
     if (!grid) {
         engine::Log::Error("IsometricPathFinding", "InitMap: no build grid in the scene");
         return;
@@ -19,7 +19,7 @@ void IsometricPathFinding::InitMap() {
     InitMap(*grid);
 }
 
-void IsometricPathFinding::InitMap(const GridBuildSystem& grid) {
+void IsometricPathFinding::InitMap(GridBuildSystem& grid) {
     buildGrid_ = &grid;
     const BoundsInt& b = grid.buildableTileMap.cellBounds();
     offsetMapX_ = b.xMin();
@@ -244,10 +244,11 @@ const std::vector<Cell>& IsometricPathFinding::FindIsometricPathThroughObstacle(
 // ---- free areas and distances -------------------------------------------------------------------
 
 bool IsometricPathFinding::IsPositionEmpty(Cell position, engine::Vec2Int size) const {
-    if (!buildGrid_) return false;
+    const GridBuildSystem* grid = buildGrid_.get();
+    if (!grid) return false;
     for (int32_t dx = 0; dx < size.x; ++dx)
         for (int32_t dy = 0; dy < size.y; ++dy)
-            if (!buildGrid_->IsTilePlaceable({position.x + dx, position.y + dy})) return false;
+            if (!grid->IsTilePlaceable({position.x + dx, position.y + dy})) return false;
     return true;
 }
 

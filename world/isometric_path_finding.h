@@ -33,7 +33,7 @@ public:
     // Walkable where the build grid carries its buildable tile; every cell starts free. Runs right
     // after the build grid's InitMap (the scene's grid, or the one given).
     void InitMap();
-    void InitMap(const GridBuildSystem& grid);
+    void InitMap(GridBuildSystem& grid);
     void SubscribeMovableTiles(Cell cell);
     void SubscribeObstacle(const std::vector<Cell>& cells, GridOccupant* object);
     void UnsubscribeObstacle(const std::vector<Cell>& cells, GridOccupant* object);
@@ -99,7 +99,7 @@ private:
     void SiftDown(size_t pos);
     const std::vector<Cell>& BuildPath(int32_t last);
 
-    const GridBuildSystem* buildGrid_ = nullptr;
+    engine::Ref<GridBuildSystem> buildGrid_;
     int32_t offsetMapX_ = 0, offsetMapY_ = 0, width_ = 0, height_ = 0;
     std::vector<uint8_t> walkable_;        // a cell without a set cannot be walked
     std::vector<OccupantSet> obstacles_;   // [x - offsetMapX][y - offsetMapY], flattened

@@ -18,11 +18,11 @@ using isle::world::GridBound;
 using isle::world::GridBuildSystem;
 using isle::world::GridOccupant;
 using isle::world::IsometricPathFinding;
-using isle::world::TileBase;
 using isle::world::TileMapExtension;
 
 struct Island {
-    TileBase buildable{"buildable"};
+    isle::engine::TilePtr buildable = std::make_shared<const isle::engine::TileBase>(isle::engine::TileBase{"buildable", ""});
+    isle::engine::TileLayer layer;
     GridBuildSystem grid;
     IsometricPathFinding finder;
     std::deque<GridOccupant> objects;
@@ -31,10 +31,11 @@ struct Island {
     Cell nearA, nearB, farA, farB, boxed;
 
     explicit Island(int32_t size) : n(size) {
-        grid.buildableTileBase = &buildable;
+        grid.buildableTileBase = buildable;
+        grid.buildableTileMap = &layer;
         grid.OnRegistration();
         for (int32_t x = 0; x < n; ++x)
-            for (int32_t y = 0; y < n; ++y) TileMapExtension::SetTile(grid.buildableTileMap, {x, y}, &buildable);
+            for (int32_t y = 0; y < n; ++y) TileMapExtension::SetTile(layer, {x, y}, buildable);
         grid.InitMap();
         finder.InitMap(grid);
         // Clusters: random blobs of 4..40 cells grown from a seed until a third of the island is taken.

@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "world/tile_map.h"
+#include "world/tile_map_extension.h"
 
 namespace isle::world {
 
@@ -12,8 +12,8 @@ struct GridBound {
 
     GridBound() = default;
     GridBound(Cell p, engine::Vec2Int s) : position(p), size(s) {}
-    explicit GridBound(const BoundsInt& b) : position{b.position.x, b.position.y}, size{b.size.x, b.size.y} {}
-    BoundsInt ToBoundsInt() const { return {{position.x, position.y, 0}, {size.x, size.y, 0}}; }
+    explicit GridBound(const engine::BoundsInt& b) : position{b.position.x, b.position.y}, size{b.size.x, b.size.y} {}
+    engine::BoundsInt ToBoundsInt() const { return {{position.x, position.y, 0}, {size.x, size.y, 0}}; }
 
     // x outer, y inner.
     std::vector<Cell> AllPositionsWithin() const;

@@ -7,7 +7,7 @@
 
 namespace isle::world {
 
-const TileBase* GridBuildSystem::TileOf(TileType type) const {
+engine::TilePtr GridBuildSystem::TileOf(TileType type) const {
     auto it = tileBases_.find(type);
     return it == tileBases_.end() ? nullptr : it->second;
 }
@@ -21,21 +21,41 @@ void GridBuildSystem::OnRegistration() {
 }
 
 void GridBuildSystem::DrawMoveTiles(const GridBound& area, bool forceAllRed) {
+    engine::TileLayer* temp = tempTileMap.get();
+    if (!temp) {
+        engine::Log::Error("GridBuildSystem", "DrawMoveTiles: no preview layer in the scene");
+        return;
+    }
     ClearArea();
     bool allFree = true;
     for (const Cell& c : area.AllPositionsWithin()) {
         if (forceAllRed || !IsTilePlaceable(c)) {
-            TileMapExtension::SetTile(tempTileMap, c, TileOf(TileType::Unplaceable));
+            TileMapExtension::SetTile(*temp, c, TileOf(TileType::Unplaceable));
             allFree = false;
         } else {
-            TileMapExtension::SetTile(tempTileMap, c, TileOf(TileType::Placeable));
+            TileMapExtension::SetTile(*temp, c, TileOf(TileType::Placeable));
         }
     }
     if (onDrawMoveTiles.Count() > 0) onDrawMoveTiles.Invoke(allFree);
 }
 
+engine::Vec3 GridBuildSystem::CellToWorld(Cell cell) const {
+    const engine::GridLayout* layout = gridLayout.get();
+    if (!layout) {
+        engine::Log::Error("GridBuildSystem", "CellToWorld: no grid layout in the scene");
+        return {};
+    }
+    return TileMapExtension::CellToWorld(*layout, cell);
+}
+
 Cell GridBuildSystem::WorldToCell(engine::Vec3 point) const {
-    const engine::Vec3Int c = gridLayout.WorldToCell({point.x, point.y, gridLayout.position.z});
+    const engine::GridLayout* layout = gridLayout.get();
+    if (!layout) {
+        engine::Log::Error("GridBuildSystem", "WorldToCell: no grid layout in the scene");
+        return {};
+    }
+    // In the layout's own plane, whatever the point's z.
+    const engine::Vec3Int c = layout->WorldToCell({point.x, point.y, layout->CellToWorld({0, 0, 0}).z});
     return {c.x, c.y};
 }
 
@@ -61,10 +81,17 @@ std::vector<Cell> GridBuildSystem::GetCenterCells(const std::vector<Cell>& cells
 }
 
 void GridBuildSystem::InitMap() {
-    buildableTileMap.CompressBounds();
-    const BoundsInt& b = buildableTileMap.cellBounds();
-    offsetMapX_ = b.xMin();
-    offsetMapY_ = b.yMin();
+    engine::TileLayer* buildable = buildableTileMap.get();
+    if (!buildable) {
+        engine::Log::Error("GridBuildSystem", "InitMap: no buildable layer in the scene");
+        occupiedTiles_.clear();
+        offsetMapX_ = offsetMapY_ = width_ = height_ = 0;
+        return;
+    }
+    buildable->CompressBounds();
+    const engine::BoundsInt& b = buildable->cellBounds();
+    offsetMapX_ = b.position.x;
+    offsetMapY_ = b.position.y;
     width_ = b.size.x;
     height_ = b.size.y;
     occupiedTiles_.assign(size_t(width_) * size_t(height_), OccupantSet{});
@@ -73,7 +100,8 @@ void GridBuildSystem::InitMap() {
 bool GridBuildSystem::IsTilePlaceable(Cell cell) const {
     const int64_t i = IndexOf(cell);
     if (i < 0) return false;
-    if (TileMapExtension::GetTile(buildableTileMap, cell) != buildableTileBase || !buildableTileBase) return false;
+    const engine::TileLayer* buildable = buildableTileMap.get();
+    if (!buildable || !buildableTileBase || TileMapExtension::GetTile(*buildable, cell) != buildableTileBase.get()) return false;
     return occupiedTiles_[size_t(i)].empty();
 }
 

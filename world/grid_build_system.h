@@ -10,7 +10,7 @@
 #include "engine/scene_singleton.h"
 #include "world/grid_bound.h"
 #include "world/occupant_set.h"
-#include "world/tile_map.h"
+#include "world/tile_map_extension.h"
 
 namespace isle::world {
 
@@ -22,18 +22,15 @@ public:
     engine::Event<bool> onDrawMoveTiles;
 
     // ---- scene content ----
-    GridLayout gridLayout;
-    Tilemap buildableTileMap;  // its bounds are the extent of the build and walkable grids
-    Tilemap tempTileMap;       // move preview
-    Tilemap decorationTileMap;  // present in the scene, read by no code
-    Tilemap roadTileMap;
-    Tilemap secondaryMineralTileMap;
-    engine::Ref<engine::GameObject> prefabTileMap;  // holder of the authored objects
-    engine::Ref<engine::GameObject> cloudTileMap;   // parent of the fog clouds
-    const TileBase* buildableTileBase = nullptr;
-    const TileBase* roadTileBase = nullptr;
-    const TileBase* greenTileBase = nullptr;
-    const TileBase* redTileBase = nullptr;
+    engine::Ref<engine::GridLayout> gridLayout;
+    engine::Ref<engine::TileLayer> buildableTileMap;  // its bounds are the extent of the build and walkable grids
+    engine::Ref<engine::TileLayer> tempTileMap;       // move preview
+    engine::Ref<engine::TileLayer> prefabTileMap;     // holder of the authored objects
+    engine::Ref<engine::TileLayer> decorationTileMap; // present in the scene, read by no code
+    engine::Ref<engine::TileLayer> cloudTileMap;      // parent of the fog clouds
+    engine::Ref<engine::TileLayer> roadTileMap;
+    engine::Ref<engine::TileLayer> secondaryMineralTileMap;
+    engine::TilePtr buildableTileBase, roadTileBase, greenTileBase, redTileBase;
     engine::Ref<engine::GameObject> baseFarm, baseBuilding;
     // The main camera's screen -> world conversion; stands in for the engine camera until it lands.
     std::function<engine::Vec3(engine::Vec3)> ScreenToWorldPoint;
@@ -41,11 +38,13 @@ public:
     void OnRegistration() override;
     void InitMap();
 
-    void ClearArea() { tempTileMap.ClearAllTiles(); }
+    void ClearArea() {
+        if (engine::TileLayer* t = tempTileMap.get()) t->ClearAllTiles();
+    }
     void DrawMoveTiles(const GridBound& area, bool forceAllRed);
-    const TileBase* TileOf(TileType type) const;
+    engine::TilePtr TileOf(TileType type) const;
 
-    engine::Vec3 CellToWorld(Cell cell) const { return TileMapExtension::CellToWorld(gridLayout, cell); }
+    engine::Vec3 CellToWorld(Cell cell) const;
     Cell WorldToCell(engine::Vec3 point) const;
     Cell ScreenToCell(engine::Vec3 screenPoint) const;
     static std::vector<Cell> GetCenterCells(const std::vector<Cell>& cells);
@@ -71,7 +70,7 @@ private:
         return ix * height_ + iy;
     }
 
-    std::map<TileType, const TileBase*> tileBases_;  // filled at registration
+    std::map<TileType, engine::TilePtr> tileBases_;  // filled at registration
     OccupantSet emptySet_;
     std::vector<OccupantSet> occupiedTiles_;  // [x - offsetMapX][y - offsetMapY], flattened
     int32_t offsetMapX_ = 0, offsetMapY_ = 0, width_ = 0, height_ = 0;

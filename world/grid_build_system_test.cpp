@@ -69,28 +69,31 @@ TEST(GridBuildSystem, PreviewPaintsEachCellAndReportsWhetherAllWereFree) {
     g.onDrawMoveTiles.Subscribe([&](bool allFree) { reported.push_back(allFree); });
 
     g.DrawMoveTiles(GridBound({1, 0}, {2, 2}), false);  // right column covers the building
-    EXPECT_EQ(TileMapExtension::GetTile(g.tempTileMap, {1, 0}), &island.green);
-    EXPECT_EQ(TileMapExtension::GetTile(g.tempTileMap, {1, 1}), &island.green);
-    EXPECT_EQ(TileMapExtension::GetTile(g.tempTileMap, {2, 0}), &island.green);
-    EXPECT_EQ(TileMapExtension::GetTile(g.tempTileMap, {2, 1}), &island.red);
+    EXPECT_EQ(TileMapExtension::GetTile(island.tempLayer, {1, 0}), island.green.get());
+    EXPECT_EQ(TileMapExtension::GetTile(island.tempLayer, {1, 1}), island.green.get());
+    EXPECT_EQ(TileMapExtension::GetTile(island.tempLayer, {2, 0}), island.green.get());
+    EXPECT_EQ(TileMapExtension::GetTile(island.tempLayer, {2, 1}), island.red.get());
 
     g.DrawMoveTiles(GridBound({3, 1}, {2, 1}), false);  // half off the island; the old preview is gone
-    EXPECT_EQ(g.tempTileMap.TileCount(), 2u);
-    EXPECT_EQ(TileMapExtension::GetTile(g.tempTileMap, {3, 1}), &island.green);
-    EXPECT_EQ(TileMapExtension::GetTile(g.tempTileMap, {4, 1}), &island.red);
+    EXPECT_EQ(island.tempLayer.tileCount(), 2u);
+    EXPECT_EQ(TileMapExtension::GetTile(island.tempLayer, {3, 1}), island.green.get());
+    EXPECT_EQ(TileMapExtension::GetTile(island.tempLayer, {4, 1}), island.red.get());
 
     g.DrawMoveTiles(GridBound({0, 0}, {1, 1}), false);
     g.DrawMoveTiles(GridBound({0, 0}, {1, 1}), true);
-    EXPECT_EQ(TileMapExtension::GetTile(g.tempTileMap, {0, 0}), &island.red);
+    EXPECT_EQ(TileMapExtension::GetTile(island.tempLayer, {0, 0}), island.red.get());
     EXPECT_EQ(reported, (std::vector<bool>{false, false, true, false}));
     g.ClearArea();
-    EXPECT_EQ(g.tempTileMap.TileCount(), 0u);
+    EXPECT_EQ(island.tempLayer.tileCount(), 0u);
 }
 
 TEST(GridBuildSystem, ConvertsCellsWorldAndScreenPoints) {
+    engine::Runtime rt;
     TestIsland island({"."});
     auto& g = island.grid;
-    g.gridLayout.position = {0, 0, 2};
+    engine::GameObject* grid = engine::GameObject::Create("Grid");
+    grid->transform().localPosition = {0, 0, 2};
+    g.gridLayout = grid->AddComponent<engine::GridLayout>();
     EXPECT_EQ(g.CellToWorld({3, 1}), (engine::Vec3{1.0f, 1.0f, 2}));
     EXPECT_EQ(g.CellToWorld({-2, 1}), (engine::Vec3{-1.5f, -0.25f, 2}));
     for (Cell c : {Cell{0, 0}, Cell{3, 1}, Cell{-2, 1}, Cell{-7, -9}}) {
@@ -116,7 +119,7 @@ public:
 
 struct SceneIsland {
     engine::Runtime rt;
-    TileBase buildable{"buildable"}, green{"green"}, red{"red"};
+    engine::TilePtr buildable = TestIsland::Tile("buildable"), green = TestIsland::Tile("green"), red = TestIsland::Tile("red");
     GridBuildSystem* grid = nullptr;
     IsometricPathFinding* finder = nullptr;
 
@@ -125,11 +128,14 @@ struct SceneIsland {
         go->SetActive(false);  // scene fields are in before the singleton registers
         grid = go->AddComponent<GridBuildSystem>();
         finder = go->AddComponent<IsometricPathFinding>();
-        grid->buildableTileBase = &buildable;
-        grid->greenTileBase = &green;
-        grid->redTileBase = &red;
+        grid->buildableTileBase = buildable;
+        grid->greenTileBase = green;
+        grid->redTileBase = red;
+        grid->gridLayout = go->AddComponent<engine::GridLayout>();
+        grid->buildableTileMap = engine::GameObject::Create("Buildable", go)->AddComponent<engine::TileLayer>();
+        grid->tempTileMap = engine::GameObject::Create("Temp", go)->AddComponent<engine::TileLayer>();
         for (int32_t x = 0; x < w; ++x)
-            for (int32_t y = 0; y < h; ++y) TileMapExtension::SetTile(grid->buildableTileMap, {x, y}, &buildable);
+            for (int32_t y = 0; y < h; ++y) TileMapExtension::SetTile(*grid->buildableTileMap, {x, y}, buildable);
         go->SetActive(true);
         grid->InitMap();
         finder->InitMap();

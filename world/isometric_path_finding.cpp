@@ -21,17 +21,19 @@ void IsometricPathFinding::InitMap() {
 
 void IsometricPathFinding::InitMap(GridBuildSystem& grid) {
     buildGrid_ = &grid;
-    const BoundsInt& b = grid.buildableTileMap.cellBounds();
-    offsetMapX_ = b.xMin();
-    offsetMapY_ = b.yMin();
+    const engine::TileLayer* buildable = grid.buildableTileMap.get();
+    if (!buildable) engine::Log::Error("IsometricPathFinding", "InitMap: no buildable layer in the scene");
+    const engine::BoundsInt b = buildable ? buildable->cellBounds() : engine::BoundsInt{};
+    offsetMapX_ = b.position.x;
+    offsetMapY_ = b.position.y;
     width_ = std::max(0, b.size.x);
     height_ = std::max(0, b.size.y);
     const size_t n = size_t(width_) * size_t(height_);
     walkable_.assign(n, 0);
     obstacles_.assign(n, OccupantSet{});
-    for (int32_t x = b.xMin(); x < b.xMax(); ++x)
-        for (int32_t y = b.yMin(); y < b.yMax(); ++y)
-            if (grid.buildableTileBase && TileMapExtension::GetTile(grid.buildableTileMap, {x, y}) == grid.buildableTileBase)
+    for (int32_t x = b.position.x; x < b.position.x + width_; ++x)
+        for (int32_t y = b.position.y; y < b.position.y + height_; ++y)
+            if (grid.buildableTileBase && TileMapExtension::GetTile(*buildable, {x, y}) == grid.buildableTileBase.get())
                 walkable_[size_t(IndexOf({x, y}))] = 1;
     flags_.assign(n, 0);
     for (size_t i = 0; i < n; ++i) RefreshFlags(i);

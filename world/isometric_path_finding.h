@@ -11,7 +11,7 @@
 #include "engine/scene_singleton.h"
 #include "world/grid_build_system.h"
 #include "world/occupant_set.h"
-#include "world/tile_map.h"
+#include "world/tile_map_extension.h"
 
 namespace isle::world {
 

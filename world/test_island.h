@@ -13,17 +13,22 @@
 namespace isle::world::testing {
 
 struct TestIsland {
-    TileBase buildable{"buildable"}, green{"green"}, red{"red"}, road{"road"};
+    engine::TilePtr buildable = Tile("buildable"), green = Tile("green"), red = Tile("red"), road = Tile("road");
+    engine::TileLayer buildableLayer, tempLayer;  // standalone: no scene needed
+    engine::GridLayout layout;
     GridBuildSystem grid;
     IsometricPathFinding finder;
     std::deque<GridOccupant> objects;  // stable addresses
     std::map<char, Cell> marks;
 
     explicit TestIsland(const std::vector<std::string>& rows, Cell origin = {0, 0}) {
-        grid.buildableTileBase = &buildable;
-        grid.greenTileBase = &green;
-        grid.redTileBase = &red;
-        grid.roadTileBase = &road;
+        grid.buildableTileBase = buildable;
+        grid.greenTileBase = green;
+        grid.redTileBase = red;
+        grid.roadTileBase = road;
+        grid.buildableTileMap = &buildableLayer;
+        grid.tempTileMap = &tempLayer;
+        grid.gridLayout = &layout;
         grid.OnRegistration();
         const int32_t h = int32_t(rows.size());
         std::vector<std::pair<Cell, char>> pending;
@@ -32,7 +37,7 @@ struct TestIsland {
                 const char ch = rows[size_t(r)][size_t(col)];
                 const Cell c{origin.x + col, origin.y + (h - 1 - r)};
                 if (ch == ' ' || ch == '#') continue;
-                TileMapExtension::SetTile(grid.buildableTileMap, c, &buildable);
+                TileMapExtension::SetTile(buildableLayer, c, buildable);
                 pending.push_back({c, ch});
             }
         }
@@ -58,6 +63,8 @@ struct TestIsland {
     }
 
     Cell operator[](char mark) const { return marks.at(mark); }
+
+    static engine::TilePtr Tile(const std::string& name) { return std::make_shared<const engine::TileBase>(engine::TileBase{name, name}); }
 };
 
 }  // namespace isle::world::testing

@@ -1,8 +1,12 @@
 // Start-up wiring: which services stand in which scene, and the order in which they come up.
 #include "app/startup.h"
 
+#include "backend/in_process_backend.h"
 #include "engine/log.h"
+#include "sdk/core/tovi_core.h"
+#include "sdk/core/tovi_time.h"
 #include "frame/addressable_controller.h"
+#include "frame/cloud_seams.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "frame/network_manager.h"
@@ -20,6 +24,25 @@ struct BootLoader : engine::Component {
         if (auto* sc = frame::SceneController::Instance()) sc->LoadScene(frame::SceneName::SPLASH, false, true);
     }
 };
+
+// What the game starts beside its scenes; it lives as long as the runtime.
+struct AppServices {
+    std::unique_ptr<backend::BackendServer> backend;
+};
+
+// The game's facade over the SDK, as far as the frame asks for it.
+void InstallSdkFacade() {
+    auto& facade = frame::ToviController::Get();
+    facade.getServerTime = [](frame::ToviController::TimeSuccess ok, frame::ToviController::TimeFailure fail) {
+        sdk::ToviTime::GetUTCTime(
+            [ok](sdk::DateTime t) {
+                if (ok) ok(t.UnixMilliseconds() / 1000);
+            },
+            [fail](const std::string& error) {
+                if (fail) fail(error);
+            });
+    };
+}
 
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
@@ -65,7 +88,12 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
 #else
     if (options.deviceTime) engine::Log::Warn("isle", "device time is a developer-build option; the server time is used");
 #endif
+    // The maker's servers: our substitute in-process unless the SDK settings point at one started apart.
+    rt.Get<AppServices>().backend = backend::StartInProcessBackend(rt.files().root() / "backend.db");
+    sdk::ToviInitialization::LoadSettings();
+    InstallSdkFacade();
     if (!scenes.LoadScene("Boot")) engine::Log::Error("isle", "the first scene could not be loaded");
+    sdk::ToviInitialization::OnRuntimeInitialized();
 }
 
 std::string StatusLine(engine::Runtime& rt) {

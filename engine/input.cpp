@@ -9,7 +9,7 @@
 namespace isle::engine {
 
 Input::~Input() {
-    if (runtime_) runtime_->earlyUpdate.Unsubscribe(hook_);
+    if (runtime_) runtime_->inputUpdate.Unsubscribe(hook_);
 }
 
 Input& Input::Current() { return Of(Runtime::Current()); }
@@ -22,7 +22,7 @@ Input& Input::Of(Runtime& rt) {
 
 void Input::Attach(Runtime& rt) {
     runtime_ = &rt;
-    hook_ = rt.earlyUpdate.Subscribe([this] { BeginFrame(); });
+    hook_ = rt.inputUpdate.Subscribe([this] { BeginFrame(); });
 }
 
 void Input::Enqueue(Kind kind, Vec2 screen, double time, int id) {

@@ -60,11 +60,13 @@ Cell GridBuildSystem::WorldToCell(engine::Vec3 point) const {
 }
 
 Cell GridBuildSystem::ScreenToCell(engine::Vec3 screenPoint) const {
-    if (!ScreenToWorldPoint) {
+    if (!mainCamera_) mainCamera_ = engine::Camera::main();
+    const engine::Camera* cam = mainCamera_.get();
+    if (!cam) {
         engine::Log::Error("GridBuildSystem", "ScreenToCell: no main camera");
         return {};
     }
-    return WorldToCell(ScreenToWorldPoint(screenPoint));
+    return WorldToCell(cam->ScreenToWorldPoint(screenPoint));
 }
 
 std::vector<Cell> GridBuildSystem::GetCenterCells(const std::vector<Cell>& cells) {

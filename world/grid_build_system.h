@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/event.h"
 #include "engine/scene_singleton.h"
 #include "world/grid_bound.h"
@@ -32,8 +33,6 @@ public:
     engine::Ref<engine::TileLayer> secondaryMineralTileMap;
     engine::TilePtr buildableTileBase, roadTileBase, greenTileBase, redTileBase;
     engine::Ref<engine::GameObject> baseFarm, baseBuilding;
-    // The main camera's screen -> world conversion; stands in for the engine camera until it lands.
-    std::function<engine::Vec3(engine::Vec3)> ScreenToWorldPoint;
 
     void OnRegistration() override;
     void InitMap();
@@ -71,6 +70,7 @@ private:
     }
 
     std::map<TileType, engine::TilePtr> tileBases_;  // filled at registration
+    mutable engine::Ref<engine::Camera> mainCamera_;  // looked up on first use and kept
     OccupantSet emptySet_;
     std::vector<OccupantSet> occupiedTiles_;  // [x - offsetMapX][y - offsetMapY], flattened
     int32_t offsetMapX_ = 0, offsetMapY_ = 0, width_ = 0, height_ = 0;

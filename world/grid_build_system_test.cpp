@@ -101,7 +101,12 @@ TEST(GridBuildSystem, ConvertsCellsWorldAndScreenPoints) {
         engine::Vec3 p = g.CellToWorld(c) + engine::Vec3{0, 0.1f, 40};
         EXPECT_EQ(g.WorldToCell(p), c);
     }
-    g.ScreenToWorldPoint = [](engine::Vec3 s) { return engine::Vec3{s.x / 100, s.y / 100, -10}; };
+    // The main camera shows 10 x 10 world units on a 1000 x 1000 screen, centred on (5, 5).
+    engine::Screen::Current() = {1000, 1000};
+    engine::GameObject* camObject = engine::GameObject::Create("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform().localPosition = {5, 5, -10};
+    camObject->AddComponent<engine::Camera>();
     EXPECT_EQ(g.ScreenToCell({100, 110, 0}), (Cell{3, 1}));
 }
 

@@ -93,6 +93,7 @@ struct SaveFixture : ::testing::Test {
     void Shut() {
         if (dc) dc->WaitForIslandWrites();
         dc.reset();
+        if (rt) rt->prefs().Save();
         log.reset();
         mapTable.reset();
         rt.reset();

@@ -11,13 +11,15 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "app/startup.h"
 
 namespace {
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
 
 void Usage() {
-    std::puts("usage: isle [--frames N] [--seconds S] [--scene NAME] [--data DIR] [--fps F]");
+    std::puts("usage: isle [--frames N] [--seconds S] [--data DIR] [--fps F] [--no-sleep] [--accept-privacy]\n"
+              "            [--device-time] [--verbose]");
 }
 }  // namespace
 
@@ -26,8 +28,9 @@ int main(int argc, char** argv) {
     long frames = -1;
     double seconds = -1;
     double fps = 60;
-    std::string scene = "Boot";
     std::string data;
+    bool noSleep = false, verbose = false;
+    isle::app::StartupOptions startup;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* {
@@ -39,7 +42,10 @@ int main(int argc, char** argv) {
         };
         if (a == "--frames") frames = std::atol(next());
         else if (a == "--seconds") seconds = std::atof(next());
-        else if (a == "--scene") scene = next();
+        else if (a == "--no-sleep") noSleep = true;
+        else if (a == "--accept-privacy") startup.acceptPrivacy = true;
+        else if (a == "--device-time") startup.deviceTime = true;
+        else if (a == "--verbose") verbose = true;
         else if (a == "--data") data = next();
         else if (a == "--fps") fps = std::atof(next());
         else if (a == "--help" || a == "-h") { Usage(); return 0; }
@@ -53,28 +59,32 @@ int main(int argc, char** argv) {
     opts.dataFolder = data.empty() ? std::filesystem::path("isle-data") : std::filesystem::path(data);
     opts.clock = std::make_shared<SystemClock>();
     opts.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Log::SetConsoleLevel(verbose ? LogLevel::Info : LogLevel::Warning);
     Runtime rt(opts);
     rt.device() = DeviceInfo::FromHost();
-    if (!rt.scenes().LoadScene(scene)) {
-        std::fprintf(stderr, "isle: cannot load the first scene %s\n", scene.c_str());
-        return 1;
-    }
+    isle::app::StartGame(rt, startup);
+    std::string lastScene;
 
     using clock = std::chrono::steady_clock;
     auto frameLen = std::chrono::duration<double>(1.0 / fps);
     auto start = clock::now(), last = start;
     while (!g_stop && !rt.quitRequested()) {
         auto now = clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
+        float dt = noSleep ? static_cast<float>(frameLen.count()) : std::chrono::duration<float>(now - last).count();
         last = now;
         rt.Step(dt);
+        Scene* active = rt.scenes().GetActiveScene();
+        std::string name = active ? active->name() : "-";
+        if (name != lastScene) {
+            lastScene = name;
+            std::printf("isle: %s\n", isle::app::StatusLine(rt).c_str());
+            std::fflush(stdout);
+        }
         if (frames >= 0 && rt.time().frameCount >= frames) break;
         if (seconds >= 0 && rt.time().unscaledTime >= seconds) break;
-        std::this_thread::sleep_until(now + frameLen);
+        if (!noSleep) std::this_thread::sleep_until(now + frameLen);
     }
     rt.Quit();
-    Scene* active = rt.scenes().GetActiveScene();
-    std::printf("isle: %lld frames, %.1f s, scene %s, %zu components\n", static_cast<long long>(rt.time().frameCount),
-                rt.time().unscaledTime, active ? active->name().c_str() : "-", rt.componentCount());
+    std::printf("isle: stopped after %.1f s: %s\n", rt.time().unscaledTime, isle::app::StatusLine(rt).c_str());
     return 0;
 }

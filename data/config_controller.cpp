@@ -1,6 +1,8 @@
 // Start-up load of the design tables and the per-island remote overrides.
 #include "data/config_controller.h"
 
+#include <algorithm>
+
 #include "data/config_loader.h"
 #include "data/config_wrapper_animal.h"
 #include "data/config_wrapper_building.h"
@@ -13,6 +15,17 @@
 #include "data/config_wrapper_resource.h"
 
 namespace isle::data {
+namespace {
+// Override rows without an id would be filed under a key no lookup asks for; drop them with a line.
+template <class T>
+void DropRowsWithoutId(std::vector<T>& rows, const std::string& key, const char* member) {
+    auto keep = std::remove_if(rows.begin(), rows.end(), [](const T& r) { return r.id.empty(); });
+    if (keep == rows.end()) return;
+    engine::Log::Warn(CONFIG_LOG, "remote value \"" + key + "\": " + std::to_string(rows.end() - keep) + " row(s) of \"" +
+                                      member + "\" without an id skipped");
+    rows.erase(keep, rows.end());
+}
+}  // namespace
 
 ConfigController::ConfigController() : source_(ConfigSource::FromCloudService()) {}
 
@@ -64,9 +77,13 @@ void ConfigController::UpdateRemoteConfigMap() {
             engine::Log::Error(CONFIG_LOG, "remote value \"" + key + "\" skipped; the shipped tables stay");
             continue;
         }
+        DropRowsWithoutId(probe.buildings, key, "buildings");
+        DropRowsWithoutId(probe.resources, key, "resources");
+        DropRowsWithoutId(probe.tools, key, "tools");
+        DropRowsWithoutId(probe.specials, key, "specials");
+        DropRowsWithoutId(probe.bridges, key, "bridges");
         for (auto& holder : configHolders_) {
-            MapRemoteConfig config;  // a fresh record for every wrapper
-            ReadTableObject(text, config, "remote value \"" + key + "\"");
+            MapRemoteConfig config = probe;  // a fresh record for every wrapper
             holder->UpdateRemoteConfigMap(config);
         }
     }

@@ -99,13 +99,15 @@ TEST_F(Overrides, TheHigherIslandsRowStays) {
 TEST_F(Overrides, AMalformedIslandValueIsSkippedWithItsKeyAndTheOthersStillApply) {
     data->remote["map_config_2"] = R"({"resources":[{"id":"r_010","exp":)";
     data->remote["map_config_3"] = R"([1,2])";
-    data->remote["map_config_5"] = R"({"resources":[{"id":"r_011","exp":50}]})";
+    data->remote["map_config_5"] = R"({"resources":[{"id":"r_011","exp":50},{"exp":70}]})";
     engine::LogCapture log;
     Start();
     EXPECT_TRUE(log.Contains("\"map_config_2\" skipped"));
     EXPECT_TRUE(log.Contains("\"map_config_3\" skipped"));
     EXPECT_EQ(ConfigWrapperResource::GetResourceData("r_010")->exp, 1);
     EXPECT_EQ(ConfigWrapperResource::GetResourceData("r_011")->exp, 50);
+    EXPECT_EQ(ConfigWrapperResource::GetResourceData(""), nullptr);
+    EXPECT_TRUE(log.Contains("\"map_config_5\": 1 row(s) of \"resources\" without an id skipped"));
 }
 
 TEST_F(Overrides, NoOverrideWhileRemoteConfigurationIsNotActive) {

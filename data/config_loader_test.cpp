@@ -45,7 +45,9 @@ TEST(ConfigLoader, BadTableTextReadsAsEmptyWithALineNamingIt) {
         auto rows = ReadTableArray<ResourceData>(c.text, "table \"Config/ConfigResources\"", &ok);
         EXPECT_EQ(rows.size(), c.rows) << c.text;
         EXPECT_EQ(ok, c.ok) << c.text;
-        if (!c.ok) EXPECT_TRUE(log.Contains("table \"Config/ConfigResources\"")) << c.text;
+        if (!c.ok) {
+            EXPECT_TRUE(log.Contains("table \"Config/ConfigResources\"")) << c.text;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "data/config_loader.h"
 #include "data/config_map_object_data.h"
+#include "engine/runtime.h"
 
 namespace isle::data {
 namespace {
@@ -38,7 +39,9 @@ void ConfigWrapperItem::LoadConfig(const ConfigSource& source) {
     for (auto it = boostersTimeDatas.rbegin(); it != boostersTimeDatas.rend(); ++it) boostersTime[it->id] = &*it;
 
     if (!randomIndex) {
+        // The game's seedable random source; a process-wide one when no game runs on this thread.
         randomIndex = [rng = std::make_shared<std::mt19937>(std::random_device{}())](int count) {
+            if (engine::Runtime* rt = engine::Runtime::TryCurrent()) return rt->random().Range(0, count);
             return std::uniform_int_distribution<int>(0, count - 1)(*rng);
         };
     }

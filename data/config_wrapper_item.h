@@ -43,7 +43,7 @@ public:
     static std::vector<const MaterialData*> GetAllFishData();
     static std::vector<const MaterialData*> GetAllFishDataByLevel(int level);
 
-    // Draws an index in [0, count); the game's random source is set here, tests set their own.
+    // Draws an index in [0, count); the runtime's random source unless a test sets its own.
     std::function<int(int count)> randomIndex;
 
 private:

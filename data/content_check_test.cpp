@@ -103,6 +103,7 @@ TEST_F(ShippedContent, EveryTableLoadsWithoutAComplaint) {
     EXPECT_TRUE(loadProblems.empty()) << Report(loadProblems);
     EXPECT_EQ(ConfigWrapperMap::MaxMap(), 11);
     EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 30);
+    for (int map : ConfigWrapperQuest::SIDE_QUEST_MAPS) EXPECT_NE(ConfigWrapperQuest::GetSideQuestData(map), nullptr) << map;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(CONTENT))
         if (e.path().extension() == ".json" && ReadJsonFile(e.path()).is_discarded())
             dangling.push_back(fs::relative(e.path(), CONTENT).string() + ": not valid JSON");
@@ -112,7 +113,7 @@ TEST_F(ShippedContent, EveryTableLoadsWithoutAComplaint) {
 TEST_F(ShippedContent, EveryCountedItemOfEveryFileExists) {
     // Any {"id", "count"} / {"id", "quantity"} / {"id", "minCount"} object is an item reference. A quest goal
     // may also name a quest, an order source or a whale counter.
-    const std::set<std::string> goalKeys = {"os_0", "os_1", "whale_save", "whale_visit"};
+    const std::set<std::string> goalKeys = {"os_0", "os_1", "whale_save", "whale_visit", frame::Constants::ID::HIDDEN_QUEST_ID};
     std::function<void(const std::string&, const nlohmann::json&, const std::string&)> walk =
         [&](const std::string& file, const nlohmann::json& j, const std::string& member) {
             if (j.is_object()) {
@@ -230,7 +231,7 @@ TEST_F(ShippedContent, EveryFixedIdTheGameNamesExists) {
     for (int page = 48; page <= 57; ++page) NeedItem("fixed ids", "s_" + std::to_string(page), "ConfigSpecials");
     for (const char* q : {ID::QUEST_RANDOM_ID, "q_0_01", "q_0_05", "q_3_02", SP::QUEST_TEMPLE, SP::QUEST_START_ISLAND_10,
                           SP::QUEST_ANIMAL, SP::QUEST_AFTER_USE_BOOM, SP::QUEST_COOKING, SP::QUEST_FARM, SP::QUEST_DECORATION,
-                          SP::QUEST_SAVE_WHALE, SP::QUEST_USE_WHALE})
+                          SP::QUEST_SAVE_WHALE, SP::QUEST_USE_WHALE, SP::QUEST_SUPPLY, SP::QUEST_GRAYSON})
         NeedQuest("fixed ids", q, "the quest tables");
     for (const char* d : {SP::DIALOG_FISHING, SP::DIAGLOG_ENERGY, SP::DIAGLOG_EVENT_PASS, SP::DIAGLOG_ACTIVE_UPGRADE,
                           SP::DIALOG_FRANKLIN})

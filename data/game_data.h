@@ -1,5 +1,6 @@
 // The root of the player's saved state. The islands are held here in memory but saved in files
-// of their own; the follow relations are rebuilt after reading and never saved.
+// of their own; the follow relations are rebuilt after reading and never saved. A C++ copy shares
+// the islands; an independent copy goes through JSON text, as the cloud and visit swaps do.
 #pragma once
 #include <functional>
 #include <memory>

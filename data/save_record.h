@@ -48,6 +48,22 @@ public:
         }
     }
 
+    // The record's JSON text (text that is not valid UTF-8 is written with U+FFFD in its place), then
+    // WriteText.
+    template <class T>
+    static bool Write(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
+                      const T& record, std::string* error = nullptr) {
+        std::string json;
+        try {
+            nlohmann::ordered_json j = record;
+            json = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        } catch (const std::exception& e) {
+            if (error) *error = std::string("cannot make the JSON text: ") + e.what();
+            return false;
+        }
+        return WriteText(file, backup, json, error);
+    }
+
     template <class T>
     static bool Read(const std::filesystem::path& file, T& record, std::string* error = nullptr) {
         RecordRead r = ReadText(file);

@@ -57,6 +57,18 @@ TEST_F(SaveRecordTest, EachWriteBacksUpThePreviousFileAndLeavesNoTail) {
     EXPECT_EQ(SaveRecord::ReadText(dir / "MAP_0_backup.dat").json, longer);
 }
 
+TEST_F(SaveRecordTest, TypedWriteSurvivesAnInvalidName) {
+    GameData d;
+    d.username = "Bad\xC3";  // a name that arrived broken must not stop the save
+    d.level = 6;
+    std::string err;
+    ASSERT_TRUE(SaveRecord::Write(dir / "friend_data.dat", std::nullopt, d, &err)) << err;
+    GameData back;
+    ASSERT_TRUE(SaveRecord::Read(dir / "friend_data.dat", back, &err)) << err;
+    EXPECT_EQ(back.level, 6);
+    EXPECT_EQ(back.username, "Bad\xEF\xBF\xBD");
+}
+
 TEST_F(SaveRecordTest, RefusesToWriteNothing) {
     std::string err;
     EXPECT_FALSE(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "", &err));

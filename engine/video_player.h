@@ -13,12 +13,18 @@ public:
     std::string clip;
     bool playOnAwake = true;
     bool isPlaying = false;
+    // Clip length in seconds: a headless run ends the clip after it. 0: only FireEnd ends it.
+    float length = 0;
     Event<> loopPointReached;
 
     void Awake() override {
         if (playOnAwake) Play();
     }
-    void Play() { isPlaying = true; }
+    void Update() override;
+    void Play() {
+        isPlaying = true;
+        played_ = 0;
+    }
     void Stop() { isPlaying = false; }
     // The clip ended.
     void FireEnd() {
@@ -26,6 +32,9 @@ public:
         loopPointReached.Invoke();
     }
     void ReadFields(const nlohmann::json& f) override;
+
+private:
+    double played_ = 0;
 };
 
 }  // namespace isle::engine

@@ -20,6 +20,7 @@ public:
     void CheckInternetConnection(const std::function<void(bool)>& callback) const;
 
     void Start() override;
+    void OnRegistration() override { engine::GameObject::DontDestroyOnLoad(&gameObject()); }
 
 private:
     engine::Task Poll();

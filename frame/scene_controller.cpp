@@ -66,40 +66,48 @@ Task SceneController::ShowLoadingScreen(float checkStep, LoadSceneController*& s
     co_await WaitRealtime{0.4f};
 }
 
-Task SceneController::LoadAddressableScene(std::string sceneName) {
-    ++transitions_;
+// Shared by the catalogue and built-in transitions: loading screen up, `leaving` out while the bar
+// fills to one half, `sceneName` in while it fills the rest, fade, loading screen down.
+Task SceneController::SwapBehindLoadingScreen(std::string leaving, std::string sceneName, float step, bool& loaded) {
     auto& scenes = Runtime::Current().scenes();
     LoadSceneController* found = nullptr;
-    co_await ShowLoadingScreen(0.06f, found);
+    co_await ShowLoadingScreen(step, found);
     engine::Ref<LoadSceneController> screen(found);
     auto bar = [&](float p) {
         if (screen) screen->UpdateLoadingBar(p);
     };
     std::shared_ptr<AsyncOperation> unload;
-    if (!currentScene.empty() && scenes.GetSceneByName(currentScene)) unload = scenes.UnloadSceneAsync(currentScene);
+    if (!leaving.empty() && leaving != SceneName::LOADING && scenes.GetSceneByName(leaving))
+        unload = scenes.UnloadSceneAsync(leaving);
     co_await WaitRealtime{0.1f};
     float progress = 0;
     while (unload && !unload->isDone && progress < 0.5f) {
-        co_await WaitRealtime{0.06f};
+        co_await WaitRealtime{step};
         progress = std::min(progress + 0.06f, unload->progress * 0.5f);
         bar(progress);
     }
     auto load = scenes.LoadSceneAsync(sceneName, LoadSceneMode::Additive);
     while (!load->isDone) {
-        co_await WaitRealtime{0.06f};
+        co_await WaitRealtime{step};
         bar((load->progress + 1) / 2);
     }
-    if (load->failed) {
+    loaded = !load->failed;
+    if (!loaded) {
         // The loading screen stays up: there is nothing to show instead.
         engine::Log::Error(CLS, "the scene " + sceneName + " could not be loaded: " + load->error);
-        --transitions_;
         co_return;
     }
-    currentScene = sceneName;
     scenes.SetActiveScene(scenes.GetSceneByName(sceneName));
     if (screen) screen->FadeOut();
     co_await WaitRealtime{1.3f};
     scenes.UnloadSceneAsync(SceneName::LOADING);
+}
+
+Task SceneController::LoadAddressableScene(std::string sceneName) {
+    ++transitions_;
+    bool loaded = false;
+    co_await SwapBehindLoadingScreen(currentScene, sceneName, 0.06f, loaded);
+    if (loaded) currentScene = sceneName;
     --transitions_;
 }
 
@@ -107,37 +115,11 @@ Task SceneController::LoadBuiltInScene(std::string sceneName) {
     while (!canLoadScene) co_await WaitRealtime{0.1f};
     canLoadScene = false;
     ++transitions_;
-    auto& scenes = Runtime::Current().scenes();
-    engine::Scene* active = scenes.GetActiveScene();
-    std::string leaving = active ? active->name() : "";
-    LoadSceneController* found = nullptr;
-    co_await ShowLoadingScreen(0.1f, found);
-    engine::Ref<LoadSceneController> screen(found);
-    auto bar = [&](float p) {
-        if (screen) screen->UpdateLoadingBar(p);
-    };
-    std::shared_ptr<AsyncOperation> unload;
-    if (!leaving.empty() && leaving != SceneName::LOADING) unload = scenes.UnloadSceneAsync(leaving);
-    co_await WaitRealtime{0.1f};
-    float progress = 0;
-    while (unload && !unload->isDone && progress < 0.5f) {
-        co_await WaitRealtime{0.1f};
-        progress = std::min(progress + 0.06f, unload->progress * 0.5f);
-        bar(progress);
-    }
-    auto load = scenes.LoadSceneAsync(sceneName, LoadSceneMode::Additive);
-    while (!load->isDone) {
-        co_await WaitRealtime{0.1f};
-        bar(load->progress * 0.5f + 0.5f);
-    }
-    if (!load->failed) {
-        scenes.SetActiveScene(scenes.GetSceneByName(sceneName));
-        if (screen) screen->FadeOut();
-        co_await WaitRealtime{1.3f};
-        scenes.UnloadSceneAsync(SceneName::LOADING);
-    } else {
-        engine::Log::Error(CLS, "the scene " + sceneName + " could not be loaded: " + load->error);
-    }
+    engine::Scene* active = Runtime::Current().scenes().GetActiveScene();
+    // A named local, not a temporary: this compiler mishandles conditional temporaries in co_await.
+    std::string leaving = active ? active->name() : std::string();
+    bool loaded = false;
+    co_await SwapBehindLoadingScreen(leaving, sceneName, 0.1f, loaded);
     canLoadScene = true;
     --transitions_;
 }

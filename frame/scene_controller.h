@@ -48,6 +48,7 @@ private:
     engine::Task LoadBuiltInScene(std::string sceneName);
     engine::Task LoadAddressableFromNormalScene(std::string sceneName);
     engine::Task ShowLoadingScreen(float checkStep, LoadSceneController*& screen);
+    engine::Task SwapBehindLoadingScreen(std::string leaving, std::string sceneName, float step, bool& loaded);
     int transitions_ = 0;
 };
 

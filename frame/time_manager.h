@@ -8,6 +8,7 @@
 
 #include "engine/event.h"
 #include "engine/scene_singleton.h"
+#include "frame/ip_layer_validion_checker.h"
 
 namespace isle::frame {
 
@@ -25,7 +26,7 @@ struct PlayTimeHooks {
     std::function<void()> startIslandSession;
 };
 
-class TimeManager : public engine::SceneSingleton<TimeManager> {
+class TimeManager : public engine::SceneSingleton<TimeManager>, public IPLayerValidionChecker {
 public:
     static constexpr const char* DEVICE_TIME_TESTING_KEY = "USE_DEVICE_TIME_FOR_TESTING";
     static constexpr int64_t RESET_GAP_SECONDS = 18000;
@@ -61,7 +62,7 @@ public:
     std::string storeLink = "market://details?id=com.isle.game";
     std::string lastOpenedUrl;
 
-    bool IsValid() const { return isValid; }
+    bool IsValid() override { return isValid; }
     void UpdateTime(int64_t time);
     void OnFailToRetrieve(const std::string& message);
     void Reconnect();
@@ -77,6 +78,7 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    void OnRegistration() override { engine::GameObject::DontDestroyOnLoad(&gameObject()); }
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
 

@@ -1,0 +1,107 @@
+// Start-up wiring: which services stand in which scene, and the order in which they come up.
+#include "app/startup.h"
+
+#include "backend/in_process_backend.h"
+#include "engine/log.h"
+#include "sdk/core/tovi_core.h"
+#include "sdk/core/tovi_time.h"
+#include "frame/addressable_controller.h"
+#include "frame/cloud_seams.h"
+#include "frame/manager_container.h"
+#include "frame/message_manager.h"
+#include "frame/network_manager.h"
+#include "frame/scene_controller.h"
+#include "frame/splash_ui_controller.h"
+#include "frame/time_manager.h"
+
+namespace isle::app {
+namespace {
+using engine::GameObject;
+
+// Opens the splash once the first frame has run.
+struct BootLoader : engine::Component {
+    void Start() override {
+        if (auto* sc = frame::SceneController::Instance()) sc->LoadScene(frame::SceneName::SPLASH, false, true);
+    }
+};
+
+// What the game starts beside its scenes; it lives as long as the runtime.
+struct AppServices {
+    std::unique_ptr<backend::BackendServer> backend;
+};
+
+// The game's facade over the SDK, as far as the frame asks for it.
+void InstallSdkFacade() {
+    auto& facade = frame::ToviController::Get();
+    facade.getServerTime = [](frame::ToviController::TimeSuccess ok, frame::ToviController::TimeFailure fail) {
+        sdk::ToviTime::GetUTCTime(
+            [ok](sdk::DateTime t) {
+                if (ok) ok(t.UnixMilliseconds() / 1000);
+            },
+            [fail](const std::string& error) {
+                if (fail) fail(error);
+            });
+    };
+}
+
+struct AutoAcceptPrivacy : engine::Component {
+    void Update() override {
+        if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
+    }
+};
+}  // namespace
+
+void StartGame(engine::Runtime& rt, const StartupOptions& options) {
+    frame::RegisterSceneComponents();
+    frame::RegisterSplashComponents();
+    auto& scenes = rt.scenes();
+    frame::SceneController::RegisterScenes(scenes);
+
+    scenes.RegisterBuilder("Boot", [](engine::Scene& s) {
+        auto* services = s.CreateRoot("Services");
+        services->AddComponent<frame::SceneController>();
+        s.CreateRoot("Boot")->AddComponent<BootLoader>();
+    });
+
+    bool accept = options.acceptPrivacy;
+    scenes.RegisterBuilder(frame::SceneName::SPLASH, [accept](engine::Scene& s) {
+        auto* startup = s.CreateRoot("Startup");
+        startup->SetActive(false);  // everything is in place before anything wakes
+        auto* containerObj = GameObject::Create("ManagerContainer", startup);
+        auto* container = containerObj->AddComponent<frame::ManagerContainer>();
+        container->managerGroups = {{{std::make_shared<frame::MessageManager>()}}};
+        auto* clockObj = GameObject::Create("TimeManager", startup);
+        clockObj->AddComponent<frame::TimeManager>();
+        GameObject::Create("NetworkManager", startup)->AddComponent<frame::NetworkManager>();
+        GameObject::Create("AddressableController", startup)->AddComponent<frame::AddressableController>();
+        auto* noticeObj = GameObject::Create("NoticePopup", startup);
+        noticeObj->AddComponent<frame::NoticePopup>();
+        if (accept) noticeObj->AddComponent<AutoAcceptPrivacy>();
+        auto* splash = GameObject::Create("SplashCanvas", startup)->AddComponent<frame::SplashUIController>();
+        splash->playerValidationChecker = {containerObj, clockObj, noticeObj};
+        startup->SetActive(true);
+        if (auto* n = noticeObj->GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->ShowPopup();
+    });
+
+#ifdef ISLE_DEVELOPER_BUILD
+    if (options.deviceTime) rt.prefs().SetInt(frame::TimeManager::DEVICE_TIME_TESTING_KEY, 1);
+#else
+    if (options.deviceTime) engine::Log::Warn("isle", "device time is a developer-build option; the server time is used");
+#endif
+    // The maker's servers: our substitute in-process unless the SDK settings point at one started apart.
+    rt.Get<AppServices>().backend = backend::StartInProcessBackend(rt.files().root() / "backend.db");
+    sdk::ToviInitialization::LoadSettings();
+    InstallSdkFacade();
+    if (!scenes.LoadScene("Boot")) engine::Log::Error("isle", "the first scene could not be loaded");
+    sdk::ToviInitialization::OnRuntimeInitialized();
+}
+
+std::string StatusLine(engine::Runtime& rt) {
+    engine::Scene* active = rt.scenes().GetActiveScene();
+    std::string line = "frame " + std::to_string(rt.time().frameCount) + ", scene " + (active ? active->name() : "-");
+    if (frame::TimeManager::HasInit()) line += ", server time " + std::to_string(frame::TimeManager::UnixTimeNow());
+    else line += ", waiting for the server time";
+    return line;
+}
+
+}  // namespace isle::app

@@ -1,0 +1,20 @@
+// The game's start-up: the built-in first scene and the splash scene with the start-up services.
+#pragma once
+#include <string>
+
+#include "engine/runtime.h"
+
+namespace isle::app {
+
+struct StartupOptions {
+    bool acceptPrivacy = false;  // headless runs accept the privacy notice for the player
+    bool deviceTime = false;     // developer builds only: take the device's clock as server time
+};
+
+// Registers component types and scene builders, then loads the first scene.
+void StartGame(engine::Runtime& rt, const StartupOptions& options);
+
+// One line on where the game is.
+std::string StatusLine(engine::Runtime& rt);
+
+}  // namespace isle::app

@@ -1,0 +1,54 @@
+// The gate of the game: waits for every start-up validator, then for the content bundles (at most
+// 300 s), then opens the intro on a first run or the home island otherwise. Also the privacy notice.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "frame/ip_layer_validion_checker.h"
+
+namespace isle::frame {
+
+class NoticePopup : public engine::Component, public IPLayerValidionChecker {
+public:
+    bool popupVisible = false;
+    bool timeManagerCanvasEnabled = true;
+    bool isValid = false;
+    std::string lastOpenedUrl;
+
+    bool IsValid() override { return isValid; }
+    void Awake() override;
+    void ShowPopup();
+    void OnClickAccept();
+    void OnClickPrivacy();
+    void OnClickTermService();
+};
+
+class SplashUIController : public engine::Component {
+public:
+    static constexpr float MAX_WAIT_TIME = 300.0f;
+
+    // Objects whose validator components the gate waits for, in order.
+    std::vector<engine::Ref<engine::GameObject>> playerValidationChecker;
+    bool loadingPanelVisible = false;
+    bool errorPanelVisible = false;
+    std::string errorText;
+    std::string progressText;
+    double startTime = 0;
+    bool done = false;
+    std::string openedScene;
+
+    void Start() override;
+    void ShowError(const std::string& message);
+    void ForceContinue();
+    void UpdateProgressText();
+
+private:
+    engine::Task Gate();
+    engine::Task BundleWait();
+    void OpenNextScene();
+};
+
+void RegisterSplashComponents();
+
+}  // namespace isle::frame

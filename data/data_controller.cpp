@@ -33,9 +33,23 @@ struct DataController::PlayerRead {
     std::shared_ptr<GameData> data;
 };
 
+namespace {
+struct ControllerSlot {
+    DataController* self = nullptr;
+};
+}  // namespace
+
+DataController* DataController::Self() {
+    auto* rt = engine::Runtime::TryCurrent();
+    auto* slot = rt ? rt->Find<ControllerSlot>() : nullptr;
+    return slot ? slot->self : nullptr;
+}
+
 DataController::DataController() = default;
 
 DataController::~DataController() {
+    if (auto* rt = engine::Runtime::TryCurrent())
+        if (auto* slot = rt->Find<ControllerSlot>(); slot && slot->self == this) slot->self = nullptr;
     for (auto& task : tasks_) task.Stop();
     if (auto* saver = dataSaver.get()) saver->saveCallback = nullptr;
     // islandWriter_ finishes its queue as it goes.
@@ -92,6 +106,7 @@ void DataController::Initialize() {
     auto& rt = engine::Runtime::Current();
     auto& prefs = rt.prefs();
     auto& links = DataControllerLinks::Get();
+    rt.Get<ControllerSlot>().self = this;
     if (!prefs.HasKey(PlayerPrefController::PlayerName_KEY)) {
         std::string name = PlayerPrefController::FBUserName();
         if (name.empty()) name = PlayerPrefController::GoogleUserName();
@@ -323,7 +338,7 @@ std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewDa
         return LoadMapData(mapId, false, true);
     }
 
-    if (links.loadAchievementDictionary) links.loadAchievementDictionary(*map);
+    if (links.loadAchievementDictionary) links.loadAchievementDictionary(map);
     RegisterMap(map);
     try {
         map->UpdateDictionary();

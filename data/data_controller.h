@@ -69,6 +69,8 @@ public:
     void SetHasCheat(bool v) {
         if (gameData) gameData->hasCheat = v;
     }
+    // The controller initialised on the current runtime (null before Initialize).
+    static DataController* Self();
     // The follow manager is registered and in visitor mode.
     static bool IsVisiting();
 

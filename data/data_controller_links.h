@@ -36,7 +36,7 @@ struct DataControllerLinks {
 
     // The quest wrapper: LoadAchievementDictionary(map), SyncAchievementListFromDict(map),
     // LoadSideQuestsDict(), InitSideQuest(mapId), and dropping a quest from its completed set.
-    std::function<void(MapState&)> loadAchievementDictionary;
+    std::function<void(const std::shared_ptr<MapState>&)> loadAchievementDictionary;
     std::function<void(MapState&)> syncAchievementListFromDict;
     std::function<void()> loadSideQuestsDict;
     std::function<void(int mapId)> initSideQuest;

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "data/data_controller_fixture.h"
+#include "data/data_controller_wiring.h"
+#include "data/data_wrapper_info.h"
+#include "data/data_wrapper_item.h"
+#include "data/data_wrapper_seams.h"
 #include "engine/files.h"
 #include "frame/constants.h"
 #include "frame/player_pref_controller.h"
@@ -419,6 +423,30 @@ TEST_F(SaveFixture, ResetDataMapForgetsAnIslandButKeepsItsBackup) {
     EXPECT_FALSE(Exists("MAP_2.dat"));
     EXPECT_TRUE(Exists("MAP_2_backup.dat"));
     EXPECT_TRUE(dc.shouldSave && dc.shouldSaveMap);
+}
+
+// ---- wiring ----------------------------------------------------------------------------------
+
+TEST_F(SaveFixture, WiredToTheRealWrappersTheyShareOneRecordAndIsland) {
+    GameData p = Player(3);
+    p.inventory = {CountObject("ss_000", 42)};
+    p.energyAddTimeStamp = static_cast<int>(serverNow);  // no catch-up
+    Plant("data.dat", p);
+    Plant("MAP_0.dat", Island(0, 8));
+    Shut();
+    Boot();
+    dc = std::make_unique<DataController>();
+    ConnectDataController(*dc);
+    EXPECT_FALSE(dc->dataWrappers.empty());
+    dc->Initialize();
+    ASSERT_TRUE(DataWrapperInfo::CurrentMap());
+    EXPECT_EQ(DataWrapperInfo::CurrentMap(), Map(0));
+    EXPECT_EQ(DataWrapperInfo::CurrentMap()->totalPlayTime, 8);
+    EXPECT_EQ(DataWrapperInfo::Exp(), 3);
+    EXPECT_EQ(DataWrapperItem::Energy(), 42);
+    EXPECT_EQ(DataController::Self(), dc.get());
+    DataWrapperLinks::Get().SaveData(true);  // a wrapper asking for a save
+    EXPECT_TRUE(dc->shouldSave && dc->shouldSaveMap);
 }
 
 }  // namespace

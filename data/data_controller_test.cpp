@@ -9,6 +9,7 @@
 #include "data/data_wrapper_item.h"
 #include "data/data_wrapper_seams.h"
 #include "engine/files.h"
+#include "frame/cloud_seams.h"
 #include "frame/constants.h"
 #include "frame/player_pref_controller.h"
 
@@ -174,6 +175,43 @@ TEST_F(SaveFixture, PlayerWithoutTheIntroStartsNewAndOldIslandsAreKeptAside) {
     EXPECT_EQ(keptIslands, 2);
 }
 
+TEST_F(SaveFixture, StartUpCallsItsNeighboursInOrder) {
+    Plant("data.dat", Player(1));
+    PlantBytes("MAP_0.dat", "broken");
+    Shut();
+    Boot();
+    std::vector<std::string> calls;
+    auto& links = DataControllerLinks::Get();
+    frame::FirebaseServiceController::Get().exists = true;
+    links.checkAndClearStaleFriendDataBackup = [&] { calls.push_back("stale friend backup"); };
+    links.initializeFollowDataFromLocal = [&] { calls.push_back("follow data"); };
+    links.syncAccountIdFromPlayerPrefsToGameData = [&] { calls.push_back("account id"); };
+    links.loadSideQuestsDict = [&] { calls.push_back("side quests"); };
+    links.saveErrorData = [&](const std::string&) { calls.push_back("cloud error log"); };
+    links.logBug = [&](const std::string& name, const std::string&) {
+        calls.push_back("bug " + name);
+        return true;
+    };
+    dc = std::make_unique<DataController>();
+    dc->dataWrappers.push_back({"Recorder", [&](std::shared_ptr<GameData> d) {
+                                    calls.push_back(d->isPlayingTutorial ? "wrappers (tutorial)" : "wrappers");
+                                }});
+    dc->dataWrappers.push_back({"Thrower", [](std::shared_ptr<GameData>) { throw std::runtime_error("boom"); }});
+    dc->Initialize();
+    EXPECT_EQ(calls, (std::vector<std::string>{"stale friend backup", "side quests", "follow data", "account id",
+                                               "wrappers"}));
+    EXPECT_TRUE(log->Contains("Thrower"));
+
+    // An unreadable player file goes to the cloud error log and to a bug report.
+    calls.clear();
+    PlantBytes("data.dat", "broken");
+    Plant("data_backup.dat", Player(2));
+    dc->LoadData(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"cloud error log", "bug Error Load Data"}));
+    EXPECT_TRUE(log->Contains("Log Bug Success"));
+    EXPECT_EQ(dc->gameData->exp, 2);
+}
+
 // ---- validation ------------------------------------------------------------------------------
 
 TEST_F(SaveFixture, ValidateGameDataRanges) {
@@ -241,6 +279,16 @@ TEST_F(SaveFixture, LoadAllMapBringsEveryTableIslandAndNoMore) {
     EXPECT_EQ(dc.gameData->mapDataCount, islands);
 }
 
+TEST_F(SaveFixture, LoadUnlockedMapsBringsTheIslandsOfThePlayersLevel) {
+    Plant("data.dat", Player(1));  // level 5: islands unlocking at 0 and 5
+    auto& dc = Restart();
+    dc.LoadUnlockedMaps();
+    EXPECT_TRUE(Map(0));
+    EXPECT_TRUE(Map(1));
+    EXPECT_FALSE(Map(2));
+    EXPECT_EQ(dc.gameData->mapDataCount, 2);
+}
+
 // ---- writing ---------------------------------------------------------------------------------
 
 TEST_F(SaveFixture, SaveCheckWritesThePlayerWithoutIslandsAndTheIslandApart) {
@@ -268,6 +316,45 @@ TEST_F(SaveFixture, SaveCheckWritesThePlayerWithoutIslandsAndTheIslandApart) {
     auto& again = Restart();
     EXPECT_EQ(again.gameData->exp, 2);
     EXPECT_EQ(Map(0)->totalPlayTime, 200);
+}
+
+TEST_F(SaveFixture, SaveCheckBooksLevelTimeAndCopiesNameAndAvatar) {
+    Plant("data.dat", Player(1));
+    auto& dc = Restart();
+    frame::PlayerPrefController::SetPlayerName("Ada");
+    frame::PlayerPrefController::SetAvatarIndex(4);
+    dc.gameData->currentLevelStartTime = static_cast<int>(serverNow - 100);
+    dc.gameData->currentLevelPlayTime = 5;
+    dc.SaveData(false);
+    dc.CheckSaveData(false);
+    GameData onDisk;
+    ASSERT_TRUE(ReadBack("data.dat", onDisk));
+    EXPECT_EQ(onDisk.username, "Ada");
+    EXPECT_EQ(onDisk.avatarId, "4");
+    EXPECT_EQ(onDisk.currentLevelPlayTime, 105);
+    EXPECT_EQ(onDisk.currentLevelStartTime, serverNow);
+}
+
+TEST_F(SaveFixture, ForcedIslandWritesAreSynchronousWithABackup) {
+    Plant("data.dat", Player(1));
+    Plant("MAP_0.dat", Island(0, 1));
+    auto& dc = Restart();
+    dc.LoadMapData(2, false, false)->totalPlayTime = 22;
+    Map(0)->totalPlayTime = 10;
+    dc.ForceSaveAllMapDataToFiles();
+    MapState island;
+    ASSERT_TRUE(ReadBack("MAP_0.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 10);
+    ASSERT_TRUE(ReadBack("MAP_0_backup.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 1);
+    ASSERT_TRUE(ReadBack("MAP_2.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 22);
+    dc.ForceSaveMapToFile(3);
+    EXPECT_TRUE(log->Contains("ForceSaveMapToFile: Map 3 not found in memory"));
+    Map(0)->totalPlayTime = 11;
+    dc.ForceSaveCurrentMap();
+    ASSERT_TRUE(ReadBack("MAP_0.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 11);
 }
 
 TEST_F(SaveFixture, IslandWritesKeepRequestOrder) {

@@ -117,7 +117,9 @@ TEST(SaveCrash, KilledSaverRestartsFromALastSave) {
     TempFolder folder;
     {
         // A returning player to start from: a first start that is killed would rightly be new.
-        engine::Runtime rt(engine::RuntimeOptions{folder.path});
+        engine::RuntimeOptions options;
+        options.dataFolder = folder.path;
+        engine::Runtime rt(options);
         ASSERT_TRUE(SaveRecord::WriteText(folder.path / "data.dat", std::nullopt, engine::WriteJson(Player(0))));
         ASSERT_TRUE(SaveRecord::WriteText(folder.path / "MAP_0.dat", std::nullopt, engine::WriteJson(Island(0, 0))));
     }
@@ -162,7 +164,9 @@ TEST(SaveCrash, KilledSaverRestartsFromALastSave) {
         // The child is gone: whatever it wrote before it died is in the pipe, up to its end.
         ReadUntil(pipeFds[0], std::chrono::steady_clock::now() + std::chrono::seconds(10), buffer, lastSaved, ready, false);
         ::close(pipeFds[0]);
-        if (ready) ASSERT_GE(lastSaved, expected);
+        if (ready) {
+            ASSERT_GE(lastSaved, expected);
+        }
         savesSeen += lastSaved - expected;
         if (lastSaved > expected) expectedIsland = lastSaved;
 

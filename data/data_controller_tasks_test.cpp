@@ -118,9 +118,10 @@ TEST_F(SaverFixture, EnergyCatchUpAfterAbsence) {
         EXPECT_EQ(dc.gameData->energyAddTimeStamp, serverNow - c.expectStampAgo);
         EXPECT_EQ(links.energyCoolDownSlot, c.expectCoolDown);
         EXPECT_FALSE(dc.shouldSave);  // the catch-up asks for no save
-        if (c.expectEnergy > c.energy)
+        if (c.expectEnergy > c.energy) {
             EXPECT_EQ(earned, std::vector<std::string>{"energy " + std::to_string(c.expectEnergy - c.energy) +
                                                        " Auto_Replenish"});
+        }
     }
 }
 

@@ -93,7 +93,9 @@ TEST_F(SaveFixture, PlayerFileFallsBackToItsBackupAndKeepsBadFilesAside) {
             EXPECT_EQ(dc.gameData->exp, c.expectExp);
         }
         for (const auto& aside : c.asideFiles) EXPECT_TRUE(Exists(aside)) << aside;
-        if (c.logged) EXPECT_TRUE(log->Contains(c.logged)) << c.logged;
+        if (c.logged) {
+            EXPECT_TRUE(log->Contains(c.logged)) << c.logged;
+        }
         // The next save never copies a bad file over the good backup.
         dc.SaveData(false);
         dc.CheckSaveData(true);

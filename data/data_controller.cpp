@@ -407,12 +407,12 @@ void DataController::InitializeWrappers() {
         try {
             wrapper.Initialize(data);
         } catch (const std::exception& e) {
-            engine::Log::Error(CLS, std::string("DataController: wrapper failed to initialize: ") + e.what());
+            engine::Log::Error(CLS, std::string("wrapper failed to initialize: ") + e.what());
             engine::Log::Error(CLS, wrapper.name);
         }
     }
     if (!data || data->maps.empty()) {
-        engine::Log::Warn(CLS, "DataController: Cannot update CurrentMap - CurrentGameData or maps is null/empty");
+        engine::Log::Warn(CLS, "Cannot update CurrentMap - CurrentGameData or maps is null/empty");
         return;
     }
     if (InfoCurrentMap()) return;
@@ -427,7 +427,7 @@ void DataController::InitializeWrappers() {
         }
         SetCurrentMap(map);
     } catch (const std::exception& e) {
-        engine::Log::Error(CLS, std::string("DataController: Failed to update CurrentMap: ") + e.what());
+        engine::Log::Error(CLS, std::string("Failed to update CurrentMap: ") + e.what());
     }
 }
 
@@ -490,7 +490,7 @@ void DataController::ResetDataMap(int mapId) {
 
 void DataController::SaveData(bool includeMap) {
     if (IsVisiting()) {
-        engine::Log::Warn(CLS, "DataController: SaveData blocked - currently in visitor mode to prevent overwriting "
+        engine::Log::Warn(CLS, "SaveData blocked - currently in visitor mode to prevent overwriting "
                                "friend's data");
         return;
     }

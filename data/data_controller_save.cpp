@@ -84,7 +84,7 @@ DataController::PlayerWrite DataController::WritePlayerText(const std::string& j
 void DataController::CheckSaveData(bool force) {
     if (!shouldSave) return;
     if (IsVisiting()) {
-        engine::Log::Warn(CLS, "DataController: CheckSaveData blocked - currently in visitor mode to prevent "
+        engine::Log::Warn(CLS, "CheckSaveData blocked - currently in visitor mode to prevent "
                                "overwriting friend's data");
         shouldSave = shouldSaveMap = false;
         return;
@@ -139,7 +139,7 @@ void DataController::CheckSaveData(bool force) {
 
 void DataController::SaveMap(int mapId) {
     if (IsVisiting()) {
-        engine::Log::Warn(CLS, "DataController: SaveMap blocked for map " + Id(mapId) +
+        engine::Log::Warn(CLS, "SaveMap blocked for map " + Id(mapId) +
                                    " - currently in visitor mode to prevent overwriting friend's data");
         return;
     }
@@ -231,7 +231,7 @@ void DataController::ForceSaveAllMapDataToFiles() {
 
 void DataController::SaveAllData() {
     if (IsVisiting()) {
-        engine::Log::Warn(CLS, "DataController: SaveAllData blocked - currently in visitor mode to prevent "
+        engine::Log::Warn(CLS, "SaveAllData blocked - currently in visitor mode to prevent "
                                "overwriting friend's data");
         return;
     }
@@ -314,7 +314,7 @@ void DataController::SyncUserDataBeforeSave() {
         gameData->username = PlayerPrefController::PreferredUsername();
         gameData->avatarId = std::to_string(PlayerPrefController::AvatarIndex());
     } catch (const std::exception& e) {
-        engine::Log::Error(CLS, std::string("DataController: Failed to sync user data before save: ") + e.what());
+        engine::Log::Error(CLS, std::string("Failed to sync user data before save: ") + e.what());
     }
 }
 
@@ -335,7 +335,7 @@ void DataController::AutoPushToCloud() {
     try {
         if (links.postData) links.postData(false, false);
     } catch (const std::exception& e) {
-        engine::Log::Error(CLS, std::string("DataController: Auto-push failed: ") + e.what());
+        engine::Log::Error(CLS, std::string("Auto-push failed: ") + e.what());
     }
 }
 

@@ -2,7 +2,9 @@
 #include "app/startup.h"
 
 #include "backend/in_process_backend.h"
+#include "engine/engine_components.h"
 #include "engine/log.h"
+#include "engine/ui_widgets.h"
 #include "sdk/core/tovi_core.h"
 #include "sdk/core/tovi_time.h"
 #include "frame/addressable_controller.h"
@@ -52,6 +54,8 @@ struct AutoAcceptPrivacy : engine::Component {
 }  // namespace
 
 void StartGame(engine::Runtime& rt, const StartupOptions& options) {
+    engine::RegisterEngineComponents();
+    engine::ConnectUiToTouchInput();
     frame::RegisterSceneComponents();
     frame::RegisterSplashComponents();
     auto& scenes = rt.scenes();

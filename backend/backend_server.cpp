@@ -1,0 +1,313 @@
+// Request handling of the back-end substitute. Bodies from the network are checked before use;
+// a body that does not decode is answered 400 with an ErrorMessage, never a crash.
+#include "backend/backend_server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "sdk/core/date_time.h"
+#include "sdk/core/error_message.h"
+#include "sdk/core/login_info.h"
+#include "sdk/core/login_response.h"
+#include "sdk/core/msgpack_fields.h"
+
+namespace isle::backend {
+namespace {
+
+constexpr const char* CLS = "BackendServer";
+constexpr size_t MAX_RECORDED_REQUESTS = 1000;
+
+void Answer(httplib::Response& res, int status, const std::string& body, const char* type) {
+    res.status = status;
+    res.set_content(body, type);
+}
+
+void AnswerError(httplib::Response& res, int status, const std::string& message) {
+    nlohmann::ordered_json j = sdk::ErrorMessage{status, message};
+    Answer(res, status, j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+           "application/json");
+}
+
+bool IsOpenPath(const std::string& path) {
+    return path == BackendServer::CONFIG_PATH || path == BackendServer::LOGIN_MSGPACK_PATH ||
+           path == BackendServer::LOGIN_JSON_PATH || path == BackendServer::TIME_PATH;
+}
+
+std::optional<std::string> BearerToken(const httplib::Request& req) {
+    std::string h = req.get_header_value("Authorization");
+    const std::string prefix = "Bearer ";
+    if (h.size() <= prefix.size() || h.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    return h.substr(prefix.size());
+}
+
+// A page is an array of EventItem arrays (nil allowed); gives the event count or throws.
+int64_t CheckMessagePackPage(const std::string& body) {
+    auto handle = sdk::mp::UnpackOne(body);
+    const msgpack::object& o = handle.get();
+    if (o.type != msgpack::type::ARRAY) throw sdk::DecodeError("the page is not an array");
+    for (uint32_t i = 0; i < o.via.array.size; ++i) {
+        const auto& e = o.via.array.ptr[i];
+        if (e.type != msgpack::type::ARRAY && e.type != msgpack::type::NIL) {
+            throw sdk::DecodeError("event " + std::to_string(i) + " is not an array");
+        }
+    }
+    return o.via.array.size;
+}
+
+int64_t CheckJsonPage(const std::string& body) {
+    auto j = nlohmann::json::parse(body);
+    if (!j.is_array()) throw sdk::DecodeError("the page is not an array");
+    for (const auto& e : j) {
+        if (!e.is_object() || !e.contains("eventName")) throw sdk::DecodeError("an event is not an object");
+    }
+    return static_cast<int64_t>(j.size());
+}
+
+}  // namespace
+
+BackendServer::BackendServer(BackendOptions options)
+    : options_(std::move(options)), store_(options_.databasePath), server_(std::make_unique<httplib::Server>()) {
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
+    server_->Get(".*", handler);
+    server_->Post(".*", handler);
+    server_->Put(".*", handler);
+    server_->Delete(".*", handler);
+    server_->Patch(".*", handler);
+    server_->set_payload_max_length(options_.maxBodyBytes);
+    server_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+        std::string what = "unknown failure";
+        try {
+            if (ep) std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        engine::Log::Error(CLS, "request failed: " + what);
+        AnswerError(res, 500, "Internal Server Error");
+    });
+}
+
+BackendServer::~BackendServer() { Stop(); }
+
+bool BackendServer::Start() {
+    if (thread_.joinable()) return true;
+    int port = options_.port == 0 ? server_->bind_to_any_port(options_.host)
+                                  : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    if (port <= 0) {
+        engine::Log::Error(CLS, "cannot bind " + options_.host + ":" + std::to_string(options_.port));
+        return false;
+    }
+    port_ = port;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return true;
+}
+
+void BackendServer::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    faultChanged_.notify_all();
+    if (thread_.joinable()) {
+        server_->stop();
+        thread_.join();
+    }
+}
+
+std::string BackendServer::Root() const { return "http://" + options_.host + ":" + std::to_string(port_); }
+
+void BackendServer::SetMaintenance(std::optional<std::string> message) {
+    std::lock_guard lock(mutex_);
+    maintenance_ = std::move(message);
+}
+
+void BackendServer::AddFault(Fault fault) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back(std::move(fault));
+}
+
+void BackendServer::ClearFaults() {
+    {
+        std::lock_guard lock(mutex_);
+        faults_.clear();
+        ++faultGeneration_;
+    }
+    faultChanged_.notify_all();
+}
+
+void BackendServer::SetConfig(const sdk::ConfigResponse& config) {
+    std::lock_guard lock(mutex_);
+    options_.config = config;
+}
+
+void BackendServer::RevokeAllTokens() { store_.RevokeAllTokens(); }
+
+std::vector<RecordedRequest> BackendServer::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+size_t BackendServer::RequestCount(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(
+        std::count_if(requests_.begin(), requests_.end(), [&](const RecordedRequest& r) { return r.path == path; }));
+}
+
+int64_t BackendServer::NowTicks() const {
+    int64_t ms = options_.clockUnixMs
+                     ? options_.clockUnixMs()
+                     : std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    return sdk::DateTime::FromUnixMilliseconds(ms).ticks;
+}
+
+void BackendServer::Handle(const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest record{req.method, req.path, {}, {}, req.body.size()};
+    for (const auto& [k, v] : req.params) {
+        record.query += (record.query.empty() ? "" : "&") + k + "=" + v;
+    }
+    for (const auto& [name, value] : req.headers) {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        record.headers[lower] = value;
+    }
+    std::optional<std::string> maintenance;
+    {
+        std::lock_guard lock(mutex_);
+        // A long-running server keeps only the latest requests for inspection.
+        if (requests_.size() >= MAX_RECORDED_REQUESTS) requests_.erase(requests_.begin());
+        requests_.push_back(std::move(record));
+        maintenance = maintenance_;
+    }
+    if (ApplyFaults(req.path, res)) return;
+    if (maintenance) {
+        AnswerError(res, sdk::StatusCode::Maintain, *maintenance);
+        return;
+    }
+    Route(req, res);
+}
+
+bool BackendServer::ApplyFaults(const std::string& path, httplib::Response& res) {
+    std::unique_lock lock(mutex_);
+    auto it = std::find_if(faults_.begin(), faults_.end(),
+                           [&](const Fault& f) { return (f.path.empty() || f.path == path) && f.times != 0; });
+    if (it == faults_.end()) return false;
+    Fault fault = *it;
+    if (it->times > 0 && --it->times == 0) faults_.erase(it);
+    const uint64_t generation = faultGeneration_;
+    auto released = [&] { return stopping_ || faultGeneration_ != generation; };
+    if (fault.neverAnswer) {
+        faultChanged_.wait(lock, released);
+        AnswerError(res, 503, "Service Unavailable");
+        return true;
+    }
+    if (fault.delayMs > 0) faultChanged_.wait_for(lock, std::chrono::milliseconds(fault.delayMs), released);
+    lock.unlock();
+    if (fault.body) {
+        Answer(res, fault.status ? fault.status : 200, *fault.body, "application/octet-stream");
+        return true;
+    }
+    if (fault.status) {
+        AnswerError(res, fault.status, fault.message);
+        return true;
+    }
+    return false;  // only slowed down
+}
+
+void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
+    const std::string& path = req.path;
+    const bool get = req.method == "GET";
+    const bool post = req.method == "POST";
+    if (get && path == CONFIG_PATH) {
+        sdk::ConfigResponse config;
+        {
+            std::lock_guard lock(mutex_);
+            config = options_.config;
+        }
+        nlohmann::ordered_json j = config;
+        Answer(res, 200, j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+               "application/json");
+        return;
+    }
+    if (get && path == TIME_PATH) {
+        Answer(res, 200, std::to_string(NowTicks()), "text/plain");
+        return;
+    }
+    if (post && path == LOGIN_MSGPACK_PATH) return HandleLogin(req, res, true);
+    if (post && path == LOGIN_JSON_PATH) return HandleLogin(req, res, false);
+    if (IsOpenPath(path)) return AnswerError(res, 405, "Method Not Allowed");
+
+    auto token = BearerToken(req);
+    std::optional<std::string> userId = token ? store_.UserForToken(Sha256Hex(*token)) : std::nullopt;
+    if (!userId) return AnswerError(res, 401, "Unauthorized");
+
+    if (post && path == EVENTS_MSGPACK_PATH) return HandleEvents(req, res, *userId, true);
+    if (post && path == EVENTS_JSON_PATH) return HandleEvents(req, res, *userId, false);
+    AnswerError(res, 404, "Not Found");
+}
+
+void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& res, bool messagePack) {
+    std::optional<sdk::LoginInfo> info;
+    try {
+        if (messagePack) {
+            info = sdk::LoginInfo::FromMessagePack(req.body);
+        } else {
+            info = nlohmann::json::parse(req.body).get<sdk::LoginInfo>();
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Warn(CLS, std::string("login body refused: ") + e.what());
+        return AnswerError(res, 400, "Malformed login record");
+    }
+    if (!info || !info->IsValid()) return AnswerError(res, 400, "Invalid login record");
+
+    const int64_t now = NowTicks();
+    StoredUser user = store_.LoginDevice(info->appId, info->deviceId, now);
+    const std::string token = RandomHex(32);
+    store_.SaveToken(Sha256Hex(token), user.userId, now);
+
+    sdk::LoginResponse answer;
+    answer.accessToken = token;
+    answer.utcTime = now;
+    answer.userId = user.userId;
+    answer.logBatchSize = options_.logBatchSize;
+    answer.delayTimeSendScore = options_.delayTimeSendScore;
+    answer.delaySendTimePlay = options_.delaySendTimePlay;
+    answer.isTest = std::find(options_.testerDeviceIds.begin(), options_.testerDeviceIds.end(), info->deviceId) !=
+                    options_.testerDeviceIds.end();
+    answer.isNew = user.isNew;
+    answer.allowTracking = options_.allowTracking;
+    answer.createdAt = user.createdAt;
+    if (messagePack) {
+        Answer(res, 200, answer.ToMessagePack(), "application/x-msgpack");
+    } else {
+        nlohmann::ordered_json j = answer;
+        Answer(res, 200, j.dump(), "application/json");
+    }
+}
+
+void BackendServer::HandleEvents(const httplib::Request& req, httplib::Response& res, const std::string& userId,
+                                 bool messagePack) {
+    int64_t count = 0;
+    try {
+        count = messagePack ? CheckMessagePackPage(req.body) : CheckJsonPage(req.body);
+    } catch (const std::exception& e) {
+        engine::Log::Warn(CLS, std::string("event page refused: ") + e.what());
+        return AnswerError(res, 400, "Malformed event page");
+    }
+    store_.StorePage(StoredPage{userId, NowTicks(), messagePack ? "application/x-msgpack" : "application/json",
+                                req.body, count});
+    Answer(res, 200, "1", "text/plain");
+}
+
+}  // namespace isle::backend

@@ -1,0 +1,116 @@
+// The substitute of the maker's back-end: real HTTP on loopback (cpp-httplib), SQLite storage.
+// Serves configuration, the SSO login, server time and the analytics pages; every other path needs a
+// bearer token. Tests switch maintenance on and inject slow answers and error statuses.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/backend_store.h"
+#include "sdk/core/config_response.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace isle::backend {
+
+struct BackendOptions {
+    std::string host = "127.0.0.1";
+    int port = 0;  // 0 picks a free port
+    std::string databasePath = ":memory:";
+    sdk::ConfigResponse config;  // the answer of /api/config
+    int32_t logBatchSize = 10;
+    int32_t delayTimeSendScore = 20;
+    int32_t delaySendTimePlay = 0;
+    bool allowTracking = true;
+    std::vector<std::string> testerDeviceIds;  // logins from these devices get isTest
+    size_t maxBodyBytes = 8 * 1024 * 1024;
+    std::function<int64_t()> clockUnixMs;  // the server's clock; the system clock when empty
+};
+
+// A fault applies to requests of `path` (every path when empty), at most `times` of them (-1: all).
+struct Fault {
+    std::string path;
+    int delayMs = 0;           // answer this much later
+    bool neverAnswer = false;  // hold the request until the fault is cleared or the server stops
+    int status = 0;            // answer with this status instead (an ErrorMessage body unless `body` is set)
+    std::string message;
+    std::optional<std::string> body;  // answer this raw body (status 200 unless `status` is set)
+    int times = -1;
+};
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::string query;
+    std::map<std::string, std::string> headers;  // as received, names lower-cased
+    size_t bodyBytes = 0;
+};
+
+class BackendServer {
+public:
+    static constexpr const char* CONFIG_PATH = "/api/config";
+    static constexpr const char* LOGIN_MSGPACK_PATH = "/api/auth/sdk/login";
+    static constexpr const char* LOGIN_JSON_PATH = "/api/auth/login";
+    static constexpr const char* TIME_PATH = "/api/time/utctime";
+    static constexpr const char* EVENTS_MSGPACK_PATH = "/api/analytic/log/event/batch";
+    static constexpr const char* EVENTS_JSON_PATH = "/api/analytic/log/eventbatch";
+
+    explicit BackendServer(BackendOptions options = {});
+    ~BackendServer();
+    BackendServer(const BackendServer&) = delete;
+    BackendServer& operator=(const BackendServer&) = delete;
+
+    // Binds and serves on a thread of its own; false when the address cannot be bound.
+    bool Start();
+    void Stop();
+    int port() const { return port_; }
+    std::string Root() const;  // "http://127.0.0.1:<port>"
+
+    // Maintenance answers every request with 600 and this message; none ends it.
+    void SetMaintenance(std::optional<std::string> message);
+    void AddFault(Fault fault);
+    void ClearFaults();
+    void SetConfig(const sdk::ConfigResponse& config);
+    void RevokeAllTokens();
+
+    std::vector<RecordedRequest> Requests() const;
+    size_t RequestCount(const std::string& path) const;
+    std::vector<StoredPage> Pages() { return store_.Pages(); }
+
+private:
+    void Handle(const httplib::Request& req, httplib::Response& res);
+    bool ApplyFaults(const std::string& path, httplib::Response& res);
+    void Route(const httplib::Request& req, httplib::Response& res);
+    void HandleLogin(const httplib::Request& req, httplib::Response& res, bool messagePack);
+    void HandleEvents(const httplib::Request& req, httplib::Response& res, const std::string& userId,
+                      bool messagePack);
+    int64_t NowTicks() const;
+
+    BackendOptions options_;
+    BackendStore store_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable faultChanged_;
+    bool stopping_ = false;
+    uint64_t faultGeneration_ = 0;
+    std::optional<std::string> maintenance_;
+    std::vector<Fault> faults_;
+    std::vector<RecordedRequest> requests_;
+};
+
+}  // namespace isle::backend

@@ -1,0 +1,261 @@
+// The back-end substitute over real loopback HTTP: open and guarded endpoints, tokens, garbage bodies,
+// maintenance and injected faults.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <filesystem>
+
+#include "backend/backend_server.h"
+#include "engine/log.h"
+#include "sdk/core/date_time.h"
+#include "sdk/core/error_message.h"
+#include "sdk/core/login_info.h"
+#include "sdk/core/login_response.h"
+
+namespace isle::backend {
+namespace {
+
+sdk::LoginInfo Device(const std::string& deviceId) {
+    sdk::LoginInfo info;
+    info.appId = "isle";
+    info.deviceId = deviceId;
+    info.version = "1.0";
+    info.os = 1;
+    return info;
+}
+
+sdk::ErrorMessage ReadError(const httplib::Result& r) {
+    return nlohmann::json::parse(r->body).get<sdk::ErrorMessage>();
+}
+
+class BackendServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.clockUnixMs = [] { return int64_t{1'704'067'200'000}; };  // 2024-01-01 00:00:00
+        options.logBatchSize = 25;
+        options.testerDeviceIds = {"tester"};
+    }
+    void StartServer() {
+        server = std::make_unique<BackendServer>(options);
+        ASSERT_TRUE(server->Start());
+        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+        client->set_read_timeout(5, 0);
+    }
+    sdk::LoginResponse Login(const std::string& deviceId) {
+        auto r = client->Post(BackendServer::LOGIN_MSGPACK_PATH, Device(deviceId).ToMessagePack(),
+                              "application/x-msgpack");
+        EXPECT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        auto answer = sdk::LoginResponse::FromMessagePack(r->body);
+        EXPECT_TRUE(answer);
+        return answer.value_or(sdk::LoginResponse{});
+    }
+    httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
+
+    BackendOptions options;
+    std::unique_ptr<BackendServer> server;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(BackendServerTest, ConfigTimeAndLoginAnswerWithoutAToken) {
+    sdk::DomainConfig domains;
+    domains.sso = "http://127.0.0.1:1";
+    options.config.environment = sdk::Environment::Development;
+    options.config.domains = domains;
+    StartServer();
+
+    auto cfg = client->Get("/api/config?appId=isle&deviceId=d%201&platform=1");
+    ASSERT_TRUE(cfg);
+    EXPECT_EQ(cfg->status, 200);
+    auto config = nlohmann::json::parse(cfg->body).get<sdk::ConfigResponse>();
+    EXPECT_EQ(config.environment, sdk::Environment::Development);
+    EXPECT_EQ(config.domains->sso, "http://127.0.0.1:1");
+    EXPECT_EQ(server->Requests().front().query.find("deviceId=d 1") != std::string::npos, true);
+
+    auto time = client->Get(BackendServer::TIME_PATH);
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->status, 200);
+    EXPECT_EQ(time->body, std::to_string(sdk::DateTime::FromUnixMilliseconds(1'704'067'200'000).ticks));
+
+    sdk::LoginResponse first = Login("d1");
+    EXPECT_EQ(first.accessToken.size(), 64u);
+    EXPECT_EQ(first.utcTime, 638'396'640'000'000'000);
+    EXPECT_EQ(first.logBatchSize, 25);
+    EXPECT_TRUE(first.isNew);
+    EXPECT_FALSE(first.isTest);
+    EXPECT_GT(first.createdAt, 0);
+
+    sdk::LoginResponse again = Login("d1");
+    EXPECT_FALSE(again.isNew);
+    EXPECT_EQ(again.userId, first.userId);
+    EXPECT_NE(again.accessToken, first.accessToken);
+    EXPECT_TRUE(Login("tester").isTest);
+
+    // The JSON login twin.
+    nlohmann::ordered_json body = Device("d2");
+    auto js = client->Post(BackendServer::LOGIN_JSON_PATH, body.dump(), "application/json");
+    ASSERT_TRUE(js);
+    EXPECT_EQ(js->status, 200);
+    EXPECT_FALSE(nlohmann::json::parse(js->body).get<sdk::LoginResponse>().accessToken.empty());
+}
+
+TEST_F(BackendServerTest, GuardedEndpointsWantAKnownToken) {
+    StartServer();
+    const std::string page = std::string("\x91\x92\xa1x\x90", 5);  // one event "x" without parameters
+    struct Case {
+        const char* name;
+        httplib::Headers headers;
+    } refused[] = {
+        {"no token", {}},
+        {"unknown token", Bearer("0123")},
+        {"not bearer", {{"Authorization", "Basic abc"}}},
+        {"empty bearer", {{"Authorization", "Bearer "}}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        for (const char* path : {BackendServer::EVENTS_MSGPACK_PATH, "/api/user/get", "/nothing/here"}) {
+            auto r = client->Post(path, c.headers, page, "application/x-msgpack");
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->status, 401);
+            EXPECT_EQ(ReadError(r), (sdk::ErrorMessage{401, "Unauthorized"}));
+        }
+        auto g = client->Get("/api/mail/get", c.headers);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->status, 401);
+    }
+
+    std::string token = Login("d1").accessToken;
+    auto ok = client->Post(BackendServer::EVENTS_MSGPACK_PATH, Bearer(token), page, "application/x-msgpack");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+    EXPECT_EQ(ok->body, "1");
+    auto json = client->Post(BackendServer::EVENTS_JSON_PATH, Bearer(token),
+                             R"([{"eventName":"a","parameters":{}},{"eventName":"b","parameters":{"k":"v"}}])",
+                             "application/json");
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->status, 200);
+    auto pages = server->Pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].body, page);
+    EXPECT_EQ(pages[0].eventCount, 1);
+    EXPECT_EQ(pages[1].eventCount, 2);
+
+    auto missing = client->Get("/api/unknown", Bearer(token));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+
+    server->RevokeAllTokens();
+    auto revoked = client->Post(BackendServer::EVENTS_MSGPACK_PATH, Bearer(token), page, "application/x-msgpack");
+    ASSERT_TRUE(revoked);
+    EXPECT_EQ(revoked->status, 401);
+}
+
+TEST_F(BackendServerTest, GarbageBodiesAre400AndTheServerKeepsServing) {
+    StartServer();
+    std::string token = Login("d1").accessToken;
+    engine::LogCapture capture;
+    struct Case {
+        const char* name;
+        const char* path;
+        std::string body;
+        const char* type;
+    } cases[] = {
+        {"login: not msgpack", BackendServer::LOGIN_MSGPACK_PATH, "hello", "application/x-msgpack"},
+        {"login: empty", BackendServer::LOGIN_MSGPACK_PATH, "", "application/x-msgpack"},
+        {"login: forged array", BackendServer::LOGIN_MSGPACK_PATH, std::string("\xdd\xff\xff\xff\xff", 5),
+         "application/x-msgpack"},
+        {"login: wrong types", BackendServer::LOGIN_MSGPACK_PATH, std::string("\x93\x01\x02\x03", 4),
+         "application/x-msgpack"},
+        {"login: invalid record", BackendServer::LOGIN_MSGPACK_PATH, sdk::LoginInfo{}.ToMessagePack(),
+         "application/x-msgpack"},
+        {"login json: broken", BackendServer::LOGIN_JSON_PATH, "{\"appId\":", "application/json"},
+        {"login json: array", BackendServer::LOGIN_JSON_PATH, "[1]", "application/json"},
+        {"login json: wrong type", BackendServer::LOGIN_JSON_PATH, R"({"appId":5})", "application/json"},
+        {"events: not an array", BackendServer::EVENTS_MSGPACK_PATH, std::string("\xa1x", 2),
+         "application/x-msgpack"},
+        {"events: bad element", BackendServer::EVENTS_MSGPACK_PATH, std::string("\x91\x05", 2),
+         "application/x-msgpack"},
+        {"events json: garbage", BackendServer::EVENTS_JSON_PATH, "\xff\xfe{", "application/json"},
+        {"events json: not events", BackendServer::EVENTS_JSON_PATH, "[1,2]", "application/json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = client->Post(c.path, Bearer(token), c.body, c.type);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 400);
+        EXPECT_EQ(ReadError(r).StatusCode, 400);
+    }
+    EXPECT_TRUE(server->Pages().empty());
+    EXPECT_FALSE(Login("d2").accessToken.empty());
+}
+
+TEST_F(BackendServerTest, MaintenanceAnswers600WithItsMessageEverywhere) {
+    StartServer();
+    server->SetMaintenance("Back at 10:00");
+    for (const char* path : {BackendServer::CONFIG_PATH, BackendServer::TIME_PATH, "/api/user/get"}) {
+        auto r = client->Get(path);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 600);
+        EXPECT_EQ(ReadError(r), (sdk::ErrorMessage{600, "Back at 10:00"}));
+    }
+    server->SetMaintenance(std::nullopt);
+    auto r = client->Get(BackendServer::TIME_PATH);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+}
+
+TEST_F(BackendServerTest, FaultsSlowDownFailOrHoldRequests) {
+    StartServer();
+    Fault once;
+    once.path = BackendServer::TIME_PATH;
+    once.status = 502;
+    once.message = "bad gateway";
+    once.times = 1;
+    server->AddFault(once);
+    auto failed = client->Get(BackendServer::TIME_PATH);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 502);
+    EXPECT_EQ(ReadError(failed).Message, "bad gateway");
+    auto healed = client->Get(BackendServer::TIME_PATH);
+    ASSERT_TRUE(healed);
+    EXPECT_EQ(healed->status, 200);
+
+    Fault garbled;
+    garbled.path = BackendServer::CONFIG_PATH;
+    garbled.body = "not json";
+    server->AddFault(garbled);
+    auto garbage = client->Get(BackendServer::CONFIG_PATH);
+    ASSERT_TRUE(garbage);
+    EXPECT_EQ(garbage->status, 200);
+    EXPECT_EQ(garbage->body, "not json");
+    server->ClearFaults();
+
+    // A held request times the client out; stopping the server releases it.
+    Fault hang;
+    hang.neverAnswer = true;
+    server->AddFault(hang);
+    client->set_read_timeout(0, 200'000);
+    auto held = client->Get(BackendServer::TIME_PATH);
+    EXPECT_FALSE(held);
+    server->Stop();
+}
+
+TEST_F(BackendServerTest, UsersAndTokensSurviveARestartWithAFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("isle_backend_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    options.databasePath = (dir / "backend.db").string();
+    StartServer();
+    sdk::LoginResponse first = Login("d1");
+    server->Stop();
+    StartServer();
+    EXPECT_EQ(Login("d1").userId, first.userId);
+    auto r = client->Get("/api/unknown", Bearer(first.accessToken));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 404);  // the old token is still known
+    server.reset();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace isle::backend

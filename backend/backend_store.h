@@ -1,0 +1,56 @@
+// What the back-end substitute keeps in SQLite: devices and their users, bearer tokens (as hashes),
+// and the analytics pages it accepted.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace isle::backend {
+
+struct StoredUser {
+    std::string userId;
+    int64_t createdAt = 0;  // ticks
+    bool isNew = false;     // made by this login
+};
+
+struct StoredPage {
+    std::string userId;
+    int64_t receivedAt = 0;  // ticks
+    std::string contentType;
+    std::string body;
+    int64_t eventCount = 0;
+};
+
+// Hex of `bytes` cryptographically random bytes, and the SHA-256 of a text as hex.
+std::string RandomHex(size_t bytes);
+std::string Sha256Hex(const std::string& text);
+
+class BackendStore {
+public:
+    // ":memory:" keeps nothing after the process; throws std::runtime_error when the file cannot be opened.
+    explicit BackendStore(const std::string& path);
+    ~BackendStore();
+    BackendStore(const BackendStore&) = delete;
+    BackendStore& operator=(const BackendStore&) = delete;
+
+    // Finds the user of (appId, deviceId), making one the first time.
+    StoredUser LoginDevice(const std::string& appId, const std::string& deviceId, int64_t nowTicks);
+
+    void SaveToken(const std::string& tokenHash, const std::string& userId, int64_t issuedAt);
+    std::optional<std::string> UserForToken(const std::string& tokenHash);
+    void RevokeAllTokens();
+
+    void StorePage(const StoredPage& page);
+    std::vector<StoredPage> Pages();
+
+private:
+    void Exec(const char* sql);
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace isle::backend

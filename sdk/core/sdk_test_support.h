@@ -1,0 +1,67 @@
+// Test helpers of the SDK: a scripted web client and a frame pump for answers from pool threads.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "sdk/core/web_client.h"
+
+namespace isle::sdk::testing {
+
+class FakeWebClient final : public IWebClient {
+public:
+    std::function<WebResponse(const WebRequest&)> answer;
+
+    WebResponse Send(const WebRequest& request) override {
+        std::function<WebResponse(const WebRequest&)> a;
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(request);
+            a = answer;
+        }
+        if (a) return a(request);
+        WebResponse ok;
+        ok.answered = true;
+        ok.status = 200;
+        return ok;
+    }
+    std::vector<WebRequest> Requests() const {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+    size_t Count() const {
+        std::lock_guard lock(mutex_);
+        return requests_.size();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<WebRequest> requests_;
+};
+
+inline WebResponse Answer(int64_t status, std::string body) {
+    WebResponse r;
+    r.answered = true;
+    r.status = status;
+    r.body = std::move(body);
+    if (status < 200 || status >= 300) r.error = "HTTP/1.1 " + std::to_string(status) + " ";
+    return r;
+}
+
+// Steps frames until `done` holds; the answers come from pool threads and real sockets, so this waits
+// on them for at most `realSeconds` of wall time.
+inline bool PumpUntil(engine::Runtime& rt, const std::function<bool()>& done, double realSeconds = 10,
+                      float dt = 0.02f) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        rt.Step(dt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}  // namespace isle::sdk::testing

@@ -1,0 +1,349 @@
+// The SDK core: session state, static events, the three request senders, configuration, login and
+// relogin, and the reactions to the engine's life events. ToviCore is its one concrete form.
+//
+// Index: statics (per runtime) · thread-shared state · ToviBehaviour (fields, lifecycle, senders,
+// configuration and login) · SendRequest templates at the end.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "engine/task.h"
+#include "sdk/core/config_response.h"
+#include "sdk/core/constants.h"
+#include "sdk/core/date_time.h"
+#include "sdk/core/environment.h"
+#include "sdk/core/login_info.h"
+#include "sdk/core/login_response.h"
+#include "sdk/core/request_info.h"
+#include "sdk/core/tovi_hooks.h"
+#include "sdk/core/tovi_serializer.h"
+#include "sdk/core/web_client.h"
+
+namespace isle::engine {
+class ThreadPool;
+class ReachabilitySource;
+class UtcClock;
+}  // namespace isle::engine
+
+namespace isle::sdk {
+
+class ToviBehaviour;
+
+// ---- statics of the core: one set per runtime ------------------------------------------------------
+
+struct ToviStatics {
+    ToviStatics();
+    ~ToviStatics();
+
+    engine::Ref<ToviBehaviour> instance;
+    std::optional<ConfigResponse> currentConfig;
+    engine::Event<> OnLoginSuccess;
+    engine::Event<std::string> OnMaintain;
+    engine::Event<std::string, int64_t, std::string> OnApiError;  // url, status, error
+    engine::Event<ConfigResponse> OnGetConfig;
+
+    Constants constants;
+    ToviHooks hooks;
+    std::shared_ptr<IWebClient> webClient;
+    std::string geoLocationUrl;  // the IP-geolocation service; a setting
+    engine::ThreadPool& pool();  // made on first use
+
+    static ToviStatics& Current();
+
+private:
+    std::unique_ptr<engine::ThreadPool> pool_;
+};
+
+// What the background sender reads and writes from its pool thread.
+struct ToviSharedState {
+    std::string GetToken() const {
+        std::lock_guard lock(mutex);
+        return token;
+    }
+    void SetToken(std::string t) {
+        std::lock_guard lock(mutex);
+        token = std::move(t);
+    }
+
+    mutable std::mutex mutex;
+    std::string token;
+    std::atomic<bool> shouldRelogin{false};
+    std::atomic<int64_t> loginTimestampMs{0};
+    std::atomic<int32_t> requestTimeOut{2};
+    std::atomic<int32_t> backgroundInterval{5000};
+    std::atomic<int32_t> backgroundIntervalMax{10000};
+    std::atomic<bool> logRuntime{false};
+    std::atomic<RequestContentType> requestContentType{RequestContentType::Json};
+    // Set when the core is created, before any background work.
+    std::string packageName;
+    std::string applicationFolder;
+    std::shared_ptr<IWebClient> webClient;
+    std::shared_ptr<engine::UtcClock> clock;
+    const engine::ReachabilitySource* reachability = nullptr;
+};
+
+// An error as the transport saw it; `fromServer` tells a server's status from a client-side code.
+struct RequestError {
+    int64_t code = 0;
+    std::string text;
+    bool fromServer = false;
+};
+
+// Multipart form fields.
+struct WWWForm {
+    struct Field {
+        std::string name;
+        std::string value;
+        std::string fileName;  // empty: a plain field
+        std::string mimeType = "application/octet-stream";
+    };
+    std::vector<Field> fields;
+    void AddField(std::string name, std::string value) { fields.push_back({std::move(name), std::move(value), {}, {}}); }
+    void AddBinaryData(std::string name, std::string bytes, std::string fileName, std::string mimeType) {
+        fields.push_back({std::move(name), std::move(bytes), std::move(fileName), std::move(mimeType)});
+    }
+};
+
+// ---- the core -------------------------------------------------------------------------------------
+
+class ToviBehaviour : public engine::Component {
+public:
+    using ErrorCallback = std::function<void(int64_t code, const std::string& error)>;
+    static constexpr int BACKGROUND_TIMEOUT_SECONDS = 30;  // replayed spill files go whole
+    static constexpr float LOGIN_RETRY_SECONDS = 10;
+    static constexpr float RELOGIN_POLL_SECONDS = 0.1f;
+    static constexpr float RELOGIN_BACKOFF_MAX_SECONDS = 60;
+
+    ToviBehaviour();
+    ~ToviBehaviour() override;
+
+    // Statics.
+    static ToviBehaviour* GetInstance();
+    static void SetInstance(ToviBehaviour* core);
+    static std::optional<ConfigResponse> GetCurrentConfig();
+    static engine::Event<>& OnLoginSuccess() { return ToviStatics::Current().OnLoginSuccess; }
+    static engine::Event<std::string>& OnMaintain() { return ToviStatics::Current().OnMaintain; }
+    static engine::Event<std::string, int64_t, std::string>& OnApiError() { return ToviStatics::Current().OnApiError; }
+    static engine::Event<ConfigResponse>& OnGetConfig() { return ToviStatics::Current().OnGetConfig; }
+    static std::string GetToviSDKVersion() { return TOVI_SDK_VERSION; }
+
+    // Engine hooks: creation, start, fixed step, pause, quit.
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate(float dt) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    virtual LoginInfo GetLoginInfo(const std::string& appId) = 0;
+    virtual const IToviRequestResolver& GetRequestResolver() const = 0;
+    virtual const IToviResponseResolver& GetResponseResolver() const = 0;
+
+    // Configuration, login and relogin.
+    virtual void GetConfig(std::function<void(const ConfigResponse&)> onSuccess, const std::string& deviceId = "");
+    virtual void Init();
+    virtual void Init(const std::string& deviceId);
+    void Init(LoginInfo loginInfo);
+    LoginInfo GetLoginInfo();
+    void Login();
+    void ProcessLoginInfo(const std::optional<LoginResponse>& loginResponse);
+    void SetUserClassify(const std::string& userClassify);
+    void SetInstallChannel(const std::string& installChannel);
+    std::string GetInstallChannel();
+    void SetEnvironment(Environment environment);
+
+    // Senders. The two resumable ones are started on the core: StartCoroutine(SendRequest<T>(...)).
+    // T = std::string reads the answer as text; T = std::optional<R> hands an undecodable answer to the
+    // success callback as none; any other T reports it as 500.
+    template <class T>
+    engine::Task SendRequest(RequestInfo requestInfo, std::function<void(T)> successCallback,
+                             ErrorCallback errorCallback, bool forceAuthen);
+    template <class T>
+    engine::Task SendMultiPartFormData(WWWForm form, RequestInfo requestInfo, bool forceAuthen,
+                                       std::function<void(T)> successCallback, ErrorCallback errorCallback);
+    // Blocking; runs on a pool thread and makes no engine call. The answer text goes to the request's
+    // callback. Gives (success, HTTP status).
+    std::pair<bool, int64_t> SendRequestAsync(RequestInfo& requestInfo, std::function<void()> errorCallback,
+                                              bool forceLogin);
+    static std::pair<bool, int64_t> SendRequestAsync(const std::shared_ptr<ToviSharedState>& shared,
+                                                     RequestInfo& requestInfo, std::function<void()> errorCallback,
+                                                     bool forceLogin);
+    void InvokeErrorCallback(const RequestInfo& requestInfo, int64_t statusCode, const std::string& error,
+                             const ErrorCallback& errorCallback);
+
+    // Plain reads and writes.
+    bool IsLoggedIn() const { return !shared_->GetToken().empty(); }
+    std::string GetAccessToken() const { return shared_->GetToken(); }
+    const std::string& GetAppId() const { return _appId; }
+    Environment GetEnvironment() const { return _environment; }
+    const std::string& GetApplicationFolder() const { return shared_->applicationFolder; }
+    RequestContentType GetRequestContentType() const { return shared_->requestContentType.load(); }
+    std::optional<DateTime> GetInstallDate() const { return _installDate; }
+    bool AllowLogRuntime() const { return shared_->logRuntime.load(); }
+    const ResponseResolver& GetResolver() const { return *_responseResolver; }
+    const std::shared_ptr<ToviSharedState>& GetSharedState() const { return shared_; }
+    void SetAppId(const std::string& appId) { _appId = appId; }
+    void SetLogRuntime(bool on) { shared_->logRuntime = on; }
+    void SetRequestTimeOut(int seconds) { shared_->requestTimeOut = seconds; }
+    void SetBackgroundInterval(int ms) { shared_->backgroundInterval = ms; }
+    void SetBackgroundIntervalMax(int ms) { shared_->backgroundIntervalMax = ms; }
+    int GetBackgroundInterval() const { return shared_->backgroundInterval.load(); }
+    int GetBackgroundIntervalMax() const { return shared_->backgroundIntervalMax.load(); }
+    int GetRequestTimeOut() const { return shared_->requestTimeOut.load(); }
+    void SetRequestContentType(RequestContentType type) { shared_->requestContentType = type; }
+    void SetFirebaseInfo(const std::string& versionSdk) { _firebaseSdkVersion = versionSdk; }
+    const std::string& GetFirebaseSdkVersion() const { return _firebaseSdkVersion; }
+    const std::string& GetToviSdkVersionSent() const { return _toviSdkVersion; }
+    bool IsTest() const { return _isTest; }
+    bool ShouldRelogin() const { return shared_->shouldRelogin.load(); }
+    void SetShouldRelogin(bool v) { shared_->shouldRelogin = v; }
+    int RetryCount() const { return _retryCount; }
+    bool EnableLogError() const { return _enableLogError; }
+    IBackgroundTaskRunner* GetBackgroundTaskRunner() const { return _backgroundTaskRuner.get(); }
+    bool IsReloginWatcherRunning() const { return watcherRunning_; }
+
+    DateTime GetServerUtcTime() const;
+    double GetDiffSecondWithServer() const { return _diffSecondWithServer; }
+    bool IsAllowSendScore() const;
+    void ResetTimeSendScore() { _timeSendScore = 0; }
+    int TimeCount() const { return timeCount_; }
+    void OnPause();
+    void OnResume();
+    // The ad layer's pair around a full-screen ad.
+    void OnApplicationPause();
+    void OnApplicationResume();
+
+    bool IsAllowTracking = false;
+    bool IsNewUser = false;
+    std::optional<std::string> UserId;
+
+protected:
+    // Wake step shared by every core (the creation hook of the base).
+    void WakeBehaviour();
+
+    std::unique_ptr<ResponseResolver> _responseResolver;
+    std::string _appId;
+    int32_t _loginRetry = 10;
+    int32_t _fileLimitDay = 15;
+    Environment _environment = Environment::Production;
+    std::optional<LoginInfo> _loginInfo;
+    std::string _userClassify;
+    int32_t _retryCount = 0;
+    double _diffSecondWithServer = 0;
+    float _timeSendScore = 0;
+    float _timePlay = 0;
+    bool _isTest = false;
+    bool _enableLogError = false;
+    std::string _installChannel;
+    std::string _toviSdkVersion;
+    std::string _firebaseSdkVersion;
+    std::unique_ptr<IBackgroundTaskRunner> _backgroundTaskRuner;
+    std::optional<DateTime> _installDate;
+    std::shared_ptr<ToviSharedState> shared_;
+
+private:
+    using BodyHandler = std::function<void(const RequestInfo&, const std::string& body)>;
+    using ErrorHandler = std::function<void(const RequestError&)>;
+    enum class SendKind { Plain, Multipart };
+
+    engine::Task SendForeground(RequestInfo requestInfo, SendKind kind, std::string multipartBoundary,
+                                bool forceAuthen, BodyHandler onBody, ErrorHandler onError);
+    void RaiseError(const RequestInfo& requestInfo, const RequestError& error, const ErrorHandler& onError);
+    template <class T>
+    BodyHandler MakeBodyHandler(std::function<void(T)> success, ErrorCallback error);
+    static ErrorHandler WrapError(ErrorCallback error);
+
+    void ApplyDefaultConfig(const std::function<void(const ConfigResponse&)>& onSuccess, bool emptyData,
+                            bool& successCalled);
+    void SendLogin(bool afterLookup, uint64_t session);
+    void LoginFailed(const RequestError& error, bool afterLookup, uint64_t session);
+    void ScheduleLoginRetry();
+    engine::Task GetCountryCode(std::function<void(const std::string&)> callback);
+    engine::Task ReloginWatcher();
+    engine::Task TickCounter();
+    static bool SameSession(const LoginInfo& a, const LoginInfo& b);
+
+    int timeCount_ = 0;
+    engine::EventToken sceneLoadedToken_ = 0;
+    bool sceneHookSet_ = false;
+    bool watcherRunning_ = false;
+    bool runnerStopped_ = false;
+    uint64_t session_ = 0;           // changes with every Init that starts a new session
+    uint64_t loginInFlight_ = 0;     // id of the login request under way, 0 for none
+    uint64_t nextLoginId_ = 0;
+    std::optional<Environment> sessionEnvironment_;
+};
+
+// ---- templates --------------------------------------------------------------------------------------
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class U>
+struct IsOptional<std::optional<U>> : std::true_type {
+    using value_type = U;
+};
+
+template <class T>
+ToviBehaviour::BodyHandler ToviBehaviour::MakeBodyHandler(std::function<void(T)> success, ErrorCallback error) {
+    return [this, success = std::move(success), error = std::move(error)](const RequestInfo& request,
+                                                                          const std::string& body) {
+        if (!success) return;
+        if constexpr (IsOptional<T>::value) {
+            using U = typename IsOptional<T>::value_type;
+            auto decoded = ToviSerializer::Deserialize<U>(body, GetResolver());
+            try {
+                success(decoded.value);
+            } catch (const std::exception& e) {
+                engine::Log::Error("ToviBehaviour", std::string("success callback threw: ") + e.what());
+            }
+        } else {
+            auto decoded = ToviSerializer::Deserialize<T>(body, GetResolver());
+            if (!decoded.ok() || !decoded.value) {
+                InvokeErrorCallback(request, 500, decoded.ok() ? "empty answer" : decoded.error, error);
+                return;
+            }
+            try {
+                success(std::move(*decoded.value));
+            } catch (const std::exception& e) {
+                // The caller's own fault: logged, never reported to its error callback as well.
+                engine::Log::Error("ToviBehaviour", std::string("success callback threw: ") + e.what());
+            }
+        }
+    };
+}
+
+template <class T>
+engine::Task ToviBehaviour::SendRequest(RequestInfo requestInfo, std::function<void(T)> successCallback,
+                                        ErrorCallback errorCallback, bool forceAuthen) {
+    auto onError = WrapError(errorCallback);
+    return SendForeground(std::move(requestInfo), SendKind::Plain, {}, forceAuthen,
+                          MakeBodyHandler<T>(std::move(successCallback), std::move(errorCallback)),
+                          std::move(onError));
+}
+
+std::string EncodeMultipart(const WWWForm& form, const std::string& boundary);
+
+template <class T>
+engine::Task ToviBehaviour::SendMultiPartFormData(WWWForm form, RequestInfo requestInfo, bool forceAuthen,
+                                                  std::function<void(T)> successCallback,
+                                                  ErrorCallback errorCallback) {
+    const std::string boundary = "isle-form-" + std::to_string(++nextLoginId_) + "-" + std::to_string(timeCount_);
+    requestInfo.SetBodyRaw(EncodeMultipart(form, boundary));
+    auto onError = WrapError(errorCallback);
+    return SendForeground(std::move(requestInfo), SendKind::Multipart, boundary, forceAuthen,
+                          MakeBodyHandler<T>(std::move(successCallback), std::move(errorCallback)),
+                          std::move(onError));
+}
+
+}  // namespace isle::sdk

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -94,6 +95,8 @@ std::vector<std::filesystem::path> List(const std::filesystem::path& folder) {
         if (!entry.is_regular_file()) continue;
         if (entry.path().extension() == EXTENSION) out.push_back(entry.path());
     }
+    // By name, which is by time for the names we write: older pages go first.
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -21,7 +21,7 @@ std::optional<std::filesystem::path> WriteNew(const std::filesystem::path& folde
                                               std::string& error, bool keepExisting = false,
                                               bool* existed = nullptr);
 
-// The files of a folder named "*.jsonl", in listing order.
+// The files of a folder named "*.jsonl", by name.
 std::vector<std::filesystem::path> List(const std::filesystem::path& folder);
 
 }  // namespace isle::sdk::spill

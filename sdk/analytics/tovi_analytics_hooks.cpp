@@ -18,26 +18,32 @@ bool IsWebPlatform() {
     return rt && rt->device().platform == "WebGL";
 }
 
+// A hook already set (a test's fake, the game's own) stays.
+template <class F, class G>
+void Fill(F& hook, G&& fn) {
+    if (!hook) hook = std::forward<G>(fn);
+}
+
 }  // namespace
 
 void ToviAnalyticsHooks::Install() { Install(ToviStatics::Current().hooks); }
 
 void ToviAnalyticsHooks::Install(ToviHooks& hooks) {
-    hooks.CounterLogSceneActive = [](const std::string& scene) {
+    Fill(hooks.CounterLogSceneActive, [](const std::string& scene) {
         ToviAnalytics::CounterLog({CounterItem(scene, 1)}, "scene_active", "", "", "", "");
-    };
-    hooks.SessionTimeLog = [](bool isNewUser) { ToviAnalytics::SessionTimeLog(isNewUser); };
-    hooks.TimePlayRealTimeLog = [](float seconds) { ToviAnalytics::TimePlayRealTimeLog(seconds); };
-    hooks.SaveEventQueueToFileSync = [] {
+    });
+    Fill(hooks.SessionTimeLog, [](bool isNewUser) { ToviAnalytics::SessionTimeLog(isNewUser); });
+    Fill(hooks.TimePlayRealTimeLog, [](float seconds) { ToviAnalytics::TimePlayRealTimeLog(seconds); });
+    Fill(hooks.SaveEventQueueToFileSync, [] {
         auto* core = ToviBehaviour::GetInstance();
         if (!core || IsWebPlatform()) return;
         EventBackgroundService::SaveEventQueueToFileSync(AnalyticsStatics::Current().Context(*core));
-    };
-    hooks.WriteFileSync = [](const std::string& folder, const LoginInfo& record) {
+    });
+    Fill(hooks.WriteFileSync, [](const std::string& folder, const LoginInfo& record) {
         auto& rt = engine::Runtime::Current();
         SaveLoginService::WriteFileSync(folder, record, rt.clock().NowMs(), IsWebPlatform());
-    };
-    hooks.LoadTrackers = [] {
+    });
+    Fill(hooks.LoadTrackers, [] {
         ToviTotalTimePlay::GetInstance().OnLoadGame();
         ToviTaskQuestDuration::GetInstance().OnLoadGame();
         ToviLevelDuration::GetInstance().OnLoadGame();
@@ -47,8 +53,8 @@ void ToviAnalyticsHooks::Install(ToviHooks& hooks) {
         SingleDurationWatcher::GetInstance().OnLoadGame();
         // The journal's unsent events are back in the queue before the first pass.
         AnalyticsStatics::Current().Queue();
-    };
-    hooks.PauseTrackers = [](bool paused) {
+    });
+    Fill(hooks.PauseTrackers, [](bool paused) {
         ToviLevelDuration::GetInstance().OnPauseChanged(paused);
         ToviLevelMiniGameDuration::GetInstance().OnPauseChanged(paused);
         ToviTaskQuestDuration::GetInstance().OnPauseChanged(paused);
@@ -56,8 +62,8 @@ void ToviAnalyticsHooks::Install(ToviHooks& hooks) {
         DurationWatcher::GetInstance().OnPauseChanged(paused);
         SingleDurationWatcher::GetInstance().OnPauseChanged(paused);
         ToviTotalTimePlay::GetInstance().OnPauseChanged(paused);
-    };
-    hooks.SaveTrackers = [] {
+    });
+    Fill(hooks.SaveTrackers, [] {
         ToviLevelDuration::GetInstance().OnQuit();
         ToviLevelMiniGameDuration::GetInstance().OnQuit();
         ToviTaskQuestDuration::GetInstance().OnQuit();
@@ -65,9 +71,9 @@ void ToviAnalyticsHooks::Install(ToviHooks& hooks) {
         DurationWatcher::GetInstance().OnQuit();
         ToviTotalTimePlay::GetInstance().OnQuit();
         SingleDurationWatcher::GetInstance().OnQuit();
-    };
-    hooks.SessionTimeRestart = [] { ToviSessionTime::Restart(); };
-    hooks.AdPauseMark = [](bool adOpen) {
+    });
+    Fill(hooks.SessionTimeRestart, [] { ToviSessionTime::Restart(); });
+    Fill(hooks.AdPauseMark, [](bool adOpen) {
         if (adOpen) {
             ToviTotalTimePlay::GetInstance().MarkPause();
             ToviSessionTime::GetInstance().MarkPause();
@@ -75,8 +81,8 @@ void ToviAnalyticsHooks::Install(ToviHooks& hooks) {
             ToviTotalTimePlay::GetInstance().MarkResume();
             ToviSessionTime::GetInstance().MarkResume();
         }
-    };
-    hooks.CreateBackgroundRunner = [](ToviBehaviour& core,
+    });
+    Fill(hooks.CreateBackgroundRunner, [](ToviBehaviour& core,
                                       int intervalMs) -> std::unique_ptr<IBackgroundTaskRunner> {
         if (IsWebPlatform()) return nullptr;
         auto& rt = engine::Runtime::Current();
@@ -98,7 +104,7 @@ void ToviAnalyticsHooks::Install(ToviHooks& hooks) {
             EventBackgroundService::DoWorkBackground(*ctx, self);
         });
         return runner;
-    };
+    });
 }
 
 }  // namespace isle::sdk

@@ -6,7 +6,7 @@
 namespace isle::sdk {
 
 struct ToviAnalyticsHooks {
-    // Fills the hooks of the current runtime's core statics.
+    // Fills the empty hooks of the current runtime's core statics; hooks already set stay.
     static void Install();
     static void Install(ToviHooks& hooks);
 };

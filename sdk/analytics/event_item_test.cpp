@@ -80,9 +80,19 @@ TEST(EventItem, BadInputIsRefusedNotStored) {
     }
     EXPECT_FALSE(EventItem::FromRecordJson("null").has_value());
     EXPECT_THROW(EventPage::FromMessagePack(std::string("\x91\x05", 2)), DecodeError);
-    // Invalid UTF-8 never makes a record line fail to write.
-    EventItem bad("e", {{"a", std::string("\xff\xfe", 2)}});
-    EXPECT_NO_THROW(EventItem::FromRecordJson(bad.ToRecordJson()));
+    // Invalid UTF-8 never makes a record line fail to write; it reads back as U+FFFD.
+    EventItem bad("e", {{"a", std::string("x\xff\xc3", 3)}, {"b", "\xed\xa0\x80"}});
+    auto back = EventItem::FromRecordJson(bad.ToRecordJson());
+    EXPECT_EQ(back->parameters[0].value, "x\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(back->parameters[1].value, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(EventItem, RecordLineIsTheJsonLibrarysTextForValidText) {
+    const std::string tricky = std::string("q\"b\\s/\b\f\n\r\t\x01\x1f\x7f é € 😀 ") + '\0' + "end";
+    EventItem e(tricky, {{tricky, tricky}, {"", ""}});
+    EXPECT_EQ(e.ToRecordJson(), e.ToJsonString());
+    EXPECT_EQ(EventItem::FromRecordJson(e.ToRecordJson()), e);
+    EXPECT_EQ(e.ToRecordJson().find('\n'), std::string::npos);  // one line
 }
 
 }  // namespace

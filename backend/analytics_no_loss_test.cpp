@@ -246,7 +246,7 @@ protected:
         fs::remove_all(base);
     }
     void StartBackend(bool maintenance) {
-        std::vector<std::string> argv{ISLE_BACKEND_BINARY, "--db", (base / "backend.db").string(), "--port",
+        std::vector<std::string> argv{ISLE_BACKEND_EXE, "--db", (base / "backend.db").string(), "--port",
                                       std::to_string(port)};
         if (maintenance) argv.insert(argv.end(), {"--maintenance", "down for the test"});
         backend = Spawn(argv, {}, true);

@@ -86,6 +86,8 @@ public:
         // httplib listens with a backlog of 5: a burst of connections beyond it waits out SYN retries.
         ::listen(listenFd_, 512);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the loop runs is lost and join() would hang: wait until it listens.
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~TestServer() {
         server_.stop();

@@ -99,6 +99,15 @@ std::string EncodeMultipart(const WWWForm& form, const std::string& boundary) {
     return body;
 }
 
+std::string MultipartBoundary(const WWWForm& form) {
+    for (uint64_t n = 0;; ++n) {
+        std::string boundary = "isle-form-boundary-" + std::to_string(n);
+        bool clash = false;
+        for (const auto& f : form.fields) clash = clash || f.value.find(boundary) != std::string::npos;
+        if (!clash) return boundary;
+    }
+}
+
 // ---- lifecycle --------------------------------------------------------------------------------------
 
 ToviBehaviour::ToviBehaviour() : shared_(std::make_shared<ToviSharedState>()) {

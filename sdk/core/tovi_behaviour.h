@@ -333,12 +333,14 @@ engine::Task ToviBehaviour::SendRequest(RequestInfo requestInfo, std::function<v
 }
 
 std::string EncodeMultipart(const WWWForm& form, const std::string& boundary);
+// A boundary that occurs in none of the form's values.
+std::string MultipartBoundary(const WWWForm& form);
 
 template <class T>
 engine::Task ToviBehaviour::SendMultiPartFormData(WWWForm form, RequestInfo requestInfo, bool forceAuthen,
                                                   std::function<void(T)> successCallback,
                                                   ErrorCallback errorCallback) {
-    const std::string boundary = "isle-form-" + std::to_string(++nextLoginId_) + "-" + std::to_string(timeCount_);
+    const std::string boundary = MultipartBoundary(form);
     requestInfo.SetBodyRaw(EncodeMultipart(form, boundary));
     auto onError = WrapError(errorCallback);
     return SendForeground(std::move(requestInfo), SendKind::Multipart, boundary, forceAuthen,

@@ -116,7 +116,9 @@ void ToviInitialization::LoadSettings() {
     state.autoInit = settings->autoInit;
 
     auto& roots = DomainHelper::Current();
-    roots.SetBuildRoots(settings->GetBuildRoots());
+    // With no roots in the settings the game serves every role from its in-process back-end
+    // (UseBackend), before or after this.
+    if (settings->HasBuildRoots()) roots.SetBuildRoots(settings->GetBuildRoots());
     for (const auto& host : settings->allowedHosts) roots.AllowHost(host);
     ToviStatics::Current().geoLocationUrl = settings->geoLocationUrl;
 

@@ -237,6 +237,51 @@ TEST_F(ToviCoreTest, LoginRequiredBeforeLoginIsRefusedLocally) {
     EXPECT_EQ(web->Count(), 0u);
 }
 
+TEST_F(ToviCoreTest, TheLoginRecordDescribesTheDeviceAndTheAnswerIsApplied) {
+    rt.device().utcOffsetMinutes = 5 * 60 + 30;
+    rt.device().deviceUniqueIdentifier = "device-42";
+    rt.prefs().SetString("CountryCode", "VN");
+    rt.prefs().SetString("tovi_install_channel", "store");
+    std::string loginBody;
+    web->answer = [&](const WebRequest& r) {
+        if (r.url.find("/api/auth/sdk/login") == std::string::npos) return Answer(404, "");
+        loginBody = r.body;
+        LoginResponse answer;
+        answer.accessToken = " a b c ";
+        answer.logBatchSize = 0;
+        answer.delayTimeSendScore = 25;
+        answer.utcTime = DateTime::FromUnixMilliseconds(engine::ManualClock::DEFAULT_START_MS + 90'000).ticks;
+        return Answer(200, answer.ToMessagePack());
+    };
+    ToviInitialization::LoadSettings();
+    ToviCore& core = ToviCore::Instance();
+    core.SetUserClassify("whale");
+    const int64_t madeAt = rt.clock().NowMs();
+    core.Init();
+    ASSERT_TRUE(PumpUntil(rt, [&] { return core.IsLoggedIn(); }));
+
+    auto sent = LoginInfo::FromMessagePack(loginBody);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->appId, "isle");
+    EXPECT_EQ(sent->deviceId, "device-42");
+    EXPECT_EQ(sent->version, rt.device().appVersion);
+    EXPECT_EQ(sent->os, 1);
+    EXPECT_EQ(sent->pkName, "com.isle.game");
+    EXPECT_EQ(sent->sdkVersion, "1.2.4.0");
+    EXPECT_EQ(sent->processorCount, rt.device().processorCount);
+    EXPECT_EQ(sent->userClassify, "whale");
+    EXPECT_EQ(sent->loginDate, DateTime::FromUnixMilliseconds(madeAt).ticks);
+    EXPECT_EQ(sent->countryCode, "VN");
+    EXPECT_EQ(sent->installChannel, "store");
+    EXPECT_EQ(sent->utcOffset, "5");
+
+    EXPECT_EQ(core.GetAccessToken(), "abc");
+    EXPECT_EQ(statics().constants.LogBatchSize.load(), 10);  // 0 leaves it
+    EXPECT_EQ(statics().constants.DelayTimeSendScore.load(), 25);
+    // The server ran 90 s ahead when the answer was read.
+    EXPECT_NEAR(core.GetDiffSecondWithServer(), 90.0, 1.0);
+}
+
 TEST_F(ToviCoreTest, UserClassifyIsSetOnceAndTheInstallChannelIsKept) {
     ToviInitialization::LoadSettings();
     ToviCore& core = ToviCore::Instance();

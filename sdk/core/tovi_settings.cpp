@@ -61,4 +61,13 @@ BuildRoots ToviSettings::GetBuildRoots() const {
                       domainGame, domainAds, domainAnalytic, domainSessionTime};
 }
 
+bool ToviSettings::HasBuildRoots() const {
+    const BuildRoots r = GetBuildRoots();
+    for (const std::string* root : {&r.toviConfig, &r.sso, &r.toviProd, &r.toviDev, &r.game, &r.ads, &r.analytic,
+                                    &r.sessionTime}) {
+        if (!root->empty()) return true;
+    }
+    return false;
+}
+
 }  // namespace isle::sdk

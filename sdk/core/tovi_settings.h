@@ -91,6 +91,7 @@ struct ToviSettings {
     std::optional<MAXAdUnit> GetMAXAdUnit(const std::string& name) const;
     std::optional<AdmobAdUnit> GetAdmobAdUnit(const std::string& name) const;
     BuildRoots GetBuildRoots() const;
+    bool HasBuildRoots() const;
 
     template <class S, class V>
     static void Fields(S& s, V&& v) {

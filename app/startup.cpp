@@ -1,8 +1,14 @@
 // Start-up wiring: which services stand in which scene, and the order in which they come up.
 #include "app/startup.h"
 
+#include "backend/in_process_backend.h"
+#include "engine/engine_components.h"
 #include "engine/log.h"
+#include "engine/ui_widgets.h"
+#include "sdk/core/tovi_core.h"
+#include "sdk/core/tovi_time.h"
 #include "frame/addressable_controller.h"
+#include "frame/cloud_seams.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "frame/network_manager.h"
@@ -21,6 +27,25 @@ struct BootLoader : engine::Component {
     }
 };
 
+// What the game starts beside its scenes; it lives as long as the runtime.
+struct AppServices {
+    std::unique_ptr<backend::BackendServer> backend;
+};
+
+// The game's facade over the SDK, as far as the frame asks for it.
+void InstallSdkFacade() {
+    auto& facade = frame::ToviController::Get();
+    facade.getServerTime = [](frame::ToviController::TimeSuccess ok, frame::ToviController::TimeFailure fail) {
+        sdk::ToviTime::GetUTCTime(
+            [ok](sdk::DateTime t) {
+                if (ok) ok(t.UnixMilliseconds() / 1000);
+            },
+            [fail](const std::string& error) {
+                if (fail) fail(error);
+            });
+    };
+}
+
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
         if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
@@ -29,6 +54,8 @@ struct AutoAcceptPrivacy : engine::Component {
 }  // namespace
 
 void StartGame(engine::Runtime& rt, const StartupOptions& options) {
+    engine::RegisterEngineComponents();
+    engine::ConnectUiToTouchInput();
     frame::RegisterSceneComponents();
     frame::RegisterSplashComponents();
     auto& scenes = rt.scenes();
@@ -65,7 +92,12 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
 #else
     if (options.deviceTime) engine::Log::Warn("isle", "device time is a developer-build option; the server time is used");
 #endif
+    // The maker's servers: our substitute in-process unless the SDK settings point at one started apart.
+    rt.Get<AppServices>().backend = backend::StartInProcessBackend(rt.files().root() / "backend.db");
+    sdk::ToviInitialization::LoadSettings();
+    InstallSdkFacade();
     if (!scenes.LoadScene("Boot")) engine::Log::Error("isle", "the first scene could not be loaded");
+    sdk::ToviInitialization::OnRuntimeInitialized();
 }
 
 std::string StatusLine(engine::Runtime& rt) {

@@ -112,6 +112,8 @@ bool BackendServer::Start() {
         stopping_ = false;
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop() before the loop runs would be lost and the join would hang: wait until it listens.
+    for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

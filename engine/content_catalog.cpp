@@ -12,7 +12,11 @@ std::filesystem::path ContentCatalog::CacheRoot() const {
 
 Task ContentCatalog::Complete(std::shared_ptr<CatalogOperation> op, float delay, bool never,
                               std::function<void(CatalogOperation&)> finish) {
-    if (never) co_await WaitUntil{[] { return false; }};
+    if (never) {
+        // A named awaiter: this compiler destroys a co_await temporary twice when the task is stopped.
+        WaitUntil forever{[] { return false; }};
+        co_await forever;
+    }
     co_await WaitRealtime{delay};
     if (op->released) co_return;
     finish(*op);

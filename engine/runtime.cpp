@@ -136,6 +136,7 @@ void Runtime::Step(float dt) {
 
     mainThread_.Drain();
     scenes_->AdvanceOperations();
+    inputUpdate.Invoke();
     earlyUpdate.Invoke();
     CallStart();
 

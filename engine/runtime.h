@@ -2,7 +2,7 @@
 // service. Static facades of the game reach the current runtime; a test builds a fresh one.
 //
 // Frame order of Step(dt): time advances · main-thread queue drains · scene operations advance ·
-// earlyUpdate hooks · Start of new components · FixedUpdate steps · Update · tasks resume ·
+// inputUpdate then earlyUpdate hooks · Start of new components · FixedUpdate steps · Update · tasks resume ·
 // LateUpdate · lateUpdate hooks · destruction of objects destroyed this frame.
 #pragma once
 #include <filesystem>
@@ -95,7 +95,8 @@ public:
     Event<bool> applicationPaused;
     Event<bool> applicationFocused;
     Event<> applicationQuitting;
-    Event<> earlyUpdate;  // once per frame, before Start and Update
+    Event<> inputUpdate;  // once per frame, first of the hooks: the frame's pointer state
+    Event<> earlyUpdate;  // once per frame, after inputUpdate, before Start and Update
     Event<> lateUpdate;   // once per frame, after LateUpdate
 
     // Lookups over the loaded scenes and the persistent set, in hierarchy order.

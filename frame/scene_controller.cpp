@@ -229,7 +229,6 @@ void RegisterSceneComponents() {
     engine::ComponentRegistry::Register<SceneController>("SceneController");
     engine::ComponentRegistry::Register<LoadSceneController>("LoadSceneController");
     engine::ComponentRegistry::Register<IntroSceneController>("IntroSceneController");
-    engine::ComponentRegistry::Register<engine::VideoPlayer>("VideoPlayer");
 }
 
 }  // namespace isle::frame

@@ -1,0 +1,27 @@
+// Engine component names for documents.
+#include "engine/engine_components.h"
+
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/grid_layout.h"
+#include "engine/scene.h"
+#include "engine/tile_layer.h"
+#include "engine/touch_camera.h"
+#include "engine/ui_widgets.h"
+#include "engine/video_player.h"
+
+namespace isle::engine {
+
+void RegisterEngineComponents() {
+    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<GridLayout>("GridLayout");
+    ComponentRegistry::Register<TileLayer>("TileLayer");
+    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+    ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
+    ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
+    ComponentRegistry::Register<PanZoomCamera>("PanZoomCamera");
+    ComponentRegistry::Register<VideoPlayer>("VideoPlayer");
+    RegisterUiComponents();
+}
+
+}  // namespace isle::engine

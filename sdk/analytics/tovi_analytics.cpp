@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -23,6 +24,10 @@ template <class E>
 std::string Digits(E v) {
     return std::to_string(static_cast<int32_t>(v));
 }
+
+// The queue of the last runtime that made one, for loggers on threads without a runtime.
+std::mutex g_processQueueMutex;
+std::weak_ptr<EventQueue> g_processQueue;
 
 int64_t DeviceUtcTicks() {
     auto* rt = engine::Runtime::TryCurrent();
@@ -84,6 +89,10 @@ const std::shared_ptr<EventQueue>& AnalyticsStatics::Queue() {
     if (!requestQueue) {
         auto& rt = engine::Runtime::Current();
         requestQueue = std::make_shared<EventQueue>(rt.files().root() / JOURNAL_FILE);
+        {
+            std::lock_guard lock(g_processQueueMutex);
+            g_processQueue = requestQueue;
+        }
         if (requestQueue->restoredCount() > 0) {
             engine::Log::Info("EventQueue", "restored " + std::to_string(requestQueue->restoredCount()) +
                                                 " unsent events from the journal");
@@ -109,12 +118,20 @@ AnalyticsContext& AnalyticsStatics::Context(ToviBehaviour& core) {
 }
 
 void AddLogRequestToQueue(EventItem eventItem) {
-    auto* rt = engine::Runtime::TryCurrent();
-    if (!rt) {
-        engine::Log::Error(CLS, "an event logged on a thread without a runtime is dropped: " + eventItem.eventName);
+    if (auto* rt = engine::Runtime::TryCurrent()) {
+        rt->Get<AnalyticsStatics>().Queue()->Enqueue(std::move(eventItem));
         return;
     }
-    rt->Get<AnalyticsStatics>().Queue()->Enqueue(std::move(eventItem));
+    std::shared_ptr<EventQueue> queue;
+    {
+        std::lock_guard lock(g_processQueueMutex);
+        queue = g_processQueue.lock();
+    }
+    if (!queue) {
+        engine::Log::Error(CLS, "no analytics queue yet; event dropped: " + eventItem.eventName);
+        return;
+    }
+    queue->Enqueue(std::move(eventItem));
 }
 
 // ---- loggers ------------------------------------------------------------------------------------------

@@ -98,7 +98,8 @@ struct AnalyticsStatics {
     AnalyticsContext& Context(ToviBehaviour& core);
 };
 
-// ToviBehaviour.AddLogRequestToQueue: the queue of the calling thread's runtime.
+// ToviBehaviour.AddLogRequestToQueue: the queue of the calling thread's runtime; on a thread without
+// one, the queue of the runtime that made the last one.
 void AddLogRequestToQueue(EventItem eventItem);
 
 class ToviAnalytics {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "sdk/analytics/analytics_test_support.h"
 #include "sdk/analytics/tovi_bug.h"
 
@@ -175,6 +177,14 @@ TEST_F(Loggers, HooksSeeTheStepBeforeItIsQueued) {
     ToviAnalytics::OnMainLevelLog().Unsubscribe(token);
     ToviAnalytics::LevelLog("2", LevelTrackingStatus::quit, 5, "g", "u", "s");
     EXPECT_EQ(seen, (std::vector<std::string>{"2:quit:0", "2:banner"}));
+}
+
+TEST_F(Loggers, AnyThreadMayLog) {
+    std::thread worker([] { ToviAnalytics::LogEvent("from_worker", {{"a", "1"}}); });
+    worker.join();
+    EventItem e = One();
+    EXPECT_EQ(e.eventName, "from_worker");
+    EXPECT_EQ(Keys(e), (std::vector<std::string>{"sdkVersion", "a", "utcTime"}));
 }
 
 TEST_F(Loggers, ReservedReportsDoNothing) {

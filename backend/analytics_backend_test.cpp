@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <set>
+
 #include "backend/backend_server.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -50,17 +52,20 @@ TEST_F(AnalyticsAgainstBackend, PagesArriveStampedAndTheSessionIsRecorded) {
     core->IsNewUser = true;
     core->Init();
     ASSERT_TRUE(PumpUntil(rt, [&] { return StoredEvents() >= 25; }));
-    std::vector<std::string> seqs;
+    std::set<int> seqs;  // the queue goes before older spill files, so the order across pages varies
+    int received = 0;
     for (const auto& page : server.Pages()) {
         for (const auto& e : EventPage::FromMessagePack(page.body)) {
             if (e.eventName != "e") continue;
-            seqs.push_back(e.Find("seq")->value);
+            seqs.insert(std::stoi(e.Find("seq")->value));
+            ++received;
             EXPECT_EQ(e.parameters.back().name, "installChannel");
         }
     }
+    EXPECT_EQ(received, 25);
     ASSERT_EQ(seqs.size(), 25u);
-    EXPECT_EQ(seqs.front(), "0");
-    EXPECT_EQ(seqs.back(), "24");
+    EXPECT_EQ(*seqs.begin(), 0);
+    EXPECT_EQ(*seqs.rbegin(), 24);
 
     rt.StepFor(10, 0.25f);
     rt.Pause(true);

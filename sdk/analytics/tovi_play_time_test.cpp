@@ -73,6 +73,7 @@ TEST_F(PlayTime, AnUnannouncedPauseAddsNothingAndReadingEndsTheSession) {
     BootedSdk sdk(folder);
     sdk.Play(10);
     sdk.rt.Pause(true);
+    Settle(sdk, 1);
     sdk.rt.manualClock()->AdvanceMs(3'600'000);
     sdk.rt.Pause(false);
     sdk.Play(4);
@@ -84,10 +85,9 @@ TEST_F(PlayTime, AnUnannouncedPauseAddsNothingAndReadingEndsTheSession) {
 
     // A pause right after a resume reports nothing.
     sdk.rt.Pause(false);
-    const size_t before = sdk.web->Count();
     sdk.rt.Pause(true);
     sdk.rt.StepFor(0.5f, 0.25f);
-    EXPECT_EQ(sdk.web->Count(), before);
+    EXPECT_EQ(Reports(sdk).size(), 1u);
 }
 
 TEST_F(PlayTime, TotalPlayTimeRunsOnAfterARelaunch) {

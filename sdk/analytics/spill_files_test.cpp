@@ -153,7 +153,9 @@ TEST_F(SpillFiles, LoginReplayKeepsRefusedFilesAndSetsAsideDeviceFailures) {
     for (int pass = 1; pass <= ReadLoginService::DEVICE_FAILURE_LIMIT; ++pass) {
         ReadLoginService::ReadFile(root.string(), [](const LoginInfo&) { return LoginDelivery::DeviceFailure; },
                                    later, failures);
-        if (pass < ReadLoginService::DEVICE_FAILURE_LIMIT) EXPECT_EQ(Files(Logins()).size(), 1u) << pass;
+        if (pass < ReadLoginService::DEVICE_FAILURE_LIMIT) {
+            EXPECT_EQ(Files(Logins()).size(), 1u) << pass;
+        }
     }
     EXPECT_EQ(Files(Logins()), (std::vector<std::string>{"2024-03-05.jsonl.failed"}));
     EXPECT_TRUE(log.Contains("set aside"));

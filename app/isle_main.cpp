@@ -19,7 +19,7 @@ void OnSignal(int) { g_stop = true; }
 
 void Usage() {
     std::puts("usage: isle [--frames N] [--seconds S] [--data DIR] [--fps F] [--no-sleep] [--accept-privacy]\n"
-              "            [--device-time] [--verbose]");
+              "            [--until-scene NAME] [--device-time] [--verbose]");
 }
 }  // namespace
 
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     double fps = 60;
     std::string data;
     bool noSleep = false, verbose = false;
+    std::string untilScene;
     isle::app::StartupOptions startup;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         if (a == "--frames") frames = std::atol(next());
         else if (a == "--seconds") seconds = std::atof(next());
         else if (a == "--no-sleep") noSleep = true;
+        else if (a == "--until-scene") untilScene = next();
         else if (a == "--accept-privacy") startup.acceptPrivacy = true;
         else if (a == "--device-time") startup.deviceTime = true;
         else if (a == "--verbose") verbose = true;
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
             lastScene = name;
             std::printf("isle: %s\n", isle::app::StatusLine(rt).c_str());
             std::fflush(stdout);
+            if (!untilScene.empty() && name == untilScene) break;
         }
         if (frames >= 0 && rt.time().frameCount >= frames) break;
         if (seconds >= 0 && rt.time().unscaledTime >= seconds) break;

@@ -103,6 +103,9 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
 std::string StatusLine(engine::Runtime& rt) {
     engine::Scene* active = rt.scenes().GetActiveScene();
     std::string line = "frame " + std::to_string(rt.time().frameCount) + ", scene " + (active ? active->name() : "-");
+    std::string loaded;
+    for (int i = 0; i < rt.scenes().sceneCount(); ++i) loaded += (loaded.empty() ? "" : " ") + rt.scenes().GetSceneAt(i)->name();
+    line += " (loaded: " + loaded + ")";
     if (frame::TimeManager::HasInit()) line += ", server time " + std::to_string(frame::TimeManager::UnixTimeNow());
     else line += ", waiting for the server time";
     return line;

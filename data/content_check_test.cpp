@@ -1,7 +1,11 @@
 // The shipped content: every table loads cleanly and every id a table refers to exists (items, quests,
-// dialogs, successors, translation keys). A failure names the file and the dangling id.
+// dialogs, successors, translation keys, zones, store packs). A failure names the file and the dangling id.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -9,6 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "data/config_controller.h"
+#include "data/config_loader.h"
+#include "data/config_records.h"
+#include "data/config_shop_records.h"
+#include "data/config_zone.h"
 #include "data/config_wrapper_animal.h"
 #include "data/config_wrapper_building.h"
 #include "data/config_wrapper_decoration.h"
@@ -85,6 +93,29 @@ protected:
             dangling.push_back(file + ": dangling translation key \"" + key + "\"");
     }
 
+    // A shipped asset outside Config/ read as one record; a missing or unreadable asset (or a member of the
+    // wrong type) is reported against the asset.
+    template <class T>
+    T LoadAsset(const std::string& key, bool isArray = false) {
+        T out{};
+        engine::LogCapture log;
+        auto text = assets.LoadTextAsset(key);
+        bool ok = false;
+        if (!text) {
+            dangling.push_back(key + ": missing");
+            return out;
+        }
+        if constexpr (requires { typename T::value_type; }) {
+            if (isArray) out = ReadTableArray<typename T::value_type>(*text, key, &ok);
+        } else {
+            ok = ReadTableObject(*text, out, key);
+        }
+        if (!ok) dangling.push_back(key + ": not readable");
+        for (const engine::LogLine& line : log.Lines())
+            if (line.level != engine::LogLevel::Info) dangling.push_back(key + ": " + line.text);
+        return out;
+    }
+
     static std::string Report(const std::vector<std::string>& lines) {
         std::string text;
         for (const std::string& l : lines) text += "\n  " + l;
@@ -93,6 +124,7 @@ protected:
 
     engine::Runtime runtime;  // shipped content/, no remote values
     ConfigController controller;
+    ConfigSource assets;
     std::vector<std::string> loadProblems;
     std::vector<std::string> dangling;
     nlohmann::json strings;
@@ -132,6 +164,9 @@ TEST_F(ShippedContent, EveryCountedItemOfEveryFileExists) {
     for (const char* folder : {"Config", "SideQuest"})
         for (const fs::directory_entry& e : fs::directory_iterator(CONTENT / folder))
             walk(std::string(folder) + "/" + e.path().filename().string(), ReadJsonFile(e.path()), "");
+    for (const fs::directory_entry& e : fs::directory_iterator(CONTENT))  // the assets outside the folders
+        if (e.is_regular_file() && e.path().extension() == ".json")
+            walk(e.path().filename().string(), ReadJsonFile(e.path()), "");
     EXPECT_TRUE(dangling.empty()) << Report(dangling);
 }
 
@@ -257,6 +292,184 @@ TEST_F(ShippedContent, EveryTranslationKeyTheTablesNeedExists) {
     for (auto& name : list)
         for (const DialogData& line : ConfigWrapperDialog::GetDialogById(name.get<std::string>()))
             NeedText("Dialog/" + name.get<std::string>(), line.dialogTranslationKey);
+    EXPECT_TRUE(dangling.empty()) << Report(dangling);
+}
+
+
+TEST_F(ShippedContent, EveryIslandsZoneTableFitsItsBridgesAndLayout) {
+    std::map<int, std::set<int>> bridgeZones;
+    for (auto& b : ConfigWrapperBridge::GetAllBridges()) {
+        std::string prefix = "br_" + std::to_string(b.mapId) + "_";
+        if (b.id.rfind(prefix, 0) == 0) bridgeZones[b.mapId].insert(std::atoi(b.id.c_str() + prefix.size()));
+    }
+    for (int map = 0; map < ConfigWrapperMap::MaxMap(); ++map) {
+        std::string file = ConfigZone::GetZoneAssetKey(map);
+        auto config = LoadAsset<ZoneConfig>(file);
+        auto layout = LoadAsset<ZoneLayout>(file);
+        Need(config.mapId == map, file, std::to_string(config.mapId), "mapId");
+        std::set<int> ids;
+        for (const ZoneData& z : config.zones) {
+            Need(ids.insert(z.zoneId).second, file, std::to_string(z.zoneId), "zones (listed twice)");
+            Need(!z.positionsWithin.empty(), file, std::to_string(z.zoneId), "positionsWithin (no cells)");
+            Need(z.zoneId == 0 || bridgeZones[map].count(z.zoneId), file, "br_" + std::to_string(map) + "_" + std::to_string(z.zoneId),
+                 "ConfigBridges (the bridge that opens the zone)");
+        }
+        Need(ids.count(0) != 0, file, "0", "zones (the starting zone)");
+        for (int z : bridgeZones[map]) Need(ids.count(z) != 0, "ConfigBridges", "br_" + std::to_string(map) + "_" + std::to_string(z), file + " zones");
+        std::set<std::pair<int, int>> seen;
+        for (const ZoneData& z : config.zones)
+            for (auto& c : z.positionsWithin)
+                Need(seen.insert({c.x, c.y}).second, file, c.ToString(), "positionsWithin (a cell in two zones)");
+        ConfigZone zones(config);
+        for (int z : ids) {
+            bool anchored = z < static_cast<int>(layout.pathFinderAnchors.size()) &&
+                            zones.GetZone(layout.pathFinderAnchors[static_cast<size_t>(z)]) == z;
+            Need(anchored, file, std::to_string(z), "pathFinderAnchors (an anchor cell inside the zone)");
+        }
+        std::map<int, std::vector<int>> adjacent;
+        for (const ZoneAdjancent& a : layout.zoneAdjancents) {
+            Need(ids.count(a.zoneId) != 0, file, std::to_string(a.zoneId), "zoneAdjancents");
+            for (int b : a.adjancentZones) Need(ids.count(b) != 0, file, std::to_string(b), "zoneAdjancents of " + std::to_string(a.zoneId));
+            adjacent[a.zoneId] = a.adjancentZones;
+        }
+        std::set<int> reached = {0};
+        for (std::vector<int> open = {0}; !open.empty();) {
+            int z = open.back();
+            open.pop_back();
+            for (int b : adjacent[z])
+                if (reached.insert(b).second) open.push_back(b);
+        }
+        for (int z : ids) Need(reached.count(z) != 0, file, std::to_string(z), "zoneAdjancents (not reachable from zone 0)");
+        for (int z : layout.unbuildableZones) Need(ids.count(z) != 0, file, std::to_string(z), "unbuildableZones");
+    }
+    EXPECT_TRUE(dangling.empty()) << Report(dangling);
+}
+
+TEST_F(ShippedContent, EveryStorePackTheGameNamesIsInTheCatalogue) {
+    auto tiers = LoadAsset<std::vector<PackTier>>("iap_tiers", true);
+    std::map<std::string, float> price;
+    for (auto& t : tiers) Need(price.emplace(t.id, t.price).second && t.price >= 0, "iap_tiers", t.id, "ids (unique, price not negative)");
+    auto packs = LoadAsset<Packs>("iap_packs");
+    std::set<std::string> names;
+    for (const Pack& p : packs.packs) {
+        Need(names.insert(p.name).second, "iap_packs", p.name, "names (listed twice)");
+        Need(price.count(p.id) != 0, "iap_packs", p.id, p.name + ".id (a tier of iap_tiers)");
+        Need(p.items.size() == p.amounts.size(), "iap_packs", p.name, "items and amounts (one amount per item)");
+        for (size_t i = 0; i < p.items.size(); ++i) {
+            NeedItem("iap_packs", p.items[i], p.name + ".items");
+            Need(i >= p.amounts.size() || p.amounts[i] > 0, "iap_packs", p.name, "amounts (above 0)");
+        }
+    }
+    // Names the tables carry, then the names the shop features build themselves.
+    std::vector<std::pair<std::string, std::string>> wanted;
+    std::function<void(const std::string&, const nlohmann::json&)> walk = [&](const std::string& file, const nlohmann::json& j) {
+        if (j.is_object()) {
+            for (auto& [k, v] : j.items()) {
+                if ((k == "packName" || k == "salePackName" || k == "premiumPackName" || k == "normalPackName") &&
+                    v.is_string() && !v.get<std::string>().empty())
+                    wanted.emplace_back(file, v.get<std::string>());
+                walk(file, v);
+            }
+        } else if (j.is_array()) {
+            for (auto& v : j) walk(file, v);
+        }
+    };
+    for (const char* folder : {"Config", "SideQuest"})
+        for (const fs::directory_entry& e : fs::directory_iterator(CONTENT / folder))
+            walk(std::string(folder) + "/" + e.path().filename().string(), ReadJsonFile(e.path()));
+    for (const char* n : {"energy_bank", "piggy_bank", "starter_pack", "starter_pack_50", "pre_order"}) wanted.emplace_back("the shop", n);
+    for (int i = 1; i <= 4; ++i) wanted.emplace_back("the flash sale", "flash_energy_" + std::to_string(i));
+    for (int c = 0; c <= 6; ++c) wanted.emplace_back("the gem sale", "sale_gem_t" + std::to_string(c));
+    for (auto& [file, name] : wanted) Need(names.count(name) != 0, file, name, "iap_packs (a store pack)");
+    for (const char* bank : {"energy_bank", "piggy_bank"}) {
+        const Pack* p = packs.GetPackByName(bank);
+        Need(p && !p->amounts.empty(), "iap_packs", bank, "amounts (the bank's target)");
+    }
+
+    auto coins = LoadAsset<Packs>("coin_packs");
+    int lastPrice = 0, lastCoins = 0;
+    for (const Pack& p : coins.packs) {
+        bool shaped = !p.items.empty() && p.items[0] == "ss_003" && !p.amounts.empty();
+        Need(shaped, "coin_packs", p.name, "items/amounts (coins first)");
+        Need(p.price > lastPrice && shaped && p.amounts[0] > lastCoins, "coin_packs", p.name, "price and coins (rising)");
+        lastPrice = p.price;
+        lastCoins = shaped ? p.amounts[0] : lastCoins;
+    }
+    EXPECT_FALSE(coins.packs.empty());
+    EXPECT_TRUE(dangling.empty()) << Report(dangling);
+}
+
+TEST_F(ShippedContent, EveryAdvertBankAndWheelAssetResolves) {
+    const std::vector<std::string> placements = {"energy", "free_buy_energy", "golden_order", "x2_reward_order",
+                                                 "refresh_order", "cooking_time", "reduce_time", "pirate_wheel",
+                                                 "relax", "chain_pack", "remove_adsfull", "ad_interstitial"};
+    const size_t classes = 7;
+    auto classify = LoadAsset<PlayerClassifyData>("player_classify_data");
+    Need(classify.adsSettingsCollection.size() == classes, "player_classify_data", "adsSettingsCollection", "one entry per class 0..6");
+    Need(classify.adsFullConditions.size() == classes, "player_classify_data", "adsFullConditions", "one entry per class 0..6");
+    Need(std::is_sorted(classify.levelThresholds.begin(), classify.levelThresholds.end()) &&
+             std::is_sorted(classify.moneyThresholds.begin(), classify.moneyThresholds.end()),
+         "player_classify_data", "levelThresholds/moneyThresholds", "rising bounds");
+    for (size_t c = 0; c < classify.adsSettingsCollection.size(); ++c)
+        for (const std::string& p : placements)
+            Need(classify.adsSettingsCollection[c].GetAdsSetting(p) != nullptr, "player_classify_data", p,
+                 "adsSettingsCollection[" + std::to_string(c) + "] (a rule per placement)");
+
+    auto rewards = LoadAsset<std::vector<AdsRewardValue>>("ads_reward", true);
+    for (const char* p : {"energy", "free_buy_energy", "reduce_time"}) {
+        auto it = std::find_if(rewards.begin(), rewards.end(), [&](auto& r) { return r.adsName == p; });
+        Need(it != rewards.end() && it->intValue > 0, "ads_reward", p, "the placements that pay an amount");
+    }
+    for (auto& r : rewards) {
+        if (!r.stringValue.empty()) NeedItem("ads_reward", r.stringValue, r.adsName + ".stringValue");
+        Need(std::find(placements.begin(), placements.end(), r.adsName) != placements.end(), "ads_reward", r.adsName, "a placement of the game");
+    }
+
+    for (size_t c = 0; c < classes; ++c) {
+        std::string file = "ads_relax" + std::to_string(c);
+        auto relax = LoadAsset<AdsRelaxConfig>(file);
+        Need(relax.level >= 1 && relax.level <= ConfigWrapperLevel::GetMaxLevel(), file, std::to_string(relax.level), "level");
+        Need(!relax.config.empty(), file, "config", "the ladder (no rewards)");
+        NeedCounts(file, relax.config, "config");
+    }
+    for (const char* bank : {"energy_bank", "piggy_bank"}) {
+        auto data = LoadAsset<PiggyBankData>(bank);
+        NeedQuest(bank, data.questId, "questId");
+        Need(!data.questId.empty() && data.energyRate > 0 && data.gemRate > 0, bank, data.questId, "questId and rates");
+    }
+    for (auto& q : LoadAsset<RateConfig>("rate_configs").quest_id) NeedQuest("rate_configs", q, "quest_id");
+    float share = LoadAsset<InAppProcessedPercent>("inapp_processed_percent").processedPercent;
+    Need(share > 0 && share <= 1, "inapp_processed_percent", std::to_string(share), "processedPercent (a share in 0..1)");
+
+    auto wheel = LoadAsset<WheelData>("PirateWheelData");
+    Need(wheel.rewards.size() == 10, "PirateWheelData", "rewards", "ten segments");
+    Need(wheel.mileStoneRewards.size() == 5, "PirateWheelData", "mileStoneRewards", "five boxes");
+    int lastRate = 0;
+    for (auto& r : wheel.rewards) {
+        NeedItem("PirateWheelData", r.id, "rewards");
+        Need(r.quantity > 0 && r.rate > lastRate, "PirateWheelData", r.id, "rewards (quantity above 0, rate rising)");
+        lastRate = r.rate;
+    }
+    Need(lastRate == 100, "PirateWheelData", std::to_string(lastRate), "the last rate (100)");
+    for (auto& box : wheel.mileStoneRewards) {
+        Need(!box.array.empty(), "PirateWheelData", "mileStoneRewards", "a box with nothing inside");
+        NeedCounts("PirateWheelData", box.array, "mileStoneRewards");
+    }
+
+    auto dup = LoadAsset<std::vector<DuplicateAssetMapping>>("DuplicateAssetKey", true);
+    std::set<std::string> duplicates;
+    for (auto& d : dup) duplicates.insert(d.duplicateAssetKey);
+    auto pictureId = [](const std::string& key) {
+        for (const char* folder : {"Icons/", "Gameplay/", "Cards/"})
+            if (key.rfind(folder, 0) == 0 && key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0)
+                return key.substr(std::string(folder).size(), key.size() - std::string(folder).size() - 4);
+        return std::string();
+    };
+    for (auto& d : dup) {
+        NeedItem("DuplicateAssetKey", pictureId(d.duplicateAssetKey), d.duplicateAssetKey);
+        NeedItem("DuplicateAssetKey", pictureId(d.sourceKey), d.sourceKey);
+        Need(!duplicates.count(d.sourceKey), "DuplicateAssetKey", d.sourceKey, "sourceKey (itself a duplicate)");
+    }
     EXPECT_TRUE(dangling.empty()) << Report(dangling);
 }
 

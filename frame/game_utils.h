@@ -24,6 +24,12 @@ public:
     static engine::StringLookup GetTranslateTextAsync(const std::string& key);
     static engine::StringLookup GetTranslateTextAsync(const std::string& key, const std::vector<std::string>& aug);
     static bool ContainTranslateText(const std::string& key);
+
+    // Reports a gain / spend of an item or currency to every analytics channel (game_utils_analytics.cpp).
+    static void LogCurrencyEarn(const std::string& currencyId, const std::string& source, int amount,
+                                const std::string& sourceSub);
+    static void LogCurrencySpend(const std::string& currencyId, const std::string& source, int amount,
+                                 const std::string& group);
 };
 
 }  // namespace isle::frame

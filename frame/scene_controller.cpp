@@ -48,14 +48,19 @@ void SceneController::LoadScene(const std::string& sceneName, bool isCurrentAddr
         engine::Log::Warn(CLS, "a change from a catalogue scene to a built-in one is not supported: " + sceneName);
 }
 
-void SceneController::LoadSceneInstantly(const std::string& sceneName) {
-    auto op = Runtime::Current().scenes().LoadSceneAsync(sceneName, LoadSceneMode::Single);
+void SceneController::LoadSceneInstantly(const std::string& sceneName) { LoadCatalogueScene(sceneName, LoadSceneMode::Single); }
+
+// The handle becomes `currentScene` in the frame the load completes, not at the transition's next
+// check: the new scene may ask for the next change before then, and must find this one to leave.
+std::shared_ptr<AsyncOperation> SceneController::LoadCatalogueScene(const std::string& sceneName, LoadSceneMode mode) {
+    auto op = Runtime::Current().scenes().LoadSceneAsync(sceneName, mode);
     engine::Ref<SceneController> self(this);
     std::weak_ptr<AsyncOperation> weak = op;
     op->completed.Subscribe([self, sceneName, weak] {
         auto done = weak.lock();
         if (self && done && !done->failed) self->currentScene = sceneName;
     });
+    return op;
 }
 
 Task SceneController::ShowLoadingScreen(float checkStep, LoadSceneController*& screen) {
@@ -68,7 +73,8 @@ Task SceneController::ShowLoadingScreen(float checkStep, LoadSceneController*& s
 
 // Shared by the catalogue and built-in transitions: loading screen up, `leaving` out while the bar
 // fills to one half, `sceneName` in while it fills the rest, fade, loading screen down.
-Task SceneController::SwapBehindLoadingScreen(std::string leaving, std::string sceneName, float step, bool& loaded) {
+Task SceneController::SwapBehindLoadingScreen(std::string leaving, std::string sceneName, float step, bool catalogue,
+                                              bool& loaded) {
     auto& scenes = Runtime::Current().scenes();
     LoadSceneController* found = nullptr;
     co_await ShowLoadingScreen(step, found);
@@ -86,7 +92,7 @@ Task SceneController::SwapBehindLoadingScreen(std::string leaving, std::string s
         progress = std::min(progress + 0.06f, unload->progress * 0.5f);
         bar(progress);
     }
-    auto load = scenes.LoadSceneAsync(sceneName, LoadSceneMode::Additive);
+    auto load = catalogue ? LoadCatalogueScene(sceneName) : scenes.LoadSceneAsync(sceneName, LoadSceneMode::Additive);
     while (!load->isDone) {
         co_await WaitRealtime{step};
         bar((load->progress + 1) / 2);
@@ -106,8 +112,8 @@ Task SceneController::SwapBehindLoadingScreen(std::string leaving, std::string s
 Task SceneController::LoadAddressableScene(std::string sceneName) {
     ++transitions_;
     bool loaded = false;
-    co_await SwapBehindLoadingScreen(currentScene, sceneName, 0.06f, loaded);
-    if (loaded) currentScene = sceneName;
+    std::string leaving = currentScene;
+    co_await SwapBehindLoadingScreen(leaving, sceneName, 0.06f, true, loaded);
     --transitions_;
 }
 
@@ -119,7 +125,7 @@ Task SceneController::LoadBuiltInScene(std::string sceneName) {
     // A named local, not a temporary: this compiler mishandles conditional temporaries in co_await.
     std::string leaving = active ? active->name() : std::string();
     bool loaded = false;
-    co_await SwapBehindLoadingScreen(leaving, sceneName, 0.1f, loaded);
+    co_await SwapBehindLoadingScreen(leaving, sceneName, 0.1f, false, loaded);
     canLoadScene = true;
     --transitions_;
 }
@@ -131,10 +137,9 @@ Task SceneController::LoadAddressableFromNormalScene(std::string sceneName) {
     auto& scenes = Runtime::Current().scenes();
     engine::Scene* active = scenes.GetActiveScene();
     std::string leaving = active ? active->name() : "";
-    auto load = scenes.LoadSceneAsync(sceneName, LoadSceneMode::Additive);
+    auto load = LoadCatalogueScene(sceneName);
     while (!load->isDone) co_await WaitRealtime{0.1f};
     if (!load->failed) {
-        currentScene = sceneName;
         scenes.SetActiveScene(scenes.GetSceneByName(sceneName));
         if (!leaving.empty()) scenes.UnloadSceneAsync(leaving);
     } else {

@@ -48,7 +48,10 @@ private:
     engine::Task LoadBuiltInScene(std::string sceneName);
     engine::Task LoadAddressableFromNormalScene(std::string sceneName);
     engine::Task ShowLoadingScreen(float checkStep, LoadSceneController*& screen);
-    engine::Task SwapBehindLoadingScreen(std::string leaving, std::string sceneName, float step, bool& loaded);
+    engine::Task SwapBehindLoadingScreen(std::string leaving, std::string sceneName, float step, bool catalogue,
+                                         bool& loaded);
+    std::shared_ptr<engine::AsyncOperation> LoadCatalogueScene(const std::string& sceneName,
+                                                               engine::LoadSceneMode mode = engine::LoadSceneMode::Additive);
     int transitions_ = 0;
 };
 

@@ -155,3 +155,17 @@ TEST_F(NetworkManagerTest, StartingOfflineRaisesLostAtOnceAndTheSwitchOffRaisesN
         rt.Step(0.1f);
     }
 }
+
+TEST_F(SceneControllerTest, ASceneThatAsksForTheNextChangeAtOnceIsStillLeftBehind) {
+    struct GoOn : engine::Component {
+        void Start() override { SceneController::Instance()->LoadScene("MAP_0", true, true); }
+    };
+    // The splash's gate may pass in the first frame of its scene.
+    rt.scenes().RegisterBuilder("Splash", [](engine::Scene& s) { s.CreateRoot("Gate")->AddComponent<GoOn>(); });
+    auto* sc = SceneController::Instance();
+    sc->LoadScene("Splash", false, true);
+    rt.StepFor(6.0f, 1.0f / 60);
+    EXPECT_EQ(rt.scenes().GetActiveScene()->name(), "MAP_0");
+    EXPECT_EQ(rt.scenes().GetSceneByName("Splash"), nullptr);
+    EXPECT_EQ(rt.scenes().sceneCount(), 1);
+}

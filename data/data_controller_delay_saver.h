@@ -1,0 +1,23 @@
+// The delayed saver: runs the save check at most every 30 seconds of frame time, and forced when the
+// application is paused (after the cloud upload, when signed in and not visiting).
+#pragma once
+#include <functional>
+
+#include "engine/game_object.h"
+
+namespace isle::data {
+
+class DataControllerDelaySaver : public engine::Component {
+public:
+    static constexpr float SAVE_INTERVAL_SECONDS = 30;
+
+    std::function<void(bool force)> saveCallback;
+    // Frame time (scaled) of the last completed save check.
+    float LocalDataTimeStamp = 0;
+
+    void Init(std::function<void(bool force)> callback);
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+};
+
+}  // namespace isle::data

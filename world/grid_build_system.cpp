@@ -1,0 +1,141 @@
+// Build grid of an island scene.
+#include "world/grid_build_system.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace isle::world {
+
+engine::TilePtr GridBuildSystem::TileOf(TileType type) const {
+    auto it = tileBases_.find(type);
+    return it == tileBases_.end() ? nullptr : it->second;
+}
+
+void GridBuildSystem::OnRegistration() {
+    tileBases_.clear();
+    tileBases_[TileType::None] = nullptr;
+    tileBases_[TileType::Placeable] = greenTileBase;
+    tileBases_[TileType::Unplaceable] = redTileBase;
+    tileBases_[TileType::Buildable] = buildableTileBase;
+}
+
+void GridBuildSystem::DrawMoveTiles(const GridBound& area, bool forceAllRed) {
+    engine::TileLayer* temp = tempTileMap.get();
+    if (!temp) {
+        engine::Log::Error("GridBuildSystem", "DrawMoveTiles: no preview layer in the scene");
+        return;
+    }
+    ClearArea();
+    bool allFree = true;
+    for (const Cell& c : area.AllPositionsWithin()) {
+        if (forceAllRed || !IsTilePlaceable(c)) {
+            TileMapExtension::SetTile(*temp, c, TileOf(TileType::Unplaceable));
+            allFree = false;
+        } else {
+            TileMapExtension::SetTile(*temp, c, TileOf(TileType::Placeable));
+        }
+    }
+    if (onDrawMoveTiles.Count() > 0) onDrawMoveTiles.Invoke(allFree);
+}
+
+engine::Vec3 GridBuildSystem::CellToWorld(Cell cell) const {
+    const engine::GridLayout* layout = gridLayout.get();
+    if (!layout) {
+        engine::Log::Error("GridBuildSystem", "CellToWorld: no grid layout in the scene");
+        return {};
+    }
+    return TileMapExtension::CellToWorld(*layout, cell);
+}
+
+Cell GridBuildSystem::WorldToCell(engine::Vec3 point) const {
+    const engine::GridLayout* layout = gridLayout.get();
+    if (!layout) {
+        engine::Log::Error("GridBuildSystem", "WorldToCell: no grid layout in the scene");
+        return {};
+    }
+    // In the layout's own plane, whatever the point's z.
+    const engine::Vec3Int c = layout->WorldToCell({point.x, point.y, layout->CellToWorld({0, 0, 0}).z});
+    return {c.x, c.y};
+}
+
+Cell GridBuildSystem::ScreenToCell(engine::Vec3 screenPoint) const {
+    if (!mainCamera_) mainCamera_ = engine::Camera::main();
+    const engine::Camera* cam = mainCamera_.get();
+    if (!cam) {
+        engine::Log::Error("GridBuildSystem", "ScreenToCell: no main camera");
+        return {};
+    }
+    return WorldToCell(cam->ScreenToWorldPoint(screenPoint));
+}
+
+std::vector<Cell> GridBuildSystem::GetCenterCells(const std::vector<Cell>& cells) {
+    if (cells.empty()) return cells;
+    int32_t minX = cells[0].x, maxX = minX, minY = cells[0].y, maxY = minY;
+    for (const Cell& c : cells) {
+        minX = std::min(minX, c.x); maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y); maxY = std::max(maxY, c.y);
+    }
+    std::vector<Cell> inner;
+    for (const Cell& c : cells)
+        if (c.x != minX && c.x != maxX && c.y != minY && c.y != maxY) inner.push_back(c);
+    return inner.empty() ? cells : inner;
+}
+
+void GridBuildSystem::InitMap() {
+    engine::TileLayer* buildable = buildableTileMap.get();
+    if (!buildable) {
+        engine::Log::Error("GridBuildSystem", "InitMap: no buildable layer in the scene");
+        occupiedTiles_.clear();
+        offsetMapX_ = offsetMapY_ = width_ = height_ = 0;
+        return;
+    }
+    buildable->CompressBounds();
+    const engine::BoundsInt& b = buildable->cellBounds();
+    offsetMapX_ = b.position.x;
+    offsetMapY_ = b.position.y;
+    width_ = b.size.x;
+    height_ = b.size.y;
+    occupiedTiles_.assign(size_t(width_) * size_t(height_), OccupantSet{});
+}
+
+bool GridBuildSystem::IsTilePlaceable(Cell cell) const {
+    const int64_t i = IndexOf(cell);
+    if (i < 0) return false;
+    const engine::TileLayer* buildable = buildableTileMap.get();
+    if (!buildable || !buildableTileBase || TileMapExtension::GetTile(*buildable, cell) != buildableTileBase.get()) return false;
+    return occupiedTiles_[size_t(i)].empty();
+}
+
+bool GridBuildSystem::CanTakeArea(const GridBound& area) const {
+    for (const Cell& c : area.AllPositionsWithin())
+        if (!IsTilePlaceable(c)) return false;
+    return true;
+}
+
+bool GridBuildSystem::TryGetObjectsAtTile(Cell cell, const OccupantSet*& set) const {
+    const int64_t i = IndexOf(cell);
+    if (i < 0) {
+        set = nullptr;
+        return false;
+    }
+    set = &occupiedTiles_[size_t(i)];
+    return true;
+}
+
+const OccupantSet& GridBuildSystem::GetAllObjectAtTile(Cell cell) const {
+    const int64_t i = IndexOf(cell);
+    return i < 0 ? emptySet_ : occupiedTiles_[size_t(i)];
+}
+
+void GridBuildSystem::SubscribeOccupiedTiles(const GridBound& bounds, GridOccupant* object) {
+    for (const Cell& c : bounds.AllPositionsWithin())
+        if (const int64_t i = IndexOf(c); i >= 0) occupiedTiles_[size_t(i)].Add(object);
+}
+
+void GridBuildSystem::UnsubscribeOccupiedTiles(const GridBound& bounds, GridOccupant* object) {
+    for (const Cell& c : bounds.AllPositionsWithin())
+        if (const int64_t i = IndexOf(c); i >= 0) occupiedTiles_[size_t(i)].Remove(object);
+}
+
+}  // namespace isle::world

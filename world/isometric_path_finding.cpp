@@ -1,0 +1,290 @@
+// Walkable grid and bounded searches of an island scene.
+#include "world/isometric_path_finding.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/log.h"
+
+namespace isle::world {
+
+// ---- walkable grid ------------------------------------------------------------------------------
+
+void IsometricPathFinding::InitMap() {
+    GridBuildSystem* grid = GridBuildSystem::Instance();
+    if (!grid) {
+        engine::Log::Error("IsometricPathFinding", "InitMap: no build grid in the scene");
+        return;
+    }
+    InitMap(*grid);
+}
+
+void IsometricPathFinding::InitMap(GridBuildSystem& grid) {
+    buildGrid_ = &grid;
+    const engine::TileLayer* buildable = grid.buildableTileMap.get();
+    if (!buildable) engine::Log::Error("IsometricPathFinding", "InitMap: no buildable layer in the scene");
+    const engine::BoundsInt b = buildable ? buildable->cellBounds() : engine::BoundsInt{};
+    offsetMapX_ = b.position.x;
+    offsetMapY_ = b.position.y;
+    width_ = std::max(0, b.size.x);
+    height_ = std::max(0, b.size.y);
+    const size_t n = size_t(width_) * size_t(height_);
+    walkable_.assign(n, 0);
+    obstacles_.assign(n, OccupantSet{});
+    for (int32_t x = b.position.x; x < b.position.x + width_; ++x)
+        for (int32_t y = b.position.y; y < b.position.y + height_; ++y)
+            if (grid.buildableTileBase && TileMapExtension::GetTile(*buildable, {x, y}) == grid.buildableTileBase.get())
+                walkable_[size_t(IndexOf({x, y}))] = 1;
+    flags_.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) RefreshFlags(i);
+    nodes_.assign(n + 1, SearchNode{});
+    stamp_ = 0;
+}
+
+void IsometricPathFinding::SubscribeMovableTiles(Cell cell) {
+    const int64_t i = IndexOf(cell);
+    if (i < 0) {
+        engine::Log::Warn("IsometricPathFinding", "SubscribeMovableTiles: cell outside the map ignored");
+        return;
+    }
+    walkable_[size_t(i)] = 1;
+    obstacles_[size_t(i)] = OccupantSet{};
+    RefreshFlags(size_t(i));
+}
+
+void IsometricPathFinding::SubscribeObstacle(const std::vector<Cell>& cells, GridOccupant* object) {
+    for (const Cell& c : cells)
+        if (const int64_t i = IndexOf(c); i >= 0 && walkable_[size_t(i)]) {
+            obstacles_[size_t(i)].Add(object);
+            RefreshFlags(size_t(i));
+        }
+}
+
+void IsometricPathFinding::UnsubscribeObstacle(const std::vector<Cell>& cells, GridOccupant* object) {
+    for (const Cell& c : cells)
+        if (const int64_t i = IndexOf(c); i >= 0 && walkable_[size_t(i)]) {
+            obstacles_[size_t(i)].Remove(object);
+            RefreshFlags(size_t(i));
+        }
+}
+
+bool IsometricPathFinding::TryGetObjectsAtTile(Cell cell, const OccupantSet*& set) const {
+    const int64_t i = IndexOf(cell);
+    set = (i >= 0 && walkable_[size_t(i)]) ? &obstacles_[size_t(i)] : nullptr;
+    return set != nullptr;
+}
+
+bool IsometricPathFinding::IsTileMoveable(Cell cell) const {
+    const int64_t i = IndexOf(cell);
+    return i >= 0 && flags_[size_t(i)] == WALKABLE;
+}
+
+bool IsometricPathFinding::IsTileBruteForceMovable(Cell cell) const {
+    const int64_t i = IndexOf(cell);
+    return i >= 0 && walkable_[size_t(i)] && AllResources(size_t(i));
+}
+
+bool IsometricPathFinding::AllResources(size_t i) const {
+    return obstacles_[i].All([](const GridOccupant& o) { return !o.name.empty() && o.name[0] == 'r'; });
+}
+
+int32_t IsometricPathFinding::ObjectCount(Cell cell) const {
+    const int64_t i = IndexOf(cell);
+    return (i >= 0 && walkable_[size_t(i)]) ? int32_t(obstacles_[size_t(i)].size()) : 0;
+}
+
+void IsometricPathFinding::GetFourNeighbors(Cell c) {
+    neighbors = {Cell{c.x, c.y + 1}, Cell{c.x, c.y - 1}, Cell{c.x - 1, c.y}, Cell{c.x + 1, c.y}};
+    for (Cell& n : neighbors)
+        if (!IsTileMoveable(n)) n = INVALID;
+}
+
+void IsometricPathFinding::GetAllFourNeighbors(Cell c) {
+    neighbors = {Cell{c.x, c.y + 1}, Cell{c.x, c.y - 1}, Cell{c.x - 1, c.y}, Cell{c.x + 1, c.y}};
+    for (Cell& n : neighbors)
+        if (!IsTileBruteForceMovable(n)) n = INVALID;
+}
+
+int32_t IsometricPathFinding::GetTotalEstimatedCost(const Node* node, Cell target) {
+    if (!node) return INT32_MAX;
+    return GetDistance(node->position, target) + node->G;
+}
+
+// ---- searches -----------------------------------------------------------------------------------
+
+namespace {
+int64_t OpenKey(int32_t estimate, int32_t slot) { return int64_t(estimate) * (int64_t(1) << 32) + slot; }
+}  // namespace
+
+void IsometricPathFinding::OpenNode(int32_t node, int32_t G, int32_t parent, Cell target) {
+    int32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = slotCount_++;
+    }
+    SearchNode& n = nodes_[size_t(node)];
+    n = {stamp_, G, parent, slot, int32_t(heap_.size())};
+    heap_.push_back({OpenKey(GetDistance(CellOf(node), target) + G, slot), node});
+    SiftUp(heap_.size() - 1);
+}
+
+int32_t IsometricPathFinding::PopBestOpenNode() {
+    const int32_t best = heap_.front().node;
+    heap_.front() = heap_.back();
+    heap_.pop_back();
+    if (!heap_.empty()) SiftDown(0);
+    SearchNode& n = nodes_[size_t(best)];
+    freeSlots_.push_back(n.slot);
+    n.heapPos = -1;
+    return best;
+}
+
+void IsometricPathFinding::SiftUp(size_t pos) {
+    const HeapEntry item = heap_[pos];
+    while (pos > 0) {
+        const size_t parent = (pos - 1) / 2;
+        if (heap_[parent].key <= item.key) break;
+        heap_[pos] = heap_[parent];
+        nodes_[size_t(heap_[pos].node)].heapPos = int32_t(pos);
+        pos = parent;
+    }
+    heap_[pos] = item;
+    nodes_[size_t(item.node)].heapPos = int32_t(pos);
+}
+
+void IsometricPathFinding::SiftDown(size_t pos) {
+    const HeapEntry item = heap_[pos];
+    const size_t n = heap_.size();
+    for (;;) {
+        size_t child = 2 * pos + 1;
+        if (child >= n) break;
+        if (child + 1 < n && heap_[child + 1].key < heap_[child].key) ++child;
+        if (heap_[child].key >= item.key) break;
+        heap_[pos] = heap_[child];
+        nodes_[size_t(heap_[pos].node)].heapPos = int32_t(pos);
+        pos = child;
+    }
+    heap_[pos] = item;
+    nodes_[size_t(item.node)].heapPos = int32_t(pos);
+}
+
+const std::vector<Cell>& IsometricPathFinding::BuildPath(int32_t last) {
+    path_.clear();
+    // Parents always point at nodes closed earlier, so the walk ends at the start; the bound is a backstop.
+    for (int32_t i = last; i >= 0 && path_.size() <= nodes_.size(); i = nodes_[size_t(i)].parent)
+        path_.push_back(CellOf(i));
+    return path_;
+}
+
+template <bool ThroughResources>
+const std::vector<Cell>& IsometricPathFinding::Search(Cell start, Cell target) {
+    if (maximumLoopCount < 1 || nodes_.empty()) return noPath_;
+    if (++stamp_ == 0) {  // wrapped: forget every old mark
+        for (SearchNode& n : nodes_) n.stamp = 0;
+        stamp_ = 1;
+    }
+    heap_.clear();
+    freeSlots_.clear();
+    slotCount_ = 0;
+    searchStart_ = start;
+    const int64_t startIndex = IndexOf(start);
+    OpenNode(startIndex >= 0 ? int32_t(startIndex) : int32_t(flags_.size()), 0, -1, target);
+
+    for (int32_t iteration = 0; iteration < maximumLoopCount; ++iteration) {
+        if (heap_.empty()) return noPath_;
+        const int32_t sel = PopBestOpenNode();
+        const Cell selPos = CellOf(sel);
+        if (selPos == target) return BuildPath(sel);
+        const int32_t selG = nodes_[size_t(sel)].G;
+
+        // Above, below, left, right: the order of GetFourNeighbors.
+        const Cell around[4] = {{selPos.x, selPos.y + 1}, {selPos.x, selPos.y - 1}, {selPos.x - 1, selPos.y}, {selPos.x + 1, selPos.y}};
+        for (const Cell& n : around) {
+            const int64_t i = IndexOf(n);
+            if (i < 0) continue;
+            const uint8_t f = flags_[size_t(i)];
+            if (!(f & WALKABLE)) continue;
+            int32_t enterCost = 1;
+            if (f & HAS_OBJECTS) {
+                if (!ThroughResources || !AllResources(size_t(i))) continue;
+                enterCost = 1 + RESOURCE_STEP_COST * int32_t(obstacles_[size_t(i)].size());
+            }
+            SearchNode& other = nodes_[size_t(i)];
+            if (other.stamp != stamp_) {
+                OpenNode(int32_t(i), selG + enterCost, sel, target);
+            } else if (other.heapPos < 0) {  // closed
+                if (other.G < selG) {
+                    const int32_t ownCost = ThroughResources ? 1 + RESOURCE_STEP_COST * ObjectCount(selPos) : 1;
+                    other.G = selG - ownCost;
+                    nodes_[size_t(sel)].parent = int32_t(i);
+                }
+            } else if (other.G > selG) {
+                // Re-parented even when G stays the same; through resources G may even rise.
+                other.parent = sel;
+                other.G = selG + enterCost;
+                const size_t pos = size_t(other.heapPos);
+                heap_[pos].key = OpenKey(GetDistance(n, target) + other.G, other.slot);
+                SiftUp(pos);
+                SiftDown(size_t(nodes_[size_t(i)].heapPos));
+            }
+        }
+    }
+    return noPath_;
+}
+
+const std::vector<Cell>& IsometricPathFinding::FindIsometricPath(Cell start, Cell target) {
+    if (!IsTileMoveable(target) || !IsTileMoveable(start)) return noPath_;
+    return Search<false>(start, target);
+}
+
+const std::vector<Cell>& IsometricPathFinding::FindIsometricPathThroughObstacle(Cell start, Cell target) {
+    return Search<true>(start, target);
+}
+
+// ---- free areas and distances -------------------------------------------------------------------
+
+bool IsometricPathFinding::IsPositionEmpty(Cell position, engine::Vec2Int size) const {
+    const GridBuildSystem* grid = buildGrid_.get();
+    if (!grid) return false;
+    for (int32_t dx = 0; dx < size.x; ++dx)
+        for (int32_t dy = 0; dy < size.y; ++dy)
+            if (!grid->IsTilePlaceable({position.x + dx, position.y + dy})) return false;
+    return true;
+}
+
+bool IsometricPathFinding::FindEmptyPosition(Cell startPos, engine::Vec2Int size, int32_t range, Cell& emptyPos) const {
+    emptyPos = startPos;
+    if (size.x > range || size.y > range) return false;
+    std::vector<Cell> candidates;
+    for (int32_t i = size.x / 2 - range; i <= range - size.x / 2; ++i)
+        for (int32_t j = size.y / 2 - range; j <= range - size.y / 2; ++j)
+            candidates.push_back({startPos.x + i, startPos.y + j});
+    for (const Cell& c : SortBoundByCenterDistance(candidates, startPos)) {
+        if (IsPositionEmpty(c, size)) {
+            emptyPos = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Cell> IsometricPathFinding::SortBoundByCenterDistance(const std::vector<Cell>& cells, Cell center) {
+    int32_t largest = 0;
+    for (const Cell& c : cells) largest = std::max(largest, GetRadiusDistance(c, center));
+    std::vector<std::vector<Cell>> rings(size_t(largest) + 1);
+    for (const Cell& c : cells) rings[size_t(GetRadiusDistance(c, center))].push_back(c);
+    std::vector<Cell> sorted;
+    sorted.reserve(cells.size());
+    for (const auto& ring : rings) sorted.insert(sorted.end(), ring.begin(), ring.end());
+    return sorted;
+}
+
+int32_t IsometricPathFinding::GetRadiusDistance(Cell a, Cell b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+int32_t IsometricPathFinding::GetDistance(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
+
+}  // namespace isle::world

@@ -1,0 +1,123 @@
+// IsometricPathFinding: the island's walkable grid and the searches over it. A bounded four-neighbour
+// A* (plain, and through resources at a high price), the nearest free area on the build grid, and the
+// two distance measures. Ties are broken exactly as the game always has: lowest estimate, then the open
+// node's slot (a freed slot is the next one reused), which a heap keyed by (estimate, slot) reproduces.
+#pragma once
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene_singleton.h"
+#include "world/grid_build_system.h"
+#include "world/occupant_set.h"
+#include "world/tile_map_extension.h"
+
+namespace isle::world {
+
+class IsometricPathFinding : public engine::SceneSingleton<IsometricPathFinding> {
+public:
+    static constexpr int32_t DEFAULT_MAXIMUM_LOOP_COUNT = 20000;
+    static constexpr Cell INVALID{9999, 9999};
+    static constexpr int32_t RESOURCE_STEP_COST = 50;  // per object on an entered cell, through resources
+
+    struct Node {
+        Cell position;
+        int32_t G = 0;
+        const Node* parentNode = nullptr;
+    };
+
+    int32_t maximumLoopCount = DEFAULT_MAXIMUM_LOOP_COUNT;
+    std::array<Cell, 4> neighbors{INVALID, INVALID, INVALID, INVALID};
+
+    // Walkable where the build grid carries its buildable tile; every cell starts free. Runs right
+    // after the build grid's InitMap (the scene's grid, or the one given).
+    void InitMap();
+    void InitMap(GridBuildSystem& grid);
+    void SubscribeMovableTiles(Cell cell);
+    void SubscribeObstacle(const std::vector<Cell>& cells, GridOccupant* object);
+    void UnsubscribeObstacle(const std::vector<Cell>& cells, GridOccupant* object);
+
+    bool TryGetObjectsAtTile(Cell cell, const OccupantSet*& set) const;
+    bool IsTileMoveable(Cell cell) const;
+    bool IsTileBruteForceMovable(Cell cell) const;
+    // Fill `neighbors` with above, below, left, right of the cell; cells that cannot be entered read INVALID.
+    void GetFourNeighbors(Cell cell);
+    void GetAllFourNeighbors(Cell cell);
+    static int32_t GetTotalEstimatedCost(const Node* node, Cell target);
+
+    // Callers pass the destination as `start` and the walker's cell as `target`: the list then runs from
+    // the walker's cell to the destination. A found path is the finder's one shared list, valid until the
+    // next successful search; no path is an empty list (the shared one is left alone).
+    const std::vector<Cell>& FindIsometricPath(Cell start, Cell target);
+    const std::vector<Cell>& FindIsometricPathThroughObstacle(Cell start, Cell target);
+
+    bool FindEmptyPosition(Cell startPos, engine::Vec2Int size, int32_t range, Cell& emptyPos) const;
+    bool IsPositionEmpty(Cell position, engine::Vec2Int size) const;
+    static std::vector<Cell> SortBoundByCenterDistance(const std::vector<Cell>& cells, Cell center);
+    static int32_t GetRadiusDistance(Cell a, Cell b);
+    static int32_t GetDistance(Cell a, Cell b);
+
+    int32_t offsetMapX() const { return offsetMapX_; }
+    int32_t offsetMapY() const { return offsetMapY_; }
+
+private:
+    // A search's node lives in the slot of its cell (the start, which may lie off the map, in one extra
+    // slot at the end); stamps tell this search's nodes from older ones.
+    struct SearchNode {
+        uint32_t stamp = 0;
+        int32_t G = 0;
+        int32_t parent = -1;
+        int32_t slot = -1;     // open-map slot
+        int32_t heapPos = -1;  // -1 once closed
+    };
+    struct HeapEntry {
+        int64_t key;  // estimate in the high half, open-map slot in the low half
+        int32_t node;
+    };
+    enum : uint8_t { WALKABLE = 1, HAS_OBJECTS = 2 };
+
+    int64_t IndexOf(Cell cell) const {
+        const int64_t ix = int64_t(cell.x) - offsetMapX_, iy = int64_t(cell.y) - offsetMapY_;
+        if (ix < 0 || iy < 0 || ix >= width_ || iy >= height_) return -1;
+        return ix * height_ + iy;
+    }
+    int32_t ObjectCount(Cell cell) const;
+    void RefreshFlags(size_t i) {
+        flags_[i] = uint8_t((walkable_[i] ? WALKABLE : 0) | (obstacles_[i].empty() ? 0 : HAS_OBJECTS));
+    }
+    bool AllResources(size_t i) const;
+    Cell CellOf(int32_t node) const {
+        return node == int32_t(flags_.size()) ? searchStart_ : Cell{int32_t(node / height_) + offsetMapX_, int32_t(node % height_) + offsetMapY_};
+    }
+
+    template <bool ThroughResources>
+    const std::vector<Cell>& Search(Cell start, Cell target);
+    void OpenNode(int32_t node, int32_t G, int32_t parent, Cell target);
+    int32_t PopBestOpenNode();
+    void SiftUp(size_t pos);
+    void SiftDown(size_t pos);
+    const std::vector<Cell>& BuildPath(int32_t last);
+
+    engine::Ref<GridBuildSystem> buildGrid_;
+    int32_t offsetMapX_ = 0, offsetMapY_ = 0, width_ = 0, height_ = 0;
+    std::vector<uint8_t> walkable_;        // a cell without a set cannot be walked
+    std::vector<OccupantSet> obstacles_;   // [x - offsetMapX][y - offsetMapY], flattened
+
+    std::vector<Cell> path_;
+    const std::vector<Cell> noPath_;
+
+    // WALKABLE | HAS_OBJECTS, what the searches read. Refreshed whenever a cell's set changes, so an
+    // object destroyed without leaving keeps blocking until its cell is next touched (never read, though).
+    std::vector<uint8_t> flags_;
+
+    // Search scratch, kept between searches only to spare allocations.
+    std::vector<SearchNode> nodes_;  // one per cell, plus the off-map start
+    uint32_t stamp_ = 0;
+    Cell searchStart_;
+    std::vector<HeapEntry> heap_;
+    std::vector<int32_t> freeSlots_;
+    int32_t slotCount_ = 0;
+};
+
+}  // namespace isle::world

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
         if (seconds >= 0 && rt.time().unscaledTime >= seconds) break;
         if (!noSleep) std::this_thread::sleep_until(now + frameLen);
     }
+    // Leaving is the phone's background-then-close: the game saves on the pause.
+    rt.Pause(true);
     rt.Quit();
     std::printf("isle: stopped after %.1f s: %s\n", rt.time().unscaledTime, isle::app::StatusLine(rt).c_str());
     return 0;

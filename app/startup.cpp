@@ -2,6 +2,10 @@
 #include "app/startup.h"
 
 #include "backend/in_process_backend.h"
+#include "data/config_controller.h"
+#include "data/data_controller.h"
+#include "data/data_controller_wiring.h"
+#include "data/data_wrapper_info.h"
 #include "engine/engine_components.h"
 #include "engine/log.h"
 #include "engine/ui_widgets.h"
@@ -60,6 +64,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     frame::RegisterSplashComponents();
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
+    data::DataWrapperInfo::InstallFrameHooks();
 
     scenes.RegisterBuilder("Boot", [](engine::Scene& s) {
         auto* services = s.CreateRoot("Services");
@@ -73,7 +78,12 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         startup->SetActive(false);  // everything is in place before anything wakes
         auto* containerObj = GameObject::Create("ManagerContainer", startup);
         auto* container = containerObj->AddComponent<frame::ManagerContainer>();
-        container->managerGroups = {{{std::make_shared<frame::MessageManager>()}}};
+        // The bus first (others subscribe while initialising), then the tables, then the save.
+        auto saves = std::make_shared<data::DataController>();
+        data::ConnectDataController(*saves);
+        container->managerGroups = {{{std::make_shared<frame::MessageManager>()}},
+                                    {{std::make_shared<data::ConfigController>()}},
+                                    {{saves}}};
         auto* clockObj = GameObject::Create("TimeManager", startup);
         clockObj->AddComponent<frame::TimeManager>();
         GameObject::Create("NetworkManager", startup)->AddComponent<frame::NetworkManager>();
@@ -108,6 +118,8 @@ std::string StatusLine(engine::Runtime& rt) {
     line += " (loaded: " + loaded + ")";
     if (frame::TimeManager::HasInit()) line += ", server time " + std::to_string(frame::TimeManager::UnixTimeNow());
     else line += ", waiting for the server time";
+    if (auto* dc = data::DataController::Self(); dc && dc->CurrentGameData())
+        line += ", player level " + std::to_string(data::DataWrapperInfo::Level());
     return line;
 }
 

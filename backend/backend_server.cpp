@@ -72,7 +72,10 @@ int64_t CheckJsonPage(const std::string& body) {
 }  // namespace
 
 BackendServer::BackendServer(BackendOptions options)
-    : options_(std::move(options)), store_(options_.databasePath), server_(std::make_unique<httplib::Server>()) {
+    : options_(std::move(options)),
+      store_(options_.databasePath),
+      analytics_(options_.databasePath),
+      server_(std::make_unique<httplib::Server>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -256,6 +259,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
 
     if (post && path == EVENTS_MSGPACK_PATH) return HandleEvents(req, res, *userId, true);
     if (post && path == EVENTS_JSON_PATH) return HandleEvents(req, res, *userId, false);
+    if (get && path == AnalyticsStore::SESSION_TIME_PATH) return analytics_.HandleSessionTime(req, res, *userId, NowTicks());
     AnswerError(res, 404, "Not Found");
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "backend/analytics_store.h"
 #include "backend/backend_store.h"
 #include "sdk/core/config_response.h"
 
@@ -88,6 +89,7 @@ public:
     std::vector<RecordedRequest> Requests() const;
     size_t RequestCount(const std::string& path) const;
     std::vector<StoredPage> Pages() { return store_.Pages(); }
+    std::vector<SessionTimeReport> SessionTimes() { return analytics_.SessionTimes(); }
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
@@ -100,6 +102,7 @@ private:
 
     BackendOptions options_;
     BackendStore store_;
+    AnalyticsStore analytics_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

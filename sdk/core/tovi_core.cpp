@@ -1,6 +1,8 @@
 // The concrete core and the SDK's bootstrap.
 #include "sdk/core/tovi_core.h"
 
+#include "sdk/analytics/tovi_analytics_hooks.h"
+
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "sdk/core/domain_helper.h"
@@ -120,6 +122,7 @@ void ToviInitialization::LoadSettings() {
     for (const auto& host : settings->allowedHosts) roots.AllowHost(host);
     ToviStatics::Current().geoLocationUrl = settings->geoLocationUrl;
 
+    ToviAnalyticsHooks::Install();
     auto* go = engine::GameObject::Create("ToviObject");
     auto* core = go->AddComponent<ToviCore>();
     core->SetAppId(settings->appId);

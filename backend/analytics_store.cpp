@@ -1,0 +1,102 @@
+// Session-time reports in SQLite, and their route.
+#include "backend/analytics_store.h"
+
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <charconv>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "sdk/core/error_message.h"
+
+namespace isle::backend {
+namespace {
+
+void AnswerError(httplib::Response& res, int status, const std::string& message) {
+    nlohmann::ordered_json j = sdk::ErrorMessage{status, message};
+    res.status = status;
+    res.set_content(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), "application/json");
+}
+
+}  // namespace
+
+AnalyticsStore::AnalyticsStore(const std::string& path) {
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+        std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot open " + path + ": " + error);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    char* err = nullptr;
+    if (sqlite3_exec(db_,
+                     "CREATE TABLE IF NOT EXISTS session_times (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                     " user_id TEXT NOT NULL, duration INTEGER NOT NULL, is_first INTEGER NOT NULL,"
+                     " received_at INTEGER NOT NULL)",
+                     nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string error = err ? err : "unknown";
+        sqlite3_free(err);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot create the session table: " + error);
+    }
+}
+
+AnalyticsStore::~AnalyticsStore() { sqlite3_close(db_); }
+
+void AnalyticsStore::RecordSessionTime(const SessionTimeReport& report) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, "INSERT INTO session_times (user_id, duration, is_first, received_at) VALUES (?,?,?,?)",
+                           -1, &s, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    sqlite3_bind_text(s, 1, report.userId.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, report.duration);
+    sqlite3_bind_int(s, 3, report.isFirstSessionTime ? 1 : 0);
+    sqlite3_bind_int64(s, 4, report.receivedAt);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+}
+
+std::vector<SessionTimeReport> AnalyticsStore::SessionTimes() {
+    std::lock_guard lock(mutex_);
+    std::vector<SessionTimeReport> out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT user_id, duration, is_first, received_at FROM session_times ORDER BY id", -1,
+                           &s, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        SessionTimeReport r;
+        r.userId = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        r.duration = sqlite3_column_int64(s, 1);
+        r.isFirstSessionTime = sqlite3_column_int(s, 2) != 0;
+        r.receivedAt = sqlite3_column_int64(s, 3);
+        out.push_back(std::move(r));
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+void AnalyticsStore::HandleSessionTime(const httplib::Request& req, httplib::Response& res, const std::string& userId,
+                                       int64_t nowTicks) {
+    const std::string duration = req.get_param_value("duration");
+    const std::string first = req.get_param_value("isFirstSessionTime");
+    int64_t seconds = -1;
+    auto [ptr, ec] = std::from_chars(duration.data(), duration.data() + duration.size(), seconds);
+    if (ec != std::errc() || ptr != duration.data() + duration.size() || seconds < 0 ||
+        (first != "True" && first != "False")) {
+        engine::Log::Warn("AnalyticsStore", "session time refused: duration '" + duration + "', first '" + first + "'");
+        return AnswerError(res, 400, "Malformed session time");
+    }
+    RecordSessionTime(SessionTimeReport{userId, seconds, first == "True", nowTicks});
+    res.status = 200;
+    res.set_content("1", "text/plain");
+}
+
+}  // namespace isle::backend

@@ -1,0 +1,48 @@
+// What the back-end substitute keeps of the analytics beside the event pages: the session-time reports.
+// A connection of its own to the back-end's database file.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace isle::backend {
+
+struct SessionTimeReport {
+    std::string userId;
+    int64_t duration = 0;
+    bool isFirstSessionTime = false;
+    int64_t receivedAt = 0;  // ticks
+};
+
+class AnalyticsStore {
+public:
+    static constexpr const char* SESSION_TIME_PATH = "/api/analytic/log/sessiontime";
+
+    // Throws std::runtime_error when the database cannot be opened.
+    explicit AnalyticsStore(const std::string& path);
+    ~AnalyticsStore();
+    AnalyticsStore(const AnalyticsStore&) = delete;
+    AnalyticsStore& operator=(const AnalyticsStore&) = delete;
+
+    void RecordSessionTime(const SessionTimeReport& report);
+    std::vector<SessionTimeReport> SessionTimes();
+
+    // GET SESSION_TIME_PATH?duration=<seconds>&isFirstSessionTime=True|False of a logged-in user;
+    // answers "1", or 400 for a query that does not read.
+    void HandleSessionTime(const httplib::Request& req, httplib::Response& res, const std::string& userId,
+                           int64_t nowTicks);
+
+private:
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace isle::backend

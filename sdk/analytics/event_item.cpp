@@ -1,0 +1,239 @@
+// Wire and record forms of the analytics records.
+#include "sdk/analytics/event_item.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <msgpack.hpp>
+
+#include "sdk/core/msgpack_fields.h"
+
+namespace isle::sdk {
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+std::string Dump(const ojson& j) { return j.dump(-1, ' ', false, ojson::error_handler_t::replace); }
+
+void PackEvent(msgpack::packer<msgpack::sbuffer>& pk, const EventItem& e) {
+    pk.pack_array(2);
+    pk.pack(e.eventName);
+    pk.pack_array(static_cast<uint32_t>(e.parameters.size()));
+    for (const auto& p : e.parameters) {
+        pk.pack_array(2);
+        pk.pack(p.name);
+        pk.pack(p.value);
+    }
+}
+
+EventItem ReadEvent(const msgpack::object& o) {
+    if (o.type != msgpack::type::ARRAY) throw DecodeError("an event is not an array");
+    EventItem e;
+    const auto& items = o.via.array;
+    if (items.size > 0) mp::ReadField(items.ptr[0], e.eventName, "eventName");
+    if (items.size > 1 && items.ptr[1].type != msgpack::type::NIL) {
+        const auto& list = items.ptr[1];
+        if (list.type != msgpack::type::ARRAY) throw DecodeError("field parameters is not an array");
+        for (uint32_t i = 0; i < list.via.array.size; ++i) {
+            const auto& po = list.via.array.ptr[i];
+            if (po.type == msgpack::type::NIL) continue;
+            if (po.type != msgpack::type::ARRAY) throw DecodeError("a parameter is not an array");
+            Parameter p;
+            if (po.via.array.size > 0) mp::ReadField(po.via.array.ptr[0], p.name, "name");
+            if (po.via.array.size > 1) mp::ReadField(po.via.array.ptr[1], p.value, "value");
+            e.parameters.push_back(std::move(p));
+        }
+    }
+    return e;
+}
+
+// JSON string text as the JSON library writes it, without building a document: the journal writes one
+// record per logged event. Invalid UTF-8 becomes U+FFFD.
+void AppendJsonString(std::string& out, const std::string& s) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out += HEX[c >> 4];
+                        out += HEX[c & 0xF];
+                    } else {
+                        out += static_cast<char>(c);
+                    }
+            }
+            ++i;
+            continue;
+        }
+        size_t len = 0;
+        uint32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        }
+        bool ok = len > 0 && i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                   (cp >= 0xD800 && cp <= 0xDFFF))) {
+            ok = false;
+        }
+        if (ok) {
+            out.append(s, i, len);
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    out += '"';
+}
+
+std::string ReadText(const ojson& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return {};
+    return it->get<std::string>();  // a non-text value throws: the record is refused
+}
+
+}  // namespace
+
+Parameter::Parameter(std::string n, double v) : name(std::move(n)) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    value.assign(buf, res.ptr);
+}
+
+ojson Parameter::ToJson() const { return ojson{{"name", name}, {"value", value}}; }
+
+void EventItem::AddParameter(Parameter parameter) {
+    auto it = std::find_if(parameters.begin(), parameters.end(),
+                           [&](const Parameter& p) { return p.name == parameter.name; });
+    if (it != parameters.end()) parameters.erase(it);
+    parameters.push_back(std::move(parameter));
+}
+
+const Parameter* EventItem::Find(const std::string& name) const {
+    for (const auto& p : parameters) {
+        if (p.name == name) return &p;
+    }
+    return nullptr;
+}
+
+ojson EventItem::ToJson() const {
+    ojson params = ojson::object();
+    for (const auto& p : parameters) {
+        // A repeated name keeps its last value but its first place.
+        params[p.name] = p.value;
+    }
+    return ojson{{"eventName", eventName}, {"parameters", std::move(params)}};
+}
+
+std::string EventItem::ToJsonString() const {
+    ojson list = ojson::array();
+    for (const auto& p : parameters) list.push_back(p.ToJson());
+    return Dump(ojson{{"eventName", eventName}, {"parameters", std::move(list)}});
+}
+
+std::string EventItem::ToRecordJson() const {
+    std::string out;
+    size_t size = 40 + eventName.size();
+    for (const auto& p : parameters) size += 24 + p.name.size() + p.value.size();
+    out.reserve(size);
+    out += "{\"eventName\":";
+    AppendJsonString(out, eventName);
+    out += ",\"parameters\":[";
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        if (i) out += ',';
+        out += "{\"name\":";
+        AppendJsonString(out, parameters[i].name);
+        out += ",\"value\":";
+        AppendJsonString(out, parameters[i].value);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+std::optional<EventItem> EventItem::FromRecordJson(const std::string& text) {
+    ojson j = ojson::parse(text);
+    if (j.is_null()) return std::nullopt;
+    return j.get<EventItem>();
+}
+
+void to_json(ojson& j, const Parameter& p) { j = p.ToJson(); }
+
+void from_json(const ojson& j, Parameter& p) {
+    if (!j.is_object()) throw DecodeError("a parameter is not an object");
+    p.name = ReadText(j, "name");
+    p.value = ReadText(j, "value");
+}
+
+void to_json(ojson& j, const EventItem& e) {
+    ojson list = ojson::array();
+    for (const auto& p : e.parameters) list.push_back(p.ToJson());
+    j = ojson{{"eventName", e.eventName}, {"parameters", std::move(list)}};
+}
+
+void from_json(const ojson& j, EventItem& e) {
+    if (!j.is_object()) throw DecodeError("an event is not an object");
+    e.eventName = ReadText(j, "eventName");
+    e.parameters.clear();
+    auto it = j.find("parameters");
+    if (it == j.end() || it->is_null()) return;
+    if (!it->is_array()) throw DecodeError("parameters is not an array");
+    for (const auto& p : *it) {
+        if (p.is_null()) continue;
+        e.parameters.push_back(p.get<Parameter>());
+    }
+}
+
+std::string EventPage::ToMessagePack(const std::vector<EventItem>& page) {
+    msgpack::sbuffer buffer;
+    msgpack::packer<msgpack::sbuffer> pk(buffer);
+    pk.pack_array(static_cast<uint32_t>(page.size()));
+    for (const auto& e : page) PackEvent(pk, e);
+    return std::string(buffer.data(), buffer.size());
+}
+
+std::string EventPage::ToJson(const std::vector<EventItem>& page) {
+    ojson list = ojson::array();
+    for (const auto& e : page) list.push_back(e.ToJson());
+    return Dump(list);
+}
+
+std::vector<EventItem> EventPage::FromMessagePack(const std::string& bytes) {
+    auto handle = mp::UnpackOne(bytes);
+    const msgpack::object& o = handle.get();
+    if (o.type != msgpack::type::ARRAY) throw DecodeError("the page is not an array");
+    std::vector<EventItem> out;
+    out.reserve(o.via.array.size);
+    for (uint32_t i = 0; i < o.via.array.size; ++i) {
+        if (o.via.array.ptr[i].type == msgpack::type::NIL) continue;
+        out.push_back(ReadEvent(o.via.array.ptr[i]));
+    }
+    return out;
+}
+
+}  // namespace isle::sdk

@@ -1,0 +1,112 @@
+// The journaled queue: what was queued and not settled comes back after a crash; settled events
+// never do; many producers and consumers see every event exactly once.
+#include "sdk/analytics/event_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace isle::sdk {
+namespace {
+
+class EventQueueJournal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("isle_queue_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        path = dir / "EventQueue.journal";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    static EventItem Ev(int i) { return EventItem("e", {{"seq", i}}); }
+    static std::vector<std::string> Seqs(const std::vector<QueuedEvent>& events) {
+        std::vector<std::string> out;
+        for (const auto& e : events) out.push_back(e.item.Find("seq")->value);
+        return out;
+    }
+    std::filesystem::path dir, path;
+};
+
+TEST_F(EventQueueJournal, UnsettledEventsSurviveTheProcess) {
+    {
+        EventQueue q(path);
+        for (int i = 0; i < 6; ++i) q.Enqueue(Ev(i));
+        auto taken = q.Take();
+        ASSERT_EQ(taken.size(), 6u);
+        // 0-1 accepted, 2-3 taken but never settled (the crash comes mid-pass), 4-5 put back.
+        q.Settle({taken[0], taken[1]});
+        q.PutBack({taken[4], taken[5]});
+        q.Enqueue(Ev(6));
+    }
+    EventQueue again(path);
+    EXPECT_EQ(again.restoredCount(), 5u);
+    EXPECT_EQ(Seqs(again.Take()), (std::vector<std::string>{"2", "3", "4", "5", "6"}));
+    // The restored file was compacted; new ids follow the restored ones.
+    again.Enqueue(Ev(7));
+    auto last = again.Take();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].id, 6u);
+}
+
+TEST_F(EventQueueJournal, TornOrDamagedLinesAreSkipped) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "+1\t" << Ev(1).ToRecordJson() << "\n";
+        out << "garbage\n";
+        out << "+2\t{not json\n";
+        out << "+3\t" << Ev(3).ToRecordJson() << "\n";
+        out << "-3-3\n";
+        out << "+4\t" << Ev(4).ToRecordJson();  // cut by the crash
+    }
+    engine::LogCapture log;
+    EventQueue q(path);
+    EXPECT_EQ(Seqs(q.Take()), (std::vector<std::string>{"1"}));
+    EXPECT_TRUE(log.Contains("unreadable journal lines"));
+}
+
+TEST_F(EventQueueJournal, ConcurrentProducersAndConsumersSeeEachEventOnce) {
+    EventQueue q(path);
+    constexpr int PRODUCERS = 4, PER = 2000;
+    std::atomic<int> done{0};
+    std::mutex m;
+    std::multiset<std::string> seen;
+    auto consume = [&] {
+        while (true) {
+            const bool last = done.load() == PRODUCERS;
+            auto taken = q.Take();
+            {
+                std::lock_guard lock(m);
+                for (auto& s : Seqs(taken)) seen.insert(s);
+            }
+            q.Settle(taken);
+            if (last && taken.empty()) return;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int p = 0; p < PRODUCERS; ++p) {
+        threads.emplace_back([&, p] {
+            for (int i = 0; i < PER; ++i) q.Enqueue(Ev(p * PER + i));
+            ++done;
+        });
+    }
+    std::thread c1(consume), c2(consume);
+    for (auto& t : threads) t.join();
+    c1.join();
+    c2.join();
+    ASSERT_EQ(seen.size(), static_cast<size_t>(PRODUCERS * PER));
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), seen.size());
+    EXPECT_EQ(q.unsettled(), 0);
+    EventQueue again(path);
+    EXPECT_EQ(again.restoredCount(), 0u);
+}
+
+}  // namespace
+}  // namespace isle::sdk

@@ -1,0 +1,27 @@
+// Shared steps of the spill files: the folder, a complete file under a name the replay skips, then a
+// rename that never replaces an existing file.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace isle::sdk::spill {
+
+inline constexpr const char* EXTENSION = ".jsonl";
+inline constexpr const char* TEMP_SUFFIX = ".tmp";
+
+// Writes `text` to a temporary file in `folder` and renames it to the name `nameFor(attempt)` gives
+// (attempt 0, 1, ...) until a free name turns up; `nameFor` returning none ends the search. Gives the
+// final path, or none with `error` set. With `keepExisting` an existing target is success (nothing
+// written) and `existed` is set.
+std::optional<std::filesystem::path> WriteNew(const std::filesystem::path& folder, const std::string& text,
+                                              const std::function<std::optional<std::string>(int)>& nameFor,
+                                              std::string& error, bool keepExisting = false,
+                                              bool* existed = nullptr);
+
+// The files of a folder named "*.jsonl", by name.
+std::vector<std::filesystem::path> List(const std::filesystem::path& folder);
+
+}  // namespace isle::sdk::spill

@@ -2,6 +2,8 @@
 #include "data/data_wrapper_farm.h"
 
 #include "data/data_wrapper_map.h"
+#include <climits>
+
 #include "data/data_wrapper_state_fixture.h"
 
 namespace isle::data {
@@ -148,6 +150,12 @@ TEST_F(Islands, PlayTimeCountsOnlySessionsThatStartedInThePast) {
         EXPECT_EQ(map->totalPlayTime, c.played) << c.start;
         EXPECT_EQ(map->currentSessionStartTime, c.played != c.total ? 1000 : c.start) << c.start;
     }
+    // A damaged file's play time stops at the largest value instead of overflowing.
+    map->currentSessionStartTime = 400;
+    map->totalPlayTime = INT_MAX - 10;
+    EXPECT_EQ(DataWrapperMap::GetIslandTotalPlayTime(0), INT_MAX);
+    DataWrapperMap::UpdateIslandPlayTime(0);
+    EXPECT_EQ(map->totalPlayTime, INT_MAX);
     DataWrapperMap::StartIslandSession(0);
     EXPECT_EQ(map->currentSessionStartTime, 1000);
     EXPECT_EQ(DataWrapperMap::GetIslandTotalPlayTime(9), 0);

@@ -2,6 +2,7 @@
 #include "data/data_wrapper_item.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "data/config_wrapper_decoration.h"
 #include "data/config_wrapper_item.h"
@@ -20,6 +21,9 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 bool IsDecorationKind(const std::string& id) { return StartsWith(id, "d_"); }
 bool IsCountedGood(const std::string& id) { return StartsWith(id, "m_") || StartsWith(id, "t_"); }
 int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, 0, DataWrapperItem::MAX_AMOUNT)); }
+// The running total is not bounded like the amounts, and loaded counts are not bounded at all: it
+// saturates instead of overflowing.
+int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 int MaxEnergy() { return DataWrapperInfo::MaxEnergy(); }
 void StampEnergy(GameData& data) {
@@ -126,7 +130,7 @@ void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) 
     if (ConfigWrapperItem::IsFish(id)) {
         for (int i = 0; i < amount; ++i) Instance()->gameData->fishs.push_back(id);
     } else if (IsCountedGood(id)) {
-        Instance()->inventoryCount += amount;
+        Instance()->inventoryCount = Saturate(static_cast<long long>(Instance()->inventoryCount) + amount);
     }
     DataWrapperQuest::GetAchievement(AchievementType::ReceiveItem, id)->count += amount;
     wrapper::Send(frame::Message(frame::QenMessageType::OnReceiveItem, id, amount, isRemove));
@@ -144,7 +148,7 @@ void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
     }
     AddItemToDictIfNeeded(id);
     if (CountObject* rec = Record(id)) rec->countValue = Clamp(static_cast<long long>(rec->countValue) - amount);
-    if (IsCountedGood(id)) Instance()->inventoryCount -= amount;
+    if (IsCountedGood(id)) Instance()->inventoryCount = Saturate(static_cast<long long>(Instance()->inventoryCount) - amount);
     DataWrapperQuest::GetAchievement(AchievementType::ConsumeItem, id)->count += amount;
     wrapper::Send(frame::Message(frame::QenMessageType::OnConsumeItem, id, amount));
     wrapper::Send(frame::Message(frame::QenMessageType::OnDataChange));
@@ -152,10 +156,10 @@ void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
 
 int DataWrapperItem::GetInventoryQuantity() {
     if (!Instance() || !Instance()->gameData) return 0;
-    int sum = 0;
+    long long sum = 0;
     for (const auto& [id, pos] : Instance()->inventory)
         if (IsCountedGood(id) && !ConfigWrapperItem::IsFish(id)) sum += Instance()->gameData->inventory[pos].countValue;
-    return sum;
+    return Saturate(sum);
 }
 
 void DataWrapperItem::SetCounter(const std::string& id, int value) {

@@ -2,6 +2,8 @@
 // decorations going to storage as instances.
 #include "data/data_wrapper_item.h"
 
+#include <climits>
+
 #include "data/data_wrapper_state_fixture.h"
 
 namespace isle::data {
@@ -52,6 +54,17 @@ TEST_F(Inventory, InitialTotalCountsMaterialsAndToolsButNotFishAndDuplicatesKeep
     DataWrapperItem::AddItem("t_01", 1);
     EXPECT_EQ(data.inventory[1].countValue, 8);  // only the first record of an id moves
     EXPECT_EQ(data.inventory[4].countValue, 7);
+}
+
+TEST_F(Inventory, HugeLoadedCountsSaturateTheTotalInsteadOfOverflowing) {
+    data.inventory = {CountObject("m_01", 2000000000), CountObject("t_01", 2000000000)};
+    Start();
+    EXPECT_EQ(DataWrapperItem::InventoryCount(), INT_MAX);
+    DataWrapperItem::AddItem("m_01", 5);
+    EXPECT_EQ(DataWrapperItem::InventoryCount(), INT_MAX);
+    DataWrapperItem::SetInventoryCount(INT_MIN + 1);
+    DataWrapperItem::RemoveItem("m_01", 5);
+    EXPECT_EQ(DataWrapperItem::InventoryCount(), INT_MIN);
 }
 
 TEST_F(Inventory, QueriesMakeZeroRecordsExceptForAnEmptyId) {

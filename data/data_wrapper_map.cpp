@@ -1,6 +1,10 @@
 // Island list, stamps and play time.
 #include "data/data_wrapper_map.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "data/config_wrapper_map.h"
 #include "engine/log.h"
 #include "frame/utils.h"
@@ -33,6 +37,11 @@ std::optional<int64_t> DayStart(const std::string& text) {
     frame::DateTime date = frame::Utils::ToDateTime(text, '/');
     if (date == frame::DateTime::MinValue()) return std::nullopt;
     return static_cast<int64_t>(frame::Utils::ConvertToUnixTime(date));
+}
+
+// A loaded play time is not bounded; adding a session saturates instead of overflowing.
+int PlusSession(int total, int seconds) {
+    return static_cast<int>(std::min<int64_t>(int64_t{total} + seconds, INT_MAX));
 }
 
 }  // namespace
@@ -86,7 +95,7 @@ void DataWrapperMap::UpdateIslandPlayTime(int mapId) {
     if (!map) return;
     int now = wrapper::Now();
     if (map->currentSessionStartTime > 0 && map->currentSessionStartTime < now) {
-        map->totalPlayTime += now - map->currentSessionStartTime;
+        map->totalPlayTime = PlusSession(map->totalPlayTime, now - map->currentSessionStartTime);
         map->currentSessionStartTime = now;
     }
 }
@@ -96,7 +105,7 @@ int DataWrapperMap::GetIslandTotalPlayTime(int mapId) {
     if (!map) return 0;
     int now = wrapper::Now();
     if (map->currentSessionStartTime > 0 && map->currentSessionStartTime < now)
-        return map->totalPlayTime + (now - map->currentSessionStartTime);
+        return PlusSession(map->totalPlayTime, now - map->currentSessionStartTime);
     return map->totalPlayTime;
 }
 

@@ -176,16 +176,16 @@ OrderState DataWrapperOrder::Draw(const OrderBoardData& data, int index, const s
     std::vector<std::string> candidates;
     for (const std::string& id : items)
         if (unlockedWithValue(id) && ConfigWrapperItem::GetItemCost(id) <= range.max) candidates.push_back(id);
-    if (candidates.empty()) {
-        wrapper::NotifyShow(engine::TextFormat::Format("Cannot create order: No available items for level {0}", level));
-        return OrderState(Id(index), {CountObject(LAST_RESORT_ITEM, 1)}, index);
-    }
     if (excluded) {
         std::vector<std::string> kept;
         for (const std::string& id : candidates)
             if (!isExcluded(id)) kept.push_back(id);
         if (kept.empty()) wrapper::NotifyShow("No available items after exclusion. Using all possible items.");
         else candidates = std::move(kept);
+    }
+    if (candidates.empty()) {
+        wrapper::NotifyShow(engine::TextFormat::Format("Cannot create order: No available items for level {0}", level));
+        return OrderState(Id(index), {CountObject(LAST_RESORT_ITEM, 1)}, index);
     }
 
     std::vector<CountObject> lines;

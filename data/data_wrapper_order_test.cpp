@@ -92,6 +92,11 @@ TEST_F(Orders, WithoutCandidatesTheFallbacksTakeOver) {
     OrderState none = DataWrapperOrder::GenerateRandomOrder(Board(), 4);
     EXPECT_EQ(none.requirement, (std::vector<CountObject>{CountObject("m_01", 1)}));
     EXPECT_EQ(toasts, (Strings{"Cannot create order: No available items for level 1"}));
+    toasts.clear();
+    OrderState boat = DataWrapperOrder::GenerateRandomOrderWithExclusion(Board(), 5, {"m_01"});
+    EXPECT_EQ(boat.requirement, (std::vector<CountObject>{CountObject("m_01", 1)}));
+    EXPECT_EQ(toasts, (Strings{"No available items after exclusion. Using all possible items.",
+                               "Cannot create order: No available items for level 1"}));
 
     // Every candidate excluded and the fallback barred from them too.
     Tier(100, 150, 4, 5);

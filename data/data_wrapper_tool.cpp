@@ -2,6 +2,8 @@
 #include "data/data_wrapper_tool.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "data/config_wrapper_item.h"
 #include "data/data_wrapper_item.h"
@@ -27,6 +29,9 @@ long Position(const Queue& q, const std::shared_ptr<ToolState>& item) {
     return it == q.end() ? -1 : static_cast<long>(it - q.begin());
 }
 
+// Stamps and table times come from files; their sums must not overflow.
+int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
 bool RemoveFromIsland(MapState& map, const std::shared_ptr<ToolState>& item) {
     auto it = std::find(map.toolStates.begin(), map.toolStates.end(), item);
     if (it == map.toolStates.end()) return false;
@@ -38,11 +43,15 @@ bool RemoveFromIsland(MapState& map, const std::shared_ptr<ToolState>& item) {
 
 int DataWrapperTool::CraftSeconds(const ToolState& state) {
     const ToolData* row = ConfigWrapperItem::GetToolData(state.id);
-    return row ? row->craftTime * 60 : 0;
+    return row ? Saturate(int64_t{row->craftTime} * 60) : 0;
+}
+
+int DataWrapperTool::EndTime(const ToolState& state) {
+    return Saturate(int64_t{state.timeStampCreate} + CraftSeconds(state));
 }
 
 int DataWrapperTool::RemainingSeconds(const ToolState& state, int now) {
-    return std::clamp(EndTime(state) - now, 0, CraftSeconds(state));
+    return static_cast<int>(std::clamp<int64_t>(int64_t{EndTime(state)} - now, 0, CraftSeconds(state)));
 }
 
 std::vector<std::shared_ptr<ToolState>> DataWrapperTool::GetCraftingToolsByBuildingId(const std::string& buildingId) {
@@ -74,7 +83,9 @@ std::shared_ptr<ToolState> DataWrapperTool::CraftTool(const std::string& id, con
     }
     int now = wrapper::Now();
     // The whole queue, unshown items too, so the new item never overlaps one.
-    for (const auto& queued : FullQueue(*mapPtr, craftFromID)) state->timeStampCreate += RemainingSeconds(*queued, now);
+    int64_t start = state->timeStampCreate;
+    for (const auto& queued : FullQueue(*mapPtr, craftFromID)) start += RemainingSeconds(*queued, now);
+    state->timeStampCreate = Saturate(start);
     mapPtr->toolStates.push_back(state);
     return state;
 }

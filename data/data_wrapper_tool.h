@@ -28,7 +28,7 @@ public:
 
     // Seconds: the tool row's craftTime (minutes) x 60; 0 for an unknown item.
     static int CraftSeconds(const ToolState& state);
-    static int EndTime(const ToolState& state) { return state.timeStampCreate + CraftSeconds(state); }
+    static int EndTime(const ToolState& state);
     // End minus now, clamped to 0..craft time.
     static int RemainingSeconds(const ToolState& state, int now);
 };

@@ -2,6 +2,8 @@
 // sorting, and queues longer than the shown four.
 #include "data/data_wrapper_tool.h"
 
+#include <climits>
+
 #include "data/data_wrapper_state_fixture.h"
 
 namespace isle::data {
@@ -102,6 +104,17 @@ TEST_F(Crafting, ReadingALongQueueShowsFourAndDeletesNothing) {
     EXPECT_EQ(DataWrapperTool::GetCraftingToolsByBuildingId("b_smith").size(), 4u);
     EXPECT_EQ(map->toolStates.size(), 5u);
     EXPECT_TRUE(log.Contains("5 queued items"));
+}
+
+// Stamps of a damaged island file near the int limit: the times saturate instead of overflowing.
+TEST_F(Crafting, StampsNearTheLimitSaturate) {
+    now = 1000;
+    auto late = Queued("t_01", "b_smith", INT_MAX - 100);
+    EXPECT_EQ(DataWrapperTool::EndTime(*late), INT_MAX);
+    EXPECT_EQ(DataWrapperTool::RemainingSeconds(*late, now), 600);
+    EXPECT_EQ(DataWrapperTool::GetAllCraftingTools(), (StateList<ToolState>{late}));
+    auto next = DataWrapperTool::CraftTool("t_01", "b_smith");
+    EXPECT_EQ(next->timeStampCreate, 1600);
 }
 
 TEST_F(Crafting, CollectingGrantsOnceAndRemovesTheState) {

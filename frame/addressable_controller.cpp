@@ -245,11 +245,14 @@ void AddressableController::ForceCompletion() {
 }
 
 void AddressableController::DeleteOldBundles() {
-    std::set<std::string> keep;
-    if (auto text = Runtime::Current().assets().Get("bundle_active")) {
-        RemoteCatalog rc;
-        if (engine::ReadJson(*text, rc, CLS)) keep.insert(rc.m_InternalIds.begin(), rc.m_InternalIds.end());
+    // Without the list of current bundles every cached bundle would look old: delete nothing.
+    RemoteCatalog rc;
+    auto text = Runtime::Current().assets().Get("bundle_active");
+    if (!text || !engine::ReadJson(*text, rc, CLS)) {
+        Log::Error(CLS, "Error during bundle cleanup: the bundle_active asset is missing or malformed");
+        return;
     }
+    std::set<std::string> keep(rc.m_InternalIds.begin(), rc.m_InternalIds.end());
     namespace fs = std::filesystem;
     fs::path root = Catalog().CacheRoot();
     std::error_code ec;

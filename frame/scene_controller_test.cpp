@@ -33,6 +33,21 @@ TEST_F(SceneControllerTest, ACatalogueChangeShowsTheBarRisingToOneAndEndsWithout
     EXPECT_EQ(sc->currentScene, "MAP_0");
 }
 
+TEST_F(SceneControllerTest, AResetDuringTheFadeOutIsTheSceneTheNextChangeLeaves) {
+    rt.scenes().LoadScene("Splash");
+    auto* sc = SceneController::Instance();
+    sc->currentScene = "Splash";
+    sc->LoadScene("MAP_0", true, true);
+    for (int i = 0; i < 600 && rt.scenes().GetActiveScene()->name() != "MAP_0"; ++i) rt.Step(1.0f / 60);
+    ASSERT_TRUE(sc->IsTransitionRunning());  // the loading screen is fading out
+    EXPECT_EQ(sc->currentScene, "MAP_0");
+    sc->LoadSceneInstantly("Reset");
+    rt.StepFor(2.0f, 1.0f / 30);
+    EXPECT_FALSE(sc->IsTransitionRunning());
+    EXPECT_EQ(sc->currentScene, "Reset");
+    EXPECT_EQ(rt.scenes().GetActiveScene()->name(), "Reset");
+}
+
 TEST_F(SceneControllerTest, ASecondBuiltInChangeWaitsForTheFirst) {
     auto* sc = SceneController::Instance();
     sc->LoadScene("Splash", false, false);

@@ -141,6 +141,31 @@ TEST_F(BundleTest, AfterAnUpdateOldBundlesGoAndTheGateWaitsForTheNewOnes) {
     EXPECT_EQ(splash->openedScene, "IntroScene");
 }
 
+TEST_F(BundleTest, AnUnreadableListOfCurrentBundlesDeletesNothing) {
+    for (const char* active : {"", "{\"m_InternalIds\": [\"v2\""}) {
+        SCOPED_TRACE(active);
+        struct World : SplashWorld {
+            void TestBody() override {}
+        } w;
+        w.SetUp();
+        if (*active)
+            w.rt.assets().Set("bundle_active", active);
+        else
+            w.rt.assets().SetRoot(w.rt.files().root() / "no_content");  // nothing shipped
+        w.rt.assets().Set("level_bundle_data", FOUR_BUNDLES);
+        w.rt.prefs().SetString("build_version", "0.9.0");
+        w.level = 7;
+        auto kept = w.rt.files().root() / "BundleCache" / "island0" / "v2";
+        std::filesystem::create_directories(kept);
+        engine::LogCapture cap;
+        w.SetUpSplash();
+        w.Frames(4);
+        EXPECT_TRUE(std::filesystem::exists(kept));
+        EXPECT_TRUE(cap.Contains("AddressableController: Error during bundle cleanup: "));
+        EXPECT_EQ(w.rt.prefs().GetString("build_version"), w.rt.device().appVersion);
+    }
+}
+
 TEST_F(BundleTest, WithNoBundleArrivingTheSplashOpensAtTheFirstCheckAfterFortySeconds) {
     rt.assets().Set("level_bundle_data", FOUR_BUNDLES);
     rt.prefs().SetString("build_version", "0.9.0");

@@ -87,8 +87,10 @@ void TimeManager::Start() {
     // A plain preference must not move every timer of a player's game.
     USE_DEVICE_TIME_FOR_TESTING = false;
 #endif
-    RestartFetch();
+    // The counter first: a time that arrives inside the fetch's first step restarts it, and starting
+    // it after that would leave two counters running.
     StartCoroutine(PlayTimeCounter());
+    RestartFetch();
     if (auto* net = NetworkManager::Instance()) {
         engine::Ref<TimeManager> self(this);
         lostToken_ = net->onInternetConnectionLost.Subscribe([self] {

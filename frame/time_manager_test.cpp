@@ -200,3 +200,14 @@ TEST(PlayerPrefControllerTest, FreshDefaultsAndBoolRules) {
     PlayerPrefController::SetFBUserName("Mara F");
     EXPECT_EQ(PlayerPrefController::PreferredUsername(), "Mara F");
 }
+
+TEST_F(TimeManagerTest, ATimeThatArrivesAtOnceLeavesOnePlayTimeCounter) {
+    int minutes = 0;
+    TimeManager::Hooks().addTotalPlayTimeMinute = [&] { ++minutes; };
+    ToviController::Get().getServerTime = [](ToviController::TimeSuccess ok, ToviController::TimeFailure) { ok(T); };
+    auto* clock = AddClock();
+    rt.Step(0.016f);
+    ASSERT_TRUE(clock->IsValid());
+    rt.StepFor(125.0f, 0.5f);
+    EXPECT_EQ(minutes, 2);
+}

@@ -13,23 +13,12 @@
 #include "sdk/analytics/event_background_service.h"
 #include "sdk/analytics/event_item.h"
 #include "sdk/analytics/event_queue.h"
+#include "sdk/core/utils.h"
 
 namespace isle::sdk {
 
 enum class LevelTrackingStatus : int32_t { start = 0, win = 1, lose = 2, quit = 3 };
 enum class TaskQuestStatus : int32_t { start = 0, candone = 1, done = 2 };
-enum class AdType : int32_t {
-    interstitial = 1,
-    videoReward = 2,
-    banner = 3,
-    interstitialReward = 4,
-    native = 5,
-    appOpenAd = 6,
-    collapsibleBanner = 7,
-    MREC = 8,
-    offerWall = 9,
-    banner300x250 = 10,
-};
 enum class AdActionType : int32_t { start = 0, show = 1, click = 2, end = 4, view = 3 };
 enum class FlowType : int32_t { earn = 1, spend = 2 };
 enum class AdPlatform : int32_t { Ironsource = 1, Applovin = 2, GoogleMobileAds = 3 };

@@ -508,6 +508,21 @@ Rect OwnRect(const Component& c) {
 }
 }  // namespace
 
+// Children side by side along one axis: the sum of their extents plus spacing along it, the largest
+// across it.
+Vec2 LayoutGroup::StackedSize(bool horizontal) const {
+    float along = 0, across = 0;
+    auto kids = LayoutChildren();
+    for (RectTransform* c : kids) {
+        Rect r = c->rect();
+        along += horizontal ? r.width : r.height;
+        across = std::max(across, horizontal ? r.height : r.width);
+    }
+    if (kids.size() > 1) along += spacing * static_cast<float>(kids.size() - 1);
+    float w = horizontal ? along : across, h = horizontal ? across : along;
+    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+}
+
 void VerticalLayoutGroup::SetLayout() {
     Rect own = OwnRect(*this);
     float top = own.y + own.height - padding.top;
@@ -517,16 +532,7 @@ void VerticalLayoutGroup::SetLayout() {
     }
 }
 
-Vec2 VerticalLayoutGroup::PreferredSize() const {
-    float w = 0, h = 0;
-    auto kids = LayoutChildren();
-    for (RectTransform* c : kids) {
-        w = std::max(w, c->rect().width);
-        h += c->rect().height;
-    }
-    if (kids.size() > 1) h += spacing * static_cast<float>(kids.size() - 1);
-    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
-}
+Vec2 VerticalLayoutGroup::PreferredSize() const { return StackedSize(false); }
 
 void HorizontalLayoutGroup::SetLayout() {
     Rect own = OwnRect(*this);
@@ -537,16 +543,7 @@ void HorizontalLayoutGroup::SetLayout() {
     }
 }
 
-Vec2 HorizontalLayoutGroup::PreferredSize() const {
-    float w = 0, h = 0;
-    auto kids = LayoutChildren();
-    for (RectTransform* c : kids) {
-        h = std::max(h, c->rect().height);
-        w += c->rect().width;
-    }
-    if (kids.size() > 1) w += spacing * static_cast<float>(kids.size() - 1);
-    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
-}
+Vec2 HorizontalLayoutGroup::PreferredSize() const { return StackedSize(true); }
 
 int GridLayoutGroup::Columns() const {
     if (constraintCount > 0) return constraintCount;

@@ -332,6 +332,7 @@ public:
 
 protected:
     std::vector<RectTransform*> LayoutChildren() const;
+    Vec2 StackedSize(bool horizontal) const;
 };
 
 class HorizontalLayoutGroup : public Clonable<HorizontalLayoutGroup, LayoutGroup> {

@@ -7,6 +7,7 @@
 #include "data/config_map_object_data.h"
 #include "data/config_quest_data.h"
 #include "engine/log.h"
+#include "isle/source_dir.h"
 
 namespace isle::data {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/files.h"
 #include "engine/runtime.h"
 #include "frame/cloud_seams.h"
+#include "isle/source_dir.h"
 
 namespace isle::data {
 

@@ -29,6 +29,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "frame/constants.h"
+#include "isle/source_dir.h"
 
 namespace isle::data {
 namespace {

@@ -9,10 +9,7 @@
 #include <unistd.h>
 
 #include "engine/log.h"
-
-#ifndef ISLE_SOURCE_DIR
-#define ISLE_SOURCE_DIR "."
-#endif
+#include "isle/source_dir.h"
 
 namespace isle::engine {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "isle/source_dir.h"
 
 using namespace isle::engine;
 

@@ -2,8 +2,8 @@
 // large island: 2,000 map objects and 400 achievement counters.
 #include <benchmark/benchmark.h>
 
-#include "data/map_state.h"
-#include "data/save_record.h"
+#include "data/save/map_state.h"
+#include "data/save/save_record.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 

@@ -1,0 +1,116 @@
+// Order tables.
+#include "data/config/config_wrapper_order.h"
+
+#include <charconv>
+
+#include "data/config/config_loader.h"
+
+namespace isle::data {
+namespace {
+const std::vector<OrderRewardData> NO_REWARDS;
+const std::vector<std::string> NO_IDS;
+
+void IndexTiers(const OrderBoardBase& base, std::unordered_map<std::string, const OrderBoardData*>& tiers) {
+    tiers.clear();
+    for (const OrderBoardData& tier : base.orderBoardDatas) tiers[std::to_string(tier.level)] = &tier;
+}
+}  // namespace
+
+void ConfigWrapperOrder::LoadConfig(const ConfigSource& source) {
+    SetInstance();
+    source_ = &source;
+    orderBoardRewardDatas = LoadTable<OrderRewardData>(source, "ConfigOrderRewards");
+    tradeBoatRewardDatas = LoadTable<OrderRewardData>(source, "ConfigTradeBoatRewards");
+    ReadLeaderboardMilestones(source);
+
+    orderBoardBase = {};
+    if (!ReadObjectWithFallback(source, "ConfigOrdersBoard", "Config/ConfigOrdersBoard", orderBoardBase))
+        orderBoardBase = {};
+    IndexTiers(orderBoardBase, orderBoards);
+    tradeBoatBase = {};
+    if (!ReadObjectWithFallback(source, "ConfigTradeBoat", "Config/ConfigTradeBoat", tradeBoatBase))
+        tradeBoatBase = {};
+    IndexTiers(tradeBoatBase, tradeBoat);
+
+    orderBoardRewards.clear();
+    for (const OrderRewardData& r : orderBoardRewardDatas) orderBoardRewards[r.id] = &r;
+}
+
+void ConfigWrapperOrder::ReadLeaderboardMilestones(const ConfigSource& source) {
+    auto records =
+        ReadArrayWithFallback<LeaderboardMilestoneData>(source, "leader_board_milestone", "Config/leader_board_milestone");
+    leaderboardMilestonesByScoreType.clear();
+    scoreTypes.clear();
+    for (LeaderboardMilestoneData& r : records) {
+        if (!leaderboardMilestonesByScoreType.count(r.scoreType)) scoreTypes.push_back(r.scoreType);
+        leaderboardMilestonesByScoreType[r.scoreType] = std::move(r.milestones);  // a later record replaces
+    }
+}
+
+void ConfigWrapperOrder::LoadLeaderboardMilestones() {
+    if (_instance && _instance->source_) _instance->ReadLeaderboardMilestones(*_instance->source_);
+}
+
+const OrderBoardData* ConfigWrapperOrder::TierByLevel(
+    const std::unordered_map<std::string, const OrderBoardData*>& tiers, int level) {
+    const OrderBoardData* best = nullptr;
+    long bestKey = 0;
+    for (const auto& [key, tier] : tiers) {
+        long k = 0;
+        auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), k);
+        if (ec != std::errc{} || end != key.data() + key.size()) continue;  // not a number
+        if (k > level) continue;
+        if (!best || k > bestKey) {
+            best = tier;
+            bestKey = k;
+        }
+    }
+    return best;
+}
+
+const OrderBoardData* ConfigWrapperOrder::GetOrderBoardDataByLevel(int level) {
+    return _instance ? TierByLevel(_instance->orderBoards, level) : nullptr;
+}
+
+const OrderBoardData* ConfigWrapperOrder::GetTradeBoatDataByLevel(int level) {
+    return _instance ? TierByLevel(_instance->tradeBoat, level) : nullptr;
+}
+
+const std::vector<std::string>& ConfigWrapperOrder::GetListItems() {
+    return _instance ? _instance->orderBoardBase.listItem : NO_IDS;
+}
+
+std::string ConfigWrapperOrder::GetOrderRewardId(const std::string& sourceId, int index) {
+    return sourceId + "_" + std::to_string(index);
+}
+
+const OrderRewardData* ConfigWrapperOrder::GetOrderRewardData(const std::string& id) {
+    if (!_instance) return nullptr;
+    auto it = _instance->orderBoardRewards.find(id);
+    return it == _instance->orderBoardRewards.end() ? nullptr : it->second;
+}
+
+const std::vector<OrderRewardData>& ConfigWrapperOrder::GetTradeBoatRewardsData() {
+    return _instance ? _instance->tradeBoatRewardDatas : NO_REWARDS;
+}
+
+const std::vector<OrderRewardData>& ConfigWrapperOrder::GetOrderBoardRewardsData() {
+    return _instance ? _instance->orderBoardRewardDatas : NO_REWARDS;
+}
+
+const std::vector<LeaderboardRewardData>* ConfigWrapperOrder::GetLeaderboardMilestonesByScoreType(
+    const std::string& scoreType) {
+    if (!_instance) return nullptr;
+    auto it = _instance->leaderboardMilestonesByScoreType.find(scoreType);
+    return it == _instance->leaderboardMilestonesByScoreType.end() ? nullptr : &it->second;
+}
+
+bool ConfigWrapperOrder::HasMilestonesForScoreType(const std::string& scoreType) {
+    return GetLeaderboardMilestonesByScoreType(scoreType) != nullptr;
+}
+
+const std::vector<std::string>& ConfigWrapperOrder::GetAvailableScoreTypes() {
+    return _instance ? _instance->scoreTypes : NO_IDS;
+}
+
+}  // namespace isle::data

@@ -1,0 +1,146 @@
+// The save controller: owns the player's GameData for the whole run, loads it at start-up with its
+// fallbacks, validates and cleans it, loads islands on demand and writes the save files when flagged.
+//
+// Index: fields · start-up · loading (data_controller.cpp) · validation (data_controller_validation.cpp)
+//        · writing (data_controller_save.cpp) · timing tasks (data_controller_tasks.cpp)
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "data/save/data_controller_delay_saver.h"
+#include "data/save/data_controller_island_writer.h"
+#include "data/save/data_controller_links.h"
+#include "data/save/game_data.h"
+#include "engine/ref.h"
+#include "engine/task.h"
+#include "frame/game_manager.h"
+#include "frame/manager_container.h"
+
+namespace isle::data {
+
+class DataController : public frame::GameManager {
+public:
+    static constexpr const char* fileName = "data.dat";
+    static constexpr const char* fileBackupName = "data_backup.dat";
+    static constexpr const char* FRIEND_DATA_FILE = "friend_data.dat";
+    static constexpr const char* FRIEND_MAP_FILE_PREFIX = "FRIEND_MAP_";
+    static constexpr int MAX_BRIDGES_PER_MAP = 100;
+    static constexpr int MAX_FARMS_PER_MAP = 1000;
+    static constexpr int MAX_TREES_PER_MAP = 1000;
+    static constexpr int MAX_DECORATIONS_PER_MAP = 5000;
+    static constexpr int MAX_FOLLOW_IDS = 1000;
+    static constexpr int ENERGY_PERIOD_SECONDS = 90;
+    static constexpr const char* INTRO_DONE_TUTORIAL = "tt0_1_7";
+    // Where a file that yields no valid record is moved before anything can copy it over a backup.
+    static constexpr const char* INVALID_SUFFIX = ".invalid";
+
+    // ---- fields ---------------------------------------------------------------------------------
+    std::shared_ptr<GameData> gameData;
+    std::string gameDataBackUp;  // pending player snapshot (tutorial or visit backup)
+    std::string mapDataBackUp;   // pending island snapshot, carrying its own id
+    std::string friendDataBackup;
+    std::string friendMapDataBackup;
+    std::shared_ptr<GameData> friendGameData;
+    std::shared_ptr<MapState> friendCurrentMap;
+    int originalUserWhaleVisitCount = -1;
+    std::string originalUserAccountId;
+    std::vector<DataWrapperEntry> dataWrappers;
+    bool shouldSave = false;
+    bool shouldSaveMap = false;
+    engine::Ref<DataControllerDelaySaver> dataSaver;
+    float autoPushIntervalSeconds = 30;
+    bool enableAutoPush = true;
+    float lastAutoPushTime = 0;
+
+    DataController();
+    ~DataController() override;
+
+    void Initialize() override;
+    std::type_index GetManagerType() const override { return typeid(DataController); }
+
+    // The friend's data while visiting and one is loaded, else the player's.
+    std::shared_ptr<GameData> CurrentGameData() const;
+    std::shared_ptr<MapState> CurrentMap() const;
+    bool HasCheat() const { return gameData && gameData->hasCheat; }
+    void SetHasCheat(bool v) {
+        if (gameData) gameData->hasCheat = v;
+    }
+    // The controller initialised on the current runtime (null before Initialize).
+    static DataController* Self();
+    // The follow manager is registered and in visitor mode.
+    static bool IsVisiting();
+
+    // ---- loading --------------------------------------------------------------------------------
+    void LoadData(bool isBackup);
+    std::shared_ptr<MapState> LoadMapData(int mapId, bool forceNewData, bool isBackup);
+    void ResetData();
+    std::shared_ptr<MapState> CreateNewMap(int mapId);
+    void InitializeWrappers();
+    void LoadOnlyNeededMaps();
+    void LoadUnlockedMaps();
+    void LoadAllMap();
+    void ResetDataMap(int mapId);
+    void SaveData(bool includeMap);
+
+    // ---- validation -----------------------------------------------------------------------------
+    static bool ValidateGameData(const GameData* data);
+    static bool ValidateMapDataForSave(const MapState* map);
+    static bool ValidateMapDataForLoad(const MapState* map);
+    static void CleanDuplicatePositionData(MapState* map);
+    static void FixMapDataCount(GameData* data);
+    // Other players fill the follow lists: over the cap they are cut (default friend kept first).
+    static void TrimFollowLists(GameData* data);
+
+    // ---- writing --------------------------------------------------------------------------------
+    void CheckSaveData(bool force);
+    void SaveMap(int mapId);
+    void SaveMapImmediate(int mapId, const std::shared_ptr<MapState>& map);
+    void ForceSaveCurrentMap();
+    void ForceSaveMapToFile(int mapId);
+    void ForceSaveAllMapDataToFiles();
+    void SaveAllData();
+    void SaveBackUp();
+    void ClearDataBackUp();
+    void SyncUserDataBeforeSave();
+    // Returns once the island writer has finished every request made so far.
+    void WaitForIslandWrites();
+
+    // ---- automatic upload -----------------------------------------------------------------------
+    bool ShouldAutoPushToCloud() const;
+    void AutoPushToCloud();
+    void ResetAutoPushTimer();
+
+    // ---- timing tasks ---------------------------------------------------------------------------
+    engine::Task CountDownTime();
+    void CountDountTime();  // one more energy task; nothing in the game calls it
+    engine::Task LoadLanguage();
+    engine::Task LogLevel();
+
+    // Path of a save file in the persistent data folder.
+    static std::filesystem::path SavePath(const std::string& name);
+
+private:
+    struct PlayerRead;
+    PlayerRead ReadPlayerFile(const std::filesystem::path& path);
+    void AfterPlayerLoaded();
+    void RegisterMap(const std::shared_ptr<MapState>& map);
+    void MoveIslandFilesAside();
+    enum class PlayerWrite { Written, Failed, NoText };
+    PlayerWrite WritePlayerText(const std::string& json, bool copyBackup, const char* what);
+    void AddEnergy(int n, int64_t now);
+    void EnergyPass();
+    void StartTask(engine::Task task);
+    std::shared_ptr<MapState> FindMap(int mapId, bool last) const;
+
+    IslandWriter islandWriter_;
+    std::vector<frame::CoroutineHandle> tasks_;
+};
+
+// Moves `file` to `file` + ".invalid" (replacing an older one); false when it cannot.
+bool MoveAside(const std::filesystem::path& file);
+
+}  // namespace isle::data

@@ -1,0 +1,195 @@
+// Crash safety of the save files: a child process (this test binary, re-run on its own child test)
+// saves in a loop and is killed at seeded random moments; every next start must load the last or the
+// previous save, never a new player.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "data/save/data_controller_fixture.h"
+#include "engine/files.h"
+
+namespace isle::data {
+namespace {
+using testing::Island;
+using testing::IslandRows;
+using testing::Player;
+using testing::TempFolder;
+
+constexpr const char* DIR_ENV = "ISLE_SAVE_CRASH_DIR";
+constexpr const char* FD_ENV = "ISLE_SAVE_CRASH_FD";
+constexpr int ISLANDS = 3;
+
+// A game on `dir` with the island table and a started clock.
+struct Game {
+    std::unique_ptr<engine::Runtime> rt;
+    ConfigWrapperMap mapTable;
+    std::unique_ptr<DataController> dc;
+
+    explicit Game(const std::filesystem::path& dir) {
+        engine::RuntimeOptions options;
+        options.dataFolder = dir;
+        rt = std::make_unique<engine::Runtime>(options);
+        auto config = std::make_shared<FakeConfigData>();
+        config->assets["Config/ConfigMapDatas"] = IslandRows(ISLANDS);
+        config->assets["Config/ConfigMapEventDatas"] = "[]";
+        mapTable.LoadConfig(MakeFakeSource(config));
+        frame::TimeManager::State().HasInit = true;
+        frame::TimeManager::State().unixTimeNow = 1767225600;
+        dc = std::make_unique<DataController>();
+        dc->Initialize();
+    }
+    ~Game() {
+        if (dc) dc->WaitForIslandWrites();
+        dc.reset();
+    }
+    MapState* Island0() const {
+        for (auto& m : dc->gameData->maps)
+            if (m && m->id == 0) return m.get();
+        return nullptr;
+    }
+};
+
+void Say(int fd, const std::string& line) {
+    const std::string out = line + "\n";
+    [[maybe_unused]] auto n = ::write(fd, out.data(), out.size());
+}
+
+// The child: saves the player and island 0 in a loop, reporting each completed save, until killed.
+TEST(SaveCrash, DISABLED_ChildSavesInALoop) {
+    const char* dir = std::getenv(DIR_ENV);
+    const char* fd = std::getenv(FD_ENV);
+    if (!dir || !fd) GTEST_SKIP() << "run by SaveCrash.KilledSaverRestartsFromALastSave";
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    const int out = std::atoi(fd);
+    Game game(dir);
+    int n = game.dc->gameData->exp;
+    Say(out, "ready " + std::to_string(n));
+    const auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // should the parent vanish
+    const pid_t parent = ::getppid();
+    while (std::chrono::steady_clock::now() < stopAt && ::getppid() == parent) {
+        ++n;
+        game.dc->gameData->exp = n;
+        game.Island0()->totalPlayTime = n;
+        game.dc->SaveData(true);
+        game.dc->CheckSaveData(true);
+        game.dc->WaitForIslandWrites();
+        Say(out, "saved " + std::to_string(n));
+    }
+}
+
+// Reads the child's lines until `deadline` (or its end); updates the last completed save.
+bool ReadUntil(int fd, std::chrono::steady_clock::time_point deadline, std::string& buffer, int& lastSaved,
+               bool& ready, bool stopAtReady) {
+    for (;;) {
+        size_t nl;
+        while ((nl = buffer.find('\n')) != std::string::npos) {
+            const std::string line = buffer.substr(0, nl);
+            buffer.erase(0, nl + 1);
+            if (line.rfind("saved ", 0) == 0) lastSaved = std::stoi(line.substr(6));
+            if (line.rfind("ready ", 0) == 0) {
+                ready = true;
+                lastSaved = std::stoi(line.substr(6));
+                if (stopAtReady) return true;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return true;
+        char chunk[4096];
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got <= 0) return false;  // the child ended
+        buffer.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+TEST(SaveCrash, KilledSaverRestartsFromALastSave) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    TempFolder folder;
+    {
+        // A returning player to start from: a first start that is killed would rightly be new.
+        engine::RuntimeOptions options;
+        options.dataFolder = folder.path;
+        engine::Runtime rt(options);
+        ASSERT_TRUE(SaveRecord::WriteText(folder.path / "data.dat", std::nullopt, engine::WriteJson(Player(0))));
+        ASSERT_TRUE(SaveRecord::WriteText(folder.path / "MAP_0.dat", std::nullopt, engine::WriteJson(Island(0, 0))));
+    }
+    std::mt19937 random(20261227);
+    constexpr int KILLS = 250;
+    int expected = 0;        // the last save of the player file known complete
+    int expectedIsland = 0;  // the same for the island file, which is written after the player file
+    int savesSeen = 0;
+    for (int round = 0; round < KILLS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        ::fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
+            ::setenv(DIR_ENV, folder.path.c_str(), 1);
+            ::setenv(FD_ENV, std::to_string(pipeFds[1]).c_str(), 1);
+            const char* args[] = {"/proc/self/exe", "--gtest_filter=SaveCrash.DISABLED_ChildSavesInALoop",
+                                  "--gtest_also_run_disabled_tests", nullptr};
+            ::execv("/proc/self/exe", const_cast<char* const*>(args));
+            ::_exit(127);
+        }
+        ::close(pipeFds[1]);
+        std::string buffer;
+        int lastSaved = expected;
+        bool ready = false;
+        const auto start = std::chrono::steady_clock::now();
+        // One kill in ten lands during start-up; the rest while saving.
+        if (random() % 10 == 0) {
+            ReadUntil(pipeFds[0], start + std::chrono::microseconds(random() % 120000), buffer, lastSaved, ready, true);
+        } else {
+            ReadUntil(pipeFds[0], start + std::chrono::seconds(10), buffer, lastSaved, ready, true);
+            ASSERT_TRUE(ready) << "the child did not start";
+            ReadUntil(pipeFds[0], std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 120000), buffer,
+                      lastSaved, ready, false);
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        // The child is gone: whatever it wrote before it died is in the pipe, up to its end.
+        ReadUntil(pipeFds[0], std::chrono::steady_clock::now() + std::chrono::seconds(10), buffer, lastSaved, ready, false);
+        ::close(pipeFds[0]);
+        if (ready) {
+            ASSERT_GE(lastSaved, expected);
+        }
+        savesSeen += lastSaved - expected;
+        if (lastSaved > expected) expectedIsland = lastSaved;
+
+        // Each file holds its last complete save, the one in flight, or at worst (its backup) the one before.
+        Game game(folder.path);
+        const GameData& loaded = *game.dc->gameData;
+        ASSERT_EQ(loaded.tutorials, std::vector<std::string>{"tt0_1_7"}) << "a new player after a kill";
+        ASSERT_EQ(loaded.level, 5);
+        ASSERT_GE(loaded.exp, lastSaved - 1);
+        ASSERT_LE(loaded.exp, lastSaved + 1);
+        ASSERT_NE(game.Island0(), nullptr);
+        const int island = game.Island0()->totalPlayTime;
+        ASSERT_GE(island, expectedIsland - 1) << "the island lost saves";
+        ASSERT_LE(island, lastSaved + 1);
+        ASSERT_LE(island, loaded.exp) << "the island is ahead of its player";
+        for (const auto& file : engine::ListFiles(folder.path))
+            ASSERT_EQ(file.string().find(DataController::INVALID_SUFFIX), std::string::npos) << file;
+        expected = loaded.exp;
+        expectedIsland = island;
+    }
+    EXPECT_GT(savesSeen, KILLS / 2) << "the child hardly saved: the kills did not test much";
+    std::printf("%d kills, %d saves reported\n", KILLS, savesSeen);
+}
+
+}  // namespace
+}  // namespace isle::data

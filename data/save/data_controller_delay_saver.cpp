@@ -1,0 +1,31 @@
+// Only a completed save check moves LocalDataTimeStamp, so once the interval is over the check runs
+// every frame and a change made then is written on the next frame.
+#include "data/save/data_controller_delay_saver.h"
+
+#include "data/save/data_controller_links.h"
+#include "engine/runtime.h"
+#include "frame/cloud_seams.h"
+
+namespace isle::data {
+
+void DataControllerDelaySaver::Init(std::function<void(bool force)> callback) {
+    saveCallback = std::move(callback);
+    LocalDataTimeStamp = static_cast<float>(engine::Runtime::Current().time().time);
+}
+
+void DataControllerDelaySaver::LateUpdate() {
+    const auto now = static_cast<float>(engine::Runtime::Current().time().time);
+    if (now - LocalDataTimeStamp > SAVE_INTERVAL_SECONDS && saveCallback) saveCallback(false);
+}
+
+void DataControllerDelaySaver::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    auto& links = DataControllerLinks::Get();
+    const bool visiting = links.isVisitorMode && links.isVisitorMode();
+    if (frame::FirebaseServiceController::Get().exists && links.isFullyAuthenticated &&
+        links.isFullyAuthenticated() && !visiting && links.postData)
+        links.postData(false, true);
+    if (saveCallback) saveCallback(true);
+}
+
+}  // namespace isle::data

@@ -1,0 +1,542 @@
+// The save controller's start-up fallbacks, validation and the writing of the save files.
+#include "data/save/data_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "data/save/data_controller_fixture.h"
+#include "data/save/data_controller_wiring.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_seams.h"
+#include "engine/files.h"
+#include "frame/cloud_seams.h"
+#include "frame/constants.h"
+#include "frame/player_pref_controller.h"
+
+namespace isle::data {
+namespace {
+using testing::Island;
+using testing::Player;
+using testing::SaveFixture;
+
+// ---- start-up and fallbacks ------------------------------------------------------------------
+
+TEST_F(SaveFixture, FirstStartMakesANewPlayerAndWritesNothing) {
+    auto& c = Start();
+    ASSERT_TRUE(c.gameData);
+    EXPECT_EQ(c.gameData->level, 1);
+    ASSERT_EQ(c.gameData->maps.size(), 1u);
+    auto island = c.gameData->maps[0];
+    EXPECT_EQ(island->id, 0);
+    ASSERT_EQ(island->bridgeStates.size(), 1u);
+    EXPECT_EQ(island->bridgeStates[0]->id, "br_0_0");
+    EXPECT_TRUE(island->bridgeStates[0]->isUnlocked);
+    EXPECT_EQ(c.gameData->mapDataCount, 1);
+    EXPECT_EQ(c.CurrentMap(), island);
+    rt->StepFor(120, 1.0f);
+    EXPECT_FALSE(Exists("data.dat"));
+    EXPECT_FALSE(Exists("MAP_0.dat"));
+}
+
+TEST_F(SaveFixture, PlayerFileFallsBackToItsBackupAndKeepsBadFilesAside) {
+    struct Case {
+        const char* name;
+        std::function<void(SaveFixture&)> plant;
+        int expectExp;  // -1: a new player
+        std::vector<std::string> asideFiles;
+        const char* logged;
+    };
+    auto goodMain = [](SaveFixture& f) { f.Plant("data.dat", Player(7)); };
+    auto goodBackup = [](SaveFixture& f) { f.Plant("data_backup.dat", Player(6)); };
+    auto truncatedMain = [](SaveFixture& f) {
+        auto bytes = *engine::ReadFile(f.Path("data.dat"));
+        f.PlantBytes("data.dat", bytes.substr(0, bytes.size() / 2));
+    };
+    auto invalidMain = [](SaveFixture& f) {
+        GameData bad = Player(9);
+        bad.level = 0;
+        f.Plant("data.dat", bad);
+    };
+    const std::vector<Case> cases = {
+        {"main good", [&](SaveFixture& f) { goodMain(f); goodBackup(f); }, 7, {}, nullptr},
+        {"main truncated, backup good",
+         [&](SaveFixture& f) { goodMain(f); truncatedMain(f); goodBackup(f); }, 6, {"data.dat.invalid"},
+         "LoadData: Error loading data from"},
+        {"main valid JSON but invalid, backup good",
+         [&](SaveFixture& f) { invalidMain(f); goodBackup(f); }, 6, {"data.dat.invalid"},
+         "LoadData: Loaded data validation failed"},
+        {"main empty text, backup good",
+         [&](SaveFixture& f) { f.PlantBytes("data.dat", SaveFile::EncodeEnvelope("")); goodBackup(f); }, 6,
+         {"data.dat.invalid"}, "LoadData: Deserialized data is empty"},
+        {"main not JSON, backup good",
+         [&](SaveFixture& f) { f.PlantText("data.dat", "{\"level\":"); goodBackup(f); }, 6, {"data.dat.invalid"},
+         "LoadData: Error loading data from"},
+        {"both bad",
+         [&](SaveFixture& f) {
+             goodMain(f);
+             truncatedMain(f);
+             f.PlantBytes("data_backup.dat", "garbage");
+         },
+         -1, {"data.dat.invalid", "data_backup.dat.invalid"}, "LoadData: Both main and backup files failed, resetting data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shut();
+        for (const auto& f : engine::ListFiles(folder.path)) std::filesystem::remove(f);
+        Boot();
+        c.plant(*this);
+        auto& dc = Start();
+        if (c.expectExp < 0) {
+            EXPECT_EQ(dc.gameData->exp, 0);
+            EXPECT_EQ(dc.gameData->level, 1);
+        } else {
+            EXPECT_EQ(dc.gameData->exp, c.expectExp);
+        }
+        for (const auto& aside : c.asideFiles) EXPECT_TRUE(Exists(aside)) << aside;
+        if (c.logged) {
+            EXPECT_TRUE(log->Contains(c.logged)) << c.logged;
+        }
+        // The next save never copies a bad file over the good backup.
+        dc.SaveData(false);
+        dc.CheckSaveData(true);
+        if (c.expectExp == 6) {
+            GameData backup;
+            ASSERT_TRUE(ReadBack("data_backup.dat", backup));
+            EXPECT_EQ(backup.exp, 6);
+        }
+    }
+}
+
+TEST_F(SaveFixture, IslandFileFallsBackToItsBackupThenToANewIsland) {
+    Plant("data.dat", Player(1));
+    MapState crowded = Island(0, 11);
+    for (int i = 0; i < 101; ++i) crowded.bridgeStates.push_back(std::make_shared<BridgeState>("br_0_x"));
+    Plant("MAP_0.dat", crowded);
+    Plant("MAP_0_backup.dat", Island(0, 22));
+    auto& dc = Restart();
+    ASSERT_TRUE(Map(0));
+    EXPECT_EQ(Map(0)->totalPlayTime, 22);
+    EXPECT_TRUE(Exists("MAP_0.dat.invalid"));
+
+    PlantBytes("MAP_0.dat", "nonsense");
+    PlantBytes("MAP_0_backup.dat", "");
+    Restart();
+    EXPECT_EQ(Map(0)->totalPlayTime, 0);
+    EXPECT_EQ(Map(0)->bridgeStates.size(), 1u);
+    EXPECT_TRUE(log->Contains("LoadMapData: Both main and backup files failed for map 0, creating new map"));
+    EXPECT_TRUE(Exists("MAP_0_backup.dat.invalid"));
+    (void)dc;
+}
+
+TEST_F(SaveFixture, DuplicateCellsAreCleanedOnLoadKeepingTheFirst) {
+    Plant("data.dat", Player(1));
+    MapState island = Island(0, 5);
+    for (const char* id : {"r_a", "r_b", "r_c"}) {
+        auto r = std::make_shared<ResourceState>(Vector2IntSerializable(engine::Vec2Int{2, 3}));
+        r->id = id;
+        island.resourceStates.push_back(r);
+    }
+    Plant("MAP_0.dat", island);
+    Restart();
+    ASSERT_EQ(Map(0)->resourceStates.size(), 1u);
+    EXPECT_EQ(Map(0)->resourceStates[0]->id, "r_a");
+    EXPECT_EQ(Map(0)->totalPlayTime, 5);
+    EXPECT_EQ(log->Count("CleanDuplicatePositionData: Removed duplicate resource at position (2, 3) in map 0"), 2u);
+    EXPECT_FALSE(log->Contains("ValidateMapDataForLoad"));
+}
+
+TEST_F(SaveFixture, TutorialUnderWayLoadsTheStateFromBeforeIt) {
+    GameData during = Player(50);
+    during.isPlayingTutorial = true;
+    Plant("data.dat", during);
+    Plant("data_backup.dat", Player(40));
+    Plant("MAP_0.dat", Island(0, 500));
+    Plant("MAP_0_backup.dat", Island(0, 400));
+    auto& dc = Restart();
+    EXPECT_EQ(dc.gameData->exp, 40);
+    EXPECT_EQ(Map(0)->totalPlayTime, 400);
+    EXPECT_FALSE(dc.gameData->isPlayingTutorial);
+}
+
+TEST_F(SaveFixture, PlayerWithoutTheIntroStartsNewAndOldIslandsAreKeptAside) {
+    GameData early = Player(3);
+    early.tutorials.clear();
+    Plant("data.dat", early);
+    Plant("MAP_0.dat", Island(0, 77));
+    Plant("MAP_2.dat", Island(2, 78));
+    auto& dc = Restart();
+    EXPECT_EQ(dc.gameData->exp, 0);
+    EXPECT_EQ(Map(0)->totalPlayTime, 0);
+    EXPECT_TRUE(log->Contains("ResetData"));
+    EXPECT_FALSE(Exists("MAP_0.dat"));
+    EXPECT_FALSE(Exists("MAP_2.dat"));
+    int keptIslands = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+        if (entry.is_directory() && entry.path().filename().string().rfind("old_islands_", 0) == 0)
+            for (const auto& f : std::filesystem::directory_iterator(entry.path())) keptIslands += f.is_regular_file();
+    EXPECT_EQ(keptIslands, 2);
+}
+
+TEST_F(SaveFixture, StartUpCallsItsNeighboursInOrder) {
+    Plant("data.dat", Player(1));
+    PlantBytes("MAP_0.dat", "broken");
+    Shut();
+    Boot();
+    std::vector<std::string> calls;
+    auto& links = DataControllerLinks::Get();
+    frame::FirebaseServiceController::Get().exists = true;
+    links.checkAndClearStaleFriendDataBackup = [&] { calls.push_back("stale friend backup"); };
+    links.initializeFollowDataFromLocal = [&] { calls.push_back("follow data"); };
+    links.syncAccountIdFromPlayerPrefsToGameData = [&] { calls.push_back("account id"); };
+    links.loadSideQuestsDict = [&] { calls.push_back("side quests"); };
+    links.saveErrorData = [&](const std::string&) { calls.push_back("cloud error log"); };
+    links.logBug = [&](const std::string& name, const std::string&) {
+        calls.push_back("bug " + name);
+        return true;
+    };
+    dc = std::make_unique<DataController>();
+    dc->dataWrappers.push_back({"Recorder", [&](std::shared_ptr<GameData> d) {
+                                    calls.push_back(d->isPlayingTutorial ? "wrappers (tutorial)" : "wrappers");
+                                }});
+    dc->dataWrappers.push_back({"Thrower", [](std::shared_ptr<GameData>) { throw std::runtime_error("boom"); }});
+    dc->Initialize();
+    EXPECT_EQ(calls, (std::vector<std::string>{"stale friend backup", "side quests", "follow data", "account id",
+                                               "wrappers"}));
+    EXPECT_TRUE(log->Contains("Thrower"));
+
+    // An unreadable player file goes to the cloud error log and to a bug report.
+    calls.clear();
+    PlantBytes("data.dat", "broken");
+    Plant("data_backup.dat", Player(2));
+    dc->LoadData(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"cloud error log", "bug Error Load Data"}));
+    EXPECT_TRUE(log->Contains("Log Bug Success"));
+    EXPECT_EQ(dc->gameData->exp, 2);
+}
+
+// ---- validation ------------------------------------------------------------------------------
+
+TEST_F(SaveFixture, ValidateGameDataRanges) {
+    struct Case {
+        const char* name;
+        std::function<void(GameData&)> change;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"as made", [](GameData&) {}, true},
+        {"level 0", [](GameData& d) { d.level = 0; }, false},
+        {"level 999", [](GameData& d) { d.level = 999; }, true},
+        {"level 1000", [](GameData& d) { d.level = 1000; }, false},
+        {"negative exp", [](GameData& d) { d.exp = -1; }, false},
+        {"mapDataCount = MaxMap", [&](GameData& d) { d.mapDataCount = islands; }, true},
+        {"mapDataCount past MaxMap", [&](GameData& d) { d.mapDataCount = islands + 1; }, false},
+        {"last island id", [&](GameData& d) { d.maps.push_back(std::make_shared<MapState>(Island(islands - 1, 0))); }, true},
+        {"island id MaxMap", [&](GameData& d) { d.maps.push_back(std::make_shared<MapState>(Island(islands, 0))); }, false},
+        {"empty island entry", [](GameData& d) { d.maps.push_back(nullptr); }, false},
+        {"101 tutorials", [](GameData& d) { d.tutorials.assign(101, "t"); }, false},
+        {"totalPlayTime too large", [](GameData& d) { d.totalPlayTime = 1000000000; }, false},
+    };
+    for (const auto& c : cases) {
+        GameData d = Player(0);
+        c.change(d);
+        EXPECT_EQ(DataController::ValidateGameData(&d), c.valid) << c.name;
+    }
+    EXPECT_FALSE(DataController::ValidateGameData(nullptr));
+}
+
+TEST_F(SaveFixture, OverfullFollowListsAreTrimmedAndThePlayerLoads) {
+    const std::string friendId = frame::Constants::SpecialID::FRIEND_ID;
+    GameData popular = Player(12);
+    popular.followerIds = {friendId};
+    for (int i = 0; i < 1500; ++i) popular.followerIds.push_back("fan" + std::to_string(i));
+    Plant("data.dat", popular);
+    auto& dc = Restart();
+    EXPECT_EQ(dc.gameData->exp, 12);
+    ASSERT_EQ(dc.gameData->followerIds.size(), 1000u);
+    EXPECT_EQ(dc.gameData->followerIds[0], friendId);
+    EXPECT_TRUE(log->Contains("TrimFollowLists: followerIds holds 1501 ids"));
+}
+
+TEST_F(SaveFixture, FixMapDataCountFollowsTheIslandsWithinTheTable) {
+    GameData d = Player(0);
+    d.maps = {std::make_shared<MapState>(Island(0, 0)), std::make_shared<MapState>(Island(3, 0))};
+    DataController::FixMapDataCount(&d);
+    EXPECT_EQ(d.mapDataCount, 4);
+    d.maps.push_back(std::make_shared<MapState>(Island(9, 0)));
+    DataController::FixMapDataCount(&d);
+    EXPECT_EQ(d.mapDataCount, islands);  // capped at MaxMap
+    d.maps.clear();
+    DataController::FixMapDataCount(&d);
+    EXPECT_EQ(d.mapDataCount, 1);
+}
+
+TEST_F(SaveFixture, LoadAllMapBringsEveryTableIslandAndNoMore) {
+    Plant("data.dat", Player(1));
+    Plant("MAP_2.dat", Island(2, 33));
+    auto& dc = Restart();
+    dc.LoadAllMap();
+    ASSERT_EQ(dc.gameData->maps.size(), static_cast<size_t>(islands));
+    for (int id = 0; id < islands; ++id) EXPECT_TRUE(Map(id)) << id;
+    EXPECT_EQ(Map(2)->totalPlayTime, 33);
+    EXPECT_EQ(dc.gameData->mapDataCount, islands);
+}
+
+TEST_F(SaveFixture, LoadUnlockedMapsBringsTheIslandsOfThePlayersLevel) {
+    Plant("data.dat", Player(1));  // level 5: islands unlocking at 0 and 5
+    auto& dc = Restart();
+    dc.LoadUnlockedMaps();
+    EXPECT_TRUE(Map(0));
+    EXPECT_TRUE(Map(1));
+    EXPECT_FALSE(Map(2));
+    EXPECT_EQ(dc.gameData->mapDataCount, 2);
+}
+
+// ---- writing ---------------------------------------------------------------------------------
+
+TEST_F(SaveFixture, SaveCheckWritesThePlayerWithoutIslandsAndTheIslandApart) {
+    Plant("data.dat", Player(1));
+    auto& dc = Restart();
+    dc.CheckSaveData(true);  // nothing dirty: nothing written
+    GameData onDisk;
+    ASSERT_TRUE(ReadBack("data.dat", onDisk));
+    EXPECT_EQ(onDisk.exp, 1);
+
+    dc.gameData->exp = 2;
+    Map(0)->totalPlayTime = 200;
+    dc.SaveData(true);
+    dc.CheckSaveData(false);
+    EXPECT_FALSE(dc.shouldSave);
+    EXPECT_FALSE(dc.shouldSaveMap);
+    dc.WaitForIslandWrites();
+    auto text = SaveRecord::ReadText(Path("data.dat"));
+    ASSERT_TRUE(text.ok);
+    EXPECT_NE(text.json.find("\"maps\":[]"), std::string::npos);
+    ASSERT_TRUE(ReadBack("data_backup.dat", onDisk));
+    EXPECT_EQ(onDisk.exp, 1);
+    EXPECT_EQ(dc.gameData->maps.size(), 1u);  // the islands are back in memory
+
+    auto& again = Restart();
+    EXPECT_EQ(again.gameData->exp, 2);
+    EXPECT_EQ(Map(0)->totalPlayTime, 200);
+}
+
+TEST_F(SaveFixture, SaveCheckBooksLevelTimeAndCopiesNameAndAvatar) {
+    Plant("data.dat", Player(1));
+    auto& dc = Restart();
+    frame::PlayerPrefController::SetPlayerName("Ada");
+    frame::PlayerPrefController::SetAvatarIndex(4);
+    dc.gameData->currentLevelStartTime = static_cast<int>(serverNow - 100);
+    dc.gameData->currentLevelPlayTime = 5;
+    dc.SaveData(false);
+    dc.CheckSaveData(false);
+    GameData onDisk;
+    ASSERT_TRUE(ReadBack("data.dat", onDisk));
+    EXPECT_EQ(onDisk.username, "Ada");
+    EXPECT_EQ(onDisk.avatarId, "4");
+    EXPECT_EQ(onDisk.currentLevelPlayTime, 105);
+    EXPECT_EQ(onDisk.currentLevelStartTime, serverNow);
+}
+
+TEST_F(SaveFixture, ForcedIslandWritesAreSynchronousWithABackup) {
+    Plant("data.dat", Player(1));
+    Plant("MAP_0.dat", Island(0, 1));
+    auto& dc = Restart();
+    dc.LoadMapData(2, false, false)->totalPlayTime = 22;
+    Map(0)->totalPlayTime = 10;
+    dc.ForceSaveAllMapDataToFiles();
+    MapState island;
+    ASSERT_TRUE(ReadBack("MAP_0.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 10);
+    ASSERT_TRUE(ReadBack("MAP_0_backup.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 1);
+    ASSERT_TRUE(ReadBack("MAP_2.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 22);
+    dc.ForceSaveMapToFile(3);
+    EXPECT_TRUE(log->Contains("ForceSaveMapToFile: Map 3 not found in memory"));
+    Map(0)->totalPlayTime = 11;
+    dc.ForceSaveCurrentMap();
+    ASSERT_TRUE(ReadBack("MAP_0.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 11);
+}
+
+TEST_F(SaveFixture, IslandWritesKeepRequestOrder) {
+    Plant("data.dat", Player(1));
+    auto& dc = Restart();
+    Map(0)->totalPlayTime = 1;
+    dc.SaveMap(0);
+    Map(0)->totalPlayTime = 2;
+    dc.SaveMap(0);
+    Map(0)->totalPlayTime = 3;
+    dc.SaveMapImmediate(0, Map(0));  // waits for the two before it
+    MapState file, backup;
+    ASSERT_TRUE(ReadBack("MAP_0.dat", file));
+    ASSERT_TRUE(ReadBack("MAP_0_backup.dat", backup));
+    EXPECT_EQ(file.totalPlayTime, 3);
+    EXPECT_EQ(backup.totalPlayTime, 2);
+}
+
+TEST_F(SaveFixture, CrowdedIslandIsNotWritten) {
+    Plant("data.dat", Player(1));
+    auto& dc = Restart();
+    for (int i = 0; i < 101; ++i) Map(0)->bridgeStates.push_back(std::make_shared<BridgeState>("br_0_x"));
+    dc.SaveMap(0);
+    dc.WaitForIslandWrites();
+    EXPECT_FALSE(Exists("MAP_0.dat"));
+    EXPECT_TRUE(log->Contains("SaveMap: Map 0 validation failed, skipping save"));
+}
+
+TEST_F(SaveFixture, VisitingRefusesEveryWriterOfTheOwnFiles) {
+    Plant("data.dat", Player(1));
+    auto& dc = Restart();
+    bool visiting = true;
+    DataControllerLinks::Get().isVisitorMode = [&] { return visiting; };
+    dc.SaveData(true);
+    EXPECT_FALSE(dc.shouldSave);
+    EXPECT_TRUE(log->Contains("DataController: SaveData blocked - currently in visitor mode"));
+    dc.shouldSave = dc.shouldSaveMap = true;  // dirty from before the visit
+    dc.CheckSaveData(true);
+    EXPECT_FALSE(dc.shouldSave);
+    EXPECT_TRUE(log->Contains("DataController: CheckSaveData blocked"));
+    dc.SaveMap(0);
+    dc.ForceSaveMapToFile(0);
+    dc.ForceSaveCurrentMap();
+    dc.SaveAllData();
+    dc.WaitForIslandWrites();
+    EXPECT_TRUE(log->Contains("DataController: SaveMap blocked for map 0"));
+    EXPECT_TRUE(log->Contains("DataController: SaveAllData blocked"));
+    EXPECT_FALSE(Exists("MAP_0.dat"));
+    EXPECT_FALSE(Exists("data_backup.dat"));
+    GameData onDisk;
+    ASSERT_TRUE(ReadBack("data.dat", onDisk));
+    EXPECT_EQ(onDisk.exp, 1);
+}
+
+TEST_F(SaveFixture, TutorialSnapshotIsWrittenOnlyByAForcedCheck) {
+    Plant("data.dat", Player(1));
+    auto& dc = Restart();
+    dc.gameData->exp = 10;
+    Map(0)->totalPlayTime = 100;
+    dc.SaveBackUp();
+    dc.gameData->exp = 11;
+    Map(0)->totalPlayTime = 111;
+
+    dc.SaveData(true);
+    dc.CheckSaveData(false);
+    EXPECT_TRUE(dc.shouldSave);
+    EXPECT_TRUE(dc.shouldSaveMap);
+    GameData player;
+    ASSERT_TRUE(ReadBack("data.dat", player));
+    EXPECT_EQ(player.exp, 1);
+
+    dc.CheckSaveData(true);
+    dc.WaitForIslandWrites();
+    MapState island;
+    ASSERT_TRUE(ReadBack("data.dat", player));
+    ASSERT_TRUE(ReadBack("MAP_0.dat", island));
+    EXPECT_EQ(player.exp, 10);
+    EXPECT_EQ(island.totalPlayTime, 100);
+    EXPECT_TRUE(dc.gameDataBackUp.empty());
+    EXPECT_TRUE(dc.mapDataBackUp.empty());
+
+    // Only the player dirty: the island snapshot stays pending.
+    dc.SaveBackUp();
+    dc.SaveData(false);
+    dc.CheckSaveData(true);
+    EXPECT_TRUE(dc.gameDataBackUp.empty());
+    EXPECT_FALSE(dc.mapDataBackUp.empty());
+}
+
+TEST_F(SaveFixture, IslandSnapshotGoesOnlyIntoItsOwnIsland) {
+    Plant("data.dat", Player(1));
+    auto& dc = Restart();
+    Map(0)->totalPlayTime = 100;
+    dc.SaveBackUp();  // island 0
+    auto other = dc.LoadMapData(1, false, false);
+    other->totalPlayTime = 9;
+    dc.SaveMap(1);
+    dc.WaitForIslandWrites();
+    MapState island;
+    ASSERT_TRUE(ReadBack("MAP_1.dat", island));
+    EXPECT_EQ(island.id, 1);
+    EXPECT_EQ(island.totalPlayTime, 9);
+    EXPECT_FALSE(dc.mapDataBackUp.empty());
+    dc.SaveMap(0);
+    dc.WaitForIslandWrites();
+    ASSERT_TRUE(ReadBack("MAP_0.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 100);
+    EXPECT_TRUE(dc.mapDataBackUp.empty());
+}
+
+TEST_F(SaveFixture, SaveAllDataWritesThePlayerBeforeDeletingAndRewritesTheIslands) {
+    Plant("data.dat", Player(1));
+    Plant("data_backup.dat", Player(0));
+    Plant("MAP_0.dat", Island(0, 1));
+    Plant("MAP_0_backup.dat", Island(0, 0));
+    Plant("MAP_3.dat", Island(3, 1));
+    Plant("friend_data.dat", Player(99));
+    Plant("FRIEND_MAP_0.dat", Island(0, 99));
+    PlantBytes("ads_state.dat", "kept");
+    auto& dc = Restart();
+    // The cloud copy: a different player with islands 0 and 1.
+    auto cloud = std::make_shared<GameData>(Player(500));
+    cloud->maps = {std::make_shared<MapState>(Island(0, 50)), nullptr, std::make_shared<MapState>(Island(1, 51))};
+    dc.gameData = cloud;
+    dc.SaveAllData();
+    GameData player;
+    ASSERT_TRUE(ReadBack("data.dat", player));
+    EXPECT_EQ(player.exp, 500);
+    for (const char* gone : {"data_backup.dat", "MAP_0_backup.dat", "MAP_3.dat", "friend_data.dat", "FRIEND_MAP_0.dat"})
+        EXPECT_FALSE(Exists(gone)) << gone;
+    EXPECT_TRUE(Exists("ads_state.dat"));
+    EXPECT_TRUE(dc.shouldSave);
+    dc.WaitForIslandWrites();
+    MapState island;
+    ASSERT_TRUE(ReadBack("MAP_0.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 50);
+    ASSERT_TRUE(ReadBack("MAP_1.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 51);
+    EXPECT_FALSE(Exists("MAP_0_backup.dat"));
+    EXPECT_EQ(dc.gameData->maps.size(), 2u);
+}
+
+TEST_F(SaveFixture, ResetDataMapForgetsAnIslandButKeepsItsBackup) {
+    Plant("data.dat", Player(1));
+    Plant("MAP_2.dat", Island(2, 5));
+    Plant("MAP_2_backup.dat", Island(2, 4));
+    auto& dc = Restart();
+    dc.LoadMapData(2, false, false);
+    dc.ResetDataMap(0);  // the current island: nothing
+    EXPECT_TRUE(Map(0));
+    dc.ResetDataMap(2);
+    EXPECT_FALSE(Map(2));
+    EXPECT_FALSE(Exists("MAP_2.dat"));
+    EXPECT_TRUE(Exists("MAP_2_backup.dat"));
+    EXPECT_TRUE(dc.shouldSave && dc.shouldSaveMap);
+}
+
+// ---- wiring ----------------------------------------------------------------------------------
+
+TEST_F(SaveFixture, WiredToTheRealWrappersTheyShareOneRecordAndIsland) {
+    GameData p = Player(3);
+    p.inventory = {CountObject("ss_000", 42)};
+    p.energyAddTimeStamp = static_cast<int>(serverNow);  // no catch-up
+    Plant("data.dat", p);
+    Plant("MAP_0.dat", Island(0, 8));
+    Shut();
+    Boot();
+    dc = std::make_unique<DataController>();
+    ConnectDataController(*dc);
+    EXPECT_FALSE(dc->dataWrappers.empty());
+    dc->Initialize();
+    ASSERT_TRUE(DataWrapperInfo::CurrentMap());
+    EXPECT_EQ(DataWrapperInfo::CurrentMap(), Map(0));
+    EXPECT_EQ(DataWrapperInfo::CurrentMap()->totalPlayTime, 8);
+    EXPECT_EQ(DataWrapperInfo::Exp(), 3);
+    EXPECT_EQ(DataWrapperItem::Energy(), 42);
+    EXPECT_EQ(DataController::Self(), dc.get());
+    DataWrapperLinks::Get().SaveData(true);  // a wrapper asking for a save
+    EXPECT_TRUE(dc->shouldSave && dc->shouldSaveMap);
+}
+
+}  // namespace
+}  // namespace isle::data

@@ -1,0 +1,185 @@
+// Envelope layout: stream header (kind 0x00, root id 1, header id -1, version 1.0), one string
+// record (kind 0x06, object id 1, 7-bit length, UTF-8 bytes), end of stream (0x0B).
+#include "data/save/save_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+
+namespace isle::data {
+namespace {
+
+constexpr uint8_t KIND_HEADER = 0x00;
+constexpr uint8_t KIND_STRING = 0x06;
+constexpr uint8_t KIND_NULL = 0x0A;
+constexpr uint8_t KIND_END = 0x0B;
+constexpr size_t HEADER_SIZE = 17;  // kind + four int32
+constexpr uint32_t MAX_LENGTH = 0x7FFFFFFF;
+
+void PutInt32(std::string& out, int32_t v) {
+    auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+}
+
+EnvelopeRead Fail(std::string msg) { return EnvelopeRead{false, std::nullopt, std::move(msg)}; }
+
+}  // namespace
+
+std::string SaveFile::MapFileName(int id) { return "MAP_" + std::to_string(id) + ".dat"; }
+std::string SaveFile::MapBackupFileName(int id) { return "MAP_" + std::to_string(id) + "_backup.dat"; }
+std::string SaveFile::FriendMapFileName(int id) { return "FRIEND_MAP_" + std::to_string(id) + ".dat"; }
+
+bool SaveFile::IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        auto c = static_cast<uint8_t>(s[i]);
+        if (c < 0x80) { ++i; continue; }
+        size_t len;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
+        else return false;
+        if (n - i < len) return false;
+        for (size_t k = 1; k < len; ++k) {
+            auto cc = static_cast<uint8_t>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+        if (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string SaveFile::EncodeEnvelope(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size() + 28);
+    out.push_back(static_cast<char>(KIND_HEADER));
+    PutInt32(out, 1);   // root id
+    PutInt32(out, -1);  // header id
+    PutInt32(out, 1);   // major version
+    PutInt32(out, 0);   // minor version
+    out.push_back(static_cast<char>(KIND_STRING));
+    PutInt32(out, 1);  // object id of the string
+    auto n = static_cast<uint32_t>(utf8.size());
+    do {
+        uint8_t b = n & 0x7F;
+        n >>= 7;
+        if (n) b |= 0x80;
+        out.push_back(static_cast<char>(b));
+    } while (n);
+    out.append(utf8);
+    out.push_back(static_cast<char>(KIND_END));
+    return out;
+}
+
+EnvelopeRead SaveFile::DecodeEnvelope(std::string_view bytes) {
+    if (bytes.empty()) return Fail("file is empty");
+    if (static_cast<uint8_t>(bytes[0]) != KIND_HEADER) return Fail("no stream header");
+    if (bytes.size() < HEADER_SIZE + 1) return Fail("stream ends inside its header");
+    size_t pos = HEADER_SIZE;
+    const auto kind = static_cast<uint8_t>(bytes[pos++]);
+    std::optional<std::string> text;
+    if (kind == KIND_STRING) {
+        if (bytes.size() - pos < 4) return Fail("stream ends inside the string record");
+        pos += 4;  // object id
+        uint32_t length = 0;
+        int shift = 0;
+        for (;;) {
+            if (pos >= bytes.size()) return Fail("stream ends inside the string length");
+            const auto b = static_cast<uint8_t>(bytes[pos++]);
+            if (shift == 28 && (b & 0xF0) != 0) return Fail("string length out of range");
+            length |= static_cast<uint32_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+            shift += 7;
+        }
+        if (length > MAX_LENGTH) return Fail("string length out of range");
+        if (length > bytes.size() - pos) return Fail("string length runs past the end of the file");
+        std::string_view body = bytes.substr(pos, length);
+        if (!IsValidUtf8(body)) return Fail("string is not valid UTF-8");
+        text.emplace(body);
+        pos += length;
+    } else if (kind != KIND_NULL) {
+        std::ostringstream msg;
+        msg << "unexpected record kind " << static_cast<int>(kind);
+        return Fail(msg.str());
+    }
+    if (pos >= bytes.size()) return Fail("stream ends before its end record");
+    if (static_cast<uint8_t>(bytes[pos]) != KIND_END) return Fail("more than one record in the stream");
+    return EnvelopeRead{true, std::move(text), {}};
+}
+
+bool SaveFile::WriteWhole(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + " " + path.string() + ": " + std::strerror(errno);
+        return false;
+    };
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create a temporary file for");
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            errno = e;
+            return fail("cannot write");
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        int e = errno;
+        ::unlink(tmp.c_str());
+        errno = e;
+        return fail("cannot flush");
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(tmp.c_str());
+        errno = e;
+        return fail("cannot replace");
+    }
+    return true;
+}
+
+bool SaveFile::Write(const std::filesystem::path& path, std::string_view utf8, std::string* error) {
+    return WriteWhole(path, EncodeEnvelope(utf8), error);
+}
+
+EnvelopeRead SaveFile::Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail("cannot open " + path.string());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return Fail("cannot read " + path.string());
+    EnvelopeRead r = DecodeEnvelope(bytes);
+    if (!r.ok) r.error = path.filename().string() + ": " + r.error;
+    return r;
+}
+
+bool SaveFile::CopyOver(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + from.string();
+        return false;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        if (error) *error = "cannot read " + from.string();
+        return false;
+    }
+    return WriteWhole(to, bytes, error);
+}
+
+}  // namespace isle::data

@@ -1,0 +1,209 @@
+#include "data/save/save_record.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "data/save/game_data.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "frame/utils.h"
+
+namespace isle::data {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsoleEnabled(false);
+        dir = runtime.files().root();
+    }
+    void TearDown() override { engine::Log::SetConsoleEnabled(true); }
+    std::string Bytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    engine::Runtime runtime;
+    fs::path dir;
+};
+
+TEST_F(SaveRecordTest, PlayerNameOutsideTheBasicPlaneSurvives) {
+    GameData d;
+    d.username = "Mai \xF0\x9F\x8C\xB4\xF0\x9F\x90\x9F island";  // palm tree, fish
+    const std::string json = engine::WriteJson(d);
+    ASSERT_TRUE(SaveRecord::WriteText(dir / "data.dat", dir / "data_backup.dat", json));
+
+    // The file holds the scrambled text, not the JSON.
+    const std::string bytes = Bytes(dir / "data.dat");
+    EXPECT_EQ(bytes.find("username"), std::string::npos);
+    EXPECT_EQ(*SaveFile::Read(dir / "data.dat").text, frame::Utils::XOROperator(json));
+
+    GameData back;
+    std::string err;
+    ASSERT_TRUE(SaveRecord::Read(dir / "data.dat", back, &err)) << err;
+    EXPECT_EQ(back.username, d.username);
+    EXPECT_FALSE(fs::exists(dir / "data_backup.dat"));  // nothing to back up on the first write
+}
+
+TEST_F(SaveRecordTest, EachWriteBacksUpThePreviousFileAndLeavesNoTail) {
+    const std::string longer = R"({"level":7,"username":")" + std::string(600, 'n') + R"("})";
+    ASSERT_TRUE(SaveRecord::WriteText(dir / "MAP_0.dat", dir / "MAP_0_backup.dat", longer));
+    ASSERT_TRUE(SaveRecord::WriteText(dir / "MAP_0.dat", dir / "MAP_0_backup.dat", R"({"level":8})"));
+    EXPECT_EQ(SaveRecord::ReadText(dir / "MAP_0.dat").json, R"({"level":8})");
+    EXPECT_EQ(Bytes(dir / "MAP_0.dat"), SaveFile::EncodeEnvelope(frame::Utils::XOROperator(R"({"level":8})")));
+    EXPECT_EQ(SaveRecord::ReadText(dir / "MAP_0_backup.dat").json, longer);
+}
+
+TEST_F(SaveRecordTest, TypedWriteSurvivesAnInvalidName) {
+    GameData d;
+    d.username = "Bad\xC3";  // a name that arrived broken must not stop the save
+    d.level = 6;
+    std::string err;
+    ASSERT_TRUE(SaveRecord::Write(dir / "friend_data.dat", std::nullopt, d, &err)) << err;
+    GameData back;
+    ASSERT_TRUE(SaveRecord::Read(dir / "friend_data.dat", back, &err)) << err;
+    EXPECT_EQ(back.level, 6);
+    EXPECT_EQ(back.username, "Bad\xEF\xBF\xBD");
+}
+
+TEST_F(SaveRecordTest, RefusesToWriteNothing) {
+    std::string err;
+    EXPECT_FALSE(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "", &err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "{\"a\":\"\xC3\"}", &err));
+    EXPECT_FALSE(fs::exists(dir / "data.dat"));
+}
+
+TEST_F(SaveRecordTest, ReadFailures) {
+    std::string nullRecord = SaveFile::EncodeEnvelope("");
+    nullRecord.resize(17);
+    nullRecord += "\x0A\x0B";
+    struct Case { const char* what; std::string bytes; };
+    const Case cases[] = {
+        {"empty string", SaveFile::EncodeEnvelope("")},
+        {"null record", nullRecord},
+        {"not an envelope", "{\"level\":3}"},
+        {"no file", ""},
+    };
+    for (const Case& c : cases) {
+        fs::path p = dir / "case.dat";
+        fs::remove(p);
+        if (std::string_view(c.what) != "no file") std::ofstream(p, std::ios::binary) << c.bytes;
+        RecordRead r = SaveRecord::ReadText(p);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+        GameData d;
+        d.level = 33;
+        EXPECT_FALSE(SaveRecord::Read(p, d)) << c.what;
+        EXPECT_EQ(d.level, 33) << c.what;
+    }
+}
+
+TEST_F(SaveRecordTest, ParseWantsAnObject) {
+    struct Case { const char* json; bool ok; };
+    for (const Case& c : {Case{"5", false}, Case{"[]", false}, Case{"null", false}, Case{"{\"level\":", false},
+                          Case{"\"text\"", false}, Case{"{}", true}, Case{"{\"level\":4}", true}}) {
+        GameData d;
+        d.level = 2;
+        std::string err;
+        EXPECT_EQ(SaveRecord::Parse(c.json, d, &err), c.ok) << c.json;
+        if (!c.ok) {
+            EXPECT_EQ(d.level, 2) << c.json;
+            EXPECT_FALSE(err.empty()) << c.json;
+        }
+    }
+}
+
+// Damaged saves from a seeded generator: every one is a clean failure or a record that writes again.
+class SaveRecordRobustness : public SaveRecordTest {
+protected:
+    static std::string SampleGameData() {
+        GameData d;
+        d.username = "Ren\xC3\xA9 \xF0\x9F\x8C\xB4";
+        d.tutorials = {"tt0_1_7", "tt_tradeboat1"};
+        d.sideQuestStates.emplace_back().quests.emplace_back("sq_1");
+        d.cardCollectionState.cards.Set("c1", CardState("c1"));
+        auto map = std::make_shared<MapState>();
+        map->buildingStates.push_back(std::make_shared<BuildingState>("b_0_1", Vector2IntSerializable(2, 3)));
+        map->achievement.push_back(std::make_shared<AchievementState>(AchievementState{1, "m_01", 4}));
+        d.maps.push_back(map);
+        return engine::WriteJson(d);
+    }
+
+    template <class T>
+    void Check(std::string_view json) {
+        T record;
+        std::string err;
+        if (SaveRecord::Parse(json, record, &err)) {
+            (void)engine::WriteJson(record);
+            if constexpr (std::is_same_v<T, MapState>) record.UpdateDictionary();
+        } else {
+            EXPECT_FALSE(err.empty());
+        }
+    }
+};
+
+TEST_F(SaveRecordRobustness, DamagedJsonTexts) {
+    std::mt19937 rng(9001);
+    const std::string good = SampleGameData();
+    const std::string goodMap = engine::WriteJson(*[] {
+        auto m = std::make_shared<MapState>();
+        m->resourceStates.push_back(std::make_shared<ResourceState>(Vector2IntSerializable(1, 1)));
+        m->decoration.push_back(std::make_shared<DecorationState>("d_010", Vector2IntSerializable(0, 0),
+                                                                  "d_010_004", false, 1));
+        return m;
+    }());
+    const char* fragments[] = {"{", "}", "[", "]", ",", ":", "\"", "null", "-1e999", "1e400", "true",
+                               "\"x\"", "99999999999", "-2147483649", "{}", "[]", "0.5", "\\u0000"};
+    for (int i = 0; i < 3000; ++i) {
+        const std::string& base = (i % 2) ? good : goodMap;
+        std::string s = base;
+        switch (i % 4) {
+            case 0: s.resize(rng() % (s.size() + 1)); break;
+            case 1:
+                for (int f = 0, n = 1 + rng() % 6; f < n; ++f) s[rng() % s.size()] ^= char(1 << (rng() % 8));
+                break;
+            case 2:
+                for (int f = 0, n = 1 + rng() % 4; f < n; ++f) {
+                    size_t at = rng() % s.size();
+                    s.replace(at, rng() % 8, fragments[rng() % std::size(fragments)]);
+                }
+                break;
+            default:
+                s.resize(rng() % 80);
+                for (char& c : s) c = static_cast<char>(rng());
+        }
+        Check<GameData>(s);
+        Check<MapState>(s);
+    }
+    Check<GameData>(std::string(100000, '[') + std::string(100000, ']'));
+    Check<GameData>("{\"maps\":" + std::string(50000, '[') + std::string(50000, ']') + "}");
+}
+
+TEST_F(SaveRecordRobustness, DamagedEnvelopes) {
+    std::mt19937 rng(77);
+    const std::string good = SaveFile::EncodeEnvelope(frame::Utils::XOROperator(SampleGameData()));
+    int readable = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string s = good;
+        if (i % 2) {
+            s.resize(rng() % (s.size() + 1));
+        } else {
+            for (int f = 0, n = 1 + rng() % 3; f < n; ++f) s[rng() % s.size()] ^= char(1 << (rng() % 8));
+        }
+        RecordRead r = SaveRecord::DecodeText(s);
+        if (!r.ok) {
+            EXPECT_FALSE(r.error.empty());
+            continue;
+        }
+        ++readable;
+        Check<GameData>(r.json);
+    }
+    EXPECT_GT(readable, 0);
+}
+
+}  // namespace
+}  // namespace isle::data

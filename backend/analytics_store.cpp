@@ -7,21 +7,10 @@
 #include <charconv>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
+#include "backend/http_answer.h"
 #include "engine/log.h"
-#include "sdk/core/error_message.h"
 
 namespace isle::backend {
-namespace {
-
-void AnswerError(httplib::Response& res, int status, const std::string& message) {
-    nlohmann::ordered_json j = sdk::ErrorMessage{status, message};
-    res.status = status;
-    res.set_content(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), "application/json");
-}
-
-}  // namespace
 
 AnalyticsStore::AnalyticsStore(const std::string& path) {
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
@@ -95,8 +84,7 @@ void AnalyticsStore::HandleSessionTime(const httplib::Request& req, httplib::Res
         return AnswerError(res, 400, "Malformed session time");
     }
     RecordSessionTime(SessionTimeReport{userId, seconds, first == "True", nowTicks});
-    res.status = 200;
-    res.set_content("1", "text/plain");
+    Answer(res, 200, "1", "text/plain");
 }
 
 }  // namespace isle::backend

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/http_answer.h"
 #include "engine/log.h"
 #include "sdk/core/date_time.h"
 #include "sdk/core/error_message.h"
@@ -22,17 +23,6 @@ namespace {
 
 constexpr const char* CLS = "BackendServer";
 constexpr size_t MAX_RECORDED_REQUESTS = 1000;
-
-void Answer(httplib::Response& res, int status, const std::string& body, const char* type) {
-    res.status = status;
-    res.set_content(body, type);
-}
-
-void AnswerError(httplib::Response& res, int status, const std::string& message) {
-    nlohmann::ordered_json j = sdk::ErrorMessage{status, message};
-    Answer(res, status, j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-           "application/json");
-}
 
 bool IsOpenPath(const std::string& path) {
     return path == BackendServer::CONFIG_PATH || path == BackendServer::LOGIN_MSGPACK_PATH ||

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "backend/http_answer.h"
+#include "backend/log_value.h"
 #include "engine/log.h"
 
 namespace isle::backend {
@@ -80,7 +81,8 @@ void AnalyticsStore::HandleSessionTime(const httplib::Request& req, httplib::Res
     auto [ptr, ec] = std::from_chars(duration.data(), duration.data() + duration.size(), seconds);
     if (ec != std::errc() || ptr != duration.data() + duration.size() || seconds < 0 ||
         (first != "True" && first != "False")) {
-        engine::Log::Warn("AnalyticsStore", "session time refused: duration '" + duration + "', first '" + first + "'");
+        engine::Log::Warn("AnalyticsStore", "session time refused: duration '" + LogValue(duration) + "', first '" +
+                                                LogValue(first) + "'");
         return AnswerError(res, 400, "Malformed session time");
     }
     RecordSessionTime(SessionTimeReport{userId, seconds, first == "True", nowTicks});

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/http_answer.h"
+#include "backend/log_value.h"
 #include "engine/log.h"
 #include "sdk/core/date_time.h"
 #include "sdk/core/error_message.h"
@@ -81,7 +82,7 @@ BackendServer::BackendServer(BackendOptions options)
             what = e.what();
         } catch (...) {
         }
-        engine::Log::Error(CLS, "request failed: " + what);
+        engine::Log::Error(CLS, "request failed: " + LogValue(what));
         AnswerError(res, 500, "Internal Server Error");
     });
 }
@@ -262,7 +263,7 @@ void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& 
             info = nlohmann::json::parse(req.body).get<sdk::LoginInfo>();
         }
     } catch (const std::exception& e) {
-        engine::Log::Warn(CLS, std::string("login body refused: ") + e.what());
+        engine::Log::Warn(CLS, "login body refused: " + LogValue(e.what()));
         return AnswerError(res, 400, "Malformed login record");
     }
     if (!info || !info->IsValid()) return AnswerError(res, 400, "Invalid login record");
@@ -298,7 +299,7 @@ void BackendServer::HandleEvents(const httplib::Request& req, httplib::Response&
     try {
         count = messagePack ? CheckMessagePackPage(req.body) : CheckJsonPage(req.body);
     } catch (const std::exception& e) {
-        engine::Log::Warn(CLS, std::string("event page refused: ") + e.what());
+        engine::Log::Warn(CLS, "event page refused: " + LogValue(e.what()));
         return AnswerError(res, 400, "Malformed event page");
     }
     store_.StorePage(StoredPage{userId, NowTicks(), messagePack ? "application/x-msgpack" : "application/json",

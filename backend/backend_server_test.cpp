@@ -190,6 +190,22 @@ TEST_F(BackendServerTest, GarbageBodiesAre400AndTheServerKeepsServing) {
     EXPECT_FALSE(Login("d2").accessToken.empty());
 }
 
+TEST_F(BackendServerTest, ALoggedValueStaysOnOneLine) {
+    StartServer();
+    std::string token = Login("d1").accessToken;
+    engine::LogCapture capture;
+    auto r = client->Get(std::string(AnalyticsStore::SESSION_TIME_PATH) +
+                             "?duration=1%0D%0AAnalyticsStore:%20forged%5C&isFirstSessionTime=%C2%85True",
+                         Bearer(token));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+    auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text,
+              "AnalyticsStore: session time refused: duration '1\\r\\nAnalyticsStore: forged\\\\', first "
+              "'\\xc2\\x85True'");
+}
+
 TEST_F(BackendServerTest, MaintenanceAnswers600WithItsMessageEverywhere) {
     StartServer();
     server->SetMaintenance("Back at 10:00");

@@ -13,6 +13,7 @@
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
 #include "engine/log.h"
+#include "sdk/analytics/event_item.h"
 #include "sdk/core/date_time.h"
 #include "sdk/core/error_message.h"
 #include "sdk/core/login_info.h"
@@ -37,25 +38,27 @@ std::optional<std::string> BearerToken(const httplib::Request& req) {
     return h.substr(prefix.size());
 }
 
-// A page is an array of EventItem arrays (nil allowed); gives the event count or throws.
+// Gives the event count of a page, or throws for one whose events do not read as the SDK's records.
 int64_t CheckMessagePackPage(const std::string& body) {
-    auto handle = sdk::mp::UnpackOne(body);
-    const msgpack::object& o = handle.get();
-    if (o.type != msgpack::type::ARRAY) throw sdk::DecodeError("the page is not an array");
-    for (uint32_t i = 0; i < o.via.array.size; ++i) {
-        const auto& e = o.via.array.ptr[i];
-        if (e.type != msgpack::type::ARRAY && e.type != msgpack::type::NIL) {
-            throw sdk::DecodeError("event " + std::to_string(i) + " is not an array");
-        }
-    }
-    return o.via.array.size;
+    return static_cast<int64_t>(sdk::EventPage::FromMessagePack(body).size());
 }
 
+// A JSON page holds event objects: "eventName" text and "parameters" an object of texts.
 int64_t CheckJsonPage(const std::string& body) {
     auto j = nlohmann::json::parse(body);
     if (!j.is_array()) throw sdk::DecodeError("the page is not an array");
     for (const auto& e : j) {
-        if (!e.is_object() || !e.contains("eventName")) throw sdk::DecodeError("an event is not an object");
+        if (!e.is_object()) throw sdk::DecodeError("an event is not an object");
+        auto name = e.find("eventName");
+        if (name == e.end() || !(name->is_string() || name->is_null())) {
+            throw sdk::DecodeError("an event has no eventName text");
+        }
+        auto parameters = e.find("parameters");
+        if (parameters == e.end() || parameters->is_null()) continue;
+        if (!parameters->is_object()) throw sdk::DecodeError("parameters is not an object");
+        for (const auto& value : *parameters) {
+            if (!value.is_string()) throw sdk::DecodeError("a parameter value is not text");
+        }
     }
     return static_cast<int64_t>(j.size());
 }

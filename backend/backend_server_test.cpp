@@ -178,6 +178,18 @@ TEST_F(BackendServerTest, GarbageBodiesAre400AndTheServerKeepsServing) {
          "application/x-msgpack"},
         {"events json: garbage", BackendServer::EVENTS_JSON_PATH, "\xff\xfe{", "application/json"},
         {"events json: not events", BackendServer::EVENTS_JSON_PATH, "[1,2]", "application/json"},
+        {"events: name not text", BackendServer::EVENTS_MSGPACK_PATH, std::string("\x91\x92\x01\x02", 4),
+         "application/x-msgpack"},
+        {"events: parameters not a list", BackendServer::EVENTS_MSGPACK_PATH,
+         std::string("\x91\x92\xa1""e\xa8notalist", 13), "application/x-msgpack"},
+        {"events: parameter not a pair", BackendServer::EVENTS_MSGPACK_PATH,
+         std::string("\x92\x92\xa1x\x90\x92\xa1y\x91\x07", 10), "application/x-msgpack"},
+        {"events json: name not text", BackendServer::EVENTS_JSON_PATH, R"([{"eventName":5,"parameters":{}}])",
+         "application/json"},
+        {"events json: parameters a list", BackendServer::EVENTS_JSON_PATH,
+         R"([{"eventName":"e","parameters":[1]}])", "application/json"},
+        {"events json: value not text", BackendServer::EVENTS_JSON_PATH,
+         R"([{"eventName":"e","parameters":{"k":1}}])", "application/json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +199,7 @@ TEST_F(BackendServerTest, GarbageBodiesAre400AndTheServerKeepsServing) {
         EXPECT_EQ(ReadError(r).StatusCode, 400);
     }
     EXPECT_TRUE(server->Pages().empty());
+    EXPECT_EQ(capture.Count("event page refused: "), 10u);
     EXPECT_FALSE(Login("d2").accessToken.empty());
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* CLS = "BackendServer";
 constexpr size_t MAX_RECORDED_REQUESTS = 1000;
+constexpr int64_t TICKS_PER_SECOND = 10'000'000;
 
 bool IsOpenPath(const std::string& path) {
     return path == BackendServer::CONFIG_PATH || path == BackendServer::LOGIN_MSGPACK_PATH ||
@@ -77,6 +79,15 @@ BackendServer::BackendServer(BackendOptions options)
     server_->Delete(".*", handler);
     server_->Patch(".*", handler);
     server_->set_payload_max_length(options_.maxBodyBytes);
+    if (options_.tokenLifetimeSeconds <= 0) {
+        engine::Log::Error(CLS, "token lifetime " + std::to_string(options_.tokenLifetimeSeconds) +
+                                    " s is not positive; tokens live a day");
+        options_.tokenLifetimeSeconds = BackendOptions{}.tokenLifetimeSeconds;
+    }
+    // Capped so that the lifetime in ticks cannot overflow; the cap is beyond any real lifetime.
+    tokenLifetimeTicks_ =
+        std::min(options_.tokenLifetimeSeconds, std::numeric_limits<int64_t>::max() / TICKS_PER_SECOND / 2) *
+        TICKS_PER_SECOND;
     server_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown failure";
         try {
@@ -248,7 +259,8 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (IsOpenPath(path)) return AnswerError(res, 405, "Method Not Allowed");
 
     auto token = BearerToken(req);
-    std::optional<std::string> userId = token ? store_.UserForToken(Sha256Hex(*token)) : std::nullopt;
+    std::optional<std::string> userId =
+        token ? store_.UserForToken(Sha256Hex(*token), NowTicks() - tokenLifetimeTicks_) : std::nullopt;
     if (!userId) return AnswerError(res, 401, "Unauthorized");
 
     if (post && path == EVENTS_MSGPACK_PATH) return HandleEvents(req, res, *userId, true);

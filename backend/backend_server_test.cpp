@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "backend/backend_server.h"
@@ -32,7 +33,7 @@ sdk::ErrorMessage ReadError(const httplib::Result& r) {
 class BackendServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        options.clockUnixMs = [] { return int64_t{1'704'067'200'000}; };  // 2024-01-01 00:00:00
+        options.clockUnixMs = [this] { return nowMs.load(); };
         options.logBatchSize = 25;
         options.testerDeviceIds = {"tester"};
     }
@@ -53,6 +54,13 @@ protected:
     }
     httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
+    // Status of a request that needs a token on a path that exists nowhere: 404 once the token passes.
+    int GuardedStatus(const std::string& token) {
+        auto r = client->Get("/api/unknown", Bearer(token));
+        return r ? r->status : -1;
+    }
+
+    std::atomic<int64_t> nowMs{1'704'067'200'000};  // 2024-01-01 00:00:00, read by the server's workers
     BackendOptions options;
     std::unique_ptr<BackendServer> server;
     std::unique_ptr<httplib::Client> client;
@@ -219,6 +227,39 @@ TEST_F(BackendServerTest, ALoggedValueStaysOnOneLine) {
               "'\\xc2\\x85True'");
 }
 
+TEST_F(BackendServerTest, TokensLiveTheirLifetimeAndOnlyTheDevicesLatestLogin) {
+    const int64_t start = nowMs.load();
+    struct Case {
+        const char* name;
+        int64_t lifetimeSeconds;
+        int64_t effectiveSeconds;
+    } cases[] = {
+        {"an hour", 3600, 3600},
+        {"by default a day", BackendOptions{}.tokenLifetimeSeconds, 86'400},
+        {"not positive: a day", 0, 86'400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nowMs = start;
+        options.tokenLifetimeSeconds = c.lifetimeSeconds;
+        engine::LogCapture capture;
+        StartServer();
+        EXPECT_EQ(capture.Count("token lifetime 0 s is not positive"), c.lifetimeSeconds > 0 ? 0u : 1u);
+        const std::string first = Login("d1").accessToken;
+        const std::string other = Login("d2").accessToken;
+        nowMs += (c.effectiveSeconds - 1) * 1000;
+        EXPECT_EQ(GuardedStatus(first), 404);
+        const std::string second = Login("d1").accessToken;
+        EXPECT_EQ(GuardedStatus(first), 401);  // replaced by the device's new login
+        EXPECT_EQ(GuardedStatus(second), 404);
+        EXPECT_EQ(GuardedStatus(other), 404);  // another device keeps its own
+        nowMs += 1000;
+        EXPECT_EQ(GuardedStatus(other), 401);  // its lifetime is over
+        EXPECT_EQ(GuardedStatus(second), 404);
+        server.reset();
+    }
+}
+
 TEST_F(BackendServerTest, MaintenanceAnswers600WithItsMessageEverywhere) {
     StartServer();
     server->SetMaintenance("Back at 10:00");
@@ -278,10 +319,10 @@ TEST_F(BackendServerTest, UsersAndTokensSurviveARestartWithAFile) {
     sdk::LoginResponse first = Login("d1");
     server->Stop();
     StartServer();
-    EXPECT_EQ(Login("d1").userId, first.userId);
     auto r = client->Get("/api/unknown", Bearer(first.accessToken));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 404);  // the old token is still known
+    EXPECT_EQ(Login("d1").userId, first.userId);
     server.reset();
     std::filesystem::remove_all(dir);
 }

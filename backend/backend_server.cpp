@@ -88,6 +88,13 @@ BackendServer::BackendServer(BackendOptions options)
     tokenLifetimeTicks_ =
         std::min(options_.tokenLifetimeSeconds, std::numeric_limits<int64_t>::max() / TICKS_PER_SECOND / 2) *
         TICKS_PER_SECOND;
+    // Idle and trickling connections each hold a worker until they go quiet for the idle time.
+    const int idleMs = std::max(options_.idleTimeoutMs, 1);
+    server_->set_read_timeout(idleMs / 1000, (idleMs % 1000) * 1000);
+    server_->set_keep_alive_timeout((idleMs + 999) / 1000);  // whole seconds only
+    server_->set_keep_alive_max_count(std::max<size_t>(options_.maxRequestsPerConnection, 1));
+    const size_t workers = std::max<size_t>(options_.workerThreads, 1);
+    server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     server_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown failure";
         try {

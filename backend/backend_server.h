@@ -39,6 +39,11 @@ struct BackendOptions {
     std::vector<std::string> testerDeviceIds;  // logins from these devices get isTest
     size_t maxBodyBytes = 8 * 1024 * 1024;
     int64_t tokenLifetimeSeconds = 24 * 60 * 60;  // a bearer token is refused this long after its login
+    // A connection closes when it sends nothing for this long, between requests or inside one, and after
+    // this many requests; the pool has room beyond the idle connections a valid request must get past.
+    int idleTimeoutMs = 2000;
+    size_t maxRequestsPerConnection = 100;
+    size_t workerThreads = 96;
     std::function<int64_t()> clockUnixMs;  // the server's clock; the system clock when empty
 };
 

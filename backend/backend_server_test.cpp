@@ -1,10 +1,16 @@
 // The back-end substitute over real loopback HTTP: open and guarded endpoints, tokens, garbage bodies,
-// maintenance and injected faults.
+// maintenance, injected faults, token lifetimes and connections that hold workers.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 
 #include "backend/backend_server.h"
@@ -258,6 +264,85 @@ TEST_F(BackendServerTest, TokensLiveTheirLifetimeAndOnlyTheDevicesLatestLogin) {
         EXPECT_EQ(GuardedStatus(second), 404);
         server.reset();
     }
+}
+
+// A raw loopback connection that sends what it is given and nothing more.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawConnection() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    bool Send(const std::string& bytes) {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // True once the server has closed the connection, waiting at most `limitMs`; answers are read past.
+    bool ClosedByServerWithin(int limitMs) {
+        using Clock = std::chrono::steady_clock;
+        const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+        char buffer[512];
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+            if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+        }
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+TEST_F(BackendServerTest, IdleConnectionsDoNotStarveAValidRequest) {
+    options.idleTimeoutMs = 30'000;  // longer than the test: only room in the pool lets the request through
+    StartServer();
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(idle.back()->connected());
+        if (i % 2 == 1) {
+            ASSERT_TRUE(idle.back()->Send("GET /api/time/utctime HTTP/1.1\r\nHo"));  // a trickle, stopped
+        }
+    }
+    auto r = client->Get(BackendServer::TIME_PATH);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+}
+
+TEST_F(BackendServerTest, ConnectionsCloseWhenQuietOrAfterTheirRequests) {
+    options.idleTimeoutMs = 200;
+    options.maxRequestsPerConnection = 2;
+    StartServer();
+    RawConnection silent(server->port());
+    RawConnection stalled(server->port());
+    ASSERT_TRUE(silent.connected());
+    ASSERT_TRUE(stalled.connected());
+    ASSERT_TRUE(stalled.Send("GET /api/time/utctime HTTP/1.1\r\nHo"));
+    // Both well before the 5 s a connection could sit between bytes before.
+    EXPECT_TRUE(stalled.ClosedByServerWithin(3000));
+    EXPECT_TRUE(silent.ClosedByServerWithin(3000));
+
+    client->set_keep_alive(true);
+    std::vector<std::string> connection;
+    for (int i = 0; i < 3; ++i) {
+        auto r = client->Get(BackendServer::TIME_PATH);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        connection.push_back(r->get_header_value("Connection"));
+    }
+    EXPECT_EQ(connection, (std::vector<std::string>{"", "close", ""}));  // the third on a new connection
 }
 
 TEST_F(BackendServerTest, MaintenanceAnswers600WithItsMessageEverywhere) {

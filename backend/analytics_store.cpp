@@ -7,21 +7,11 @@
 #include <charconv>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
+#include "backend/http_answer.h"
+#include "backend/log_value.h"
 #include "engine/log.h"
-#include "sdk/core/error_message.h"
 
 namespace isle::backend {
-namespace {
-
-void AnswerError(httplib::Response& res, int status, const std::string& message) {
-    nlohmann::ordered_json j = sdk::ErrorMessage{status, message};
-    res.status = status;
-    res.set_content(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), "application/json");
-}
-
-}  // namespace
 
 AnalyticsStore::AnalyticsStore(const std::string& path) {
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
@@ -91,12 +81,12 @@ void AnalyticsStore::HandleSessionTime(const httplib::Request& req, httplib::Res
     auto [ptr, ec] = std::from_chars(duration.data(), duration.data() + duration.size(), seconds);
     if (ec != std::errc() || ptr != duration.data() + duration.size() || seconds < 0 ||
         (first != "True" && first != "False")) {
-        engine::Log::Warn("AnalyticsStore", "session time refused: duration '" + duration + "', first '" + first + "'");
+        engine::Log::Warn("AnalyticsStore", "session time refused: duration '" + LogValue(duration) + "', first '" +
+                                                LogValue(first) + "'");
         return AnswerError(res, 400, "Malformed session time");
     }
     RecordSessionTime(SessionTimeReport{userId, seconds, first == "True", nowTicks});
-    res.status = 200;
-    res.set_content("1", "text/plain");
+    Answer(res, 200, "1", "text/plain");
 }
 
 }  // namespace isle::backend

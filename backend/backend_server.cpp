@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "backend/http_answer.h"
+#include "backend/log_value.h"
 #include "engine/log.h"
+#include "sdk/analytics/event_item.h"
 #include "sdk/core/date_time.h"
 #include "sdk/core/error_message.h"
 #include "sdk/core/login_info.h"
@@ -22,17 +26,7 @@ namespace {
 
 constexpr const char* CLS = "BackendServer";
 constexpr size_t MAX_RECORDED_REQUESTS = 1000;
-
-void Answer(httplib::Response& res, int status, const std::string& body, const char* type) {
-    res.status = status;
-    res.set_content(body, type);
-}
-
-void AnswerError(httplib::Response& res, int status, const std::string& message) {
-    nlohmann::ordered_json j = sdk::ErrorMessage{status, message};
-    Answer(res, status, j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-           "application/json");
-}
+constexpr int64_t TICKS_PER_SECOND = 10'000'000;
 
 bool IsOpenPath(const std::string& path) {
     return path == BackendServer::CONFIG_PATH || path == BackendServer::LOGIN_MSGPACK_PATH ||
@@ -46,25 +40,27 @@ std::optional<std::string> BearerToken(const httplib::Request& req) {
     return h.substr(prefix.size());
 }
 
-// A page is an array of EventItem arrays (nil allowed); gives the event count or throws.
+// Gives the event count of a page, or throws for one whose events do not read as the SDK's records.
 int64_t CheckMessagePackPage(const std::string& body) {
-    auto handle = sdk::mp::UnpackOne(body);
-    const msgpack::object& o = handle.get();
-    if (o.type != msgpack::type::ARRAY) throw sdk::DecodeError("the page is not an array");
-    for (uint32_t i = 0; i < o.via.array.size; ++i) {
-        const auto& e = o.via.array.ptr[i];
-        if (e.type != msgpack::type::ARRAY && e.type != msgpack::type::NIL) {
-            throw sdk::DecodeError("event " + std::to_string(i) + " is not an array");
-        }
-    }
-    return o.via.array.size;
+    return static_cast<int64_t>(sdk::EventPage::FromMessagePack(body).size());
 }
 
+// A JSON page holds event objects: "eventName" text and "parameters" an object of texts.
 int64_t CheckJsonPage(const std::string& body) {
     auto j = nlohmann::json::parse(body);
     if (!j.is_array()) throw sdk::DecodeError("the page is not an array");
     for (const auto& e : j) {
-        if (!e.is_object() || !e.contains("eventName")) throw sdk::DecodeError("an event is not an object");
+        if (!e.is_object()) throw sdk::DecodeError("an event is not an object");
+        auto name = e.find("eventName");
+        if (name == e.end() || !(name->is_string() || name->is_null())) {
+            throw sdk::DecodeError("an event has no eventName text");
+        }
+        auto parameters = e.find("parameters");
+        if (parameters == e.end() || parameters->is_null()) continue;
+        if (!parameters->is_object()) throw sdk::DecodeError("parameters is not an object");
+        for (const auto& value : *parameters) {
+            if (!value.is_string()) throw sdk::DecodeError("a parameter value is not text");
+        }
     }
     return static_cast<int64_t>(j.size());
 }
@@ -83,6 +79,22 @@ BackendServer::BackendServer(BackendOptions options)
     server_->Delete(".*", handler);
     server_->Patch(".*", handler);
     server_->set_payload_max_length(options_.maxBodyBytes);
+    if (options_.tokenLifetimeSeconds <= 0) {
+        engine::Log::Error(CLS, "token lifetime " + std::to_string(options_.tokenLifetimeSeconds) +
+                                    " s is not positive; tokens live a day");
+        options_.tokenLifetimeSeconds = BackendOptions{}.tokenLifetimeSeconds;
+    }
+    // Capped so that the lifetime in ticks cannot overflow; the cap is beyond any real lifetime.
+    tokenLifetimeTicks_ =
+        std::min(options_.tokenLifetimeSeconds, std::numeric_limits<int64_t>::max() / TICKS_PER_SECOND / 2) *
+        TICKS_PER_SECOND;
+    // Idle and trickling connections each hold a worker until they go quiet for the idle time.
+    const int idleMs = std::max(options_.idleTimeoutMs, 1);
+    server_->set_read_timeout(idleMs / 1000, (idleMs % 1000) * 1000);
+    server_->set_keep_alive_timeout((idleMs + 999) / 1000);  // whole seconds only
+    server_->set_keep_alive_max_count(std::max<size_t>(options_.maxRequestsPerConnection, 1));
+    const size_t workers = std::max<size_t>(options_.workerThreads, 1);
+    server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     server_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown failure";
         try {
@@ -91,7 +103,7 @@ BackendServer::BackendServer(BackendOptions options)
             what = e.what();
         } catch (...) {
         }
-        engine::Log::Error(CLS, "request failed: " + what);
+        engine::Log::Error(CLS, "request failed: " + LogValue(what));
         AnswerError(res, 500, "Internal Server Error");
     });
 }
@@ -254,7 +266,8 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (IsOpenPath(path)) return AnswerError(res, 405, "Method Not Allowed");
 
     auto token = BearerToken(req);
-    std::optional<std::string> userId = token ? store_.UserForToken(Sha256Hex(*token)) : std::nullopt;
+    std::optional<std::string> userId =
+        token ? store_.UserForToken(Sha256Hex(*token), NowTicks() - tokenLifetimeTicks_) : std::nullopt;
     if (!userId) return AnswerError(res, 401, "Unauthorized");
 
     if (post && path == EVENTS_MSGPACK_PATH) return HandleEvents(req, res, *userId, true);
@@ -272,7 +285,7 @@ void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& 
             info = nlohmann::json::parse(req.body).get<sdk::LoginInfo>();
         }
     } catch (const std::exception& e) {
-        engine::Log::Warn(CLS, std::string("login body refused: ") + e.what());
+        engine::Log::Warn(CLS, "login body refused: " + LogValue(e.what()));
         return AnswerError(res, 400, "Malformed login record");
     }
     if (!info || !info->IsValid()) return AnswerError(res, 400, "Invalid login record");
@@ -308,7 +321,7 @@ void BackendServer::HandleEvents(const httplib::Request& req, httplib::Response&
     try {
         count = messagePack ? CheckMessagePackPage(req.body) : CheckJsonPage(req.body);
     } catch (const std::exception& e) {
-        engine::Log::Warn(CLS, std::string("event page refused: ") + e.what());
+        engine::Log::Warn(CLS, "event page refused: " + LogValue(e.what()));
         return AnswerError(res, 400, "Malformed event page");
     }
     store_.StorePage(StoredPage{userId, NowTicks(), messagePack ? "application/x-msgpack" : "application/json",

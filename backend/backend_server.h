@@ -1,6 +1,7 @@
 // The substitute of the maker's back-end: real HTTP on loopback (cpp-httplib), SQLite storage.
 // Serves configuration, the SSO login, server time and the analytics pages; every other path needs a
-// bearer token. Tests switch maintenance on and inject slow answers and error statuses.
+// bearer token of the device's latest login, within its lifetime. Tests switch maintenance on and inject
+// slow answers and error statuses.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -37,6 +38,12 @@ struct BackendOptions {
     bool allowTracking = true;
     std::vector<std::string> testerDeviceIds;  // logins from these devices get isTest
     size_t maxBodyBytes = 8 * 1024 * 1024;
+    int64_t tokenLifetimeSeconds = 24 * 60 * 60;  // a bearer token is refused this long after its login
+    // A connection closes when it sends nothing for this long, between requests or inside one, and after
+    // this many requests; the pool has room beyond the idle connections a valid request must get past.
+    int idleTimeoutMs = 2000;
+    size_t maxRequestsPerConnection = 100;
+    size_t workerThreads = 96;
     std::function<int64_t()> clockUnixMs;  // the server's clock; the system clock when empty
 };
 
@@ -106,6 +113,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    int64_t tokenLifetimeTicks_ = 0;
 
     mutable std::mutex mutex_;
     std::condition_variable faultChanged_;

@@ -1,9 +1,16 @@
 // The back-end substitute over real loopback HTTP: open and guarded endpoints, tokens, garbage bodies,
-// maintenance and injected faults.
+// maintenance, injected faults, token lifetimes and connections that hold workers.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 
 #include "backend/backend_server.h"
@@ -32,7 +39,7 @@ sdk::ErrorMessage ReadError(const httplib::Result& r) {
 class BackendServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        options.clockUnixMs = [] { return int64_t{1'704'067'200'000}; };  // 2024-01-01 00:00:00
+        options.clockUnixMs = [this] { return nowMs.load(); };
         options.logBatchSize = 25;
         options.testerDeviceIds = {"tester"};
     }
@@ -53,6 +60,13 @@ protected:
     }
     httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
+    // Status of a request that needs a token on a path that exists nowhere: 404 once the token passes.
+    int GuardedStatus(const std::string& token) {
+        auto r = client->Get("/api/unknown", Bearer(token));
+        return r ? r->status : -1;
+    }
+
+    std::atomic<int64_t> nowMs{1'704'067'200'000};  // 2024-01-01 00:00:00, read by the server's workers
     BackendOptions options;
     std::unique_ptr<BackendServer> server;
     std::unique_ptr<httplib::Client> client;
@@ -178,6 +192,18 @@ TEST_F(BackendServerTest, GarbageBodiesAre400AndTheServerKeepsServing) {
          "application/x-msgpack"},
         {"events json: garbage", BackendServer::EVENTS_JSON_PATH, "\xff\xfe{", "application/json"},
         {"events json: not events", BackendServer::EVENTS_JSON_PATH, "[1,2]", "application/json"},
+        {"events: name not text", BackendServer::EVENTS_MSGPACK_PATH, std::string("\x91\x92\x01\x02", 4),
+         "application/x-msgpack"},
+        {"events: parameters not a list", BackendServer::EVENTS_MSGPACK_PATH,
+         std::string("\x91\x92\xa1""e\xa8notalist", 13), "application/x-msgpack"},
+        {"events: parameter not a pair", BackendServer::EVENTS_MSGPACK_PATH,
+         std::string("\x92\x92\xa1x\x90\x92\xa1y\x91\x07", 10), "application/x-msgpack"},
+        {"events json: name not text", BackendServer::EVENTS_JSON_PATH, R"([{"eventName":5,"parameters":{}}])",
+         "application/json"},
+        {"events json: parameters a list", BackendServer::EVENTS_JSON_PATH,
+         R"([{"eventName":"e","parameters":[1]}])", "application/json"},
+        {"events json: value not text", BackendServer::EVENTS_JSON_PATH,
+         R"([{"eventName":"e","parameters":{"k":1}}])", "application/json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +213,136 @@ TEST_F(BackendServerTest, GarbageBodiesAre400AndTheServerKeepsServing) {
         EXPECT_EQ(ReadError(r).StatusCode, 400);
     }
     EXPECT_TRUE(server->Pages().empty());
+    EXPECT_EQ(capture.Count("event page refused: "), 10u);
     EXPECT_FALSE(Login("d2").accessToken.empty());
+}
+
+TEST_F(BackendServerTest, ALoggedValueStaysOnOneLine) {
+    StartServer();
+    std::string token = Login("d1").accessToken;
+    engine::LogCapture capture;
+    auto r = client->Get(std::string(AnalyticsStore::SESSION_TIME_PATH) +
+                             "?duration=1%0D%0AAnalyticsStore:%20forged%5C&isFirstSessionTime=%C2%85True",
+                         Bearer(token));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+    auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text,
+              "AnalyticsStore: session time refused: duration '1\\r\\nAnalyticsStore: forged\\\\', first "
+              "'\\xc2\\x85True'");
+}
+
+TEST_F(BackendServerTest, TokensLiveTheirLifetimeAndOnlyTheDevicesLatestLogin) {
+    const int64_t start = nowMs.load();
+    struct Case {
+        const char* name;
+        int64_t lifetimeSeconds;
+        int64_t effectiveSeconds;
+    } cases[] = {
+        {"an hour", 3600, 3600},
+        {"by default a day", BackendOptions{}.tokenLifetimeSeconds, 86'400},
+        {"not positive: a day", 0, 86'400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nowMs = start;
+        options.tokenLifetimeSeconds = c.lifetimeSeconds;
+        engine::LogCapture capture;
+        StartServer();
+        EXPECT_EQ(capture.Count("token lifetime 0 s is not positive"), c.lifetimeSeconds > 0 ? 0u : 1u);
+        const std::string first = Login("d1").accessToken;
+        const std::string other = Login("d2").accessToken;
+        nowMs += (c.effectiveSeconds - 1) * 1000;
+        EXPECT_EQ(GuardedStatus(first), 404);
+        const std::string second = Login("d1").accessToken;
+        EXPECT_EQ(GuardedStatus(first), 401);  // replaced by the device's new login
+        EXPECT_EQ(GuardedStatus(second), 404);
+        EXPECT_EQ(GuardedStatus(other), 404);  // another device keeps its own
+        nowMs += 1000;
+        EXPECT_EQ(GuardedStatus(other), 401);  // its lifetime is over
+        EXPECT_EQ(GuardedStatus(second), 404);
+        server.reset();
+    }
+}
+
+// A raw loopback connection that sends what it is given and nothing more.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawConnection() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    bool Send(const std::string& bytes) {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // True once the server has closed the connection, waiting at most `limitMs`; answers are read past.
+    bool ClosedByServerWithin(int limitMs) {
+        using Clock = std::chrono::steady_clock;
+        const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+        char buffer[512];
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+            if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+        }
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+TEST_F(BackendServerTest, IdleConnectionsDoNotStarveAValidRequest) {
+    options.idleTimeoutMs = 30'000;  // longer than the test: only room in the pool lets the request through
+    StartServer();
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(idle.back()->connected());
+        if (i % 2 == 1) {
+            ASSERT_TRUE(idle.back()->Send("GET /api/time/utctime HTTP/1.1\r\nHo"));  // a trickle, stopped
+        }
+    }
+    auto r = client->Get(BackendServer::TIME_PATH);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+}
+
+TEST_F(BackendServerTest, ConnectionsCloseWhenQuietOrAfterTheirRequests) {
+    options.idleTimeoutMs = 200;
+    options.maxRequestsPerConnection = 2;
+    StartServer();
+    RawConnection silent(server->port());
+    RawConnection stalled(server->port());
+    ASSERT_TRUE(silent.connected());
+    ASSERT_TRUE(stalled.connected());
+    ASSERT_TRUE(stalled.Send("GET /api/time/utctime HTTP/1.1\r\nHo"));
+    // Both well before the 5 s a connection could sit between bytes before.
+    EXPECT_TRUE(stalled.ClosedByServerWithin(3000));
+    EXPECT_TRUE(silent.ClosedByServerWithin(3000));
+
+    client->set_keep_alive(true);
+    std::vector<std::string> connection;
+    for (int i = 0; i < 3; ++i) {
+        auto r = client->Get(BackendServer::TIME_PATH);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        connection.push_back(r->get_header_value("Connection"));
+    }
+    EXPECT_EQ(connection, (std::vector<std::string>{"", "close", ""}));  // the third on a new connection
 }
 
 TEST_F(BackendServerTest, MaintenanceAnswers600WithItsMessageEverywhere) {
@@ -249,10 +404,10 @@ TEST_F(BackendServerTest, UsersAndTokensSurviveARestartWithAFile) {
     sdk::LoginResponse first = Login("d1");
     server->Stop();
     StartServer();
-    EXPECT_EQ(Login("d1").userId, first.userId);
     auto r = client->Get("/api/unknown", Bearer(first.accessToken));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 404);  // the old token is still known
+    EXPECT_EQ(Login("d1").userId, first.userId);
     server.reset();
     std::filesystem::remove_all(dir);
 }

@@ -122,15 +122,25 @@ StoredUser BackendStore::LoginDevice(const std::string& appId, const std::string
 
 void BackendStore::SaveToken(const std::string& tokenHash, const std::string& userId, int64_t issuedAt) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "INSERT OR REPLACE INTO tokens (token_hash, user_id, issued_at) VALUES (?1, ?2, ?3)");
-    s.Bind(1, tokenHash).Bind(2, userId).Bind(3, issuedAt);
-    s.Step();
+    Exec("BEGIN IMMEDIATE");
+    try {
+        Statement drop(db_, "DELETE FROM tokens WHERE user_id = ?1");
+        drop.Bind(1, userId);
+        drop.Step();
+        Statement s(db_, "INSERT OR REPLACE INTO tokens (token_hash, user_id, issued_at) VALUES (?1, ?2, ?3)");
+        s.Bind(1, tokenHash).Bind(2, userId).Bind(3, issuedAt);
+        s.Step();
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    Exec("COMMIT");
 }
 
-std::optional<std::string> BackendStore::UserForToken(const std::string& tokenHash) {
+std::optional<std::string> BackendStore::UserForToken(const std::string& tokenHash, int64_t issuedAfter) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT user_id FROM tokens WHERE token_hash = ?1");
-    s.Bind(1, tokenHash);
+    Statement s(db_, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND issued_at > ?2");
+    s.Bind(1, tokenHash).Bind(2, issuedAfter);
     if (s.Step()) return s.Text(0);
     return std::nullopt;
 }

@@ -40,8 +40,10 @@ public:
     // Finds the user of (appId, deviceId), making one the first time.
     StoredUser LoginDevice(const std::string& appId, const std::string& deviceId, int64_t nowTicks);
 
+    // The user's earlier tokens go: a user is one device's (LoginDevice), so a device holds one live token.
     void SaveToken(const std::string& tokenHash, const std::string& userId, int64_t issuedAt);
-    std::optional<std::string> UserForToken(const std::string& tokenHash);
+    // The user of a token issued after `issuedAfter` (ticks); none for an unknown or older one.
+    std::optional<std::string> UserForToken(const std::string& tokenHash, int64_t issuedAfter);
     void RevokeAllTokens();
 
     void StorePage(const StoredPage& page);

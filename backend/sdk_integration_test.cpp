@@ -2,6 +2,10 @@
 // relogin after a refused token, maintenance, time-outs and undecodable answers.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "backend/backend_server.h"
@@ -27,7 +31,7 @@ protected:
     void SetUp() override {
         engine::Log::SetConsoleEnabled(false);
         backend::BackendOptions options;
-        options.clockUnixMs = [] { return SERVER_MS; };
+        options.clockUnixMs = [this] { return serverMs.load(); };
         options.logBatchSize = 25;
         options.delaySendTimePlay = 0;
         server = std::make_unique<BackendServer>(options);
@@ -64,6 +68,7 @@ protected:
     }
     size_t Logins() const { return server->RequestCount(BackendServer::LOGIN_MSGPACK_PATH); }
 
+    std::atomic<int64_t> serverMs{SERVER_MS};  // read by the server's workers
     std::unique_ptr<BackendServer> server;
     std::unique_ptr<engine::Runtime> rt;
     ToviCore* core = nullptr;
@@ -173,18 +178,39 @@ TEST_F(SdkAgainstBackend, CountryCodeComesFromTheGeolocationServiceOnce) {
     EXPECT_EQ(server->Requests()[0].headers.count("packagename"), 0u);  // no SDK headers to outsiders
 }
 
-TEST_F(SdkAgainstBackend, ARefusedTokenLogsInOnceMore) {
+TEST_F(SdkAgainstBackend, AStaleTokenIsRefusedAndTheSdkLogsInOnceMore) {
+    const auto sameDeviceLogsInElsewhere = [&] {
+        httplib::Client other("127.0.0.1", server->port());
+        auto r = other.Post(BackendServer::LOGIN_MSGPACK_PATH, core->GetLoginInfo().ToMessagePack(),
+                            "application/x-msgpack");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> makeStale;
+    } cases[] = {
+        {"revoked", [&] { server->RevokeAllTokens(); }},
+        {"expired", [&] { serverMs += backend::BackendOptions{}.tokenLifetimeSeconds * 1000; }},
+        {"replaced by a new login of the device", sameDeviceLogsInElsewhere},
+    };
     LogIn();
-    const std::string oldToken = core->GetAccessToken();
-    server->RevokeAllTokens();
     std::vector<int64_t> apiErrors;
     ToviBehaviour::OnApiError().Subscribe([&](std::string, int64_t c, std::string) { apiErrors.push_back(c); });
-    EXPECT_EQ(Guarded("/api/user/get"), (std::pair<int64_t, std::string>{401, "Unauthorized"}));
-    EXPECT_EQ(apiErrors, std::vector<int64_t>{401});
-    ASSERT_TRUE(PumpUntil(*rt, [&] { return core->IsLoggedIn(); }));
-    rt->StepFor(1);
-    EXPECT_EQ(Logins(), 2u);
-    EXPECT_NE(core->GetAccessToken(), oldToken);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string oldToken = core->GetAccessToken();
+        apiErrors.clear();
+        c.makeStale();
+        const size_t logins = Logins();
+        EXPECT_EQ(Guarded("/api/user/get"), (std::pair<int64_t, std::string>{401, "Unauthorized"}));
+        EXPECT_EQ(apiErrors, std::vector<int64_t>{401});
+        ASSERT_TRUE(PumpUntil(*rt, [&] { return core->IsLoggedIn(); }));
+        rt->StepFor(1);
+        EXPECT_EQ(Logins(), logins + 1);
+        EXPECT_NE(core->GetAccessToken(), oldToken);
+        EXPECT_EQ(Guarded("/api/nothing").first, 404);  // the new token passes
+    }
 }
 
 TEST_F(SdkAgainstBackend, ABackgroundRefusalAsksTheWatcherForOneRelogin) {

@@ -63,18 +63,23 @@ public:
 
 private:
     // A search's node lives in the slot of its cell (the start, which may lie off the map, in one extra
-    // slot at the end); stamps tell this search's nodes from older ones.
+    // slot at the end). What every neighbour test reads is kept apart from the links, in 8 bytes: the
+    // mark is this search's `mark_` while open, `mark_ + 1` once closed, anything else from older ones.
     struct SearchNode {
-        uint32_t stamp = 0;
+        uint32_t mark = 0;
         int32_t G = 0;
+    };
+    struct NodeLink {
         int32_t parent = -1;
-        int32_t slot = -1;     // open-map slot
-        int32_t heapPos = -1;  // -1 once closed
+        int32_t slot = -1;  // open-map slot while open
     };
-    struct HeapEntry {
-        int64_t key;  // estimate in the high half, open-map slot in the low half
-        int32_t node;
+    // An open-map slot: the key its node is queued under now (FREE_KEY when the slot is free), so a heap
+    // entry left behind by a changed key is told apart and skipped.
+    struct OpenSlot {
+        int64_t key;
+        Cell cell;
     };
+    static constexpr int64_t FREE_KEY = -1;  // its low half is a slot no search reaches
     enum : uint8_t { WALKABLE = 1, HAS_OBJECTS = 2 };
 
     int64_t IndexOf(Cell cell) const {
@@ -87,16 +92,19 @@ private:
         flags_[i] = uint8_t((walkable_[i] ? WALKABLE : 0) | (obstacles_[i].empty() ? 0 : HAS_OBJECTS));
     }
     bool AllResources(size_t i) const;
+    int32_t NodeOf(Cell cell) const {
+        const int64_t i = IndexOf(cell);
+        return i >= 0 ? int32_t(i) : int32_t(flags_.size());
+    }
     Cell CellOf(int32_t node) const {
         return node == int32_t(flags_.size()) ? searchStart_ : Cell{int32_t(node / height_) + offsetMapX_, int32_t(node % height_) + offsetMapY_};
     }
 
     template <bool ThroughResources>
     const std::vector<Cell>& Search(Cell start, Cell target);
-    void OpenNode(int32_t node, int32_t G, int32_t parent, Cell target);
-    int32_t PopBestOpenNode();
-    void SiftUp(size_t pos);
-    void SiftDown(size_t pos);
+    void OpenNode(int32_t node, Cell cell, int32_t G, int32_t parent, Cell target);
+    bool PopBestOpenNode(Cell& cell);  // false when none is open
+    void PushKey(int64_t key);
     const std::vector<Cell>& BuildPath(int32_t last);
 
     engine::Ref<GridBuildSystem> buildGrid_;
@@ -113,11 +121,12 @@ private:
 
     // Search scratch, kept between searches only to spare allocations.
     std::vector<SearchNode> nodes_;  // one per cell, plus the off-map start
-    uint32_t stamp_ = 0;
+    std::vector<NodeLink> links_;    // likewise
+    uint32_t mark_ = 0;
     Cell searchStart_;
-    std::vector<HeapEntry> heap_;
+    std::vector<int64_t> heap_;  // 4-ary min-heap of keys: estimate in the high half, slot in the low
+    std::vector<OpenSlot> slots_;
     std::vector<int32_t> freeSlots_;
-    int32_t slotCount_ = 0;
 };
 
 }  // namespace isle::world

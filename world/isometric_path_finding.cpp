@@ -23,18 +23,13 @@ void IsometricPathFinding::InitMap(GridBuildSystem& grid) {
     buildGrid_ = &grid;
     const engine::TileLayer* buildable = grid.buildableTileMap.get();
     if (!buildable) engine::Log::Error("IsometricPathFinding", "InitMap: no buildable layer in the scene");
-    const engine::BoundsInt b = buildable ? buildable->cellBounds() : engine::BoundsInt{};
-    offsetMapX_ = b.position.x;
-    offsetMapY_ = b.position.y;
-    width_ = std::max(0, b.size.x);
-    height_ = std::max(0, b.size.y);
-    const size_t n = size_t(width_) * size_t(height_);
+    extent_ = GridExtent(buildable ? buildable->cellBounds() : engine::BoundsInt{});
+    const size_t n = extent_.size();
     walkable_.assign(n, 0);
     obstacles_.assign(n, OccupantSet{});
-    for (int32_t x = b.position.x; x < b.position.x + width_; ++x)
-        for (int32_t y = b.position.y; y < b.position.y + height_; ++y)
-            if (grid.buildableTileBase && TileMapExtension::GetTile(*buildable, {x, y}) == grid.buildableTileBase.get())
-                walkable_[size_t(IndexOf({x, y}))] = 1;
+    for (size_t i = 0; i < n; ++i)
+        if (grid.buildableTileBase && TileMapExtension::GetTile(*buildable, extent_.CellOf(i)) == grid.buildableTileBase.get())
+            walkable_[i] = 1;
     flags_.assign(n, 0);
     for (size_t i = 0; i < n; ++i) RefreshFlags(i);
     nodes_.assign(n + 1, SearchNode{});

@@ -10,6 +10,7 @@
 
 #include "engine/scene_singleton.h"
 #include "world/grid_build_system.h"
+#include "world/grid_extent.h"
 #include "world/occupant_set.h"
 #include "world/tile_map_extension.h"
 
@@ -58,8 +59,8 @@ public:
     static int32_t GetRadiusDistance(Cell a, Cell b);
     static int32_t GetDistance(Cell a, Cell b);
 
-    int32_t offsetMapX() const { return offsetMapX_; }
-    int32_t offsetMapY() const { return offsetMapY_; }
+    int32_t offsetMapX() const { return extent_.offsetX; }
+    int32_t offsetMapY() const { return extent_.offsetY; }
 
 private:
     // A search's node lives in the slot of its cell (the start, which may lie off the map, in one extra
@@ -82,11 +83,7 @@ private:
     static constexpr int64_t FREE_KEY = -1;  // its low half is a slot no search reaches
     enum : uint8_t { WALKABLE = 1, HAS_OBJECTS = 2 };
 
-    int64_t IndexOf(Cell cell) const {
-        const int64_t ix = int64_t(cell.x) - offsetMapX_, iy = int64_t(cell.y) - offsetMapY_;
-        if (ix < 0 || iy < 0 || ix >= width_ || iy >= height_) return -1;
-        return ix * height_ + iy;
-    }
+    int64_t IndexOf(Cell cell) const { return extent_.IndexOf(cell); }
     int32_t ObjectCount(Cell cell) const;
     void RefreshFlags(size_t i) {
         flags_[i] = uint8_t((walkable_[i] ? WALKABLE : 0) | (obstacles_[i].empty() ? 0 : HAS_OBJECTS));
@@ -96,9 +93,7 @@ private:
         const int64_t i = IndexOf(cell);
         return i >= 0 ? int32_t(i) : int32_t(flags_.size());
     }
-    Cell CellOf(int32_t node) const {
-        return node == int32_t(flags_.size()) ? searchStart_ : Cell{int32_t(node / height_) + offsetMapX_, int32_t(node % height_) + offsetMapY_};
-    }
+    Cell CellOf(int32_t node) const { return node == int32_t(flags_.size()) ? searchStart_ : extent_.CellOf(size_t(node)); }
 
     template <bool ThroughResources>
     const std::vector<Cell>& Search(Cell start, Cell target);
@@ -108,9 +103,9 @@ private:
     const std::vector<Cell>& BuildPath(int32_t last);
 
     engine::Ref<GridBuildSystem> buildGrid_;
-    int32_t offsetMapX_ = 0, offsetMapY_ = 0, width_ = 0, height_ = 0;
+    GridExtent extent_;
     std::vector<uint8_t> walkable_;        // a cell without a set cannot be walked
-    std::vector<OccupantSet> obstacles_;   // [x - offsetMapX][y - offsetMapY], flattened
+    std::vector<OccupantSet> obstacles_;   // by extent_.IndexOf
 
     std::vector<Cell> path_;
     const std::vector<Cell> noPath_;

@@ -129,9 +129,16 @@ void IsometricPathFinding::OpenNode(int32_t node, Cell cell, int32_t G, int32_t 
     PushKey(key);
 }
 
+// The smallest key pushed since the last pop waits beside the heap: a search heading for its target
+// mostly selects a node it has just opened, and then that node costs no heap work at all.
+void IsometricPathFinding::PushKey(int64_t key) {
+    if (key < held_) std::swap(key, held_);
+    if (key != NO_KEY) HeapPush(key);
+}
+
 // A changed key is pushed again rather than moved, so nothing tracks where an entry sits; the old entry
 // no longer matches its slot and is dropped when it surfaces. 4-ary: half the levels of a binary heap.
-void IsometricPathFinding::PushKey(int64_t key) {
+void IsometricPathFinding::HeapPush(int64_t key) {
     size_t pos = heap_.size();
     heap_.push_back(key);
     int64_t* h = heap_.data();
@@ -146,40 +153,53 @@ void IsometricPathFinding::PushKey(int64_t key) {
 
 // The hole left by the top walks down to a leaf along the smallest child, picked without branches (those
 // compares are coin flips a predictor loses), and the last entry climbs back from there, rarely far.
+int64_t IsometricPathFinding::HeapPop() {
+    int64_t* h = heap_.data();
+    const int64_t top = h[0];
+    const int64_t last = heap_.back();
+    heap_.pop_back();
+    const size_t n = heap_.size();
+    if (n == 0) return top;
+    size_t pos = 0;
+    for (;;) {
+        const size_t c = 4 * pos + 1;
+        if (c + 3 < n) {
+            const size_t lo = c + size_t(h[c + 1] < h[c]);
+            const size_t hi = c + 2 + size_t(h[c + 3] < h[c + 2]);
+            const size_t m = lo + (hi - lo) * size_t(h[hi] < h[lo]);
+            h[pos] = h[m];
+            pos = m;
+            continue;
+        }
+        if (c < n) {
+            size_t m = c;
+            for (size_t k = c + 1; k < n; ++k)
+                if (h[k] < h[m]) m = k;
+            h[pos] = h[m];
+            pos = m;
+        }
+        break;
+    }
+    while (pos > 0) {
+        const size_t parent = (pos - 1) / 4;
+        if (h[parent] <= last) break;
+        h[pos] = h[parent];
+        pos = parent;
+    }
+    h[pos] = last;
+    return top;
+}
+
 bool IsometricPathFinding::PopBestOpenNode(Cell& cell) {
-    while (!heap_.empty()) {
-        int64_t* h = heap_.data();
-        const int64_t top = h[0];
-        const int64_t last = heap_.back();
-        heap_.pop_back();
-        if (const size_t n = heap_.size(); n > 0) {
-            size_t pos = 0;
-            for (;;) {
-                const size_t c = 4 * pos + 1;
-                if (c + 3 < n) {
-                    const size_t lo = c + size_t(h[c + 1] < h[c]);
-                    const size_t hi = c + 2 + size_t(h[c + 3] < h[c + 2]);
-                    const size_t m = lo + (hi - lo) * size_t(h[hi] < h[lo]);
-                    h[pos] = h[m];
-                    pos = m;
-                    continue;
-                }
-                if (c < n) {
-                    size_t m = c;
-                    for (size_t k = c + 1; k < n; ++k)
-                        if (h[k] < h[m]) m = k;
-                    h[pos] = h[m];
-                    pos = m;
-                }
-                break;
-            }
-            while (pos > 0) {
-                const size_t parent = (pos - 1) / 4;
-                if (h[parent] <= last) break;
-                h[pos] = h[parent];
-                pos = parent;
-            }
-            h[pos] = last;
+    for (;;) {
+        int64_t top;
+        if (held_ != NO_KEY && (heap_.empty() || held_ < heap_.front())) {
+            top = held_;
+            held_ = NO_KEY;
+        } else if (!heap_.empty()) {
+            top = HeapPop();
+        } else {
+            return false;
         }
         const int32_t slot = SlotOf(top);
         OpenSlot& open = slots_[size_t(slot)];
@@ -189,7 +209,6 @@ bool IsometricPathFinding::PopBestOpenNode(Cell& cell) {
         cell = open.cell;
         return true;
     }
-    return false;
 }
 
 const std::vector<Cell>& IsometricPathFinding::BuildPath(int32_t last) {
@@ -210,6 +229,7 @@ const std::vector<Cell>& IsometricPathFinding::Search(Cell start, Cell target) {
     mark_ += 2;
     const uint32_t open = mark_, closed = mark_ + 1;
     heap_.clear();
+    held_ = NO_KEY;
     slots_.clear();
     freeSlots_.clear();
     searchStart_ = start;

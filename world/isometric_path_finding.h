@@ -80,7 +80,8 @@ private:
         int64_t key;
         Cell cell;
     };
-    static constexpr int64_t FREE_KEY = -1;  // its low half is a slot no search reaches
+    static constexpr int64_t FREE_KEY = -1;        // its low half is a slot no search reaches
+    static constexpr int64_t NO_KEY = INT64_MAX;   // likewise
     enum : uint8_t { WALKABLE = 1, HAS_OBJECTS = 2 };
 
     int64_t IndexOf(Cell cell) const { return extent_.IndexOf(cell); }
@@ -100,6 +101,8 @@ private:
     void OpenNode(int32_t node, Cell cell, int32_t G, int32_t parent, Cell target);
     bool PopBestOpenNode(Cell& cell);  // false when none is open
     void PushKey(int64_t key);
+    void HeapPush(int64_t key);
+    int64_t HeapPop();
     const std::vector<Cell>& BuildPath(int32_t last);
 
     engine::Ref<GridBuildSystem> buildGrid_;
@@ -120,6 +123,7 @@ private:
     uint32_t mark_ = 0;
     Cell searchStart_;
     std::vector<int64_t> heap_;  // 4-ary min-heap of keys: estimate in the high half, slot in the low
+    int64_t held_ = NO_KEY;      // the smallest key pushed since the last pop, kept out of the heap
     std::vector<OpenSlot> slots_;
     std::vector<int32_t> freeSlots_;
 };

@@ -164,10 +164,12 @@ int64_t IsometricPathFinding::HeapPop() {
     for (;;) {
         const size_t c = 4 * pos + 1;
         if (c + 3 < n) {
-            const size_t lo = c + size_t(h[c + 1] < h[c]);
-            const size_t hi = c + 2 + size_t(h[c + 3] < h[c + 2]);
-            const size_t m = lo + (hi - lo) * size_t(h[hi] < h[lo]);
-            h[pos] = h[m];
+            // Values ride along with their indices, so each level waits for one load only.
+            const int64_t a = h[c], b = h[c + 1], d = h[c + 2], e = h[c + 3];
+            const size_t lo = c + size_t(b < a), hi = c + 2 + size_t(e < d);
+            const int64_t vlo = std::min(a, b), vhi = std::min(d, e);
+            const size_t m = lo + ((hi - lo) & (size_t(0) - size_t(vhi < vlo)));
+            h[pos] = std::min(vlo, vhi);
             pos = m;
             continue;
         }

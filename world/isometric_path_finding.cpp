@@ -111,6 +111,17 @@ int32_t IsometricPathFinding::GetTotalEstimatedCost(const Node* node, Cell targe
 namespace {
 int64_t OpenKey(int32_t estimate, int32_t slot) { return int64_t(estimate) * (int64_t(1) << 32) + slot; }
 int32_t SlotOf(int64_t key) { return int32_t(uint32_t(uint64_t(key))); }
+
+// Puts `key` in the hole at `pos` of a 4-ary min-heap, or higher up where its parents are larger.
+void Climb(int64_t* h, size_t pos, int64_t key) {
+    while (pos > 0) {
+        const size_t parent = (pos - 1) / 4;
+        if (h[parent] <= key) break;
+        h[pos] = h[parent];
+        pos = parent;
+    }
+    h[pos] = key;
+}
 }  // namespace
 
 void IsometricPathFinding::OpenNode(int32_t node, Cell cell, int32_t G, int32_t parent, Cell target) {
@@ -139,16 +150,8 @@ void IsometricPathFinding::PushKey(int64_t key) {
 // A changed key is pushed again rather than moved, so nothing tracks where an entry sits; the old entry
 // no longer matches its slot and is dropped when it surfaces. 4-ary: half the levels of a binary heap.
 void IsometricPathFinding::HeapPush(int64_t key) {
-    size_t pos = heap_.size();
     heap_.push_back(key);
-    int64_t* h = heap_.data();
-    while (pos > 0) {
-        const size_t parent = (pos - 1) / 4;
-        if (h[parent] <= key) break;
-        h[pos] = h[parent];
-        pos = parent;
-    }
-    h[pos] = key;
+    Climb(heap_.data(), heap_.size() - 1, key);
 }
 
 // The hole left by the top walks down to a leaf along the smallest child, picked without branches (those
@@ -182,13 +185,7 @@ int64_t IsometricPathFinding::HeapPop() {
         }
         break;
     }
-    while (pos > 0) {
-        const size_t parent = (pos - 1) / 4;
-        if (h[parent] <= last) break;
-        h[pos] = h[parent];
-        pos = parent;
-    }
-    h[pos] = last;
+    Climb(h, pos, last);
     return top;
 }
 

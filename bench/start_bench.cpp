@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "app/startup.h"
+#include "data/data_controller.h"
+#include "data/data_wrapper_tutorial_dialog.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "isle/source_dir.h"
@@ -73,11 +75,14 @@ void BM_Start(benchmark::State& state) {
     const fs::path snapshot = root / "returning", data = root / "run";
     fs::remove_all(root);
     {
-        // The first run makes the player; every timed run starts from the folder it left, so the spill
-        // files and journal of earlier timed runs do not pile up.
+        // The first run makes the player and its save files; every timed run starts from the folder it
+        // left, so the spill files and journal of earlier timed runs do not pile up.
         auto rt = NewRuntime(snapshot);
         isle::app::StartGame(*rt, {.acceptPrivacy = true});
         if (!StepToFirstIsland(*rt)) state.SkipWithError("a new player never reached MAP_0");
+        // A returning player has seen the intro; its save is written on the pause.
+        isle::data::DataWrapperTutorialDialog::CompleteTutorial(isle::data::DataController::INTRO_DONE_TUTORIAL);
+        if (auto* saves = isle::data::DataController::Self()) saves->SaveData(true);
         Leave(rt);
     }
     for (auto _ : state) {

@@ -86,13 +86,23 @@ BackendStore::BackendStore(const std::string& path) {
         throw std::runtime_error("BackendStore: cannot open " + path + ": " + msg);
     }
     sqlite3_busy_timeout(db_, 2000);
-    Exec("CREATE TABLE IF NOT EXISTS users (app_id TEXT NOT NULL, device_id TEXT NOT NULL, user_id TEXT NOT NULL,"
-         " created_at INTEGER NOT NULL, PRIMARY KEY (app_id, device_id))");
-    Exec("CREATE TABLE IF NOT EXISTS tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
-         " issued_at INTEGER NOT NULL)");
-    Exec("CREATE TABLE IF NOT EXISTS event_pages (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
-         " received_at INTEGER NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL,"
-         " event_count INTEGER NOT NULL)");
+    // One transaction: a new database pays one commit (its flushes) for the whole schema, not one per table.
+    try {
+        Exec("BEGIN");
+        Exec("CREATE TABLE IF NOT EXISTS users (app_id TEXT NOT NULL, device_id TEXT NOT NULL, user_id TEXT NOT NULL,"
+             " created_at INTEGER NOT NULL, PRIMARY KEY (app_id, device_id))");
+        Exec("CREATE TABLE IF NOT EXISTS tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
+             " issued_at INTEGER NOT NULL)");
+        Exec("CREATE TABLE IF NOT EXISTS event_pages (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
+             " received_at INTEGER NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL,"
+             " event_count INTEGER NOT NULL)");
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);  // the destructor does not run for a constructor that throws
+        db_ = nullptr;
+        throw;
+    }
 }
 
 BackendStore::~BackendStore() { sqlite3_close(db_); }

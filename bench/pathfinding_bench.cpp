@@ -1,5 +1,5 @@
-// Path finding on islands of 64, 128 and 256 cells a side with a third of the cells taken by clustered
-// obstacles: near, far and unreachable targets, beside a plain binary-heap A* on the same grid.
+// Path finding on islands of 64 and 256 cells a side with a third of the cells taken by clustered
+// obstacles: near, far and unreachable targets, each beside a plain binary-heap A* on the same grid.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -183,9 +183,10 @@ std::pair<Cell, Cell> Ends(const Island& is, Query q) {
     }
 }
 
-void BM_FindIsometricPath(benchmark::State& state) {
+template <Query Q>
+void BM_Path(benchmark::State& state) {
     Island& is = IslandOf(int32_t(state.range(0)));
-    const auto [a, b] = Ends(is, Query(state.range(1)));
+    const auto [a, b] = Ends(is, Q);
     size_t len = 0;
     for (auto _ : state) {
         len = is.finder.FindIsometricPath(a, b).size();
@@ -194,9 +195,10 @@ void BM_FindIsometricPath(benchmark::State& state) {
     state.counters["path"] = double(len);
 }
 
-void BM_ReferenceAStar(benchmark::State& state) {
+template <Query Q>
+void BM_PathReference(benchmark::State& state) {
     Island& is = IslandOf(int32_t(state.range(0)));
-    const auto [a, b] = Ends(is, Query(state.range(1)));
+    const auto [a, b] = Ends(is, Q);
     size_t len = 0;
     for (auto _ : state) {
         len = ReferenceAStar(is, a, b, IsometricPathFinding::DEFAULT_MAXIMUM_LOOP_COUNT);
@@ -205,9 +207,9 @@ void BM_ReferenceAStar(benchmark::State& state) {
     state.counters["path"] = double(len);
 }
 
-void BM_FindIsometricPathThroughObstacle(benchmark::State& state) {
+void BM_PathThroughResources(benchmark::State& state) {
     Island& is = IslandOf(int32_t(state.range(0)));
-    const auto [a, b] = Ends(is, Query(state.range(1)));
+    const auto [a, b] = Ends(is, Far);
     size_t len = 0;
     for (auto _ : state) {
         len = is.finder.FindIsometricPathThroughObstacle(a, b).size();
@@ -216,15 +218,14 @@ void BM_FindIsometricPathThroughObstacle(benchmark::State& state) {
     state.counters["path"] = double(len);
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"cells", "query"});  // query 0 near, 1 far, 2 unreachable
-    for (int64_t n : {64, 128, 256})
-        for (int64_t q : {0, 1, 2}) b->Args({n, q});
-    b->Unit(benchmark::kMicrosecond);
-}
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond); }
 
-BENCHMARK(BM_FindIsometricPath)->Apply(Sizes);
-BENCHMARK(BM_ReferenceAStar)->Apply(Sizes);
-BENCHMARK(BM_FindIsometricPathThroughObstacle)->Apply(Sizes);
+BENCHMARK(BM_Path<Near>)->Name("BM_PathNear")->Apply(Sizes);
+BENCHMARK(BM_PathReference<Near>)->Name("BM_PathNearReference")->Apply(Sizes);
+BENCHMARK(BM_Path<Far>)->Name("BM_PathFar")->Apply(Sizes);
+BENCHMARK(BM_PathReference<Far>)->Name("BM_PathFarReference")->Apply(Sizes);
+BENCHMARK(BM_Path<Unreachable>)->Name("BM_PathUnreachable")->Apply(Sizes);
+BENCHMARK(BM_PathReference<Unreachable>)->Name("BM_PathUnreachableReference")->Apply(Sizes);
+BENCHMARK(BM_PathThroughResources)->Apply(Sizes);
 
 }  // namespace

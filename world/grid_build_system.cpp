@@ -54,9 +54,7 @@ Cell GridBuildSystem::WorldToCell(engine::Vec3 point) const {
         engine::Log::Error("GridBuildSystem", "WorldToCell: no grid layout in the scene");
         return {};
     }
-    // In the layout's own plane, whatever the point's z.
-    const engine::Vec3Int c = layout->WorldToCell({point.x, point.y, layout->CellToWorld({0, 0, 0}).z});
-    return {c.x, c.y};
+    return TileMapExtension::WorldToCell(*layout, point);
 }
 
 Cell GridBuildSystem::ScreenToCell(engine::Vec3 screenPoint) const {
@@ -87,16 +85,12 @@ void GridBuildSystem::InitMap() {
     if (!buildable) {
         engine::Log::Error("GridBuildSystem", "InitMap: no buildable layer in the scene");
         occupiedTiles_.clear();
-        offsetMapX_ = offsetMapY_ = width_ = height_ = 0;
+        extent_ = {};
         return;
     }
     buildable->CompressBounds();
-    const engine::BoundsInt& b = buildable->cellBounds();
-    offsetMapX_ = b.position.x;
-    offsetMapY_ = b.position.y;
-    width_ = b.size.x;
-    height_ = b.size.y;
-    occupiedTiles_.assign(size_t(width_) * size_t(height_), OccupantSet{});
+    extent_ = GridExtent(buildable->cellBounds());
+    occupiedTiles_.assign(extent_.size(), OccupantSet{});
 }
 
 bool GridBuildSystem::IsTilePlaceable(Cell cell) const {

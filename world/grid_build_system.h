@@ -10,6 +10,7 @@
 #include "engine/event.h"
 #include "engine/scene_singleton.h"
 #include "world/grid_bound.h"
+#include "world/grid_extent.h"
 #include "world/occupant_set.h"
 #include "world/tile_map_extension.h"
 
@@ -56,24 +57,19 @@ public:
     void SubscribeOccupiedTiles(const GridBound& bounds, GridOccupant* object);
     void UnsubscribeOccupiedTiles(const GridBound& bounds, GridOccupant* object);
 
-    int32_t offsetMapX() const { return offsetMapX_; }
-    int32_t offsetMapY() const { return offsetMapY_; }
-    int32_t width() const { return width_; }
-    int32_t height() const { return height_; }
+    int32_t offsetMapX() const { return extent_.offsetX; }
+    int32_t offsetMapY() const { return extent_.offsetY; }
+    int32_t width() const { return extent_.width; }
+    int32_t height() const { return extent_.height; }
 
 private:
-    // Index into occupiedTiles_, or -1 outside the extent (both coordinates tested).
-    int64_t IndexOf(Cell cell) const {
-        const int64_t ix = int64_t(cell.x) - offsetMapX_, iy = int64_t(cell.y) - offsetMapY_;
-        if (ix < 0 || iy < 0 || ix >= width_ || iy >= height_) return -1;
-        return ix * height_ + iy;
-    }
+    int64_t IndexOf(Cell cell) const { return extent_.IndexOf(cell); }
 
     std::map<TileType, engine::TilePtr> tileBases_;  // filled at registration
     mutable engine::Ref<engine::Camera> mainCamera_;  // looked up on first use and kept
     OccupantSet emptySet_;
-    std::vector<OccupantSet> occupiedTiles_;  // [x - offsetMapX][y - offsetMapY], flattened
-    int32_t offsetMapX_ = 0, offsetMapY_ = 0, width_ = 0, height_ = 0;
+    std::vector<OccupantSet> occupiedTiles_;  // by extent_.IndexOf
+    GridExtent extent_;
 };
 
 }  // namespace isle::world

@@ -14,12 +14,9 @@ public:
         const engine::GridLayout* layout = gridLayout.get();
         return layout ? TileMapExtension::CellToWorld(*layout, cell) : engine::Vec3{};
     }
-    // The point's z is ignored: the layout's own plane is used.
     Cell WorldToCell(engine::Vec3 point) const {
         const engine::GridLayout* layout = gridLayout.get();
-        if (!layout) return {};
-        const engine::Vec3Int c = layout->WorldToCell({point.x, point.y, layout->CellToWorld({0, 0, 0}).z});
-        return {c.x, c.y};
+        return layout ? TileMapExtension::WorldToCell(*layout, point) : Cell{};
     }
 };
 

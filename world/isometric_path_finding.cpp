@@ -23,22 +23,18 @@ void IsometricPathFinding::InitMap(GridBuildSystem& grid) {
     buildGrid_ = &grid;
     const engine::TileLayer* buildable = grid.buildableTileMap.get();
     if (!buildable) engine::Log::Error("IsometricPathFinding", "InitMap: no buildable layer in the scene");
-    const engine::BoundsInt b = buildable ? buildable->cellBounds() : engine::BoundsInt{};
-    offsetMapX_ = b.position.x;
-    offsetMapY_ = b.position.y;
-    width_ = std::max(0, b.size.x);
-    height_ = std::max(0, b.size.y);
-    const size_t n = size_t(width_) * size_t(height_);
+    extent_ = GridExtent(buildable ? buildable->cellBounds() : engine::BoundsInt{});
+    const size_t n = extent_.size();
     walkable_.assign(n, 0);
     obstacles_.assign(n, OccupantSet{});
-    for (int32_t x = b.position.x; x < b.position.x + width_; ++x)
-        for (int32_t y = b.position.y; y < b.position.y + height_; ++y)
-            if (grid.buildableTileBase && TileMapExtension::GetTile(*buildable, {x, y}) == grid.buildableTileBase.get())
-                walkable_[size_t(IndexOf({x, y}))] = 1;
+    for (size_t i = 0; i < n; ++i)
+        if (grid.buildableTileBase && TileMapExtension::GetTile(*buildable, extent_.CellOf(i)) == grid.buildableTileBase.get())
+            walkable_[i] = 1;
     flags_.assign(n, 0);
     for (size_t i = 0; i < n; ++i) RefreshFlags(i);
     nodes_.assign(n + 1, SearchNode{});
-    stamp_ = 0;
+    links_.assign(n + 1, NodeLink{});
+    mark_ = 0;
 }
 
 void IsometricPathFinding::SubscribeMovableTiles(Cell cell) {
@@ -114,66 +110,110 @@ int32_t IsometricPathFinding::GetTotalEstimatedCost(const Node* node, Cell targe
 
 namespace {
 int64_t OpenKey(int32_t estimate, int32_t slot) { return int64_t(estimate) * (int64_t(1) << 32) + slot; }
+int32_t SlotOf(int64_t key) { return int32_t(uint32_t(uint64_t(key))); }
+
+// Puts `key` in the hole at `pos` of a 4-ary min-heap, or higher up where its parents are larger.
+void Climb(int64_t* h, size_t pos, int64_t key) {
+    while (pos > 0) {
+        const size_t parent = (pos - 1) / 4;
+        if (h[parent] <= key) break;
+        h[pos] = h[parent];
+        pos = parent;
+    }
+    h[pos] = key;
+}
 }  // namespace
 
-void IsometricPathFinding::OpenNode(int32_t node, int32_t G, int32_t parent, Cell target) {
+void IsometricPathFinding::OpenNode(int32_t node, Cell cell, int32_t G, int32_t parent, Cell target) {
     int32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        slot = slotCount_++;
+        slot = int32_t(slots_.size());
+        slots_.push_back({});
     }
-    SearchNode& n = nodes_[size_t(node)];
-    n = {stamp_, G, parent, slot, int32_t(heap_.size())};
-    heap_.push_back({OpenKey(GetDistance(CellOf(node), target) + G, slot), node});
-    SiftUp(heap_.size() - 1);
+    nodes_[size_t(node)] = {mark_, G};
+    links_[size_t(node)] = {parent, slot};
+    const int64_t key = OpenKey(GetDistance(cell, target) + G, slot);
+    slots_[size_t(slot)] = {key, cell};
+    PushKey(key);
 }
 
-int32_t IsometricPathFinding::PopBestOpenNode() {
-    const int32_t best = heap_.front().node;
-    heap_.front() = heap_.back();
+// The smallest key pushed since the last pop waits beside the heap: a search heading for its target
+// mostly selects a node it has just opened, and then that node costs no heap work at all.
+void IsometricPathFinding::PushKey(int64_t key) {
+    if (key < held_) std::swap(key, held_);
+    if (key != NO_KEY) HeapPush(key);
+}
+
+// A changed key is pushed again rather than moved, so nothing tracks where an entry sits; the old entry
+// no longer matches its slot and is dropped when it surfaces. 4-ary: half the levels of a binary heap.
+void IsometricPathFinding::HeapPush(int64_t key) {
+    heap_.push_back(key);
+    Climb(heap_.data(), heap_.size() - 1, key);
+}
+
+// The hole left by the top walks down to a leaf along the smallest child, picked without branches (those
+// compares are coin flips a predictor loses), and the last entry climbs back from there, rarely far.
+int64_t IsometricPathFinding::HeapPop() {
+    int64_t* h = heap_.data();
+    const int64_t top = h[0];
+    const int64_t last = heap_.back();
     heap_.pop_back();
-    if (!heap_.empty()) SiftDown(0);
-    SearchNode& n = nodes_[size_t(best)];
-    freeSlots_.push_back(n.slot);
-    n.heapPos = -1;
-    return best;
-}
-
-void IsometricPathFinding::SiftUp(size_t pos) {
-    const HeapEntry item = heap_[pos];
-    while (pos > 0) {
-        const size_t parent = (pos - 1) / 2;
-        if (heap_[parent].key <= item.key) break;
-        heap_[pos] = heap_[parent];
-        nodes_[size_t(heap_[pos].node)].heapPos = int32_t(pos);
-        pos = parent;
-    }
-    heap_[pos] = item;
-    nodes_[size_t(item.node)].heapPos = int32_t(pos);
-}
-
-void IsometricPathFinding::SiftDown(size_t pos) {
-    const HeapEntry item = heap_[pos];
     const size_t n = heap_.size();
+    if (n == 0) return top;
+    size_t pos = 0;
     for (;;) {
-        size_t child = 2 * pos + 1;
-        if (child >= n) break;
-        if (child + 1 < n && heap_[child + 1].key < heap_[child].key) ++child;
-        if (heap_[child].key >= item.key) break;
-        heap_[pos] = heap_[child];
-        nodes_[size_t(heap_[pos].node)].heapPos = int32_t(pos);
-        pos = child;
+        const size_t c = 4 * pos + 1;
+        if (c + 3 < n) {
+            // Values ride along with their indices, so each level waits for one load only.
+            const int64_t a = h[c], b = h[c + 1], d = h[c + 2], e = h[c + 3];
+            const size_t lo = c + size_t(b < a), hi = c + 2 + size_t(e < d);
+            const int64_t vlo = std::min(a, b), vhi = std::min(d, e);
+            const size_t m = lo + ((hi - lo) & (size_t(0) - size_t(vhi < vlo)));
+            h[pos] = std::min(vlo, vhi);
+            pos = m;
+            continue;
+        }
+        if (c < n) {
+            size_t m = c;
+            for (size_t k = c + 1; k < n; ++k)
+                if (h[k] < h[m]) m = k;
+            h[pos] = h[m];
+            pos = m;
+        }
+        break;
     }
-    heap_[pos] = item;
-    nodes_[size_t(item.node)].heapPos = int32_t(pos);
+    Climb(h, pos, last);
+    return top;
+}
+
+bool IsometricPathFinding::PopBestOpenNode(Cell& cell) {
+    for (;;) {
+        int64_t top;
+        if (held_ != NO_KEY && (heap_.empty() || held_ < heap_.front())) {
+            top = held_;
+            held_ = NO_KEY;
+        } else if (!heap_.empty()) {
+            top = HeapPop();
+        } else {
+            return false;
+        }
+        const int32_t slot = SlotOf(top);
+        OpenSlot& open = slots_[size_t(slot)];
+        if (open.key != top) continue;  // left behind by a changed key
+        open.key = FREE_KEY;
+        freeSlots_.push_back(slot);
+        cell = open.cell;
+        return true;
+    }
 }
 
 const std::vector<Cell>& IsometricPathFinding::BuildPath(int32_t last) {
     path_.clear();
     // Parents always point at nodes closed earlier, so the walk ends at the start; the bound is a backstop.
-    for (int32_t i = last; i >= 0 && path_.size() <= nodes_.size(); i = nodes_[size_t(i)].parent)
+    for (int32_t i = last; i >= 0 && path_.size() <= links_.size(); i = links_[size_t(i)].parent)
         path_.push_back(CellOf(i));
     return path_;
 }
@@ -181,53 +221,58 @@ const std::vector<Cell>& IsometricPathFinding::BuildPath(int32_t last) {
 template <bool ThroughResources>
 const std::vector<Cell>& IsometricPathFinding::Search(Cell start, Cell target) {
     if (maximumLoopCount < 1 || nodes_.empty()) return noPath_;
-    if (++stamp_ == 0) {  // wrapped: forget every old mark
-        for (SearchNode& n : nodes_) n.stamp = 0;
-        stamp_ = 1;
+    if (mark_ > UINT32_MAX - 4) {  // about to wrap: forget every old mark
+        for (SearchNode& n : nodes_) n.mark = 0;
+        mark_ = 0;
     }
+    mark_ += 2;
+    const uint32_t open = mark_, closed = mark_ + 1;
     heap_.clear();
+    held_ = NO_KEY;
+    slots_.clear();
     freeSlots_.clear();
-    slotCount_ = 0;
     searchStart_ = start;
-    const int64_t startIndex = IndexOf(start);
-    OpenNode(startIndex >= 0 ? int32_t(startIndex) : int32_t(flags_.size()), 0, -1, target);
+    OpenNode(NodeOf(start), start, 0, -1, target);
 
     for (int32_t iteration = 0; iteration < maximumLoopCount; ++iteration) {
-        if (heap_.empty()) return noPath_;
-        const int32_t sel = PopBestOpenNode();
-        const Cell selPos = CellOf(sel);
+        Cell selPos;
+        if (!PopBestOpenNode(selPos)) return noPath_;
+        const int32_t sel = NodeOf(selPos);
         if (selPos == target) return BuildPath(sel);
+        nodes_[size_t(sel)].mark = closed;
         const int32_t selG = nodes_[size_t(sel)].G;
 
         // Above, below, left, right: the order of GetFourNeighbors.
         const Cell around[4] = {{selPos.x, selPos.y + 1}, {selPos.x, selPos.y - 1}, {selPos.x - 1, selPos.y}, {selPos.x + 1, selPos.y}};
+#pragma GCC unroll 4
         for (const Cell& n : around) {
             const int64_t i = IndexOf(n);
             if (i < 0) continue;
             const uint8_t f = flags_[size_t(i)];
-            if (!(f & WALKABLE)) continue;
             int32_t enterCost = 1;
-            if (f & HAS_OBJECTS) {
-                if (!ThroughResources || !AllResources(size_t(i))) continue;
+            if (f != WALKABLE) {
+                if (!ThroughResources || f != (WALKABLE | HAS_OBJECTS) || !AllResources(size_t(i))) continue;
                 enterCost = 1 + RESOURCE_STEP_COST * int32_t(obstacles_[size_t(i)].size());
             }
             SearchNode& other = nodes_[size_t(i)];
-            if (other.stamp != stamp_) {
-                OpenNode(int32_t(i), selG + enterCost, sel, target);
-            } else if (other.heapPos < 0) {  // closed
+            if (other.mark == closed) {
                 if (other.G < selG) {
                     const int32_t ownCost = ThroughResources ? 1 + RESOURCE_STEP_COST * ObjectCount(selPos) : 1;
                     other.G = selG - ownCost;
-                    nodes_[size_t(sel)].parent = int32_t(i);
+                    links_[size_t(sel)].parent = int32_t(i);
                 }
+            } else if (other.mark != open) {
+                OpenNode(int32_t(i), n, selG + enterCost, sel, target);
             } else if (other.G > selG) {
                 // Re-parented even when G stays the same; through resources G may even rise.
-                other.parent = sel;
+                NodeLink& link = links_[size_t(i)];
+                link.parent = sel;
                 other.G = selG + enterCost;
-                const size_t pos = size_t(other.heapPos);
-                heap_[pos].key = OpenKey(GetDistance(n, target) + other.G, other.slot);
-                SiftUp(pos);
-                SiftDown(size_t(nodes_[size_t(i)].heapPos));
+                const int64_t key = OpenKey(GetDistance(n, target) + other.G, link.slot);
+                if (OpenSlot& slot = slots_[size_t(link.slot)]; slot.key != key) {
+                    slot.key = key;
+                    PushKey(key);
+                }
             }
         }
     }

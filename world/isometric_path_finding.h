@@ -10,6 +10,7 @@
 
 #include "engine/scene_singleton.h"
 #include "world/grid_build_system.h"
+#include "world/grid_extent.h"
 #include "world/occupant_set.h"
 #include "world/tile_map_extension.h"
 
@@ -58,51 +59,56 @@ public:
     static int32_t GetRadiusDistance(Cell a, Cell b);
     static int32_t GetDistance(Cell a, Cell b);
 
-    int32_t offsetMapX() const { return offsetMapX_; }
-    int32_t offsetMapY() const { return offsetMapY_; }
+    int32_t offsetMapX() const { return extent_.offsetX; }
+    int32_t offsetMapY() const { return extent_.offsetY; }
 
 private:
     // A search's node lives in the slot of its cell (the start, which may lie off the map, in one extra
-    // slot at the end); stamps tell this search's nodes from older ones.
+    // slot at the end). What every neighbour test reads is kept apart from the links, in 8 bytes: the
+    // mark is this search's `mark_` while open, `mark_ + 1` once closed, anything else from older ones.
     struct SearchNode {
-        uint32_t stamp = 0;
+        uint32_t mark = 0;
         int32_t G = 0;
+    };
+    struct NodeLink {
         int32_t parent = -1;
-        int32_t slot = -1;     // open-map slot
-        int32_t heapPos = -1;  // -1 once closed
+        int32_t slot = -1;  // open-map slot while open
     };
-    struct HeapEntry {
-        int64_t key;  // estimate in the high half, open-map slot in the low half
-        int32_t node;
+    // An open-map slot: the key its node is queued under now (FREE_KEY when the slot is free), so a heap
+    // entry left behind by a changed key is told apart and skipped.
+    struct OpenSlot {
+        int64_t key;
+        Cell cell;
     };
+    static constexpr int64_t FREE_KEY = -1;        // its low half is a slot no search reaches
+    static constexpr int64_t NO_KEY = INT64_MAX;   // likewise
     enum : uint8_t { WALKABLE = 1, HAS_OBJECTS = 2 };
 
-    int64_t IndexOf(Cell cell) const {
-        const int64_t ix = int64_t(cell.x) - offsetMapX_, iy = int64_t(cell.y) - offsetMapY_;
-        if (ix < 0 || iy < 0 || ix >= width_ || iy >= height_) return -1;
-        return ix * height_ + iy;
-    }
+    int64_t IndexOf(Cell cell) const { return extent_.IndexOf(cell); }
     int32_t ObjectCount(Cell cell) const;
     void RefreshFlags(size_t i) {
         flags_[i] = uint8_t((walkable_[i] ? WALKABLE : 0) | (obstacles_[i].empty() ? 0 : HAS_OBJECTS));
     }
     bool AllResources(size_t i) const;
-    Cell CellOf(int32_t node) const {
-        return node == int32_t(flags_.size()) ? searchStart_ : Cell{int32_t(node / height_) + offsetMapX_, int32_t(node % height_) + offsetMapY_};
+    int32_t NodeOf(Cell cell) const {
+        const int64_t i = IndexOf(cell);
+        return i >= 0 ? int32_t(i) : int32_t(flags_.size());
     }
+    Cell CellOf(int32_t node) const { return node == int32_t(flags_.size()) ? searchStart_ : extent_.CellOf(size_t(node)); }
 
     template <bool ThroughResources>
     const std::vector<Cell>& Search(Cell start, Cell target);
-    void OpenNode(int32_t node, int32_t G, int32_t parent, Cell target);
-    int32_t PopBestOpenNode();
-    void SiftUp(size_t pos);
-    void SiftDown(size_t pos);
+    void OpenNode(int32_t node, Cell cell, int32_t G, int32_t parent, Cell target);
+    bool PopBestOpenNode(Cell& cell);  // false when none is open
+    void PushKey(int64_t key);
+    void HeapPush(int64_t key);
+    int64_t HeapPop();
     const std::vector<Cell>& BuildPath(int32_t last);
 
     engine::Ref<GridBuildSystem> buildGrid_;
-    int32_t offsetMapX_ = 0, offsetMapY_ = 0, width_ = 0, height_ = 0;
+    GridExtent extent_;
     std::vector<uint8_t> walkable_;        // a cell without a set cannot be walked
-    std::vector<OccupantSet> obstacles_;   // [x - offsetMapX][y - offsetMapY], flattened
+    std::vector<OccupantSet> obstacles_;   // by extent_.IndexOf
 
     std::vector<Cell> path_;
     const std::vector<Cell> noPath_;
@@ -113,11 +119,13 @@ private:
 
     // Search scratch, kept between searches only to spare allocations.
     std::vector<SearchNode> nodes_;  // one per cell, plus the off-map start
-    uint32_t stamp_ = 0;
+    std::vector<NodeLink> links_;    // likewise
+    uint32_t mark_ = 0;
     Cell searchStart_;
-    std::vector<HeapEntry> heap_;
+    std::vector<int64_t> heap_;  // 4-ary min-heap of keys: estimate in the high half, slot in the low
+    int64_t held_ = NO_KEY;      // the smallest key pushed since the last pop, kept out of the heap
+    std::vector<OpenSlot> slots_;
     std::vector<int32_t> freeSlots_;
-    int32_t slotCount_ = 0;
 };
 
 }  // namespace isle::world

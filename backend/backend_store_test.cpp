@@ -40,7 +40,7 @@ TEST(BackendStore, ReopensWhatANewDatabaseKept) {
     EXPECT_FALSE(again.isNew);
     EXPECT_EQ(again.userId, userId);
     EXPECT_EQ(again.createdAt, 10);
-    EXPECT_EQ(store.UserForToken("hash"), userId);
+    EXPECT_EQ(store.UserForToken("hash", 0), userId);
     ASSERT_EQ(store.Pages().size(), 1u);
     EXPECT_EQ(store.Pages()[0].eventCount, 3);
 }

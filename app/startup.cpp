@@ -18,6 +18,8 @@
 #include "frame/network_manager.h"
 #include "frame/scene_controller.h"
 #include "frame/splash_ui_controller.h"
+#include "frame/sprites/sprite_atlas_loader.h"
+#include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
 
 namespace isle::app {
@@ -62,6 +64,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     engine::ConnectUiToTouchInput();
     frame::RegisterSceneComponents();
     frame::RegisterSplashComponents();
+    frame::RegisterSpriteComponents();
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
@@ -82,7 +85,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         auto saves = std::make_shared<data::DataController>();
         data::ConnectDataController(*saves);
         container->managerGroups = {{{std::make_shared<frame::MessageManager>()}},
-                                    {{std::make_shared<data::ConfigController>()}},
+                                    {{std::make_shared<data::ConfigController>(), std::make_shared<frame::SpriteController>()}},
                                     {{saves}}};
         auto* clockObj = GameObject::Create("TimeManager", startup);
         clockObj->AddComponent<frame::TimeManager>();

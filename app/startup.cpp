@@ -6,6 +6,7 @@
 #include "data/save/data_controller.h"
 #include "data/save/data_controller_wiring.h"
 #include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_item.h"
 #include "engine/engine_components.h"
 #include "engine/log.h"
 #include "engine/ui_widgets.h"
@@ -16,6 +17,7 @@
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "frame/network_manager.h"
+#include "frame/popup/popup_gift_services.h"
 #include "frame/scene_controller.h"
 #include "frame/splash_ui_controller.h"
 #include "frame/sprites/sprite_atlas_loader.h"
@@ -52,6 +54,16 @@ void InstallSdkFacade() {
     };
 }
 
+// The reward popup grants through the inventory wrapper (decorations become stored instances there) and
+// asks the save controller for the save.
+void InstallPopupGiftData() {
+    auto& popup = frame::PopupGiftServices::Get();
+    popup.AddItem = [](const std::string& id, int amount) { data::DataWrapperItem::AddItem(id, amount); };
+    popup.SaveData = [](bool includeMap) {
+        if (auto* dc = data::DataController::Self()) dc->SaveData(includeMap);
+    };
+}
+
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
         if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
@@ -68,6 +80,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
+    InstallPopupGiftData();
 
     scenes.RegisterBuilder("Boot", [](engine::Scene& s) {
         auto* services = s.CreateRoot("Services");

@@ -158,7 +158,8 @@ void PopupGift::Close() {
 void PopupGift::RunCompletion() {
     if (completionDone_) return;
     completionDone_ = true;
-    if (onClickContinue_) onClickContinue_();
+    // A copy: the completion may show the popup again, which replaces the stored callback.
+    if (auto done = onClickContinue_) done();
 }
 
 // ---- grant -------------------------------------------------------------------------------------------

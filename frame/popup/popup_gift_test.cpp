@@ -274,6 +274,25 @@ TEST_F(PopupGiftTest, ASecondShowReplacesTheListBeforeTheClaim) {
     EXPECT_EQ(second, 1);
 }
 
+TEST_F(PopupGiftTest, ACompletionMayShowTheNextList) {
+    int second = 0;
+    std::string note(64, 'n');  // a capture that lives on the heap, read after the next Show
+    Popup()->Show({{"ss_003", 5}}, 0, "mailbox", "Mailbox", [this, note, &second] {
+        Popup()->Show({{"ss_001", 2}}, 0, "mailbox", "Mailbox", [&second] { ++second; }, false);
+        calls.push_back("chained " + note.substr(0, 1));
+    }, false);
+    Frames(1.1f);
+    Tap();
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(Count("add ss_003 5"), 1u);
+    EXPECT_EQ(Count("chained n"), 1u);
+    Frames(1.1f);
+    Tap();
+    EXPECT_EQ(Count("add ss_001 2"), 1u);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(second, 1);
+}
+
 TEST_F(PopupGiftTest, PackIdsNameTheirRarity) {
     struct Case {
         std::string id;

@@ -274,6 +274,23 @@ TEST_F(PopupGiftTest, ASecondShowReplacesTheListBeforeTheClaim) {
     EXPECT_EQ(second, 1);
 }
 
+TEST_F(PopupGiftTest, ANewShowOpensThePacksAClaimedListStillOwes) {
+    rules[1] = true;
+    rewardDraws[1] = {{{"m_1", 3}}};
+    Show({{"ss_003", 5}, {"card_pack_1", 1}});
+    Frames(1.1f);
+    Tap();  // coins granted, the pack animation runs
+    size_t mark = calls.size();
+    Show({{"ss_001", 2}});
+    EXPECT_EQ(Since(mark), (Calls{"open reward pack 1", "earn item 3 Mailbox", "save map"}));
+    Frames(3.0f);
+    EXPECT_EQ(Count("open reward pack 1"), 1u);
+    EXPECT_EQ(Popup()->rewards(), (std::vector<GiftReward>{{"ss_001", 2}}));
+    Tap();
+    EXPECT_EQ(Count("add ss_001 2"), 1u);
+    EXPECT_FALSE(Open());
+}
+
 TEST_F(PopupGiftTest, ACompletionMayShowTheNextList) {
     int second = 0;
     std::string note(64, 'n');  // a capture that lives on the heap, read after the next Show

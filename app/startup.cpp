@@ -6,6 +6,7 @@
 #include "data/save/data_controller.h"
 #include "data/save/data_controller_wiring.h"
 #include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_item.h"
 #include "engine/engine_components.h"
 #include "engine/log.h"
 #include "engine/ui_widgets.h"
@@ -16,8 +17,11 @@
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "frame/network_manager.h"
+#include "frame/popup/popup_gift_services.h"
 #include "frame/scene_controller.h"
 #include "frame/splash_ui_controller.h"
+#include "frame/sprites/sprite_atlas_loader.h"
+#include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
 
 namespace isle::app {
@@ -50,6 +54,16 @@ void InstallSdkFacade() {
     };
 }
 
+// The reward popup grants through the inventory wrapper (decorations become stored instances there) and
+// asks the save controller for the save.
+void InstallPopupGiftData() {
+    auto& popup = frame::PopupGiftServices::Get();
+    popup.AddItem = [](const std::string& id, int amount) { data::DataWrapperItem::AddItem(id, amount); };
+    popup.SaveData = [](bool includeMap) {
+        if (auto* dc = data::DataController::Self()) dc->SaveData(includeMap);
+    };
+}
+
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
         if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
@@ -62,9 +76,11 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     engine::ConnectUiToTouchInput();
     frame::RegisterSceneComponents();
     frame::RegisterSplashComponents();
+    frame::RegisterSpriteComponents();
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
+    InstallPopupGiftData();
 
     scenes.RegisterBuilder("Boot", [](engine::Scene& s) {
         auto* services = s.CreateRoot("Services");
@@ -82,7 +98,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         auto saves = std::make_shared<data::DataController>();
         data::ConnectDataController(*saves);
         container->managerGroups = {{{std::make_shared<frame::MessageManager>()}},
-                                    {{std::make_shared<data::ConfigController>()}},
+                                    {{std::make_shared<data::ConfigController>(), std::make_shared<frame::SpriteController>()}},
                                     {{saves}}};
         auto* clockObj = GameObject::Create("TimeManager", startup);
         clockObj->AddComponent<frame::TimeManager>();

@@ -5,6 +5,7 @@
 #include "engine/collider.h"
 #include "engine/grid_layout.h"
 #include "engine/scene.h"
+#include "engine/sprite_renderer.h"
 #include "engine/tile_layer.h"
 #include "engine/touch_camera.h"
 #include "engine/ui_widgets.h"
@@ -21,6 +22,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
     ComponentRegistry::Register<PanZoomCamera>("PanZoomCamera");
     ComponentRegistry::Register<VideoPlayer>("VideoPlayer");
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     RegisterUiComponents();
 }
 

@@ -9,6 +9,7 @@
 #include "data/config/config_map_object_data.h"
 #include "data/save/count_object.h"
 #include "engine/json_record.h"
+#include "frame/sprites/sprite_controller.h"
 
 namespace isle::data {
 
@@ -111,11 +112,7 @@ struct WheelData {
 };
 ISLE_JSON_RECORD(WheelData, rewards, mileStoneRewards)
 
-// A picture key without a picture of its own and the key whose picture it shares.
-struct DuplicateAssetMapping {
-    std::string duplicateAssetKey;
-    std::string sourceKey;
-};
-ISLE_JSON_RECORD(DuplicateAssetMapping, duplicateAssetKey, sourceKey)
+// The shared-picture rows belong to the sprite lookup.
+using frame::DuplicateAssetMapping;
 
 }  // namespace isle::data

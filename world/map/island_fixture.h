@@ -35,6 +35,7 @@ struct IslandFixture : data::testing::StateWrapperFixture {
     std::vector<std::pair<std::string, std::string>> userProperties;
     int mapLoadedCalls = 0;
     std::vector<int> decorScores;
+    double loadedAt = 0;  // real time at which the island scene was loaded
 
     IslandFixture() {
         engine::RegisterEngineComponents();
@@ -129,11 +130,13 @@ struct IslandFixture : data::testing::StateWrapperFixture {
         rt.assets().Set(data::ConfigZone::GetZoneAssetKey(map->id), ZoneTable().dump());
         rt.assets().Set(std::string("scenes/") + SCENE, SceneDocument().dump());
         map->UpdateDictionary();
+        loadedAt = rt.time().unscaledTime;
         if (!rt.scenes().LoadScene(SCENE)) return nullptr;
         return MapManager::Instance();
     }
 
-    // Real time of every OnDoneLoadMap.
+    // Real time of every OnDoneLoadMap since the scene was loaded.
+    double LoadedAfter(size_t i) const { return loads.at.at(i) - loadedAt; }
     struct LoadJournal : frame::IMessageHandle {
         std::vector<double> at;
         void Handle(const frame::Message&) override { at.push_back(engine::Runtime::Current().time().unscaledTime); }

@@ -4,6 +4,7 @@
 
 #include "data/wrappers/achievement_counters.h"
 #include "data/wrappers/data_wrapper_character.h"
+#include "data/wrappers/data_wrapper_map.h"
 #include "data/wrappers/follow_controller_hook.h"
 #include "frame/cloud_seams.h"
 #include "world/map/island_fixture.h"
@@ -227,6 +228,76 @@ TEST_F(IslandLoad, WithoutAFarmParentNoPlotIsCreated) {
     EXPECT_EQ(m->GetFarmCount(), 0);
     EXPECT_TRUE(rt.FindAll<Farm>().empty());
     EXPECT_EQ(m->GetEmptyFarm(), nullptr);
+}
+
+// ---- creation ----------------------------------------------------------------------------------
+
+TEST_F(IslandLoad, CreationSetsTheUserPropertiesInOrderAndDaysPlayedOnlyOnANewDay) {
+    classify = 3;
+    data.level = 4;
+    data.totalPlayTime = 125;  // minutes
+    Start();
+    ASSERT_NE(Load(), nullptr);
+    using P = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(userProperties, (P{{"Map", "0"}, {"Level", "4"}, {"paying_type", "t3"}, {"retent_type", "0"},
+                                 {"days_played", "1"}, {"time_played", "2"}}));
+    EXPECT_EQ(data::DataWrapperInfo::FirstDayTimeStamp(), 1000);
+    EXPECT_EQ(data.dayPlayed, (std::vector<int>{19700101}));
+
+    userProperties.clear();
+    ASSERT_NE(Load(), nullptr);  // the same day again
+    EXPECT_EQ(userProperties.size(), 5u);
+    for (const auto& [name, value] : userProperties) EXPECT_NE(name, "days_played");
+}
+
+TEST_F(IslandLoad, RetentionDaysAreCountedInSinglePrecision) {
+    struct Case {
+        int64_t elapsed;
+        const char* days;
+    } cases[] = {{86400 * 3 - 1, "2"}, {86400 * 3, "3"}, {86400 * 300 - 1, "300"}};
+    Start();
+    for (const auto& c : cases) {
+        now = 2'000'000'000;
+        data::DataWrapperInfo::SetFirstDayTimeStamp(int(now - c.elapsed));
+        userProperties.clear();
+        ASSERT_NE(Load(), nullptr);
+        ASSERT_GE(userProperties.size(), 4u);
+        EXPECT_EQ(userProperties[3], (std::pair<std::string, std::string>{"retent_type", c.days})) << c.elapsed;
+    }
+}
+
+TEST_F(IslandLoad, CreationStampsTheFirstOpenStartsTheSessionSavesAndStartsTheMusic) {
+    Start();
+    data.mapInitTimeStamps = {0, 0, 0};
+    const int savesBefore = saves;
+    ASSERT_NE(Load(), nullptr);
+    EXPECT_EQ(data::DataWrapperMap::GetMapInitTimeStamp(0), 1000);
+    EXPECT_EQ(map->currentSessionStartTime, 1000);
+    EXPECT_EQ(saves, savesBefore + 1);
+    now = 5000;
+    ASSERT_NE(Load(), nullptr);
+    EXPECT_EQ(data::DataWrapperMap::GetMapInitTimeStamp(0), 1000);  // stamped once
+    EXPECT_EQ(map->currentSessionStartTime, 5000);
+}
+
+TEST_F(IslandLoad, IslandTenUnlocksCupidOnce) {
+    std::string rowsJson = "[";
+    for (int i = 0; i <= 10; ++i) rowsJson += (i ? "," : "") + std::string(R"({"mapId":)") + std::to_string(i) + "}";
+    tables->assets["Config/ConfigMapDatas"] = rowsJson + "]";
+    data::DataWrapperCharacter characters;
+    data.unlockCharacter = {0, 1, 2};
+    Start();
+    characters.Initialize(gameData);
+    auto island = std::make_shared<data::MapState>();
+    island->id = 10;
+    data.maps.push_back(island);
+    Open(island);
+    ASSERT_FALSE(data::DataWrapperCharacter::IsCharacterUnlocked(data::CharacterName::Cupid));
+    ASSERT_NE(Load(), nullptr);
+    EXPECT_TRUE(data::DataWrapperCharacter::IsCharacterUnlocked(data::CharacterName::Cupid));
+    const int count = data::DataWrapperCharacter::GetUnlockCharacterCount();
+    ASSERT_NE(Load(), nullptr);
+    EXPECT_EQ(data::DataWrapperCharacter::GetUnlockCharacterCount(), count);
 }
 
 }  // namespace

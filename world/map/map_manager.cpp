@@ -43,17 +43,7 @@ struct InstanceSlot {
     engine::Ref<MapManager> ref;
 };
 
-Cell ToCell(const data::Cell& c) {
-    const data::Vector2IntSerializable v = c.value_or(data::Vector2IntSerializable{});
-    return {v.x, v.y};
-}
-
 bool IsOrigin(const data::Cell& c) { return !c || (c->x == 0 && c->y == 0); }
-
-Cell CellUnder(const engine::Component& c) {
-    const GridBuildSystem* grid = GridBuildSystem::Instance();
-    return grid ? grid->WorldToCell(c.transform().position()) : Cell{};
-}
 
 int CurrentMapId() {
     auto map = data::DataWrapperInfo::CurrentMap();

@@ -9,9 +9,9 @@
 #include "world/map/map_manager.h"
 
 namespace isle::world {
-namespace {
-Cell ToCell(const data::Cell& c) {
-    const data::Vector2IntSerializable v = c.value_or(data::Vector2IntSerializable{});
+
+Cell ToCell(const data::Cell& saved) {
+    const data::Vector2IntSerializable v = saved.value_or(data::Vector2IntSerializable{});
     return {v.x, v.y};
 }
 
@@ -19,7 +19,6 @@ Cell CellUnder(const engine::Component& c) {
     const GridBuildSystem* grid = GridBuildSystem::Instance();
     return grid ? grid->WorldToCell(c.transform().position()) : Cell{};
 }
-}  // namespace
 
 // ---- footprint -----------------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "app/startup.h"
+#include "world/map/map_manager.h"
 
 namespace {
 std::atomic<bool> g_stop{false};
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     rt.device() = DeviceInfo::FromHost();
     isle::app::StartGame(rt, startup);
     std::string lastScene;
+    const void* announcedIsland = nullptr;  // the island whose loaded line was printed
 
     using clock = std::chrono::steady_clock;
     auto frameLen = std::chrono::duration<double>(1.0 / fps);
@@ -82,6 +84,14 @@ int main(int argc, char** argv) {
             std::printf("isle: %s\n", isle::app::StatusLine(rt).c_str());
             std::fflush(stdout);
             if (!untilScene.empty() && name == untilScene) break;
+        }
+        if (std::string island = isle::app::IslandLoadedLine(); !island.empty()) {
+            const void* current = isle::world::MapManager::Instance();
+            if (current != announcedIsland) {
+                announcedIsland = current;
+                std::printf("isle: %s\n", island.c_str());
+                std::fflush(stdout);
+            }
         }
         if (frames >= 0 && rt.time().frameCount >= frames) break;
         if (seconds >= 0 && rt.time().unscaledTime >= seconds) break;

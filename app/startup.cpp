@@ -13,6 +13,7 @@
 #include "sdk/core/tovi_core.h"
 #include "sdk/core/tovi_time.h"
 #include "frame/addressable_controller.h"
+#include "frame/audio_manager.h"
 #include "frame/cloud_seams.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
@@ -23,6 +24,8 @@
 #include "frame/sprites/sprite_atlas_loader.h"
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
+#include "world/map/island_components.h"
+#include "world/map/map_manager.h"
 
 namespace isle::app {
 namespace {
@@ -77,6 +80,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     frame::RegisterSceneComponents();
     frame::RegisterSplashComponents();
     frame::RegisterSpriteComponents();
+    world::RegisterIslandComponents();
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
@@ -97,7 +101,9 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         // The bus first (others subscribe while initialising), then the tables, then the save.
         auto saves = std::make_shared<data::DataController>();
         data::ConnectDataController(*saves);
-        container->managerGroups = {{{std::make_shared<frame::MessageManager>()}},
+        auto audio = std::make_shared<frame::AudioManager>();
+        audio->defaultMusic = "bgm_title";
+        container->managerGroups = {{{std::make_shared<frame::MessageManager>(), audio}},
                                     {{std::make_shared<data::ConfigController>(), std::make_shared<frame::SpriteController>()}},
                                     {{saves}}};
         auto* clockObj = GameObject::Create("TimeManager", startup);
@@ -137,6 +143,17 @@ std::string StatusLine(engine::Runtime& rt) {
     if (auto* dc = data::DataController::Self(); dc && dc->CurrentGameData())
         line += ", player level " + std::to_string(data::DataWrapperInfo::Level());
     return line;
+}
+
+std::string IslandLoadedLine() {
+    world::MapManager* m = world::MapManager::Instance();
+    if (!m || !m->HasLoadMap) return {};
+    auto map = data::DataWrapperInfo::CurrentMap();
+    return "island " + std::to_string(map ? map->id : -1) + " loaded: " + std::to_string(m->GetAllBuildingOnMap().size()) +
+           " buildings, " + std::to_string(m->decorations.size()) + " decorations, " +
+           std::to_string(m->GetAllMinerals().size()) + " minerals, " + std::to_string(m->GetFarmCount()) + " plots, " +
+           std::to_string(m->trees.size()) + " trees, " + std::to_string(m->animals.size()) + " animals, " +
+           std::to_string(m->bridges.size()) + " bridges";
 }
 
 }  // namespace isle::app

@@ -17,4 +17,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options);
 // One line on where the game is.
 std::string StatusLine(engine::Runtime& rt);
 
+// The island's id and registry counts once it counts as loaded; empty before.
+std::string IslandLoadedLine();
+
 }  // namespace isle::app

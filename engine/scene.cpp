@@ -103,6 +103,8 @@ struct SceneManager::Pending {
     Ref<GameObject> parent;
     bool hadParent = false;
     std::function<void(GameObject*)> done;
+    double readyAt = 0;  // real time, for a scripted delivery
+    TemplateDelivery delivery;
 };
 
 SceneManager::SceneManager(Runtime& rt) : rt_(rt), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
@@ -398,6 +400,10 @@ std::shared_ptr<AsyncOperation> SceneManager::InstantiateAsync(const std::string
     p->parent = Ref<GameObject>(parent);
     p->hadParent = parent != nullptr;
     p->done = std::move(done);
+    if (auto it = templateDeliveries.find(key); it != templateDeliveries.end()) {
+        p->delivery = it->second;
+        p->readyAt = rt_.time().unscaledTime + it->second.delaySeconds;
+    }
     p->op = std::make_shared<AsyncOperation>();
     auto op = p->op;
     pending_.push_back(std::move(p));
@@ -475,7 +481,13 @@ void SceneManager::AdvanceOperations() {
                 finished = true;
                 break;
             case Pending::Instantiate:
-                if (p->stage == 0) {
+                if (p->delivery.neverArrives || rt_.time().unscaledTime < p->readyAt) break;
+                if (p->stage == 0 && p->delivery.fails) {
+                    p->op->failed = true;
+                    p->op->error = "the delivery of " + p->name + " failed";
+                    finished = true;
+                    if (p->done) p->done(nullptr);
+                } else if (p->stage == 0) {
                     try {
                         p->objects.push_back(BuildObject(nlohmann::json{{"template", p->name}},
                                                          "content/templates/" + p->name + ".json", ""));

@@ -129,8 +129,15 @@ public:
     // Templates by key. The object is placed under `parent` (or the active scene's roots).
     GameObject* Instantiate(const std::string& templateKey, GameObject* parent = nullptr);
     // The callback runs on a later frame with the object, or nullptr when the template failed.
+    // `templateDeliveries` scripts a key's arrival, as a slow or broken catalogue would deliver it.
     std::shared_ptr<AsyncOperation> InstantiateAsync(const std::string& templateKey, GameObject* parent,
                                                      std::function<void(GameObject*)> done);
+    struct TemplateDelivery {
+        float delaySeconds = 0;  // real time before it arrives
+        bool fails = false;      // arrives as nullptr
+        bool neverArrives = false;
+    };
+    std::map<std::string, TemplateDelivery> templateDeliveries;
     bool HasTemplate(const std::string& templateKey) const;
     void RegisterTemplate(const std::string& key, nlohmann::json doc);
     // Copies a live object with its clonable components.

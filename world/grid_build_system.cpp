@@ -12,7 +12,50 @@ engine::TilePtr GridBuildSystem::TileOf(TileType type) const {
     return it == tileBases_.end() ? nullptr : it->second;
 }
 
+void GridBuildSystem::ReadFields(const nlohmann::json& fields) {
+    for (const char* key : {"buildableTileMap", "tempTileMap", "prefabTileMap", "decorationTileMap", "cloudTileMap",
+                            "roadTileMap", "secondaryMineralTileMap", "baseFarm", "baseBuilding", "buildableTile",
+                            "roadTile", "greenTile", "redTile"}) {
+        std::string name;
+        engine::ReadField(fields, key, name);
+        if (!name.empty()) sceneNames_[key] = name;
+    }
+}
+
+void GridBuildSystem::ResolveSceneFields() {
+    if (!gridLayout) gridLayout = gameObject().GetComponent<engine::GridLayout>();
+    auto child = [this](const char* key) -> engine::GameObject* {
+        auto it = sceneNames_.find(key);
+        if (it == sceneNames_.end()) return nullptr;
+        engine::GameObject* found = gameObject().Find(it->second);
+        if (!found) engine::Log::Error("GridBuildSystem", std::string(key) + ": no child named " + it->second);
+        return found;
+    };
+    auto layer = [&](const char* key, engine::Ref<engine::TileLayer>& out) {
+        if (out) return;
+        if (engine::GameObject* go = child(key)) out = go->GetComponent<engine::TileLayer>();
+    };
+    layer("buildableTileMap", buildableTileMap);
+    layer("tempTileMap", tempTileMap);
+    layer("prefabTileMap", prefabTileMap);
+    layer("decorationTileMap", decorationTileMap);
+    layer("cloudTileMap", cloudTileMap);
+    layer("roadTileMap", roadTileMap);
+    layer("secondaryMineralTileMap", secondaryMineralTileMap);
+    if (!baseFarm) baseFarm = child("baseFarm");
+    if (!baseBuilding) baseBuilding = child("baseBuilding");
+    auto tile = [this](const char* key, engine::TilePtr& out) {
+        auto it = sceneNames_.find(key);
+        if (!out && it != sceneNames_.end()) out = engine::TileAssets::Current().Get(it->second);
+    };
+    tile("buildableTile", buildableTileBase);
+    tile("roadTile", roadTileBase);
+    tile("greenTile", greenTileBase);
+    tile("redTile", redTileBase);
+}
+
 void GridBuildSystem::OnRegistration() {
+    if (!sceneNames_.empty()) ResolveSceneFields();
     tileBases_.clear();
     tileBases_[TileType::None] = nullptr;
     tileBases_[TileType::Placeable] = greenTileBase;

@@ -36,6 +36,9 @@ public:
     engine::Ref<engine::GameObject> baseFarm, baseBuilding;
 
     void OnRegistration() override;
+    // Scene documents name the layers and parents by child name and the tiles by asset name; they
+    // are looked up when the grid registers.
+    void ReadFields(const nlohmann::json& fields) override;
     void InitMap();
 
     void ClearArea() {
@@ -65,6 +68,8 @@ public:
 private:
     int64_t IndexOf(Cell cell) const { return extent_.IndexOf(cell); }
 
+    void ResolveSceneFields();
+    std::map<std::string, std::string> sceneNames_;  // field -> child or tile asset name
     std::map<TileType, engine::TilePtr> tileBases_;  // filled at registration
     mutable engine::Ref<engine::Camera> mainCamera_;  // looked up on first use and kept
     OccupantSet emptySet_;

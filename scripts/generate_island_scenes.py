@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Generates the island scenes content/scenes/MAP_<n>.json from the zone tables MAPCONFIG_<n>.json, and
+the map-object templates content/templates/<id>.json from the design tables. Run it after editing a zone
+table or adding a building, animal, tree, decoration or loot kind; the content check reads the result."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+ISLANDS = (0, 1)
+LOOT_IDS = ["r_011"]  # the loot bag a crop plot drops
+PLOT_ID = "b_0_1"
+AD_MINERAL = "pearl_gem"
+
+# What each island carries, by zone: (kind, id, count) with ids from the design tables.
+MINERALS = {
+    0: {0: ["r_001", "r_002", "r_005", "r_010", "r_013"], 1: ["r_003", "r_008", "r_014"], 2: ["r_004", "r_009", "r_016"],
+        3: ["r_007", "r_015", "r_012"]},
+    1: {0: ["r_101", "r_103"], 1: ["r_102", "r_105", "r_104"], 2: ["r_104", "r_105"]},
+}
+AD_MINERALS = {0: ["r_006"], 1: ["r_006"]}
+DECORATIONS = {0: ["d_01", "d_02", "d_03"], 1: ["d_04", "d_05"]}
+PLOTS = {0: 4, 1: 2}
+MUSIC = {0: "bgm_island_0", 1: "bgm_island_1"}
+OUTSIDE_CLOUDS = 24
+
+
+def load(rel):
+    with open(os.path.join(ROOT, rel)) as f:
+        return json.load(f)
+
+
+def write(rel, doc, compact=False):
+    path = os.path.join(ROOT, rel)
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
+        if compact:
+            f.write('{"objects": [\n')
+            f.write(",\n".join(json.dumps(o, separators=(", ", ": ")) for o in doc["objects"]))
+            f.write("\n]}\n")
+        else:
+            json.dump(doc, f, indent=2)
+            f.write("\n")
+    os.replace(tmp, path)
+
+
+def centre(cell):
+    # The middle of an isometric cell of the default layout (1 x 0.5).
+    x, y = cell
+    return [round((x - y) * 0.5, 4), round((x + y + 1) * 0.25, 4), 0]
+
+
+def obj(name, cell, components, children=None):
+    o = {"name": name, "position": centre(cell), "components": components}
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def layer(name, children=(), tiles=None):
+    fields = {"tiles": tiles} if tiles is not None else None
+    c = comp("TileLayer") if fields is None else {"type": "TileLayer", "fields": fields}
+    o = {"name": name, "components": [c]}
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+class Picker:
+    """Hands out distinct cells of a zone, spread out, never an anchor."""
+
+    def __init__(self, zones, anchors):
+        self.free = {z: sorted(cells, key=lambda c: (c[0] * 7 + c[1] * 13) % 31 * 10000 + c[0] * 100 + c[1])
+                     for z, cells in zones.items()}
+        self.taken = set(anchors)
+
+    def take(self, zone):
+        for c in self.free[zone]:
+            if c in self.taken:
+                continue
+            # keep a free ring around every object so that walkers pass
+            if any((c[0] + dx, c[1] + dy) in self.taken for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                continue
+            self.taken.add(c)
+            return c
+        raise SystemExit(f"zone {zone}: no free cell left")
+
+
+def island(map_id, buildings):
+    table = load(f"MAPCONFIG_{map_id}.json")
+    zones = {z["zoneId"]: [(c["x"], c["y"]) for c in z["positionsWithin"]] for z in table["zones"]}
+    anchors = [(a["x"], a["y"]) for a in table.get("pathFinderAnchors", [])]
+    pick = Picker(zones, anchors)
+    all_cells = {c for cells in zones.values() for c in cells}
+
+    tiles = [{"cell": [x, y], "tile": "buildable"} for (x, y) in sorted(all_cells)]
+    scene_buildings = [obj(b, pick.take(0), [comp("BuildingObject", id=b)]) for b in buildings]
+    plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")]) for i in range(PLOTS[map_id])]
+    minerals = []
+    for zone, ids in MINERALS[map_id].items():
+        for i, rid in enumerate(ids):
+            minerals.append(obj(f"{rid}_{zone}_{i}", pick.take(zone), [comp("Mineral", id=rid)]))
+    for zone in sorted(zones)[1:] or [0]:
+        for rid in AD_MINERALS[map_id]:
+            minerals.append(obj(f"{rid}_ads_{zone}", pick.take(zone),
+                                [comp("Mineral", id=rid), comp("MineralAds", adsName=AD_MINERAL)]))
+    bridges = [obj(f"br_{map_id}_{z}", pick.take(z), [comp("Bridge", id=f"br_{map_id}_{z}")]) for z in sorted(zones) if z != 0]
+    decorations = [obj(f"{d}_001", pick.take(0), [comp("Decoration", id=d, currentID=f"{d}_001")])
+                   for d in DECORATIONS[map_id]]
+    order_sources = [{"name": s, "position": centre(pick.take(0))} for s in ("os_0", "os_1")]
+
+    # A cloud on every cell of the zones that start closed, and a ring of sea clouds outside every zone.
+    clouds = []
+    for zone in sorted(zones):
+        if zone == 0:
+            continue
+        for (x, y) in sorted(zones[zone]):
+            clouds.append(obj(f"cloud_{x}_{y}", (x, y), [comp("Cloud", id=f"cloud_{x}_{y}")]))
+    xs = [c[0] for c in all_cells]
+    ys = [c[1] for c in all_cells]
+    sea = [(x, max(ys) + 2) for x in range(min(xs), max(xs) + 1)][:OUTSIDE_CLOUDS]
+    for (x, y) in sea:
+        clouds.append(obj(f"sea_cloud_{x}_{y}", (x, y), [comp("Cloud", id=f"sea_cloud_{x}_{y}", isBuildableCloud=False)]))
+
+    grid = {
+        "name": "Grid",
+        "components": [
+            comp("GridLayout"),
+            comp("GridBuildSystem", buildableTileMap="Buildable", tempTileMap="Temp", prefabTileMap="Prefab",
+                 decorationTileMap="Decoration", cloudTileMap="Cloud", roadTileMap="Road",
+                 secondaryMineralTileMap="SecondaryMineral", baseBuilding="baseBuilding", baseFarm="baseFarm",
+                 buildableTile="buildable", roadTile="road", greenTile="green", redTile="red"),
+            comp("IsometricPathFinding"),
+            comp("BuildingManager"),
+        ],
+        "children": [
+            layer("Buildable", tiles=tiles), layer("Temp"), layer("Road"), layer("SecondaryMineral"),
+            layer("Prefab", minerals + bridges), layer("Decoration", decorations), layer("Cloud", clouds),
+            {"name": "baseBuilding", "children": scene_buildings},
+            {"name": "baseFarm", "children": plots},
+            {"name": "OrderSources", "children": order_sources},
+        ],
+    }
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [comp("Camera"), comp("PanZoomCamera")]},
+        grid,
+        {"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]},
+        {"name": "CloudManager", "components": [comp("CloudManager")]},
+    ]
+    write(f"scenes/MAP_{map_id}.json", {"objects": objects}, compact=True)
+
+
+def templates():
+    def one(key, type_, **fields):
+        write(f"templates/{key}.json", {"name": key, "components": [comp(type_, **fields)]})
+
+    buildings = sorted({r["id"] for r in load("Config/ConfigBuildings.json")})
+    for b in buildings:
+        if b != PLOT_ID:
+            one(b, "BuildingObject", id=b)
+    one(PLOT_ID, "Farm")
+    for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
+        one(a, "Animal", id=a)
+    for t in sorted({r["id"] for r in load("Config/ConfigTrees.json")}):
+        one(t, "Tree", id=t)
+    for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):
+        one(d, "Decoration", id=d)
+    for loot in LOOT_IDS:
+        one(loot, "Loot", id=loot, isObstacle=False)
+    return buildings
+
+
+def ad_settings():
+    doc = load("player_classify_data.json")
+    for group in doc["adsSettingsCollection"]:
+        if not any(s["adsName"] == AD_MINERAL for s in group["adsSettings"]):
+            group["adsSettings"].append({"adsName": AD_MINERAL, "adsQuota": 3, "adsCooldown": 0})
+    write("player_classify_data.json", doc)
+
+
+if __name__ == "__main__":
+    all_buildings = templates()
+    for m in ISLANDS:
+        island(m, [b for b in all_buildings if b.startswith(f"b_{m}_") and b != PLOT_ID])
+    ad_settings()

@@ -1,0 +1,32 @@
+#include "world/map/island_components.h"
+
+#include "engine/scene.h"
+#include "world/building_manager.h"
+#include "world/grid_build_system.h"
+#include "world/isometric_path_finding.h"
+#include "world/map/cloud.h"
+#include "world/map/map_manager.h"
+
+namespace isle::world {
+
+void RegisterIslandComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<GridBuildSystem>("GridBuildSystem");
+    ComponentRegistry::Register<IsometricPathFinding>("IsometricPathFinding");
+    ComponentRegistry::Register<BuildingManager>("BuildingManager");
+    ComponentRegistry::Register<MapManager>("MapManager");
+    ComponentRegistry::Register<CloudManager>("CloudManager");
+    ComponentRegistry::Register<Cloud>("Cloud");
+    ComponentRegistry::Register<BuildingObject>("BuildingObject");
+    ComponentRegistry::Register<Animal>("Animal");
+    ComponentRegistry::Register<Farm>("Farm");
+    ComponentRegistry::Register<Tree>("Tree");
+    ComponentRegistry::Register<Loot>("Loot");
+    ComponentRegistry::Register<Decoration>("Decoration");
+    ComponentRegistry::Register<Mineral>("Mineral");
+    ComponentRegistry::Register<MineralAds>("MineralAds");
+    ComponentRegistry::Register<Bridge>("Bridge");
+    ComponentRegistry::Register<DecorArea>("DecorArea");
+}
+
+}  // namespace isle::world

@@ -1,0 +1,170 @@
+// The shipped island scenes and map-object templates against the design tables: every object on a
+// buildable zone cell, every id in its table, a template per id, one cloud per cell; and each island
+// loads headless on the real tables without an error line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "data/config/config_wrapper_resource.h"
+#include "isle/source_dir.h"
+#include "world/map/island_fixture.h"
+
+using namespace isle::world;
+using namespace isle::world::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+json Read(const fs::path& p) {
+    std::ifstream f(p);
+    return json::parse(f);
+}
+
+const fs::path CONTENT = fs::path(ISLE_SOURCE_DIR) / "content";
+
+std::set<std::string> TableIds(const std::string& table) {
+    std::set<std::string> ids;
+    for (const auto& row : Read(CONTENT / "Config" / (table + ".json"))) ids.insert(row.at("id").get<std::string>());
+    return ids;
+}
+
+// The cell under a world point of the default isometric layout (1 x 0.5).
+Cell CellOf(const json& position) {
+    const double u = position[0].get<double>() / 0.5, v = position[1].get<double>() / 0.25;
+    return {int32_t(std::floor((u + v) * 0.5)), int32_t(std::floor((v - u) * 0.5))};
+}
+
+void Walk(const json& o, const std::function<void(const json&)>& fn) {
+    fn(o);
+    if (o.contains("children"))
+        for (const auto& c : o["children"]) Walk(c, fn);
+}
+
+std::string FieldOf(const json& o, const std::string& type, const std::string& field) {
+    for (const auto& c : o.value("components", json::array()))
+        if (c.at("type") == type && c.contains("fields") && c["fields"].contains(field))
+            return c["fields"][field].get<std::string>();
+    return {};
+}
+
+bool Has(const json& o, const std::string& type) {
+    for (const auto& c : o.value("components", json::array()))
+        if (c.at("type") == type) return true;
+    return false;
+}
+
+TEST(IslandContent, EveryKindHasATemplateOfItsId) {
+    std::set<std::string> keys = {"b_0_1", "r_011"};
+    for (const char* table : {"ConfigBuildings", "ConfigAnimals", "ConfigTrees", "ConfigDecorations"})
+        for (const auto& id : TableIds(table)) keys.insert(id);
+    for (const auto& key : keys) {
+        const fs::path file = CONTENT / "templates" / (key + ".json");
+        ASSERT_TRUE(fs::exists(file)) << key;
+        const json t = Read(file);
+        EXPECT_EQ(t.at("name"), key);
+    }
+}
+
+TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloudPerCell) {
+    const auto buildings = TableIds("ConfigBuildings"), resources = TableIds("ConfigResources"),
+               decorations = TableIds("ConfigDecorations"), bridges = TableIds("ConfigBridges");
+    const json classes = Read(CONTENT / "player_classify_data.json");
+    const json clips = Read(CONTENT / "audio_clips.json");
+    for (int mapId : {0, 1}) {
+        SCOPED_TRACE("MAP_" + std::to_string(mapId));
+        const json table = Read(CONTENT / ("MAPCONFIG_" + std::to_string(mapId) + ".json"));
+        std::map<Cell, int> zones;
+        for (const auto& z : table["zones"])
+            for (const auto& c : z["positionsWithin"]) zones[{c["x"].get<int>(), c["y"].get<int>()}] = z["zoneId"].get<int>();
+        const json scene = Read(CONTENT / "scenes" / ("MAP_" + std::to_string(mapId) + ".json"));
+        std::set<Cell> tiles, taken, cloudCells;
+        int clouds = 0, adMinerals = 0;
+        std::string music;
+        for (const auto& root : scene["objects"]) {
+            if (Has(root, "MapManager")) music = FieldOf(root, "MapManager", "musicClip");
+            Walk(root, [&](const json& o) {
+                if (o.value("name", "") == "Buildable")
+                    for (const auto& t : o["components"][0]["fields"]["tiles"]) tiles.insert({t["cell"][0], t["cell"][1]});
+            });
+        }
+        for (const auto& [cell, zone] : zones) EXPECT_TRUE(tiles.count(cell)) << "zone cell without a tile";
+        for (const auto& root : scene["objects"])
+            Walk(root, [&](const json& o) {
+                if (Has(o, "Cloud")) {
+                    ++clouds;
+                    const Cell c = CellOf(o["position"]);
+                    EXPECT_TRUE(cloudCells.insert(c).second) << "two clouds on " << c.x << "," << c.y;
+                    return;
+                }
+                std::string id, type;
+                for (const char* t : {"BuildingObject", "Mineral", "Decoration", "Bridge", "Farm"})
+                    if (Has(o, t)) type = t;
+                if (type.empty()) return;
+                const Cell c = CellOf(o["position"]);
+                EXPECT_TRUE(zones.count(c) && tiles.count(c)) << o["name"] << " stands off the buildable zone cells";
+                EXPECT_TRUE(taken.insert(c).second) << o["name"] << " shares its cell";
+                id = FieldOf(o, type, "id");
+                if (type == "BuildingObject") EXPECT_TRUE(buildings.count(id)) << id;
+                if (type == "Mineral") EXPECT_TRUE(resources.count(id)) << id;
+                if (type == "Decoration") EXPECT_TRUE(decorations.count(id)) << id;
+                if (type == "Bridge") EXPECT_TRUE(bridges.count(id)) << id;
+                if (const std::string ad = FieldOf(o, "MineralAds", "adsName"); !ad.empty()) {
+                    ++adMinerals;
+                    for (const auto& group : classes["adsSettingsCollection"]) {
+                        bool listed = false;
+                        for (const auto& s : group["adsSettings"]) listed = listed || s["adsName"] == ad;
+                        EXPECT_TRUE(listed) << ad << " is missing from a player class";
+                    }
+                }
+            });
+        EXPECT_GT(clouds, 0);
+        EXPECT_GT(adMinerals, 0);
+        bool known = false;
+        for (const auto& row : clips["Items"]) known = known || row["clip"] == music;
+        EXPECT_TRUE(known) << "music " << music << " has no clip length";
+    }
+}
+
+struct ShippedIsland : IslandFixture {
+    ShippedIsland() {
+        for (const auto& entry : fs::directory_iterator(CONTENT / "Config"))
+            tables->assets["Config/" + entry.path().stem().string()] = *rt.assets().Get("Config/" + entry.path().stem().string());
+    }
+};
+
+TEST_F(ShippedIsland, EachIslandLoadsHeadlessWithoutAnErrorLine) {
+    Start();
+    auto resources = std::make_unique<isle::data::ConfigWrapperResource>();
+    resources->LoadConfig(isle::data::MakeFakeSource(tables));
+    configs.push_back(std::move(resources));
+    for (int mapId : {1, 0}) {
+        SCOPED_TRACE(mapId);
+        auto island = std::make_shared<isle::data::MapState>();
+        island->id = mapId;
+        data.maps.push_back(island);
+        Open(island);
+        isle::frame::PlayerPrefController::SetCurrentMap(mapId);
+        loads.at.clear();
+        isle::engine::LogCapture log;
+        // The fixture's own MAP_1 is an empty built scene: the shipped document goes by another name.
+        const std::string name = "SHIPPED_MAP_" + std::to_string(mapId);
+        rt.assets().Set("scenes/" + name, *rt.assets().Get("scenes/MAP_" + std::to_string(mapId)));
+        ASSERT_NE(rt.scenes().LoadScene(name), nullptr);
+        rt.StepFor(1.5f, 0.1f);
+        MapManager* m = MapManager::Instance();
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->HasLoadMap);
+        EXPECT_EQ(loads.at.size(), 1u);
+        EXPECT_FALSE(m->GetAllBuildingOnMap().empty());
+        EXPECT_FALSE(m->GetAllMinerals().empty());
+        EXPECT_GT(m->GetFarmCount(), 0);
+        EXPECT_GT(CloudManager::Instance()->cloudDict.size(), 0u);
+        for (const auto& line : log.Lines()) EXPECT_NE(line.level, isle::engine::LogLevel::Error) << line.text;
+        for (const auto& line : log.Lines()) EXPECT_NE(line.level, isle::engine::LogLevel::Warning) << line.text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// MapManager: the island being played. Builds the zones and grids when created, creates the island's
+// saved objects from their templates when it starts and announces the load once, keeps the registries
+// of the map objects (weak handles: a destroyed object reads as none) and answers the zone queries.
+//
+// Index: creation and load (map_manager.cpp) · registries (map_manager_registries.cpp)
+//        · zones (map_manager_zones.cpp)
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/config/config_zone_data.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "world/map_objects/animal.h"
+#include "world/map_objects/bridge.h"
+#include "world/map_objects/building_object.h"
+#include "world/map_objects/decor_area.h"
+#include "world/map_objects/decoration.h"
+#include "world/map_objects/farm.h"
+#include "world/map_objects/loot.h"
+#include "world/map_objects/mineral.h"
+#include "world/map_objects/tree.h"
+
+namespace isle::world {
+
+class MapManager : public engine::Component {
+public:
+    static constexpr Cell NO_ANCHOR{-100000, -1000};
+    static constexpr int NO_ZONE = -1;
+    static constexpr float CONFIRM_WAIT_SECONDS = 1;
+    static constexpr float WATCHDOG_SECONDS = 12;
+    static constexpr int ANCHOR_SEARCH_RANGE = 30;
+
+    // The manager of the island scene created last; none once that one is destroyed.
+    static MapManager* Instance();
+
+    // ---- scene and layout ----
+    std::vector<engine::Vec3> pathFinderAnchors;  // by zone id; moved when its cell is taken
+    std::vector<engine::Ref<DecorArea>> decorAreas;
+    std::string mineralMetaTexture;
+    std::vector<int> unbuildableZones;
+    std::string musicClip;
+    std::vector<std::function<void()>> onLoadMap;
+    std::vector<data::ZoneAdjancent> zoneAdjancents;
+
+    // ---- registries ----
+    std::vector<engine::Ref<Animal>> animals;
+    std::vector<engine::Ref<Farm>> farms;
+    std::vector<engine::Ref<Tree>> trees;
+    std::vector<engine::Ref<BuildingObject>> buildings;  // no duplicates
+    std::vector<engine::Ref<Decoration>> decorations;    // no duplicates
+    std::map<Cell, engine::Ref<Mineral>> minerals;
+    std::map<std::string, std::vector<engine::Ref<Mineral>>> mineralsById;
+    std::vector<engine::Ref<Bridge>> bridges;
+
+    // ---- zones and load state ----
+    std::map<Cell, int> zones;
+    std::vector<data::ZoneData> zoneData;
+    bool HasLoadMap = false;
+    int gridObjectLoaded = 0;
+    int totalDecorScore = 0;
+    std::set<std::string> originalDecorations;
+    std::set<std::string> pendingNames;  // testers: templates asked for and not arrived
+
+    // ---- life cycle ----
+    void Awake() override;  // creation
+    void Start() override;
+    void OnDestroy() override;
+    void ReadFields(const nlohmann::json& fields) override;
+    void LoadMap();
+    void SetFarmByPos();
+    void SubscribeOnDestroy(std::function<void()> callback) { onDestroy_.push_back(std::move(callback)); }
+    int loadAnnouncements() const { return announcements_; }
+
+    // ---- registries ----
+    void SubscribeBuilding(BuildingObject* building);
+    BuildingObject* GetBuildingById(const std::string& id) const;
+    std::vector<BuildingObject*> GetAllBuildingOnMap() const;
+    void SubscribeDecoration(Decoration* decoration);
+    void UnsubscribeDecoration(Decoration* decoration);
+    std::vector<Decoration*> GetAllDecorOnMapById(const std::string& id) const;
+    std::vector<Decoration*> GetAllDecorOnMapNotFixed(const std::string& id) const;
+    Decoration* GetDecorationByPos(Cell cell) const;
+    Decoration* GetDecorationByCurrentId(const std::string& currentID) const;
+    void SubscribeMineral(Cell cell, Mineral* mineral);
+    void UnsubscribeMineral(Cell cell);
+    Mineral* GetMineral(Cell cell) const;
+    std::vector<Mineral*> GetAllMinerals() const;
+    void SubscribeFarm(Farm* farm) { farms.emplace_back(farm); }
+    int GetFarmCount() const { return int(farms.size()); }
+    Farm* GetFarmByIndex(int index) const;
+    Farm* GetEmptyFarm() const;
+    void SubscribeTree(Tree* tree) { trees.emplace_back(tree); }
+    Tree* GetTreeByID(const std::string& id) const;
+    std::vector<Tree*> GetAllTreeById(const std::string& id) const;
+    void SubscribeAnimal(Animal* animal);
+    void UnsubscribeAnimal(Animal* animal);
+    std::vector<Animal*> GetAllAnimalById(const std::string& id) const;
+    void SubscribeBridge(Bridge* bridge);
+    Bridge* GetBridge(const std::string& id) const;
+    static int ExtractMapIdFromBuildingId(const std::string& buildingId);
+
+    // ---- zones ----
+    // Reads the island's zone table and layout (MAPCONFIG_<mapId>); an island without one has no zones.
+    void ConfigZone(int mapId);
+    int GetZone(Cell cell) const;
+    void AddPosToZone(Cell cell, int zoneId);
+    bool IsZoneUnlock(Cell cell) const;
+    bool IsZoneBuildable(Cell cell) const;
+    DecorArea* GetDecorAreaByZoneId(int zoneId) const;
+    Cell GetNearestAnchorPos(Cell cell);
+    bool AreZonesAdjancent(int a, int b) const;
+    std::set<int> GetAdjacentZones(int zoneId) const;
+    const data::ZoneData* GetCurrentZone(Cell cell) const;
+    static bool HasMapCompleted(int mapId);
+
+private:
+    engine::Task ConfirmWait();
+    void RunCreationSteps();
+    void SetUserProperties();
+    void Arrived(const std::string& pendingName);
+    template <class T>
+    void Spawn(const std::string& key, const std::string& pendingName, std::function<void(T*)> init);
+    void Announce();
+
+    std::vector<std::function<void()>> onDestroy_;
+    int announcements_ = 0;
+};
+
+}  // namespace isle::world

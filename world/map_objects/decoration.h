@@ -1,0 +1,23 @@
+// Decoration: a placed decoration, by kind id and instance id; it registers itself with the map
+// manager when placed and leaves the registry when destroyed.
+#pragma once
+#include <string>
+
+#include "world/map_objects/footprint_grid_object.h"
+
+namespace isle::world {
+
+class Decoration : public FootprintGridObject {
+public:
+    static constexpr const char* TYPE_NAME = "Decoration";
+    std::string id;
+    std::string currentID;
+    bool IsFlipOnStart = false;  // mirrored in the scene
+
+    void Init(Cell cell) override;
+    void DestroyGameObject() { RemoveFromGrid(); }
+    void ReadFields(const nlohmann::json& fields) override;
+    void OnDestroy() override;
+};
+
+}  // namespace isle::world

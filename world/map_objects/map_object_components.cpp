@@ -1,0 +1,171 @@
+// The map-object placeholders: they stand on the grid and register themselves as the map objects do.
+#include "data/config/config_wrapper_resource.h"
+#include "data/wrappers/data_wrapper_farm.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "frame/player_pref_controller.h"
+#include "world/grid_build_system.h"
+#include "world/isometric_path_finding.h"
+#include "world/map/map_manager.h"
+
+namespace isle::world {
+
+Cell ToCell(const data::Cell& saved) {
+    const data::Vector2IntSerializable v = saved.value_or(data::Vector2IntSerializable{});
+    return {v.x, v.y};
+}
+
+Cell CellUnder(const engine::Component& c) {
+    const GridBuildSystem* grid = GridBuildSystem::Instance();
+    return grid ? grid->WorldToCell(c.transform().position()) : Cell{};
+}
+
+// ---- footprint -----------------------------------------------------------------------------------
+
+void FootprintGridObject::SubscribeObstacle() {
+    if (IsometricPathFinding* f = IsometricPathFinding::Instance()) f->SubscribeObstacle(area.AllPositionsWithin(), &gameObject());
+}
+
+void FootprintGridObject::UnsubscribeObstacle() {
+    if (IsometricPathFinding* f = IsometricPathFinding::Instance())
+        f->UnsubscribeObstacle(area.AllPositionsWithin(), &gameObject());
+}
+
+void FootprintGridObject::ReadFields(const nlohmann::json& fields) {
+    engine::Vec2 size{float(area.size.x), float(area.size.y)};
+    engine::ReadField(fields, "size", size);
+    area.size = {int32_t(size.x), int32_t(size.y)};
+    engine::ReadField(fields, "isObstacle", isObstacle);
+}
+
+void FootprintGridObject::Place(Cell cell) {
+    if (placed_ && isObstacle) {
+        UnsubscribeOccupiedTiles();
+        UnsubscribeObstacle();
+    }
+    GridObject::Init(cell);
+    placed_ = true;
+}
+
+void FootprintGridObject::RemoveFromGrid() {
+    if (placed_ && isObstacle) {
+        UnsubscribeOccupiedTiles();
+        UnsubscribeObstacle();
+    }
+    placed_ = false;
+    engine::GameObject::Destroy(&gameObject());
+}
+
+// ---- kinds ---------------------------------------------------------------------------------------
+
+void BuildingObject::ReadFields(const nlohmann::json& fields) {
+    FootprintGridObject::ReadFields(fields);
+    engine::ReadField(fields, "id", id);
+}
+
+void Animal::Init(std::shared_ptr<data::AnimalState> animalState) {
+    state = std::move(animalState);
+    if (state) id = state->id;
+    Place(state ? ToCell(state->position) : Cell{});
+    if (MapManager* m = MapManager::Instance()) m->SubscribeAnimal(this);
+}
+
+void Animal::ReadFields(const nlohmann::json& fields) {
+    FootprintGridObject::ReadFields(fields);
+    engine::ReadField(fields, "id", id);
+}
+
+void Animal::OnDestroy() {
+    if (MapManager* m = MapManager::Instance()) m->UnsubscribeAnimal(this);
+}
+
+void Farm::InitFarm(int plotIndex, Cell cell) {
+    index = plotIndex;
+    state = data::DataWrapperPlant::GetFarmStateByIndex(plotIndex);
+    PlantId = state ? state->plantId : std::string();
+    Place(cell);
+}
+
+void Farm::ReadFields(const nlohmann::json& fields) { FootprintGridObject::ReadFields(fields); }
+
+void Tree::InitTree(int treeIndex, Cell cell) {
+    index = treeIndex;
+    state = data::DataWrapperTree::GetTreeState(id, treeIndex);
+    Place(cell);
+}
+
+void Tree::ReadFields(const nlohmann::json& fields) {
+    FootprintGridObject::ReadFields(fields);
+    engine::ReadField(fields, "id", id);
+}
+
+void Loot::Init(Cell cell, std::vector<data::CountObject> lootItems) {
+    items = std::move(lootItems);
+    Place(cell);
+}
+
+void Loot::ReadFields(const nlohmann::json& fields) {
+    FootprintGridObject::ReadFields(fields);
+    engine::ReadField(fields, "id", id);
+}
+
+void Decoration::Init(Cell cell) {
+    Place(cell);
+    if (MapManager* m = MapManager::Instance()) m->SubscribeDecoration(this);
+}
+
+void Decoration::ReadFields(const nlohmann::json& fields) {
+    FootprintGridObject::ReadFields(fields);
+    engine::ReadField(fields, "id", id);
+    engine::ReadField(fields, "currentID", currentID);
+    engine::ReadField(fields, "IsFlipOnStart", IsFlipOnStart);
+}
+
+void Decoration::OnDestroy() {
+    if (MapManager* m = MapManager::Instance()) m->UnsubscribeDecoration(this);
+}
+
+void Mineral::Start() { Init(CellUnder(*this)); }
+
+void Mineral::Init(Cell cell) {
+    Data = data::ConfigWrapperResource::GetResourceData(id);
+    if (!Data) engine::Log::Error("Mineral", "no resource row for " + id + " at " + gameObject().Path());
+    Place(cell);
+    if (MapManager* m = MapManager::Instance()) m->SubscribeMineral(cell, this);
+}
+
+void Mineral::DeactivateMineral() {
+    if (MapManager* m = MapManager::Instance()) m->UnsubscribeMineral(CurrentCellPos());
+    if (placed_ && isObstacle) {
+        UnsubscribeObstacle();
+        UnsubscribeOccupiedTiles();
+    }
+    placed_ = false;
+    gameObject().SetActive(false);
+}
+
+void Mineral::ReadFields(const nlohmann::json& fields) {
+    FootprintGridObject::ReadFields(fields);
+    engine::ReadField(fields, "id", id);
+    engine::ReadField(fields, "mainCharacter", mainCharacter);
+}
+
+void MineralAds::ReadFields(const nlohmann::json& fields) { engine::ReadField(fields, "adsName", adsName); }
+
+void Bridge::Start() {
+    if (MapManager* m = MapManager::Instance()) m->SubscribeBridge(this);
+}
+
+void Bridge::ReadFields(const nlohmann::json& fields) {
+    FootprintGridObject::ReadFields(fields);
+    engine::ReadField(fields, "id", id);
+}
+
+bool DecorArea::IsUnlock() { return frame::PlayerPrefController::SkipTutorial() || isUnlocked; }
+
+void DecorArea::ReadFields(const nlohmann::json& fields) {
+    engine::ReadField(fields, "zoneId", zoneId);
+    engine::ReadField(fields, "isUnlocked", isUnlocked);
+}
+
+}  // namespace isle::world

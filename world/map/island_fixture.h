@@ -63,10 +63,11 @@ struct IslandFixture : data::testing::StateWrapperFixture {
     void AddDecoration(const std::string& id, const std::string& currentID, Cell c) {
         roots.push_back(Object(currentID, c, "Decoration", {{"id", id}, {"currentID", currentID}}));
     }
-    void AddDecorArea(int zone, bool unlocked) {
+    void AddDecorArea(int zone, bool unlocked, const std::string& gate = "") {
+        json fields = {{"zoneId", zone}, {"isUnlocked", unlocked}};
+        if (!gate.empty()) fields["gate"] = gate;
         roots.push_back({{"name", "DecorArea" + std::to_string(zone)},
-                         {"components", json::array({{{"type", "DecorArea"},
-                                                      {"fields", {{"zoneId", zone}, {"isUnlocked", unlocked}}}}})}});
+                         {"components", json::array({{{"type", "DecorArea"}, {"fields", fields}}})}});
     }
     // A template of one map-object kind; `fields` go to its component.
     void Template(const std::string& key, const std::string& type, json fields = json::object()) {

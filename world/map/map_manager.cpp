@@ -79,8 +79,6 @@ void MapManager::Awake() {
         grid->InitMap();
         if (IsometricPathFinding* finder = IsometricPathFinding::Instance()) finder->InitMap(*grid);
         else engine::Log::Error(CLS, "the island scene has no path finder");
-        // Anchors are authored as cells; the scene keeps them as points that can move.
-        for (auto& p : pathFinderAnchors) p = grid->CellToWorld({int32_t(p.x), int32_t(p.y)});
     } else {
         engine::Log::Error(CLS, "the island scene has no build grid");
     }
@@ -104,8 +102,11 @@ void MapManager::ConfigZone(int mapId) {
     if (auto layout = data::ConfigZone::LoadZoneLayout(source, mapId)) {
         zoneAdjancents = layout->zoneAdjancents;
         unbuildableZones = layout->unbuildableZones;
+        // Anchors are authored as cells; the island keeps them as points that can move.
         pathFinderAnchors.clear();
-        for (const auto& a : layout->pathFinderAnchors) pathFinderAnchors.push_back({float(a.x), float(a.y), 0});
+        const GridBuildSystem* grid = GridBuildSystem::Instance();
+        for (const auto& a : layout->pathFinderAnchors)
+            pathFinderAnchors.push_back(grid ? grid->CellToWorld({a.x, a.y}) : engine::Vec3{float(a.x), float(a.y), 0});
     }
 }
 

@@ -64,6 +64,21 @@ TEST_F(Zones, AZoneOpensByItsBridgeStateElseByItsDecorationArea) {
     for (const auto& c : cases) EXPECT_EQ(m->IsZoneUnlock(c.cell), c.openWhenSkipped) << c.why << " (skipped)";
 }
 
+TEST_F(Zones, AGatedAreaOpensWhenItsGateReachesTheHighestLevel) {
+    AddDecoration("d_25", "d_25_001", {2, 2});
+    AddDecorArea(3, true, "d_25_001");  // the flag alone does not open a gated area
+    Start();
+    MapManager* m = Load();
+    ASSERT_NE(m, nullptr);
+    rt.Step(0.02f);
+    auto state = decoration.GetDecorationStateByCurrentID("d_25_001");
+    ASSERT_NE(state, nullptr);
+    state->level = 1;
+    EXPECT_FALSE(m->IsZoneUnlock({2, 2}));
+    state->level = 2;  // the kind's last level
+    EXPECT_TRUE(m->IsZoneUnlock({2, 2}));
+}
+
 TEST_F(Zones, OnlyListedZonesAreUnbuildable) {
     Start();
     MapManager* m = Load();

@@ -1,6 +1,7 @@
-// DecorArea: the decorations that gate a zone without a bridge. Open once tutorials were skipped or
-// when its flag is set; the gate decoration's level rule comes with the decorations.
+// DecorArea: the decorations that gate a zone without a bridge. Open once tutorials were skipped;
+// with a gate decoration, once the gate has reached its kind's highest level; else by its flag.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/ref.h"
@@ -16,7 +17,11 @@ public:
     bool isUnlocked = false;
 
     virtual bool IsUnlock();
+    // "gate" names the gate decoration's object; it is looked up on first use.
     void ReadFields(const nlohmann::json& fields) override;
+
+private:
+    std::string gateName_;
 };
 
 }  // namespace isle::world

@@ -1,5 +1,8 @@
 // The map-object placeholders: they stand on the grid and register themselves as the map objects do.
+#include "data/config/config_wrapper_decoration.h"
 #include "data/config/config_wrapper_resource.h"
+#include "data/wrappers/data_wrapper_building.h"
+#include "engine/runtime.h"
 #include "data/wrappers/data_wrapper_farm.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -161,11 +164,22 @@ void Bridge::ReadFields(const nlohmann::json& fields) {
     engine::ReadField(fields, "id", id);
 }
 
-bool DecorArea::IsUnlock() { return frame::PlayerPrefController::SkipTutorial() || isUnlocked; }
+bool DecorArea::IsUnlock() {
+    if (frame::PlayerPrefController::SkipTutorial()) return true;
+    if (!gate && !gateName_.empty())
+        if (engine::GameObject* go = engine::Runtime::Current().FindGameObject(gateName_)) gate = go->GetComponent<Decoration>();
+    if (Decoration* g = gate.get()) {
+        const Cell c = g->OriginPos;
+        isUnlocked = data::DataWrapperDecoration::GetDecorationLevel(g->id, g->currentID, {c.x, c.y}) >=
+                     data::ConfigWrapperDecoration::GetDecorationMaxLevel(g->id);
+    }
+    return isUnlocked;
+}
 
 void DecorArea::ReadFields(const nlohmann::json& fields) {
     engine::ReadField(fields, "zoneId", zoneId);
     engine::ReadField(fields, "isUnlocked", isUnlocked);
+    engine::ReadField(fields, "gate", gateName_);
 }
 
 }  // namespace isle::world

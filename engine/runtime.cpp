@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <unistd.h>
 
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "isle/source_dir.h"
 
@@ -28,14 +29,11 @@ std::filesystem::path MakeTempRoot() {
 
 template <class F>
 void Guarded(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("Runtime", c.gameObject().Path() + ": " + typeid(c).name() + "." + hook + " threw: " + e.what());
-    } catch (...) {
-        Log::Error("Runtime", c.gameObject().Path() + ": " + typeid(c).name() + "." + hook + " threw");
-    }
+    GuardedCall("Runtime", [&] { return c.gameObject().Path() + ": " + typeid(c).name() + "." + hook; }, f);
 }
+
+// Far beyond any real chain of destructions or scene changes asked from each other's hooks.
+constexpr int SETTLE_ROUNDS = 10000;
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
@@ -54,10 +52,17 @@ Runtime::~Runtime() {
     Runtime* saved = g_current;
     g_current = this;
     tearingDown_ = true;
+    ++busy_;  // scene changes asked from here on are dropped
     scenes_->UnloadAll();
     DestroyPending();
     scheduler_.Clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // Newest first; a service's destructor may still reach (and so make) another one.
+    while (!serviceOrder_.empty()) {
+        std::type_index type = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        auto node = services_.extract(type);
+        node = {};
+    }
     scheduler_.Clear();
     prefs_->Save();
     scenes_.reset();
@@ -96,7 +101,7 @@ void Runtime::ForEachLive(F&& f) {
     size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+        if (c && c->started_ && !c->doomed_ && c->isActiveAndEnabled()) f(*c);
     }
 }
 
@@ -106,16 +111,36 @@ void Runtime::CallStart() {
         pendingStart_.clear();
         for (auto& ref : batch) {
             Component* c = ref.get();
-            if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+            if (!c || c->started_ || c->doomed_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             Guarded(*c, "Start", [&] { c->Start(); });
         }
     }
 }
 
+void Runtime::LeaveBusy() {
+    if (--busy_ == 0) Settle(false);
+}
+
+void Runtime::Settle(bool endOfFrame) {
+    for (int round = 0; busy_ == 0; ++round) {
+        if (round == SETTLE_ROUNDS) {
+            Log::Error("Runtime", "scene changes keep asking for more scene changes; the rest are dropped");
+            scenes_->deferred_.clear();
+            return;
+        }
+        ++busy_;
+        bool ran = scenes_->RunDeferred();
+        if (ran && endOfFrame) DestroyPending();
+        --busy_;
+        if (!ran) return;
+    }
+}
+
 void Runtime::Step(float dt) {
     Runtime* saved = g_current;
     g_current = this;
+    ++busy_;
     if (dt < 0) dt = 0;
     time_.frameCount++;
     time_.unscaledDeltaTime = dt;
@@ -152,6 +177,7 @@ void Runtime::Step(float dt) {
     ForEachLive([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     lateUpdate.Invoke();
     DestroyPending();
+    if (--busy_ == 0) Settle(true);
     g_current = saved;
 }
 
@@ -164,48 +190,82 @@ void Runtime::StepFor(float seconds, float dt) {
 void Runtime::MarkForDestroy(GameObject* go) {
     if (go->pendingDestroy_) return;
     go->pendingDestroy_ = true;
+    go->RefreshDoom(true);
     destroyObjects_.push_back(Ref<GameObject>(go));
 }
 
-void Runtime::MarkForDestroy(Component* c) { destroyComponents_.push_back(Ref<Component>(c)); }
+void Runtime::MarkForDestroy(Component* c) {
+    if (c->destroyRequested_) return;
+    c->destroyRequested_ = true;
+    c->doomed_ = true;
+    destroyComponents_.push_back(Ref<Component>(c));
+}
+
+namespace {
+// The objects of the tree under `root`, depth-first.
+std::vector<GameObject*> TreeOf(GameObject* root) {
+    std::vector<GameObject*> all;
+    root->Visit([&](GameObject& g) { all.push_back(&g); });
+    return all;
+}
+}  // namespace
+
+bool Runtime::Disable(Component& c) {
+    c.doomed_ = true;
+    bool wasEnabled = c.enabledCalled_;
+    if (wasEnabled) {
+        c.enabledCalled_ = false;
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    c.StopTasks();
+    return wasEnabled;
+}
 
 void Runtime::DestroyNow(GameObject* go) {
     go->pendingDestroy_ = true;
-    std::vector<GameObject*> all;
-    go->Visit([&](GameObject& g) { all.push_back(&g); });
-    for (GameObject* g : all)
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component& c = *g->components_[i];
-            if (c.enabledCalled_) {
-                c.enabledCalled_ = false;
-                Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    go->RefreshDoom(true);
+    // Rounds until the tree stops changing: what a hook adds to the dying tree gets OnDisable and
+    // OnDestroy like the rest, and what it moves out before its own turn is left alone.
+    bool more = true;
+    for (int round = 0; more && round < SETTLE_ROUNDS; ++round) {
+        more = false;
+        for (GameObject* g : TreeOf(go)) {
+            if (!g->InTree(go)) continue;
+            for (size_t i = 0; i < g->components_.size(); ++i) more |= Disable(*g->components_[i]);
+        }
+    }
+    more = true;
+    for (int round = 0; more && round < SETTLE_ROUNDS; ++round) {
+        more = false;
+        for (GameObject* g : TreeOf(go)) {
+            if (!g->InTree(go)) continue;
+            g->destroying_ = true;
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                Component& c = *g->components_[i];
+                if (c.destroyed_) continue;
+                more = true;
+                Disable(c);
+                c.destroyed_ = true;
+                if (c.awakened_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+                Unregister(&c);
             }
-            c.StopTasks();
         }
-    for (GameObject* g : all)
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component& c = *g->components_[i];
-            if (c.destroyed_) continue;
-            c.destroyed_ = true;
-            if (c.awakened_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-            Unregister(&c);
-        }
+    }
+    if (more) Log::Error("Runtime", go->Path() + ": its hooks keep adding to it while it is destroyed");
     auto owned = go->DetachSelf();
     owned.reset();
 }
 
 void Runtime::DestroyPending() {
-    for (int rounds = 0; rounds < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++rounds) {
+    // Until nothing is left: an OnDestroy may destroy more, in a chain of any length.
+    int rounds = 0;
+    for (; rounds < SETTLE_ROUNDS && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++rounds) {
         auto comps = std::move(destroyComponents_);
         destroyComponents_.clear();
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c || c->destroyed_) continue;
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
-            }
-            c->StopTasks();
+            Disable(*c);
             c->destroyed_ = true;
             if (c->awakened_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             Unregister(c);
@@ -216,6 +276,9 @@ void Runtime::DestroyPending() {
         destroyObjects_.clear();
         for (auto& ref : objs)
             if (GameObject* g = ref.get()) DestroyNow(g);
+    }
+    if (rounds == SETTLE_ROUNDS) {
+        Log::Error("Runtime", "destructions keep asking for more destructions; the rest wait for the next frame");
     }
     // Compact the registry once it is mostly holes.
     if (components_.size() > 64 && liveComponents_ * 2 < components_.size()) {
@@ -230,17 +293,20 @@ void Runtime::DestroyPending() {
 }
 
 void Runtime::Pause(bool paused) {
+    BusyScope busy(*this);
     paused_ = paused;
     ForEachLive([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
     applicationPaused.Invoke(paused);
 }
 
 void Runtime::Focus(bool focused) {
+    BusyScope busy(*this);
     ForEachLive([&](Component& c) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
     applicationFocused.Invoke(focused);
 }
 
 void Runtime::Quit() {
+    BusyScope busy(*this);
     ForEachLive([](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
     applicationQuitting.Invoke();
     prefs_->Save();

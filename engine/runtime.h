@@ -3,7 +3,12 @@
 //
 // Frame order of Step(dt): time advances · main-thread queue drains · scene operations advance ·
 // inputUpdate then earlyUpdate hooks · Start of new components · FixedUpdate steps · Update · tasks resume ·
-// LateUpdate · lateUpdate hooks · destruction of objects destroyed this frame.
+// LateUpdate · lateUpdate hooks · destruction of objects destroyed this frame · scene loads and unloads
+// asked synchronously during the frame (then what they destroyed).
+//
+// Lifecycle rules kept by the loop: Start runs before a component's first Update; late updates follow
+// every update of the frame; the end-of-frame destruction runs until nothing is left to destroy; every
+// hook and callback the loop calls is guarded: one that throws is logged and the loop goes on.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -122,6 +127,19 @@ public:
 
     size_t componentCount() const { return liveComponents_; }
 
+    // While an engine call that runs hooks is on the stack (a frame, a scene load, an activation), the
+    // runtime is busy: synchronous scene changes wait until the outermost one returns.
+    class BusyScope {
+    public:
+        explicit BusyScope(Runtime& rt) : rt_(rt) { ++rt_.busy_; }
+        ~BusyScope() { rt_.LeaveBusy(); }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        Runtime& rt_;
+    };
+
 private:
     friend class GameObject;
     friend class Component;
@@ -142,9 +160,14 @@ private:
     void MarkForDestroy(Component* c);
     void DestroyPending();
     void DestroyNow(GameObject* go);
+    // OnDisable (when enabled) and no more tasks, on the way out; true when OnDisable ran.
+    bool Disable(Component& c);
     void CallStart();
     template <class F>
     void ForEachLive(F&& f);
+    void LeaveBusy();
+    // Runs the scene changes asked while busy (and, at the end of a frame, what they destroyed).
+    void Settle(bool endOfFrame);
 
     Runtime* previous_ = nullptr;
     std::filesystem::path tempRoot_;
@@ -173,6 +196,7 @@ private:
     bool paused_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    int busy_ = 0;
 };
 
 }  // namespace isle::engine

@@ -109,6 +109,7 @@ private:
     bool destroyRequested_ = false;  // Destroy(component) was called
     bool doomed_ = false;            // it or an object above it is marked for destruction
     int64_t registryIndex_ = -1;
+    int32_t phaseIndex_[3] = {-1, -1, -1};  // slots in the runtime's per-phase lists
     std::unique_ptr<TaskHost> tasks_;
     std::multimap<std::string, TaskId> invokes_;
 };

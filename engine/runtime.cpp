@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <typeinfo>
 #include <unistd.h>
+#include <utility>
 
 #include "engine/guard.h"
 #include "engine/log.h"
@@ -67,6 +68,7 @@ Runtime::~Runtime() {
     prefs_->Save();
     scenes_.reset();
     components_.clear();
+    for (auto& list : phases_) list.clear();
     if (!tempRoot_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempRoot_, ec);
@@ -81,10 +83,40 @@ Runtime& Runtime::Current() {
 
 Runtime* Runtime::TryCurrent() { return g_current; }
 
+// Whether the component's class overrides the phase's hook. GCC can read the final overrider from a
+// bound member pointer; elsewhere every component counts as implementing every phase.
+bool Runtime::Implements(Component* c, Phase phase) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Plain = void (*)();
+    switch (phase) {
+        case UPDATE:
+            return reinterpret_cast<Plain>(c->*(&Component::Update)) != reinterpret_cast<Plain>(&Component::Update);
+        case LATE_UPDATE:
+            return reinterpret_cast<Plain>(c->*(&Component::LateUpdate)) != reinterpret_cast<Plain>(&Component::LateUpdate);
+        case FIXED_UPDATE:
+            return reinterpret_cast<Plain>(c->*(&Component::FixedUpdate)) != reinterpret_cast<Plain>(&Component::FixedUpdate);
+        case PHASES: break;
+    }
+#pragma GCC diagnostic pop
+#else
+    (void)c;
+    (void)phase;
+#endif
+    return true;
+}
+
 void Runtime::Register(Component* c) {
     c->registryIndex_ = static_cast<int64_t>(components_.size());
     components_.push_back(c);
     ++liveComponents_;
+    for (int p = 0; p < PHASES; ++p)
+        if (Implements(c, static_cast<Phase>(p))) {
+            c->phaseIndex_[p] = static_cast<int32_t>(phases_[p].size());
+            phases_[p].push_back(c);
+            ++livePhases_[p];
+        }
 }
 
 void Runtime::Unregister(Component* c) {
@@ -94,14 +126,58 @@ void Runtime::Unregister(Component* c) {
         --liveComponents_;
     }
     c->registryIndex_ = -1;
+    for (int p = 0; p < PHASES; ++p) {
+        int32_t i = std::exchange(c->phaseIndex_[p], -1);
+        if (i >= 0 && static_cast<size_t>(i) < phases_[p].size() && phases_[p][i] == c) {
+            phases_[p][i] = nullptr;
+            --livePhases_[p];
+        }
+    }
 }
+
+// Started, enabled (OnEnable ran and OnDisable has not) and not on its way out. The hook dispatch keeps
+// enabledCalled_ in line with activation, so no walk up the tree is needed.
+bool Runtime::Live(const Component& c) { return c.started_ && c.enabledCalled_ && !c.doomed_; }
 
 template <class F>
 void Runtime::ForEachLive(F&& f) {
     size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && !c->doomed_ && c->isActiveAndEnabled()) f(*c);
+        if (c && Live(*c)) f(*c);
+    }
+}
+
+template <class F>
+void Runtime::RunPhase(Phase phase, const char* hook, F&& call) {
+    auto& list = phases_[phase];
+    const size_t n = list.size();  // what registers meanwhile has not started yet
+    size_t i = 0;
+    while (i < n) {
+        Component* c = nullptr;
+        try {
+            for (; i < n; ++i) {
+                c = list[i];
+                if (c && Live(*c)) call(*c);
+            }
+        } catch (...) {
+            Guarded(*c, hook, [] { throw; });
+            ++i;
+        }
+    }
+}
+
+void Runtime::CompactPhases() {
+    for (int p = 0; p < PHASES; ++p) {
+        auto& list = phases_[p];
+        if (list.size() <= 64 || livePhases_[p] * 2 >= list.size()) continue;
+        size_t w = 0;
+        for (Component* c : list)
+            if (c) {
+                c->phaseIndex_[p] = static_cast<int32_t>(w);
+                list[w++] = c;
+            }
+        list.resize(w);
     }
 }
 
@@ -168,13 +244,13 @@ void Runtime::Step(float dt) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         ++fixedSteps;
         float fdt = time_.fixedDeltaTime;
-        ForEachLive([&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(fdt); }); });
+        RunPhase(FIXED_UPDATE, "FixedUpdate", [fdt](Component& c) { c.FixedUpdate(fdt); });
     }
     if (fixedSteps == 8) fixedAccumulator_ = 0;  // a long frame does not snowball
 
-    ForEachLive([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    RunPhase(UPDATE, "Update", [](Component& c) { c.Update(); });
     scheduler_.Tick({time_.frameCount, time_.time, time_.unscaledTime});
-    ForEachLive([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    RunPhase(LATE_UPDATE, "LateUpdate", [](Component& c) { c.LateUpdate(); });
     lateUpdate.Invoke();
     DestroyPending();
     if (--busy_ == 0) Settle(true);
@@ -290,6 +366,7 @@ void Runtime::DestroyPending() {
             }
         components_.resize(w);
     }
+    CompactPhases();
 }
 
 void Runtime::Pause(bool paused) {

@@ -165,6 +165,13 @@ private:
     void CallStart();
     template <class F>
     void ForEachLive(F&& f);
+    // The frame's hook loops: only components that implement the phase, one guard for the whole loop.
+    enum Phase { UPDATE, LATE_UPDATE, FIXED_UPDATE, PHASES };
+    template <class F>
+    void RunPhase(Phase phase, const char* hook, F&& call);
+    static bool Implements(Component* c, Phase phase);
+    static bool Live(const Component& c);
+    void CompactPhases();
     void LeaveBusy();
     // Runs the scene changes asked while busy (and, at the end of a frame, what they destroyed).
     void Settle(bool endOfFrame);
@@ -190,6 +197,8 @@ private:
 
     std::vector<Component*> components_;  // registry in creation order; null slots compacted per frame
     size_t liveComponents_ = 0;
+    std::vector<Component*> phases_[PHASES];  // the implementers of each phase, in registry order
+    size_t livePhases_[PHASES] = {};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

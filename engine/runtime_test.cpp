@@ -306,3 +306,35 @@ TEST(Event, UnsubscribeTokensAndThrowingHandlers) {
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 3);
 }
+
+TEST(Runtime, EachFramePhaseReachesTheComponentsWhoseClassOrABaseImplementsIt) {
+    struct Counts {
+        int update = 0, late = 0, fixed = 0;
+    };
+    struct Late : Component {
+        Counts* n = nullptr;
+        void LateUpdate() override { ++n->late; }
+    };
+    struct Both : Late {
+        void Update() override { ++n->update; }
+    };
+    struct Inherited : Both {};  // Update and LateUpdate from its bases
+    struct Fixed : Component {
+        Counts* n = nullptr;
+        void FixedUpdate(float) override { ++n->fixed; }
+    };
+    Runtime rt;
+    rt.scenes().RegisterBuilder("s", [](Scene&) {});
+    rt.scenes().LoadScene("s");
+    Counts late, both, inherited, fixed;
+    GameObject::Create("L")->AddComponent<Late>()->n = &late;
+    GameObject::Create("B")->AddComponent<Both>()->n = &both;
+    GameObject::Create("I")->AddComponent<Inherited>()->n = &inherited;
+    GameObject::Create("F")->AddComponent<Fixed>()->n = &fixed;
+    rt.time().fixedDeltaTime = 0.01f;
+    rt.Step(0.02f);
+    rt.Step(0.02f);
+    EXPECT_EQ((std::vector<int>{late.update, late.late, both.update, both.late, inherited.update, inherited.late}),
+              (std::vector<int>{0, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(fixed.fixed, 4);
+}

@@ -59,10 +59,10 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    // Lifecycle hooks, called in the engine's order: Awake (once, first time active), OnEnable,
-    // Start (before the first Update), Update / LateUpdate every frame, FixedUpdate per fixed step,
-    // OnDisable, OnDestroy (end of the frame of Destroy). Activation is read again after every hook,
-    // so a hook that deactivates its object stops the hooks behind it. Once marked for destruction
+    // Lifecycle hooks: Awake (once, the first time its object is active), OnEnable, Start, Update /
+    // LateUpdate every frame, FixedUpdate per fixed step, OnDisable, OnDestroy; the frame's order is
+    // Runtime::Step's, destruction's is Destroy's below. Activation is read again after every hook, so
+    // a hook that deactivates its object stops the hooks behind it. Once marked for destruction
     // (itself or its object) a component receives only OnDisable and OnDestroy.
     virtual void Awake() {}
     virtual void OnEnable() {}

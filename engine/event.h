@@ -1,5 +1,6 @@
 // Multicast events with unsubscribe tokens. Delivery runs over a copy of the subscribers; a handler
-// that throws is logged and the others still run.
+// that throws is logged and the others still run. A subscription outliving its event (a panel holding
+// one on its child button, destroyed after it) is a harmless no-op.
 #pragma once
 #include <cstdint>
 #include <exception>
@@ -20,6 +21,15 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
+    Event() = default;
+    // A copy has its own subscribers' list and its own lifetime: subscriptions stay with the original.
+    Event(const Event& o) : handlers_(o.handlers_), next_(o.next_) {}
+    Event& operator=(const Event& o) {
+        handlers_ = o.handlers_;
+        next_ = o.next_;
+        return *this;
+    }
+
     EventToken Subscribe(Handler h) {
         EventToken t = ++next_;
         handlers_.push_back({t, std::make_shared<Handler>(std::move(h))});
@@ -33,8 +43,10 @@ public:
 
     void Invoke(Args... args) {
         auto copy = handlers_;
+        std::weak_ptr<const int> alive = life_;
         for (auto& e : copy) {
-            // A handler removed by an earlier one this round is skipped.
+            // A handler may destroy the event's owner; a handler removed by an earlier one is skipped.
+            if (alive.expired()) return;
             if (!Contains(e.token)) continue;
             try {
                 (*e.fn)(args...);
@@ -58,6 +70,10 @@ private:
     }
     std::vector<Entry> handlers_;
     EventToken next_ = 0;
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+
+    template <class...>
+    friend class ScopedSubscription;
 };
 
 // Unsubscribes on destruction.
@@ -65,22 +81,27 @@ template <class... Args>
 class ScopedSubscription {
 public:
     ScopedSubscription() = default;
-    ScopedSubscription(Event<Args...>& ev, typename Event<Args...>::Handler h) : ev_(&ev), token_(ev.Subscribe(std::move(h))) {}
-    ScopedSubscription(ScopedSubscription&& o) noexcept : ev_(std::exchange(o.ev_, nullptr)), token_(o.token_) {}
+    ScopedSubscription(Event<Args...>& ev, typename Event<Args...>::Handler h)
+        : ev_(&ev), life_(ev.life_), token_(ev.Subscribe(std::move(h))) {}
+    ScopedSubscription(ScopedSubscription&& o) noexcept
+        : ev_(std::exchange(o.ev_, nullptr)), life_(std::move(o.life_)), token_(o.token_) {}
     ScopedSubscription& operator=(ScopedSubscription&& o) noexcept {
         Reset();
         ev_ = std::exchange(o.ev_, nullptr);
+        life_ = std::move(o.life_);
         token_ = o.token_;
         return *this;
     }
     ~ScopedSubscription() { Reset(); }
     void Reset() {
-        if (ev_) ev_->Unsubscribe(token_);
+        if (ev_ && !life_.expired()) ev_->Unsubscribe(token_);
         ev_ = nullptr;
+        life_.reset();
     }
 
 private:
     Event<Args...>* ev_ = nullptr;
+    std::weak_ptr<const int> life_;
     EventToken token_ = 0;
 };
 

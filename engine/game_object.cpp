@@ -6,6 +6,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -21,13 +22,7 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 
 template <class F>
 void SafeHook(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("GameObject", c.gameObject().Path() + ": " + typeid(c).name() + "." + hook + " threw: " + e.what());
-    } catch (...) {
-        Log::Error("GameObject", c.gameObject().Path() + ": " + typeid(c).name() + "." + hook + " threw");
-    }
+    GuardedCall("GameObject", [&] { return c.gameObject().Path() + ": " + typeid(c).name() + "." + hook; }, f);
 }
 }  // namespace
 
@@ -221,6 +216,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
             Log::Error("GameObject", Path() + ": cannot become a child of its own descendant");
             return;
         }
+    if (destroying_) {
+        Log::Error("GameObject", Path() + ": is being destroyed and cannot move");
+        return;
+    }
     Vec3 world = transform_.position();
     Scene* oldScene = scene_;
     auto self = DetachSelf();
@@ -233,7 +232,22 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         oldScene->roots_.push_back(std::move(self));
     }
     if (worldPositionStays) transform_.SetPosition(world);
+    bool dyingAbove = false;
+    for (GameObject* g = parent_; g && !dyingAbove; g = g->parent_) dyingAbove = g->pendingDestroy_;
+    RefreshDoom(dyingAbove);
     RefreshActive(true);
+}
+
+void GameObject::RefreshDoom(bool inherited) {
+    bool dying = inherited || pendingDestroy_;
+    for (auto& c : components_) c->doomed_ = dying || c->destroyRequested_;
+    for (auto& ch : children_) ch->RefreshDoom(dying);
+}
+
+bool GameObject::InTree(const GameObject* root) const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (g == root) return true;
+    return false;
 }
 
 void GameObject::SetSceneRecursive(Scene* s) {
@@ -262,30 +276,34 @@ void GameObject::Visit(const std::function<void(GameObject&)>& fn) {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->Visit(fn);
 }
 
+void GameObject::AwakeTree() {
+    Visit([](GameObject& g) {
+        for (size_t i = 0; i < g.components_.size(); ++i) {
+            // Read per component: an Awake may deactivate its own object.
+            if (!g.activeInHierarchy()) return;
+            Component& c = *g.components_[i];
+            if (c.awakened_ || c.destroyed_ || c.doomed_) continue;
+            c.awakened_ = true;
+            SafeHook(c, "Awake", [&] { c.Awake(); });
+        }
+    });
+}
+
 void GameObject::RefreshActive(bool awakenAllFirst) {
     if (!scene_ || pendingDestroy_) return;
     Runtime& rt = Runtime::Current();
-    if (awakenAllFirst) {
-        Visit([](GameObject& g) {
-            if (!g.activeInHierarchy()) return;
-            for (size_t i = 0; i < g.components_.size(); ++i) {
-                Component& c = *g.components_[i];
-                if (c.awakened_ || c.destroyed_) continue;
-                c.awakened_ = true;
-                SafeHook(c, "Awake", [&] { c.Awake(); });
-            }
-        });
-    }
+    Runtime::BusyScope busy(rt);
+    if (awakenAllFirst) AwakeTree();
     Visit([&](GameObject& g) {
-        bool active = g.activeInHierarchy();
         for (size_t i = 0; i < g.components_.size(); ++i) {
             Component& c = *g.components_[i];
             if (c.destroyed_) continue;
-            if (active && !c.awakened_) {
+            if (!c.awakened_ && !c.doomed_ && g.activeInHierarchy()) {
                 c.awakened_ = true;
                 SafeHook(c, "Awake", [&] { c.Awake(); });
             }
-            bool run = active && c.enabled_ && !c.destroyed_;
+            // Read after the Awake above: it may have deactivated, disabled or destroyed this component.
+            bool run = !c.doomed_ && c.enabled_ && c.awakened_ && g.activeInHierarchy();
             if (run && !c.enabledCalled_) {
                 c.enabledCalled_ = true;
                 SafeHook(c, "OnEnable", [&] { c.OnEnable(); });
@@ -311,7 +329,10 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     }
     Runtime& rt = Runtime::Current();
     Scene* s = rt.scenes().GetActiveScene();
-    if (!s) s = &rt.scenes().persistent();
+    if (!s) {
+        Log::Warn("GameObject", name + ": created while no scene is active; it joins the persistent set");
+        s = &rt.scenes().persistent();
+    }
     return s->Add(std::move(go));
 }
 

@@ -59,9 +59,11 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    // Lifecycle hooks, called in the engine's order: Awake (once, first time active), OnEnable,
-    // Start (before the first Update), Update / LateUpdate every frame, FixedUpdate per fixed step,
-    // OnDisable, OnDestroy (end of the frame of Destroy).
+    // Lifecycle hooks: Awake (once, the first time its object is active), OnEnable, Start, Update /
+    // LateUpdate every frame, FixedUpdate per fixed step, OnDisable, OnDestroy; the frame's order is
+    // Runtime::Step's, destruction's is Destroy's below. Activation is read again after every hook, so
+    // a hook that deactivates its object stops the hooks behind it. Once marked for destruction
+    // (itself or its object) a component receives only OnDisable and OnDestroy.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -96,6 +98,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     friend class SceneManager;
+    friend class InstancePool;
     void StopTasks();
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -103,7 +106,10 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool destroyRequested_ = false;  // Destroy(component) was called
+    bool doomed_ = false;            // it or an object above it is marked for destruction
     int64_t registryIndex_ = -1;
+    int32_t phaseIndex_[3] = {-1, -1, -1};  // slots in the runtime's per-phase lists
     std::unique_ptr<TaskHost> tasks_;
     std::multimap<std::string, TaskId> invokes_;
 };
@@ -150,9 +156,12 @@ public:
     std::string Path() const;
     Scene* scene() const { return scene_; }
 
-    // Creates an object under `parent`, or at the root of the active scene.
+    // Creates an object under `parent`, or at the root of the active scene (the persistent set, with
+    // a warning, when no scene is active).
     static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
-    // Destruction at the end of the frame; the object still answers until then.
+    // Destruction at the end of the frame; the object still answers until then. A tree is destroyed
+    // whole: an object added to it while it dies gets its full lifecycle and goes with it, one moved
+    // out before its own turn lives on whole, and one whose turn has come cannot leave.
     static void Destroy(GameObject* go);
     static void Destroy(Component* c);
     static void DontDestroyOnLoad(GameObject* go);
@@ -212,6 +221,7 @@ private:
     friend class Runtime;
     friend class Scene;
     friend class SceneManager;
+    friend class InstancePool;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -225,10 +235,16 @@ private:
     void SetSceneRecursive(Scene* s);
     // Brings components in line with activeInHierarchy: Awake/OnEnable or OnDisable.
     void RefreshActive(bool awakenAllFirst = false);
+    // Awake for every component of the active part of the tree that has not had it.
+    void AwakeTree();
+    // Marks (or clears, for a tree that left a dying one) components as doomed.
+    void RefreshDoom(bool inherited);
+    bool InTree(const GameObject* root) const;
 
     Transform transform_;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
+    bool destroying_ = false;  // its components' OnDestroy has begun
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // null while detached (being built)
     std::vector<std::unique_ptr<GameObject>> children_;

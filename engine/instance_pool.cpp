@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/tween.h"
 
 namespace isle::engine {
 namespace {
@@ -19,7 +20,8 @@ struct PoolEntry {
 
 struct PoolState {
     Ref<GameObject> root;
-    std::vector<PoolEntry> entries;
+    // Shared, so an entry outlives a copy's Awake that registers another template meanwhile.
+    std::vector<std::shared_ptr<PoolEntry>> entries;
     TaskHost host;
 };
 
@@ -31,28 +33,29 @@ GameObject* Root() {
     return s.root.get();
 }
 
-PoolEntry* FindEntry(const std::string& name) {
+std::shared_ptr<PoolEntry> FindEntry(const std::string& name) {
     for (auto& e : State().entries)
-        if (e.name == name && e.tpl) return &e;
+        if (e->name == name && e->tpl) return e;
     return nullptr;
 }
 
-PoolEntry* FindEntry(const GameObject* tpl) {
+std::shared_ptr<PoolEntry> FindEntry(const GameObject* tpl) {
     for (auto& e : State().entries)
-        if (e.tpl.get() == tpl) return &e;
+        if (e->tpl.get() == tpl) return e;
     return nullptr;
 }
 
-PoolEntry& Register(GameObject* tpl) {
-    if (PoolEntry* e = FindEntry(tpl)) return *e;
+std::shared_ptr<PoolEntry> Register(GameObject* tpl) {
+    if (auto e = FindEntry(tpl)) return e;
     auto& entries = State().entries;
-    std::erase_if(entries, [](const PoolEntry& e) { return !e.tpl; });
-    entries.push_back({tpl->name, tpl, {}, {}});
+    std::erase_if(entries, [](const auto& e) { return !e->tpl; });
+    entries.push_back(std::make_shared<PoolEntry>(PoolEntry{tpl->name, tpl, {}, {}}));
     return entries.back();
 }
 
 GameObject* MakeInstance(PoolEntry& e, GameObject* parent) {
-    GameObject* go = Runtime::Current().scenes().Instantiate(*e.tpl, parent);
+    GameObject* tpl = e.tpl.get();
+    GameObject* go = tpl ? Runtime::Current().scenes().Instantiate(*tpl, parent) : nullptr;
     if (!go) {
         Log::Error(CLS, "cannot copy template '" + e.name + "'");
         return nullptr;
@@ -80,19 +83,18 @@ void InstancePool::AddTemplate(GameObject* tpl, int preload) {
         Log::Error(CLS, "AddTemplate without a template");
         return;
     }
-    PoolEntry& e = Register(tpl);
-    std::erase_if(e.made, [](const Ref<GameObject>& r) { return !r; });
+    auto e = Register(tpl);
+    std::erase_if(e->made, [](const Ref<GameObject>& r) { return !r; });
     // Tops up to `preload` instances, so a panel that sets its pool up at every opening does not grow it.
-    for (int i = static_cast<int>(e.made.size()); i < preload; ++i) {
-        PoolEntry* cur = FindEntry(tpl);
-        GameObject* go = cur ? MakeInstance(*cur, Root()) : nullptr;
+    for (int i = static_cast<int>(e->made.size()); i < preload; ++i) {
+        GameObject* go = MakeInstance(*e, Root());
         if (!go) return;
-        Park(*FindEntry(tpl), go);
+        Park(*e, go);
     }
 }
 
 GameObject* InstancePool::FindTemplate(const std::string& name) {
-    if (PoolEntry* e = FindEntry(name)) return e->tpl.get();
+    if (auto e = FindEntry(name)) return e->tpl.get();
     Runtime& rt = Runtime::Current();
     if (rt.scenes().HasTemplate(name) || rt.assets().Has("templates/" + name)) {
         GameObject* tpl = rt.scenes().Instantiate(name, Root());
@@ -112,7 +114,7 @@ GameObject* InstancePool::Take(GameObject* tpl, GameObject* parent) {
         Log::Error(CLS, "Take without a template");
         return nullptr;
     }
-    PoolEntry* e = &Register(tpl);
+    auto e = Register(tpl);
     GameObject* go = nullptr;
     while (!e->idle.empty() && !go) {
         go = e->idle.back().get();
@@ -155,13 +157,30 @@ void InstancePool::Return(GameObject* instance) {
         GameObject::Destroy(instance);
         return;
     }
-    if (mark->idle) return;  // returned twice
-    PoolEntry* e = FindEntry(mark->templateName);
+    if (mark->idle || instance->pendingDestroy_) return;  // returned twice, or on its way out
+    auto e = FindEntry(mark->templateName);
     if (!e) {
         GameObject::Destroy(instance);  // its template is gone
         return;
     }
+    instance->SetActive(false);
+    Recycle(*instance);
+    std::erase_if(e->made, [](const Ref<GameObject>& r) { return !r; });
+    e->made.push_back(instance);
     Park(*e, instance);
+}
+
+void InstancePool::Recycle(GameObject& instance) {
+    TweenManager* tweens = Runtime::Current().Find<TweenManager>();
+    instance.Visit([&](GameObject& g) {
+        if (tweens) tweens->Kill(&g);
+        for (auto& c : g.components_) {
+            if (tweens) tweens->Kill(c.get());
+            c->StopAllCoroutines();
+            if (!c->destroyRequested_) c->RenewLiveness();
+        }
+        g.RenewLiveness();
+    });
 }
 
 void InstancePool::Return(GameObject* instance, float seconds) {
@@ -179,7 +198,7 @@ void InstancePool::Return(GameObject* instance, float seconds) {
 }
 
 int InstancePool::IdleCount(const std::string& templateName) {
-    PoolEntry* e = FindEntry(templateName);
+    auto e = FindEntry(templateName);
     if (!e) return 0;
     std::erase_if(e->idle, [](const Ref<GameObject>& r) { return !r; });
     return static_cast<int>(e->idle.size());

@@ -29,11 +29,16 @@ public:
     // on first use. nullptr, logged, when the template is gone or cannot be copied.
     static GameObject* Take(GameObject* tpl, GameObject* parent = nullptr);
     static GameObject* Take(const std::string& templateName, GameObject* parent = nullptr);
-    // Back to the pool, deactivated. An object that is not from the pool is destroyed instead.
+    // Back to the pool, deactivated, with its tweens killed and its tasks stopped; every handle to it
+    // or its components taken before reads as empty, so the next user starts clean. An object that is
+    // not from the pool is destroyed instead.
     static void Return(GameObject* instance);
     // After `seconds` of game time, unless the instance was returned and taken again meanwhile.
     static void Return(GameObject* instance, float seconds);
     static int IdleCount(const std::string& templateName);
+
+private:
+    static void Recycle(GameObject& instance);
 };
 
 }  // namespace isle::engine

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/guard.h"
+
 namespace isle::engine {
 
 class MainThreadQueue {
@@ -12,14 +14,15 @@ public:
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(fn));
     }
-    // Runs everything posted so far; work posted while draining waits for the next drain.
+    // Runs everything posted so far; work posted while draining waits for the next drain. A callback
+    // that throws is logged and the ones behind it still run.
     size_t Drain() {
         std::vector<std::function<void()>> batch;
         {
             std::lock_guard lock(mutex_);
             batch.swap(pending_);
         }
-        for (auto& fn : batch) fn();
+        for (auto& fn : batch) GuardedCall("MainThreadQueue", [] { return "a posted callback"; }, fn);
         return batch.size();
     }
     bool Empty() const {

@@ -16,7 +16,13 @@ public:
     const std::shared_ptr<bool>& Liveness() const { return alive_; }
 
 protected:
+    friend class InstancePool;
     void MarkDestroyed() { *alive_ = false; }
+    // A pooled object handed to a new user: every handle taken before reads as empty.
+    void RenewLiveness() {
+        *alive_ = false;
+        alive_ = std::make_shared<bool>(true);
+    }
 
 private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <typeinfo>
 #include <unistd.h>
+#include <utility>
 
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "isle/source_dir.h"
 
@@ -28,14 +30,11 @@ std::filesystem::path MakeTempRoot() {
 
 template <class F>
 void Guarded(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("Runtime", c.gameObject().Path() + ": " + typeid(c).name() + "." + hook + " threw: " + e.what());
-    } catch (...) {
-        Log::Error("Runtime", c.gameObject().Path() + ": " + typeid(c).name() + "." + hook + " threw");
-    }
+    GuardedCall("Runtime", [&] { return c.gameObject().Path() + ": " + typeid(c).name() + "." + hook; }, f);
 }
+
+// Far beyond any real chain of destructions or scene changes asked from each other's hooks.
+constexpr int SETTLE_ROUNDS = 10000;
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
@@ -54,14 +53,22 @@ Runtime::~Runtime() {
     Runtime* saved = g_current;
     g_current = this;
     tearingDown_ = true;
+    ++busy_;  // scene changes asked from here on are dropped
     scenes_->UnloadAll();
     DestroyPending();
     scheduler_.Clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // Newest first; a service's destructor may still reach (and so make) another one.
+    while (!serviceOrder_.empty()) {
+        std::type_index type = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        auto node = services_.extract(type);
+        node = {};
+    }
     scheduler_.Clear();
     prefs_->Save();
     scenes_.reset();
     components_.clear();
+    for (auto& list : phases_) list.clear();
     if (!tempRoot_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempRoot_, ec);
@@ -76,10 +83,40 @@ Runtime& Runtime::Current() {
 
 Runtime* Runtime::TryCurrent() { return g_current; }
 
+// Whether the component's class overrides the phase's hook. GCC can read the final overrider from a
+// bound member pointer; elsewhere every component counts as implementing every phase.
+bool Runtime::Implements(Component* c, Phase phase) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Plain = void (*)();
+    switch (phase) {
+        case UPDATE:
+            return reinterpret_cast<Plain>(c->*(&Component::Update)) != reinterpret_cast<Plain>(&Component::Update);
+        case LATE_UPDATE:
+            return reinterpret_cast<Plain>(c->*(&Component::LateUpdate)) != reinterpret_cast<Plain>(&Component::LateUpdate);
+        case FIXED_UPDATE:
+            return reinterpret_cast<Plain>(c->*(&Component::FixedUpdate)) != reinterpret_cast<Plain>(&Component::FixedUpdate);
+        case PHASES: break;
+    }
+#pragma GCC diagnostic pop
+#else
+    (void)c;
+    (void)phase;
+#endif
+    return true;
+}
+
 void Runtime::Register(Component* c) {
     c->registryIndex_ = static_cast<int64_t>(components_.size());
     components_.push_back(c);
     ++liveComponents_;
+    for (int p = 0; p < PHASES; ++p)
+        if (Implements(c, static_cast<Phase>(p))) {
+            c->phaseIndex_[p] = static_cast<int32_t>(phases_[p].size());
+            phases_[p].push_back(c);
+            ++livePhases_[p];
+        }
 }
 
 void Runtime::Unregister(Component* c) {
@@ -89,14 +126,58 @@ void Runtime::Unregister(Component* c) {
         --liveComponents_;
     }
     c->registryIndex_ = -1;
+    for (int p = 0; p < PHASES; ++p) {
+        int32_t i = std::exchange(c->phaseIndex_[p], -1);
+        if (i >= 0 && static_cast<size_t>(i) < phases_[p].size() && phases_[p][i] == c) {
+            phases_[p][i] = nullptr;
+            --livePhases_[p];
+        }
+    }
 }
+
+// Started, enabled (OnEnable ran and OnDisable has not) and not on its way out. The hook dispatch keeps
+// enabledCalled_ in line with activation, so no walk up the tree is needed.
+bool Runtime::Live(const Component& c) { return c.started_ && c.enabledCalled_ && !c.doomed_; }
 
 template <class F>
 void Runtime::ForEachLive(F&& f) {
     size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+        if (c && Live(*c)) f(*c);
+    }
+}
+
+template <class F>
+void Runtime::RunPhase(Phase phase, const char* hook, F&& call) {
+    auto& list = phases_[phase];
+    const size_t n = list.size();  // what registers meanwhile has not started yet
+    size_t i = 0;
+    while (i < n) {
+        Component* c = nullptr;
+        try {
+            for (; i < n; ++i) {
+                c = list[i];
+                if (c && Live(*c)) call(*c);
+            }
+        } catch (...) {
+            Guarded(*c, hook, [] { throw; });
+            ++i;
+        }
+    }
+}
+
+void Runtime::CompactPhases() {
+    for (int p = 0; p < PHASES; ++p) {
+        auto& list = phases_[p];
+        if (list.size() <= 64 || livePhases_[p] * 2 >= list.size()) continue;
+        size_t w = 0;
+        for (Component* c : list)
+            if (c) {
+                c->phaseIndex_[p] = static_cast<int32_t>(w);
+                list[w++] = c;
+            }
+        list.resize(w);
     }
 }
 
@@ -106,16 +187,36 @@ void Runtime::CallStart() {
         pendingStart_.clear();
         for (auto& ref : batch) {
             Component* c = ref.get();
-            if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+            if (!c || c->started_ || c->doomed_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             Guarded(*c, "Start", [&] { c->Start(); });
         }
     }
 }
 
+void Runtime::LeaveBusy() {
+    if (--busy_ == 0) Settle(false);
+}
+
+void Runtime::Settle(bool endOfFrame) {
+    for (int round = 0; busy_ == 0; ++round) {
+        if (round == SETTLE_ROUNDS) {
+            Log::Error("Runtime", "scene changes keep asking for more scene changes; the rest are dropped");
+            scenes_->deferred_.clear();
+            return;
+        }
+        ++busy_;
+        bool ran = scenes_->RunDeferred();
+        if (ran && endOfFrame) DestroyPending();
+        --busy_;
+        if (!ran) return;
+    }
+}
+
 void Runtime::Step(float dt) {
     Runtime* saved = g_current;
     g_current = this;
+    ++busy_;
     if (dt < 0) dt = 0;
     time_.frameCount++;
     time_.unscaledDeltaTime = dt;
@@ -143,15 +244,16 @@ void Runtime::Step(float dt) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         ++fixedSteps;
         float fdt = time_.fixedDeltaTime;
-        ForEachLive([&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(fdt); }); });
+        RunPhase(FIXED_UPDATE, "FixedUpdate", [fdt](Component& c) { c.FixedUpdate(fdt); });
     }
     if (fixedSteps == 8) fixedAccumulator_ = 0;  // a long frame does not snowball
 
-    ForEachLive([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    RunPhase(UPDATE, "Update", [](Component& c) { c.Update(); });
     scheduler_.Tick({time_.frameCount, time_.time, time_.unscaledTime});
-    ForEachLive([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    RunPhase(LATE_UPDATE, "LateUpdate", [](Component& c) { c.LateUpdate(); });
     lateUpdate.Invoke();
     DestroyPending();
+    if (--busy_ == 0) Settle(true);
     g_current = saved;
 }
 
@@ -164,48 +266,82 @@ void Runtime::StepFor(float seconds, float dt) {
 void Runtime::MarkForDestroy(GameObject* go) {
     if (go->pendingDestroy_) return;
     go->pendingDestroy_ = true;
+    go->RefreshDoom(true);
     destroyObjects_.push_back(Ref<GameObject>(go));
 }
 
-void Runtime::MarkForDestroy(Component* c) { destroyComponents_.push_back(Ref<Component>(c)); }
+void Runtime::MarkForDestroy(Component* c) {
+    if (c->destroyRequested_) return;
+    c->destroyRequested_ = true;
+    c->doomed_ = true;
+    destroyComponents_.push_back(Ref<Component>(c));
+}
+
+namespace {
+// The objects of the tree under `root`, depth-first.
+std::vector<GameObject*> TreeOf(GameObject* root) {
+    std::vector<GameObject*> all;
+    root->Visit([&](GameObject& g) { all.push_back(&g); });
+    return all;
+}
+}  // namespace
+
+bool Runtime::Disable(Component& c) {
+    c.doomed_ = true;
+    bool wasEnabled = c.enabledCalled_;
+    if (wasEnabled) {
+        c.enabledCalled_ = false;
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    c.StopTasks();
+    return wasEnabled;
+}
 
 void Runtime::DestroyNow(GameObject* go) {
     go->pendingDestroy_ = true;
-    std::vector<GameObject*> all;
-    go->Visit([&](GameObject& g) { all.push_back(&g); });
-    for (GameObject* g : all)
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component& c = *g->components_[i];
-            if (c.enabledCalled_) {
-                c.enabledCalled_ = false;
-                Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    go->RefreshDoom(true);
+    // Rounds until the tree stops changing: what a hook adds to the dying tree gets OnDisable and
+    // OnDestroy like the rest, and what it moves out before its own turn is left alone.
+    bool more = true;
+    for (int round = 0; more && round < SETTLE_ROUNDS; ++round) {
+        more = false;
+        for (GameObject* g : TreeOf(go)) {
+            if (!g->InTree(go)) continue;
+            for (size_t i = 0; i < g->components_.size(); ++i) more |= Disable(*g->components_[i]);
+        }
+    }
+    more = true;
+    for (int round = 0; more && round < SETTLE_ROUNDS; ++round) {
+        more = false;
+        for (GameObject* g : TreeOf(go)) {
+            if (!g->InTree(go)) continue;
+            g->destroying_ = true;
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                Component& c = *g->components_[i];
+                if (c.destroyed_) continue;
+                more = true;
+                Disable(c);
+                c.destroyed_ = true;
+                if (c.awakened_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+                Unregister(&c);
             }
-            c.StopTasks();
         }
-    for (GameObject* g : all)
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component& c = *g->components_[i];
-            if (c.destroyed_) continue;
-            c.destroyed_ = true;
-            if (c.awakened_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-            Unregister(&c);
-        }
+    }
+    if (more) Log::Error("Runtime", go->Path() + ": its hooks keep adding to it while it is destroyed");
     auto owned = go->DetachSelf();
     owned.reset();
 }
 
 void Runtime::DestroyPending() {
-    for (int rounds = 0; rounds < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++rounds) {
+    // Until nothing is left: an OnDestroy may destroy more, in a chain of any length.
+    int rounds = 0;
+    for (; rounds < SETTLE_ROUNDS && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++rounds) {
         auto comps = std::move(destroyComponents_);
         destroyComponents_.clear();
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c || c->destroyed_) continue;
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
-            }
-            c->StopTasks();
+            Disable(*c);
             c->destroyed_ = true;
             if (c->awakened_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             Unregister(c);
@@ -217,6 +353,9 @@ void Runtime::DestroyPending() {
         for (auto& ref : objs)
             if (GameObject* g = ref.get()) DestroyNow(g);
     }
+    if (rounds == SETTLE_ROUNDS) {
+        Log::Error("Runtime", "destructions keep asking for more destructions; the rest wait for the next frame");
+    }
     // Compact the registry once it is mostly holes.
     if (components_.size() > 64 && liveComponents_ * 2 < components_.size()) {
         size_t w = 0;
@@ -227,20 +366,24 @@ void Runtime::DestroyPending() {
             }
         components_.resize(w);
     }
+    CompactPhases();
 }
 
 void Runtime::Pause(bool paused) {
+    BusyScope busy(*this);
     paused_ = paused;
     ForEachLive([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
     applicationPaused.Invoke(paused);
 }
 
 void Runtime::Focus(bool focused) {
+    BusyScope busy(*this);
     ForEachLive([&](Component& c) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
     applicationFocused.Invoke(focused);
 }
 
 void Runtime::Quit() {
+    BusyScope busy(*this);
     ForEachLive([](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
     applicationQuitting.Invoke();
     prefs_->Save();

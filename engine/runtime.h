@@ -3,7 +3,12 @@
 //
 // Frame order of Step(dt): time advances · main-thread queue drains · scene operations advance ·
 // inputUpdate then earlyUpdate hooks · Start of new components · FixedUpdate steps · Update · tasks resume ·
-// LateUpdate · lateUpdate hooks · destruction of objects destroyed this frame.
+// LateUpdate · lateUpdate hooks · destruction of objects destroyed this frame · scene loads and unloads
+// asked synchronously during the frame (then what they destroyed).
+//
+// Lifecycle rules kept by the loop: Start runs before a component's first Update; late updates follow
+// every update of the frame; the end-of-frame destruction runs until nothing is left to destroy; every
+// hook and callback the loop calls is guarded: one that throws is logged and the loop goes on.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -122,6 +127,19 @@ public:
 
     size_t componentCount() const { return liveComponents_; }
 
+    // While an engine call that runs hooks is on the stack (a frame, a scene load, an activation), the
+    // runtime is busy: synchronous scene changes wait until the outermost one returns.
+    class BusyScope {
+    public:
+        explicit BusyScope(Runtime& rt) : rt_(rt) { ++rt_.busy_; }
+        ~BusyScope() { rt_.LeaveBusy(); }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        Runtime& rt_;
+    };
+
 private:
     friend class GameObject;
     friend class Component;
@@ -142,9 +160,21 @@ private:
     void MarkForDestroy(Component* c);
     void DestroyPending();
     void DestroyNow(GameObject* go);
+    // OnDisable (when enabled) and no more tasks, on the way out; true when OnDisable ran.
+    bool Disable(Component& c);
     void CallStart();
     template <class F>
     void ForEachLive(F&& f);
+    // The frame's hook loops: only components that implement the phase, one guard for the whole loop.
+    enum Phase { UPDATE, LATE_UPDATE, FIXED_UPDATE, PHASES };
+    template <class F>
+    void RunPhase(Phase phase, const char* hook, F&& call);
+    static bool Implements(Component* c, Phase phase);
+    static bool Live(const Component& c);
+    void CompactPhases();
+    void LeaveBusy();
+    // Runs the scene changes asked while busy (and, at the end of a frame, what they destroyed).
+    void Settle(bool endOfFrame);
 
     Runtime* previous_ = nullptr;
     std::filesystem::path tempRoot_;
@@ -167,12 +197,15 @@ private:
 
     std::vector<Component*> components_;  // registry in creation order; null slots compacted per frame
     size_t liveComponents_ = 0;
+    std::vector<Component*> phases_[PHASES];  // the implementers of each phase, in registry order
+    size_t livePhases_[PHASES] = {};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    int busy_ = 0;
 };
 
 }  // namespace isle::engine

@@ -28,6 +28,7 @@ struct Ticker : Component {
 };
 
 struct Journal : testing::Test {
+    Runtime rt;
     std::vector<std::string> journal;
     void SetUp() override {
         g_journal = &journal;
@@ -45,7 +46,6 @@ const char* TWO_OBJECTS = R"({"objects": [
 }  // namespace
 
 TEST_F(Journal, LifecycleOrderAcrossASceneLoad) {
-    Runtime rt;
     rt.assets().Set("scenes/first", TWO_OBJECTS);
     rt.assets().Set("scenes/second", R"({"objects": [{"name": "D", "components": [{"type": "Recorder", "fields": {"id": "d"}}]}]})");
     ASSERT_NE(rt.scenes().LoadScene("first"), nullptr);
@@ -75,7 +75,6 @@ TEST_F(Journal, LifecycleOrderAcrossASceneLoad) {
 }
 
 TEST_F(Journal, DestroyHappensAtTheEndOfTheFrameAndEmptiesRefs) {
-    Runtime rt;
     rt.scenes().RegisterBuilder("built", [](Scene&) {});
     rt.scenes().LoadScene("built");
     GameObject* go = GameObject::Create("X");
@@ -90,11 +89,11 @@ TEST_F(Journal, DestroyHappensAtTheEndOfTheFrameAndEmptiesRefs) {
     rt.Step(0.016f);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(cref);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"x.Update", "x.LateUpdate", "x.OnDisable", "x.OnDestroy"}));
+    // Marked for destruction, it gets no more updates, only its way out.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"x.OnDisable", "x.OnDestroy"}));
 }
 
 TEST_F(Journal, DeactivationDisablesChildrenAndStopsTheirTasks) {
-    Runtime rt;
     rt.scenes().RegisterBuilder("built", [](Scene&) {});
     rt.scenes().LoadScene("built");
     GameObject* parent = GameObject::Create("P");
@@ -167,7 +166,6 @@ TEST(Runtime, DebouncedInvokeByNameRunsOnceAfterTheLastCall) {
 }
 
 TEST(Runtime, BrokenDocumentsFailNamingFileAndObjectAndLoadNothing) {
-    ComponentRegistry::Register<Ticker>("Ticker");
     struct Case {
         const char* doc;
         const char* expect;
@@ -181,6 +179,7 @@ TEST(Runtime, BrokenDocumentsFailNamingFileAndObjectAndLoadNothing) {
     };
     for (auto& c : cases) {
         Runtime rt;
+        ComponentRegistry::Register<Ticker>("Ticker");
         LogCapture cap;
         rt.assets().Set("scenes/broken", c.doc);
         EXPECT_EQ(rt.scenes().LoadScene("broken"), nullptr) << c.doc;
@@ -191,8 +190,8 @@ TEST(Runtime, BrokenDocumentsFailNamingFileAndObjectAndLoadNothing) {
 }
 
 TEST(Runtime, TemplatesInstantiateByKeyAtOnceOrOverFrames) {
-    ComponentRegistry::Register<Ticker>("Ticker");
     Runtime rt;
+    ComponentRegistry::Register<Ticker>("Ticker");
     rt.scenes().RegisterBuilder("s", [](Scene&) {});
     rt.scenes().LoadScene("s");
     rt.assets().Set("templates/tree", R"({"name": "Tree", "components": [{"type": "Ticker"}], "children": [{"name": "Leaves"}]})");
@@ -306,4 +305,36 @@ TEST(Event, UnsubscribeTokensAndThrowingHandlers) {
     ev.Invoke(1);
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 3);
+}
+
+TEST(Runtime, EachFramePhaseReachesTheComponentsWhoseClassOrABaseImplementsIt) {
+    struct Counts {
+        int update = 0, late = 0, fixed = 0;
+    };
+    struct Late : Component {
+        Counts* n = nullptr;
+        void LateUpdate() override { ++n->late; }
+    };
+    struct Both : Late {
+        void Update() override { ++n->update; }
+    };
+    struct Inherited : Both {};  // Update and LateUpdate from its bases
+    struct Fixed : Component {
+        Counts* n = nullptr;
+        void FixedUpdate(float) override { ++n->fixed; }
+    };
+    Runtime rt;
+    rt.scenes().RegisterBuilder("s", [](Scene&) {});
+    rt.scenes().LoadScene("s");
+    Counts late, both, inherited, fixed;
+    GameObject::Create("L")->AddComponent<Late>()->n = &late;
+    GameObject::Create("B")->AddComponent<Both>()->n = &both;
+    GameObject::Create("I")->AddComponent<Inherited>()->n = &inherited;
+    GameObject::Create("F")->AddComponent<Fixed>()->n = &fixed;
+    rt.time().fixedDeltaTime = 0.01f;
+    rt.Step(0.02f);
+    rt.Step(0.02f);
+    EXPECT_EQ((std::vector<int>{late.update, late.late, both.update, both.late, inherited.update, inherited.late}),
+              (std::vector<int>{0, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(fixed.fixed, 4);
 }

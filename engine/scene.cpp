@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -16,10 +17,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::map<std::string, ComponentRegistry::Factory>& factories() {
-    static std::map<std::string, ComponentRegistry::Factory> f;
-    return f;
-}
+struct ComponentFactories {
+    std::map<std::string, ComponentRegistry::Factory> byName;
+};
+
+std::map<std::string, ComponentRegistry::Factory>& factories() { return Runtime::Current().Get<ComponentFactories>().byName; }
 
 bool ReadFloats(const nlohmann::json& v, float* out, size_t minN, size_t maxN) {
     if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
@@ -236,6 +238,7 @@ Scene* SceneManager::Activate(const std::string& name, std::vector<std::unique_p
     auto scene = std::make_unique<Scene>(name);
     Scene* s = scene.get();
     s->loaded_ = true;
+    s->serial_ = ++loads_;
     scenes_.push_back(std::move(scene));
     if (!active_) active_ = s;
     for (auto& go : objects) {
@@ -244,36 +247,49 @@ Scene* SceneManager::Activate(const std::string& name, std::vector<std::unique_p
         raw->SetSceneRecursive(s);
     }
     // Every object of the scene is awake before any of them is enabled (and long before any starts).
-    std::vector<GameObject*> roots;
-    for (auto& r : s->roots_) roots.push_back(r.get());
-    for (auto* r : roots)
-        r->Visit([](GameObject& g) {
-            if (!g.activeInHierarchy()) return;
-            for (size_t i = 0; i < g.components_.size(); ++i) {
-                Component& c = *g.components_[i];
-                if (c.awakened_) continue;
-                c.awakened_ = true;
-                try {
-                    c.Awake();
-                } catch (const std::exception& e) {
-                    Log::Error("GameObject", g.Path() + ": Awake threw: " + e.what());
-                }
-            }
-        });
-    for (auto* r : roots) r->RefreshActive();
+    std::vector<Ref<GameObject>> roots;
+    for (auto& r : s->roots_) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (GameObject* g = r.get()) g->AwakeTree();
+    for (auto& r : roots)
+        if (GameObject* g = r.get()) g->RefreshActive();
     auto it = builders_.find(name);
-    if (it != builders_.end()) {
-        try {
-            it->second(*s);
-        } catch (const std::exception& e) {
-            Log::Error(CLS, "scene " + name + ": builder failed: " + e.what());
-        }
-    }
+    if (it != builders_.end()) GuardedCall(CLS, [&] { return "scene " + name + ": the builder"; }, [&] { it->second(*s); });
     sceneLoaded.Invoke(name);
     return s;
 }
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    if (rt_.busy_ > 0) {
+        deferred_.push_back({true, name, mode});
+        return nullptr;
+    }
+    Scene* s = nullptr;
+    uint64_t serial = 0;
+    {
+        Runtime::BusyScope busy(rt_);
+        s = LoadNow(name, mode);
+        if (s) serial = s->serial_;
+    }
+    // What its hooks asked for has run since: the scene may be gone again.
+    bool live = std::any_of(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == s && p->serial_ == serial; });
+    return live ? s : nullptr;
+}
+
+bool SceneManager::RunDeferred() {
+    if (deferred_.empty()) return false;
+    auto batch = std::move(deferred_);
+    deferred_.clear();
+    for (auto& d : batch) {
+        if (d.load)
+            LoadNow(d.name, d.mode);
+        else if (Scene* s = GetSceneByName(d.name))
+            Unload(s);
+    }
+    return true;
+}
+
+Scene* SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     std::vector<std::unique_ptr<GameObject>> objects;
     if (builders_.count(name) == 0) {
         std::string error;
@@ -314,6 +330,11 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 bool SceneManager::UnloadScene(const std::string& name) {
     Scene* s = GetSceneByName(name);
     if (!s) return false;
+    if (rt_.busy_ > 0) {
+        deferred_.push_back({false, name, LoadSceneMode::Single});
+        return true;
+    }
+    Runtime::BusyScope busy(rt_);
     Unload(s);
     return true;
 }
@@ -337,6 +358,7 @@ void SceneManager::Unload(Scene* s) {
 
 void SceneManager::UnloadAll() {
     pending_.clear();
+    deferred_.clear();
     while (!scenes_.empty()) Unload(scenes_.back().get());
     while (!persistent_->roots_.empty()) rt_.DestroyNow(persistent_->roots_.back().get());
 }
@@ -379,6 +401,7 @@ GameObject* SceneManager::Place(std::unique_ptr<GameObject> go, GameObject* pare
         raw->RefreshActive(true);
         return raw;
     }
+    if (!active_) Log::Warn(CLS, go->name + ": placed while no scene is active; it joins the persistent set");
     Scene* s = active_ ? active_ : persistent_.get();
     return s->Add(std::move(go));
 }
@@ -498,7 +521,7 @@ void SceneManager::AdvanceOperations() {
                         p->op->failed = true;
                         p->op->error = e.what();
                         finished = true;
-                        if (p->done) p->done(nullptr);
+                        if (p->done) GuardedCall(CLS, [&] { return "the callback of instantiating " + p->name; }, [&] { p->done(nullptr); });
                     }
                 } else {
                     GameObject* parent = p->parent.get();
@@ -511,7 +534,7 @@ void SceneManager::AdvanceOperations() {
                         p->op->progress = 1;
                     }
                     finished = true;
-                    if (p->done) p->done(go);
+                    if (p->done) GuardedCall(CLS, [&] { return "the callback of instantiating " + p->name; }, [&] { p->done(go); });
                 }
                 break;
         }

@@ -54,6 +54,8 @@ void ReadField(const nlohmann::json& fields, const char* key, Vec3& out);
 void ReadField(const nlohmann::json& fields, const char* key, Vec2& out);
 void ReadField(const nlohmann::json& fields, const char* key, Color& out);
 
+// Component types by name, per runtime (two runtimes on two threads share nothing): register after
+// the runtime is made.
 class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
@@ -85,6 +87,7 @@ private:
     friend class Runtime;
     std::string name_;
     bool loaded_ = false;
+    uint64_t serial_ = 0;  // which load made it: a later scene may reuse its address
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 
@@ -108,12 +111,17 @@ public:
     void RegisterBuilder(const std::string& name, Builder b);
     bool Exists(const std::string& name) const;
 
+    // Every object of a loaded scene is created and awake before any of them is enabled, and long before
+    // any starts.
     // Loads at once. nullptr (and a log line naming the file and object) when the scene is unknown or broken.
+    // Asked during a frame or from inside a hook, it completes at the next safe point (the end of the
+    // frame, or the end of the outermost engine call), so no object is freed while its own hook runs;
+    // it returns nullptr then and sceneLoaded tells when it is in. The same holds for UnloadScene.
     Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads over frames; progress rises to 1 when the scene is in and awake.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
-    bool UnloadScene(const std::string& name);
+    bool UnloadScene(const std::string& name);  // false when the scene is not loaded
 
     int sceneCount() const;  // loaded scenes, the persistent set not counted
     Scene* GetSceneAt(int i) const;
@@ -150,7 +158,16 @@ public:
     void UnloadAll();          // runtime tear-down
 
 private:
+    friend class Runtime;
     struct Pending;
+    struct Deferred {
+        bool load;
+        std::string name;
+        LoadSceneMode mode;
+    };
+    Scene* LoadNow(const std::string& name, LoadSceneMode mode);
+    // Runs the loads and unloads asked while the runtime was busy; false when there were none.
+    bool RunDeferred();
     std::optional<nlohmann::json> ReadDocument(const std::string& dir, const std::string& name, std::string& file,
                                                std::string& error) const;
     bool BuildScene(const std::string& name, std::vector<std::unique_ptr<GameObject>>& out, std::string& error);
@@ -165,6 +182,8 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<Pending>> pending_;
+    std::vector<Deferred> deferred_;
+    uint64_t loads_ = 0;
 };
 
 }  // namespace isle::engine

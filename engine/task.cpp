@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -72,27 +73,25 @@ void Scheduler::Tick(FrameClock now) {
         Entry& e = current[i];
         if (e.state->cancelled) continue;
         bool ready = false;
+        // Inside the predicate the task may stop itself: its frame is freed only once the tick is clear.
+        ++g_resumeDepth;
         if (now.frame > e.registeredFrame) {
             switch (e.kind) {
                 case WaitKind::Frames: ready = static_cast<double>(now.frame) >= e.target; break;
                 case WaitKind::ScaledSeconds: ready = now.scaled >= e.target; break;
                 case WaitKind::RealSeconds: ready = now.real >= e.target; break;
                 case WaitKind::Predicate:
-                    try {
-                        ready = !e.pred || e.pred();
-                    } catch (const std::exception& ex) {
-                        Log::Error("Task", std::string("wait predicate threw: ") + ex.what());
+                    if (!GuardedCall("Task", [] { return "wait predicate"; }, [&] { ready = !e.pred || e.pred(); }))
                         ready = true;
-                    }
                     break;
             }
         }
-        if (!ready) {
-            kept.push_back(std::move(e));
-            continue;
+        if (!e.state->cancelled) {
+            if (ready)
+                e.h.resume();
+            else
+                kept.push_back(std::move(e));
         }
-        ++g_resumeDepth;
-        e.h.resume();
         --g_resumeDepth;
         if (g_resumeDepth == 0) FlushDeferred();
     }

@@ -7,6 +7,8 @@
 //   host.Start(Blink(obj));
 //
 // A Task owns its coroutine: destroying it stops the task. Hand it to a TaskHost to let it run.
+// A stopped task never runs again: cancellation is checked after every step and every wait predicate,
+// including the step of an awaited task that stopped its awaiter.
 #pragma once
 #include <coroutine>
 #include <cstdint>
@@ -29,6 +31,7 @@ public:
     struct promise_type {
         std::shared_ptr<TaskState> state = std::make_shared<TaskState>();
         std::coroutine_handle<> continuation;
+        std::shared_ptr<TaskState> continuationState;
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         // Started by TaskHost::Start or by being awaited, so the first step always runs under the
@@ -38,8 +41,11 @@ public:
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 h.promise().state->done = true;
-                auto c = h.promise().continuation;
-                return c ? c : std::noop_coroutine();
+                // An awaiting task stopped meanwhile (its last step stopped its host) stays stopped.
+                auto& p = h.promise();
+                if (!p.continuation || (p.continuationState && p.continuationState->cancelled))
+                    return std::noop_coroutine();
+                return p.continuation;
             }
             void await_resume() noexcept {}
         };
@@ -69,6 +75,7 @@ public:
     bool await_ready() const noexcept { return Done(); }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
         h_.promise().continuation = awaiting;
+        h_.promise().continuationState = awaiting.promise().state;
         if (h_.promise().state->started) return std::noop_coroutine();
         h_.promise().state->started = true;
         return h_;
@@ -129,12 +136,22 @@ struct WaitRealtime {
     void await_resume() const noexcept {}
 };
 
-// Checked once per frame, starting with the next one.
+// Checked as the wait begins, then once per frame, starting with the next one.
 struct WaitUntil {
+    // A constructor, not an aggregate: GCC 12 destroys an aggregate awaiter's members twice when a
+    // task stopped while waiting on a temporary one is destroyed.
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
-    bool await_ready() const { return predicate && predicate(); }
-    void await_suspend(std::coroutine_handle<TaskPromise> h) const {
+    bool await_ready() const noexcept { return false; }
+    // Resumes at once when the predicate already holds; stays suspended for good when it stopped its
+    // own task.
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<TaskPromise> h) const {
+        if (predicate && predicate()) {
+            if (h.promise().state->cancelled) return std::noop_coroutine();
+            return h;
+        }
         detail::RegisterWait(h, WaitKind::Predicate, 0, predicate);
+        return std::noop_coroutine();
     }
     void await_resume() const noexcept {}
 };

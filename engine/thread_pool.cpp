@@ -37,13 +37,16 @@ void Semaphore::Wait() {
 }
 
 bool Semaphore::Release() {
+    bool full = false;
     {
         std::lock_guard lock(mutex_);
-        if (count_ >= max_) {
-            Log::Error("Semaphore", "released above its maximum of " + std::to_string(max_));
-            return false;
-        }
-        ++count_;
+        full = count_ >= max_;
+        if (!full) ++count_;
+    }
+    // Logged outside the lock: the log takes locks of its own.
+    if (full) {
+        Log::Error("Semaphore", "released above its maximum of " + std::to_string(max_));
+        return false;
     }
     cv_.notify_one();
     return true;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/log.h"
@@ -280,6 +282,33 @@ TEST_F(ToviCoreTest, TheLoginRecordDescribesTheDeviceAndTheAnswerIsApplied) {
     EXPECT_EQ(statics().constants.DelayTimeSendScore.load(), 25);
     // The server ran 90 s ahead when the answer was read.
     EXPECT_NEAR(core.GetDiffSecondWithServer(), 90.0, 1.0);
+}
+
+// The host's time zone as the device reports it; POSIX zone strings, so no zone database is needed.
+TEST_F(ToviCoreTest, TheLoginRecordCarriesTheHostsWholeHoursOfUtcOffset) {
+    struct Case {
+        const char* tz;
+        const char* utcOffset;
+    };
+    const Case cases[] = {{"JST-9", "9"}, {"IST-5:30", "5"}, {"NST+3:30", "-3"}, {"UTC0", "0"}};
+    const char* saved = std::getenv("TZ");
+    const std::string savedTz = saved ? saved : "";
+    ToviInitialization::LoadSettings();
+    ToviCore& core = ToviCore::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tz);
+        ::setenv("TZ", c.tz, 1);
+        rt.device() = engine::DeviceInfo::FromHost();
+        auto sent = LoginInfo::FromMessagePack(core.GetLoginInfo("isle").ToMessagePack());
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->utcOffset, c.utcOffset);
+    }
+    if (saved) {
+        ::setenv("TZ", savedTz.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 TEST_F(ToviCoreTest, UserClassifyIsSetOnceAndTheInstallChannelIsKept) {

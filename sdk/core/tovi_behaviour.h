@@ -122,7 +122,8 @@ public:
     static constexpr int BACKGROUND_TIMEOUT_SECONDS = 30;  // replayed spill files go whole
     static constexpr float LOGIN_RETRY_SECONDS = 10;
     static constexpr float RELOGIN_POLL_SECONDS = 0.1f;
-    static constexpr float RELOGIN_BACKOFF_MAX_SECONDS = 60;
+    // Never longer than the login retry: a refused relogin is tried again within 10 s.
+    static constexpr float RELOGIN_BACKOFF_MAX_SECONDS = LOGIN_RETRY_SECONDS;
 
     ToviBehaviour();
     ~ToviBehaviour() override;

@@ -21,7 +21,7 @@ constexpr int EVENTS = 100'000;
 void LogEvents(benchmark::State& state, bool journal) {
     engine::Log::SetConsoleEnabled(false);
     engine::Runtime rt;
-    auto& statics = rt.Get<sdk::AnalyticsStatics>();
+    auto& statics = sdk::AnalyticsStatics::Current();
     if (!journal) statics.requestQueue = std::make_shared<sdk::EventQueue>();
     int i = 0;
     for (auto _ : state) {

@@ -103,7 +103,7 @@ std::string DomainRoots::GetLogEventUrl(RequestContentType type) const {
                                                          : "/api/analytic/log/eventbatch");
 }
 
-DomainRoots& DomainHelper::Current() { return engine::Runtime::Current().Get<DomainRoots>(); }
+DomainRoots& DomainHelper::Current() { return ToviStatics::Current().roots; }
 
 std::string DomainHelper::GetLoginUrl() {
     auto* core = ToviBehaviour::GetInstance();

@@ -18,26 +18,12 @@ namespace isle::sdk {
 namespace {
 
 constexpr const char* CLS = "ToviBehaviour";
-constexpr size_t POOL_WORKERS = 4;
 
 // One exchange handed to a pool thread; the task polls `done` once per frame.
 struct Exchange {
     std::atomic<bool> done{false};
     WebResponse response;
 };
-
-bool IsWebPlatform() {
-    auto* rt = engine::Runtime::TryCurrent();
-    return rt && rt->device().platform == "WebGL";
-}
-
-std::string Trim(const std::string& s) {
-    const char* blanks = " \t\r\n\v\f";
-    auto b = s.find_first_not_of(blanks);
-    if (b == std::string::npos) return std::string();
-    auto e = s.find_last_not_of(blanks);
-    return s.substr(b, e - b + 1);
-}
 
 std::optional<ErrorMessage> ReadErrorMessage(const std::string& body) {
     if (body.empty()) return std::nullopt;
@@ -50,9 +36,15 @@ std::optional<ErrorMessage> ReadErrorMessage(const std::string& body) {
     }
 }
 
-std::shared_ptr<Exchange> StartExchange(const std::shared_ptr<IWebClient>& client, WebRequest request) {
+std::shared_ptr<Exchange> StartExchange(const std::shared_ptr<ToviSharedState>& shared, WebRequest request) {
     auto exchange = std::make_shared<Exchange>();
-    ToviStatics::Current().pool().Run([exchange, client, request = std::move(request)] {
+    // A runtime that goes does not wait for the answer.
+    // Weak: a client that keeps its requests must not keep the core's state alive.
+    request.cancelled = [weak = std::weak_ptr(shared)] {
+        auto s = weak.lock();
+        return !s || s->foregroundStopped.load();
+    };
+    ToviStatics::Current().pool().Run([exchange, client = shared->webClient, request = std::move(request)] {
         try {
             exchange->response = client->Send(request);
         } catch (const std::exception& e) {
@@ -68,19 +60,9 @@ std::shared_ptr<Exchange> StartExchange(const std::shared_ptr<IWebClient>& clien
 
 // ---- statics ----------------------------------------------------------------------------------------
 
-ToviStatics::ToviStatics() : webClient(std::make_shared<EngineWebClient>()) {}
-ToviStatics::~ToviStatics() = default;
-
-engine::ThreadPool& ToviStatics::pool() {
-    if (!pool_) pool_ = std::make_unique<engine::ThreadPool>(engine::Runtime::Current().mainThread(), POOL_WORKERS);
-    return *pool_;
-}
-
-ToviStatics& ToviStatics::Current() { return engine::Runtime::Current().Get<ToviStatics>(); }
-
 ToviBehaviour* ToviBehaviour::GetInstance() {
-    auto* rt = engine::Runtime::TryCurrent();
-    return rt ? rt->Get<ToviStatics>().instance.get() : nullptr;
+    auto* statics = ToviStatics::TryCurrent();
+    return statics ? statics->instance.get() : nullptr;
 }
 
 void ToviBehaviour::SetInstance(ToviBehaviour* core) { ToviStatics::Current().instance = core; }
@@ -121,7 +103,7 @@ void ToviBehaviour::Awake() { WakeBehaviour(); }
 
 void ToviBehaviour::WakeBehaviour() {
     auto& rt = engine::Runtime::Current();
-    auto& statics = rt.Get<ToviStatics>();
+    auto& statics = ToviStatics::Current();
     shared_->webClient = statics.webClient;
     shared_->clock = rt.clockPtr();
     shared_->reachability = &rt.reachability();
@@ -140,11 +122,13 @@ void ToviBehaviour::WakeBehaviour() {
     _responseResolver = std::make_unique<ResponseResolver>(GetResponseResolver());
     DomainHelper::SetDomain(_environment);
     shared_->applicationFolder = rt.files().root().string();
+    GetInstallChannel();  // the stored channel, for the first pages
 }
 
 void ToviBehaviour::Start() {
     auto& hooks = ToviStatics::Current().hooks;
     if (hooks.LoadTrackers) hooks.LoadTrackers();
+    if (hooks.RecoverSpillFiles && !Utils::IsWebPlatform()) hooks.RecoverSpillFiles(GetApplicationFolder());
     if (hooks.CreateBackgroundRunner) {
         _backgroundTaskRuner = hooks.CreateBackgroundRunner(*this, GetBackgroundInterval());
         if (_backgroundTaskRuner) _backgroundTaskRuner->Start();
@@ -183,10 +167,13 @@ void ToviBehaviour::OnApplicationQuit() {
     auto& hooks = ToviStatics::Current().hooks;
     if (hooks.SaveTrackers) hooks.SaveTrackers();
     if (hooks.SessionTimeLog) hooks.SessionTimeLog(IsNewUser);
-    if (_backgroundTaskRuner && !IsWebPlatform()) {
-        _backgroundTaskRuner->RequestStop();
-        runnerStopped_ = true;
-    }
+    if (_backgroundTaskRuner && !Utils::IsWebPlatform()) StopBackground();
+}
+
+void ToviBehaviour::StopBackground() {
+    shared_->backgroundStopped = true;
+    if (_backgroundTaskRuner && !runnerStopped_) _backgroundTaskRuner->RequestStop();
+    runnerStopped_ = true;
 }
 
 void ToviBehaviour::OnDisable() {
@@ -199,8 +186,8 @@ void ToviBehaviour::OnDestroy() {
     auto* rt = engine::Runtime::TryCurrent();
     if (rt && sceneHookSet_) rt->scenes().sceneLoaded.Unsubscribe(sceneLoadedToken_);
     sceneHookSet_ = false;
-    if (_backgroundTaskRuner && !runnerStopped_) _backgroundTaskRuner->RequestStop();
-    runnerStopped_ = true;
+    shared_->foregroundStopped = true;
+    StopBackground();
 }
 
 void ToviBehaviour::OnPause() {
@@ -281,7 +268,7 @@ engine::Task ToviBehaviour::SendForeground(RequestInfo requestInfo, SendKind kin
         if (!token.empty()) web.headers.emplace_back("Authorization", "Bearer " + token);
         web.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + multipartBoundary);
     }
-    auto exchange = StartExchange(shared_->webClient, std::move(web));
+    auto exchange = StartExchange(shared_, std::move(web));
     // A named awaiter: GCC 12 destroys a co_await temporary twice when the task is stopped mid-wait.
     engine::WaitUntil answered{[exchange] { return exchange->done.load(); }};
     co_await answered;
@@ -327,10 +314,12 @@ std::pair<bool, int64_t> ToviBehaviour::SendRequestAsync(RequestInfo& requestInf
 
 std::pair<bool, int64_t> ToviBehaviour::SendRequestAsync(const std::shared_ptr<ToviSharedState>& shared,
                                                          RequestInfo& requestInfo,
-                                                         std::function<void()> errorCallback, bool forceLogin) {
+                                                         std::function<void()> errorCallback, bool forceLogin,
+                                                         bool* answered) {
     auto fail = [&] {
         if (errorCallback) errorCallback();
     };
+    if (answered) *answered = false;
     try {
         if (shared->reachability &&
             shared->reachability->Get() == engine::NetworkReachability::NotReachable) {
@@ -349,8 +338,19 @@ std::pair<bool, int64_t> ToviBehaviour::SendRequestAsync(const std::shared_ptr<T
         web.body = requestInfo.bodyRaw();
         web.timeoutSeconds = requestInfo.timeout();
         web.headers = requestInfo.BackgroundHeaders(token, shared->packageName);
-        WebResponse res = shared->webClient->Send(web);
-        if (!res.answered) throw std::runtime_error(res.error.empty() ? "no answer" : res.error);
+        web.cancelled = [weak = std::weak_ptr(shared)] {
+            auto s = weak.lock();
+            return !s || s->backgroundStopped.load();
+        };
+        WebResponse res = shared->backgroundStopped.load() ? WebResponse{} : shared->webClient->Send(web);
+        if (!res.answered) {
+            // Unreachable, timed out or abandoned at quit: a connection error, not a failure of the
+            // device, so a caller that counts 500 as delivered keeps what it sent.
+            LogUtil::LogRequestInfo(shared->logRuntime.load(), requestInfo, 0);
+            fail();
+            return {false, 502};
+        }
+        if (answered) *answered = true;
         LogUtil::LogRequestInfo(shared->logRuntime.load(), requestInfo, res.status);
         if (res.ok()) {
             if (requestInfo.callback()) requestInfo.callback()(res.body);
@@ -489,7 +489,7 @@ bool ToviBehaviour::SameSession(const LoginInfo& a, const LoginInfo& b) {
 void ToviBehaviour::Init(LoginInfo loginInfo) {
     engine::Log::Info(CLS, "Tovi Environment: " + EnvironmentName(_environment));
     loginInfo.installChannel = GetInstallChannel();
-    loginInfo.appId = Trim(loginInfo.appId);
+    loginInfo.appId = Utils::Trim(loginInfo.appId);
 
     const bool sameSession = session_ != 0 && sessionEnvironment_ == _environment && _loginInfo &&
                              SameSession(*_loginInfo, loginInfo);
@@ -501,8 +501,9 @@ void ToviBehaviour::Init(LoginInfo loginInfo) {
         // The same device in the same environment keeps its session.
     } else {
         if (!sameSession) {
-            // A new session: answers and retries of the old one are dropped; its token stays in use
-            // until the new login succeeds.
+            // A new session: answers and retries of the old one are dropped, and so is its token, which
+            // belongs to another device or environment. Events wait for the new login.
+            shared_->SetToken("");
             ++session_;
             sessionEnvironment_ = _environment;
             loginInFlight_ = 0;
@@ -522,7 +523,7 @@ void ToviBehaviour::ScheduleLoginRetry() {
 
 void ToviBehaviour::Login() {
     if (!_loginInfo) return;
-    _loginInfo->appId = Trim(_loginInfo->appId);
+    _loginInfo->appId = Utils::Trim(_loginInfo->appId);
     if (!_loginInfo->IsValid()) return;
     if (loginInFlight_ != 0) return;  // one attempt at a time; its answer decides what follows
     if (_retryCount <= 0) return;
@@ -574,7 +575,7 @@ void ToviBehaviour::SendLogin(bool afterLookup, uint64_t session) {
 
 void ToviBehaviour::LoginFailed(const RequestError& error, bool afterLookup, uint64_t) {
     auto& hooks = ToviStatics::Current().hooks;
-    if (!IsWebPlatform() && hooks.WriteFileSync && _loginInfo) hooks.WriteFileSync(GetApplicationFolder(), *_loginInfo);
+    if (!Utils::IsWebPlatform() && hooks.WriteFileSync && _loginInfo) hooks.WriteFileSync(GetApplicationFolder(), *_loginInfo);
     if (!afterLookup) {
         // Only the server's own 500 ends the budget; a client-side one is retried like any failure.
         if (error.code == 500 && error.fromServer) _retryCount = 0;
@@ -594,7 +595,7 @@ engine::Task ToviBehaviour::GetCountryCode(std::function<void(const std::string&
     WebRequest web;
     web.url = url;
     web.timeoutSeconds = GetRequestTimeOut();
-    auto exchange = StartExchange(shared_->webClient, std::move(web));
+    auto exchange = StartExchange(shared_, std::move(web));
     // A named awaiter: GCC 12 destroys a co_await temporary twice when the task is stopped mid-wait.
     engine::WaitUntil answered{[exchange] { return exchange->done.load(); }};
     co_await answered;
@@ -657,7 +658,7 @@ void ToviBehaviour::SetUserClassify(const std::string& userClassify) {
 
 void ToviBehaviour::SetInstallChannel(const std::string& installChannel) {
     if (installChannel.empty()) return;
-    _installChannel = installChannel;
+    shared_->SetInstallChannel(installChannel);
     auto& prefs = engine::Runtime::Current().prefs();
     prefs.SetString("tovi_install_channel", installChannel);
     if (IsLoggedIn()) {
@@ -666,10 +667,12 @@ void ToviBehaviour::SetInstallChannel(const std::string& installChannel) {
 }
 
 std::string ToviBehaviour::GetInstallChannel() {
-    if (_installChannel.empty()) {
-        _installChannel = engine::Runtime::Current().prefs().GetString("tovi_install_channel", "");
+    std::string channel = shared_->GetInstallChannel();
+    if (channel.empty()) {
+        channel = engine::Runtime::Current().prefs().GetString("tovi_install_channel", "");
+        shared_->SetInstallChannel(channel);
     }
-    return _installChannel;
+    return channel;
 }
 
 // ---- relogin watcher ------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "sdk/core/request_info.h"
 #include "sdk/core/tovi_hooks.h"
 #include "sdk/core/tovi_serializer.h"
+#include "sdk/core/tovi_statics.h"
 #include "sdk/core/web_client.h"
 
 namespace isle::engine {
@@ -38,31 +39,6 @@ class UtcClock;
 namespace isle::sdk {
 
 class ToviBehaviour;
-
-// ---- statics of the core: one set per runtime ------------------------------------------------------
-
-struct ToviStatics {
-    ToviStatics();
-    ~ToviStatics();
-
-    engine::Ref<ToviBehaviour> instance;
-    std::optional<ConfigResponse> currentConfig;
-    engine::Event<> OnLoginSuccess;
-    engine::Event<std::string> OnMaintain;
-    engine::Event<std::string, int64_t, std::string> OnApiError;  // url, status, error
-    engine::Event<ConfigResponse> OnGetConfig;
-
-    Constants constants;
-    ToviHooks hooks;
-    std::shared_ptr<IWebClient> webClient;
-    std::string geoLocationUrl;  // the IP-geolocation service; a setting
-    engine::ThreadPool& pool();  // made on first use
-
-    static ToviStatics& Current();
-
-private:
-    std::unique_ptr<engine::ThreadPool> pool_;
-};
 
 // What the background sender reads and writes from its pool thread.
 struct ToviSharedState {
@@ -77,6 +53,7 @@ struct ToviSharedState {
 
     mutable std::mutex mutex;
     std::string token;
+    std::string installChannel;  // the core's, so a page made on the runner's thread gets the current one
     std::atomic<bool> shouldRelogin{false};
     std::atomic<int64_t> loginTimestampMs{0};
     std::atomic<int32_t> requestTimeOut{2};
@@ -84,6 +61,18 @@ struct ToviSharedState {
     std::atomic<int32_t> backgroundIntervalMax{10000};
     std::atomic<bool> logRuntime{false};
     std::atomic<RequestContentType> requestContentType{RequestContentType::Json};
+    // Set at quit and when the core goes: background posts (and, at the end, foreground ones) in
+    // flight are abandoned rather than waited for. What they carried stays in the journal.
+    std::atomic<bool> backgroundStopped{false};
+    std::atomic<bool> foregroundStopped{false};
+    std::string GetInstallChannel() const {
+        std::lock_guard lock(mutex);
+        return installChannel;
+    }
+    void SetInstallChannel(std::string channel) {
+        std::lock_guard lock(mutex);
+        installChannel = std::move(channel);
+    }
     // Set when the core is created, before any background work.
     std::string packageName;
     std::string applicationFolder;
@@ -177,9 +166,10 @@ public:
     // callback. Gives (success, HTTP status).
     std::pair<bool, int64_t> SendRequestAsync(RequestInfo& requestInfo, std::function<void()> errorCallback,
                                               bool forceLogin);
+    // `answered`, when given, tells whether a server answered (its status) or not.
     static std::pair<bool, int64_t> SendRequestAsync(const std::shared_ptr<ToviSharedState>& shared,
                                                      RequestInfo& requestInfo, std::function<void()> errorCallback,
-                                                     bool forceLogin);
+                                                     bool forceLogin, bool* answered = nullptr);
     void InvokeErrorCallback(const RequestInfo& requestInfo, int64_t statusCode, const std::string& error,
                              const ErrorCallback& errorCallback);
 
@@ -246,7 +236,6 @@ protected:
     float _timePlay = 0;
     bool _isTest = false;
     bool _enableLogError = false;
-    std::string _installChannel;
     std::string _toviSdkVersion;
     std::string _firebaseSdkVersion;
     std::unique_ptr<IBackgroundTaskRunner> _backgroundTaskRuner;
@@ -270,6 +259,8 @@ private:
     void SendLogin(bool afterLookup, uint64_t session);
     void LoginFailed(const RequestError& error, bool afterLookup, uint64_t session);
     void ScheduleLoginRetry();
+    // Asks the runner to stop and abandons its post in flight.
+    void StopBackground();
     engine::Task GetCountryCode(std::function<void(const std::string&)> callback);
     engine::Task ReloginWatcher();
     engine::Task TickCounter();

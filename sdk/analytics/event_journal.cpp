@@ -79,7 +79,10 @@ bool EventJournal::Open(const std::filesystem::path& path,
         try {
             auto item = EventItem::FromRecordJson(json);
             if (!item) continue;
-            compacted += "+" + std::to_string(next) + "\t" + item->ToRecordJson() + "\n";
+            std::string record = "+" + std::to_string(next) + "\t" + item->ToRecordJson() + "\n";
+            compacted += record;
+            pendingBytes_ += static_cast<int64_t>(record.size());
+            pending_.emplace(next, std::move(record));
             restored.emplace_back(next++, std::move(*item));
         } catch (const std::exception& e) {
             ++skipped_;
@@ -93,16 +96,40 @@ bool EventJournal::Open(const std::filesystem::path& path,
     std::filesystem::create_directories(path.parent_path(), ec);
     if (!engine::WriteFileAtomic(path, compacted)) {
         engine::Log::Error(CLS, "cannot rewrite the journal " + path.string() + "; events are kept in memory only");
+        pending_.clear();
+        pendingBytes_ = 0;
         return false;
     }
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd_ < 0) {
         engine::Log::Error(CLS, "cannot open the journal " + path.string() + ": " + std::strerror(errno));
+        pending_.clear();
+        pendingBytes_ = 0;
         return false;
     }
-    outstanding_ = static_cast<int64_t>(restored.size());
     bytes_ = static_cast<int64_t>(compacted.size());
     return true;
+}
+
+void EventJournal::CompactLocked() {
+    std::string text;
+    text.reserve(static_cast<size_t>(pendingBytes_));
+    for (const auto& [id, line] : pending_) text += line;
+    // Whole before it replaces the old file; appends go on in the new one.
+    if (!engine::WriteFileAtomic(path_, text)) {
+        engine::Log::Error(CLS, "cannot compact the journal " + path_.string() + "; it keeps growing");
+        return;
+    }
+    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        engine::Log::Error(CLS, "cannot reopen the journal " + path_.string() + ": " + std::strerror(errno));
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    ::close(fd_);
+    fd_ = fd;
+    bytes_ = static_cast<int64_t>(text.size());
 }
 
 void EventJournal::WriteLocked(const std::string& text) {
@@ -128,7 +155,8 @@ void EventJournal::Append(uint64_t id, const EventItem& item) {
     std::lock_guard lock(mutex_);
     if (fd_ < 0) return;
     WriteLocked(line);
-    ++outstanding_;
+    pendingBytes_ += static_cast<int64_t>(line.size());
+    pending_.emplace(id, std::move(line));
 }
 
 void EventJournal::Settle(std::vector<uint64_t> ids) {
@@ -146,16 +174,23 @@ void EventJournal::Settle(std::vector<uint64_t> ids) {
     std::lock_guard lock(mutex_);
     if (fd_ < 0) return;
     WriteLocked(text);
-    outstanding_ = std::max<int64_t>(0, outstanding_ - static_cast<int64_t>(ids.size()));
-    if (outstanding_ == 0 && bytes_ > COMPACT_BYTES) {
-        // Nothing is unsettled: the whole file can go. Appends go on from the new end.
-        if (::ftruncate(fd_, 0) == 0) bytes_ = 0;
+    for (uint64_t id : ids) {
+        auto it = pending_.find(id);
+        if (it == pending_.end()) continue;
+        pendingBytes_ -= static_cast<int64_t>(it->second.size());
+        pending_.erase(it);
     }
+    if (bytes_ > COMPACT_BYTES && bytes_ > 2 * pendingBytes_) CompactLocked();
 }
 
 int64_t EventJournal::outstanding() const {
     std::lock_guard lock(mutex_);
-    return outstanding_;
+    return static_cast<int64_t>(pending_.size());
+}
+
+int64_t EventJournal::bytes() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
 }
 
 }  // namespace isle::sdk

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -14,7 +16,8 @@ namespace isle::sdk {
 
 class EventJournal {
 public:
-    // Past this size an empty journal is cut back to nothing.
+    // Past this size the journal is rewritten with only its unsettled records, once they take at
+    // most half of it: the file stays under max(limit, twice the unsettled records).
     static constexpr int64_t COMPACT_BYTES = 1 << 20;
 
     EventJournal() = default;
@@ -33,13 +36,16 @@ public:
 
     int64_t outstanding() const;
     int64_t skippedLines() const { return skipped_; }
+    int64_t bytes() const;
 
 private:
     void WriteLocked(const std::string& text);
+    void CompactLocked();
 
     mutable std::mutex mutex_;
     int fd_ = -1;
-    int64_t outstanding_ = 0;
+    std::map<uint64_t, std::string> pending_;  // the unsettled records' lines, for a rewrite
+    int64_t pendingBytes_ = 0;
     int64_t bytes_ = 0;
     int64_t skipped_ = 0;
     bool failedOnce_ = false;

@@ -587,8 +587,19 @@ void ToviBehaviour::LoginFailed(const RequestError& error, bool afterLookup, uin
 
 engine::Task ToviBehaviour::GetCountryCode(std::function<void(const std::string&)> callback) {
     const std::string url = ToviStatics::Current().geoLocationUrl;
-    if (url.empty() || !Uri::Parse(url)) {
-        engine::Log::Error(CLS, "GetCountryCode Error: no geolocation service is set");
+    if (url.empty()) {
+        // The embedded stand-in for the lookup service: what the system locale tells.
+        std::string code = Utils::CountryFromLocale(engine::Runtime::Current().device().systemLocale);
+        if (code.empty()) {
+            code = UNKNOWN_COUNTRY;
+            engine::Log::Info(CLS, "GetCountryCode: no geolocation service and no region in the system locale; "
+                                   "the country is \"unknown\"");
+        }
+        callback(code);
+        co_return;
+    }
+    if (!Uri::Parse(url)) {
+        engine::Log::Error(CLS, "GetCountryCode Error: the geolocation service's address is not a url");
         callback(std::string());
         co_return;
     }

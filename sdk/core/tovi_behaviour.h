@@ -110,6 +110,7 @@ public:
     using ErrorCallback = std::function<void(int64_t code, const std::string& error)>;
     static constexpr int BACKGROUND_TIMEOUT_SECONDS = 30;  // replayed spill files go whole
     static constexpr float LOGIN_RETRY_SECONDS = 10;
+    static constexpr const char* UNKNOWN_COUNTRY = "unknown";
     static constexpr float RELOGIN_POLL_SECONDS = 0.1f;
     // Never longer than the login retry: a refused relogin is tried again within 10 s.
     static constexpr float RELOGIN_BACKOFF_MAX_SECONDS = LOGIN_RETRY_SECONDS;

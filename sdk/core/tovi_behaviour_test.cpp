@@ -103,6 +103,26 @@ TEST_F(LoginRules, ALookupThatFindsTheCountryIsStoredAndNotRepeated) {
     EXPECT_EQ(rt.prefs().GetString("CountryCode"), "JP");
 }
 
+// Without a lookup service (the embedded run) the system locale stands in, without an error line.
+TEST_F(LoginRules, WithoutALookupServiceTheSystemLocaleGivesTheCountry) {
+    rt.Get<ToviStatics>().geoLocationUrl.clear();
+    std::vector<std::string> sent;
+    web->answer = [&](const WebRequest& r) {
+        sent.push_back(LoginInfo::FromMessagePack(r.body)->countryCode);
+        return Answer(503, "");
+    };
+    engine::LogCapture capture;
+    rt.device().systemLocale = "ja_JP.UTF-8";
+    core->Init();
+    StepThrough(1);
+    rt.prefs().DeleteKey("CountryCode");
+    rt.device().systemLocale = "C";
+    StepThrough(10);
+    EXPECT_EQ(sent, (std::vector<std::string>{"JP", "unknown"}));
+    EXPECT_TRUE(capture.Contains("the country is \"unknown\""));
+    EXPECT_FALSE(capture.Contains("GetCountryCode Error"));
+}
+
 TEST_F(LoginRules, TheWatcherNeverWaitsLongerThanTheLoginRetryBetweenRelogins) {
     rt.prefs().SetString("CountryCode", "VN");
     web->answer = [](const WebRequest&) {

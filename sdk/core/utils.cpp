@@ -122,6 +122,19 @@ std::string Utils::GetPackageName(const engine::DeviceInfo& device) {
     return device.identifier;
 }
 
+std::string Utils::CountryFromLocale(std::string_view locale) {
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    const auto sep = locale.find_first_of("_-");
+    if (sep == std::string_view::npos) return std::string();
+    std::string region(locale.substr(sep + 1));
+    if (region.size() != 2) return std::string();
+    for (char& c : region) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) return std::string();
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return region;
+}
+
 std::string Utils::GetPackageName() {
     auto* rt = engine::Runtime::TryCurrent();
     return rt ? GetPackageName(rt->device()) : std::string();

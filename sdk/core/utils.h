@@ -73,6 +73,8 @@ struct Utils {
     static std::string GetUtcOffsetString();
 
     static std::string GetPackageName(const engine::DeviceInfo& device);
+    // The region of a locale name ("en_US.UTF-8" gives "US"); empty when it names none ("C", "POSIX").
+    static std::string CountryFromLocale(std::string_view locale);
     static std::string UtcOffsetString(int offsetMinutes);
     static std::optional<AdType> GetAdType(std::string_view text);
 };

@@ -70,6 +70,7 @@ void ToviAnalyticsHooks::Install(ToviHooks& hooks) {
         ToviTotalTimePlay::GetInstance().OnQuit();
         SingleDurationWatcher::GetInstance().OnQuit();
     });
+    Fill(hooks.GetTotalTimePlay, [] { return ToviTotalTimePlay::GetTotalTimePlay(); });
     Fill(hooks.SessionTimeRestart, [] { ToviSessionTime::Restart(); });
     Fill(hooks.AdPauseMark, [](bool adOpen) {
         if (adOpen) {

@@ -190,6 +190,11 @@ void ToviBehaviour::OnDestroy() {
     StopBackground();
 }
 
+int ToviBehaviour::GetTotalTimePlay() const {
+    auto& hook = ToviStatics::Current().hooks.GetTotalTimePlay;
+    return hook ? hook() : 0;
+}
+
 void ToviBehaviour::OnPause() {
     if (auto& hook = ToviStatics::Current().hooks.SessionTimeLog) hook(IsNewUser);
 }

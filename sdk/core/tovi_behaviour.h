@@ -210,6 +210,8 @@ public:
     bool IsAllowSendScore() const;
     void ResetTimeSendScore() { _timeSendScore = 0; }
     int TimeCount() const { return timeCount_; }
+    // Seconds played on this installation (0 before the trackers exist).
+    int GetTotalTimePlay() const;
     void OnPause();
     void OnResume();
     // The ad layer's pair around a full-screen ad.

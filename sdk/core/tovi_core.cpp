@@ -50,27 +50,7 @@ void ToviCore::Awake() {
     WakeBehaviour();
 }
 
-LoginInfo ToviCore::GetLoginInfo(const std::string& appId) {
-    auto& rt = engine::Runtime::Current();
-    const auto& d = rt.device();
-    LoginInfo info;
-    info.appId = Utils::Trim(appId);
-    info.deviceId = d.deviceUniqueIdentifier;
-    info.version = d.appVersion;
-    info.os = static_cast<int32_t>(Platform::ANDROID);
-    info.pkName = d.identifier;
-    info.sdkVersion = TOVI_SDK_VERSION;
-    info.deviceName = d.deviceName;
-    info.deviceModel = d.deviceModel;
-    info.deviceType = d.deviceType;
-    info.operatingSystemFamily = d.operatingSystemFamily;
-    info.processorType = d.processorType;
-    info.processorCount = d.processorCount;
-    info.systemMemorySize = d.systemMemorySize;
-    info.loginDate = DateTime::FromUnixMilliseconds(rt.clock().NowMs()).ticks;
-    info.utcOffset = Utils::UtcOffsetString(d.utcOffsetMinutes);
-    return info;
-}
+LoginInfo ToviCore::GetLoginInfo(const std::string& appId) { return LoginInfo(appId, Platform::ANDROID); }
 
 // ---- bootstrap ----------------------------------------------------------------------------------------
 

@@ -311,6 +311,34 @@ TEST_F(ToviCoreTest, TheLoginRecordCarriesTheHostsWholeHoursOfUtcOffset) {
     ::tzset();
 }
 
+TEST_F(ToviCoreTest, LoginRecordsTakeThePlatformOfTheRunningDevice) {
+    rt.device().operatingSystem = "Linux 6.1";
+    struct Case {
+        const char* platform;
+        int os;
+        const char* pkName;
+    };
+    const Case cases[] = {{"Android", 1, "com.isle.game"}, {"IPhonePlayer", 2, "com.isle.game"}, {"WebGL", 3, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        rt.device().platform = c.platform;
+        const LoginInfo info(" isle ");
+        EXPECT_EQ(info.appId, "isle");
+        EXPECT_EQ(info.os, c.os);
+        EXPECT_EQ(info.pkName, c.pkName);
+        EXPECT_EQ(info.deviceId, rt.device().deviceUniqueIdentifier);
+        EXPECT_EQ(info.loginDate, DateTime::FromUnixMilliseconds(rt.clock().NowMs()).ticks);
+    }
+    EXPECT_EQ(LoginInfo("isle", Platform::ANDROID).os, 1);  // the core's, on any platform
+    const LoginInfo given("isle", "d-1", "2.0", Platform::IOS, "com.other");
+    EXPECT_EQ(given.deviceId, "d-1");
+    EXPECT_EQ(given.version, "2.0");
+    EXPECT_EQ(given.os, 2);
+    EXPECT_EQ(given.pkName, "com.other");
+    EXPECT_EQ(LoginInfo::GetOperatingSystem(), "Linux 6.1");
+    EXPECT_EQ(LoginInfo().loginDate, 0);  // the bare record is for decoding
+}
+
 TEST_F(ToviCoreTest, UserClassifyIsSetOnceAndTheInstallChannelIsKept) {
     ToviInitialization::LoadSettings();
     ToviCore& core = ToviCore::Instance();

@@ -36,6 +36,8 @@ struct ToviHooks {
     std::function<void()> LoadTrackers;
     std::function<void(bool paused)> PauseTrackers;
     std::function<void()> SaveTrackers;
+    // ToviTotalTimePlay.GetTotalTimePlay()
+    std::function<int()> GetTotalTimePlay;
     // ToviSessionTime.Restart()
     std::function<void()> SessionTimeRestart;
     // The ad-pause mark of the total play time and the session time (true: an ad opened).

@@ -1,4 +1,4 @@
-// The SDK core. Index: statics · lifecycle · clock · senders · configuration · login · relogin watcher.
+// The SDK core. Index: exchanges · statics · lifecycle · clock · senders · configuration · login.
 #include "sdk/core/tovi_behaviour.h"
 
 #include <algorithm>
@@ -19,12 +19,6 @@ namespace {
 
 constexpr const char* CLS = "ToviBehaviour";
 
-// One exchange handed to a pool thread; the task polls `done` once per frame.
-struct Exchange {
-    std::atomic<bool> done{false};
-    WebResponse response;
-};
-
 std::optional<ErrorMessage> ReadErrorMessage(const std::string& body) {
     if (body.empty()) return std::nullopt;
     try {
@@ -36,8 +30,12 @@ std::optional<ErrorMessage> ReadErrorMessage(const std::string& body) {
     }
 }
 
-std::shared_ptr<Exchange> StartExchange(const std::shared_ptr<ToviSharedState>& shared, WebRequest request) {
-    auto exchange = std::make_shared<Exchange>();
+}  // namespace
+
+// ---- exchanges ------------------------------------------------------------------------------------
+
+std::shared_ptr<WebExchange> WebExchange::Start(const std::shared_ptr<ToviSharedState>& shared, WebRequest request) {
+    auto exchange = std::make_shared<WebExchange>();
     // A runtime that goes does not wait for the answer.
     // Weak: a client that keeps its requests must not keep the core's state alive.
     request.cancelled = [weak = std::weak_ptr(shared)] {
@@ -55,8 +53,6 @@ std::shared_ptr<Exchange> StartExchange(const std::shared_ptr<ToviSharedState>& 
     });
     return exchange;
 }
-
-}  // namespace
 
 // ---- statics ----------------------------------------------------------------------------------------
 
@@ -178,8 +174,7 @@ void ToviBehaviour::StopBackground() {
 
 void ToviBehaviour::OnDisable() {
     // Tasks of a disabled component are stopped, the login under way and the watcher with them.
-    loginInFlight_ = 0;
-    watcherRunning_ = false;
+    login_.Stop();
 }
 
 void ToviBehaviour::OnDestroy() {
@@ -273,7 +268,7 @@ engine::Task ToviBehaviour::SendForeground(RequestInfo requestInfo, SendKind kin
         if (!token.empty()) web.headers.emplace_back("Authorization", "Bearer " + token);
         web.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + multipartBoundary);
     }
-    auto exchange = StartExchange(shared_, std::move(web));
+    auto exchange = WebExchange::Start(shared_, std::move(web));
     // A named awaiter: GCC 12 destroys a co_await temporary twice when the task is stopped mid-wait.
     engine::WaitUntil answered{[exchange] { return exchange->done.load(); }};
     co_await answered;
@@ -482,186 +477,10 @@ void ToviBehaviour::Init(const std::string& deviceId) {
     Init(std::move(info));
 }
 
-bool ToviBehaviour::SameSession(const LoginInfo& a, const LoginInfo& b) {
-    // The stamp and the offset change with every record made; they do not make another device.
-    LoginInfo x = a, y = b;
-    x.loginDate = y.loginDate = 0;
-    x.utcOffset = y.utcOffset;
-    x.countryCode = y.countryCode;
-    return x == y;
-}
-
-void ToviBehaviour::Init(LoginInfo loginInfo) {
-    engine::Log::Info(CLS, "Tovi Environment: " + EnvironmentName(_environment));
-    loginInfo.installChannel = GetInstallChannel();
-    loginInfo.appId = Utils::Trim(loginInfo.appId);
-
-    const bool sameSession = session_ != 0 && sessionEnvironment_ == _environment && _loginInfo &&
-                             SameSession(*_loginInfo, loginInfo);
-    _loginInfo = loginInfo;
-    DomainHelper::SetDomain(_environment);
-    _retryCount = _loginRetry > 0 ? _loginRetry : std::numeric_limits<int32_t>::max();
-
-    if (sameSession && (IsLoggedIn() || loginInFlight_ != 0)) {
-        // The same device in the same environment keeps its session.
-    } else {
-        if (!sameSession) {
-            // A new session: answers and retries of the old one are dropped, and so is its token, which
-            // belongs to another device or environment. Events wait for the new login.
-            shared_->SetToken("");
-            ++session_;
-            sessionEnvironment_ = _environment;
-            loginInFlight_ = 0;
-            CancelInvoke("Login");
-        }
-        Login();
-    }
-    if (!watcherRunning_) {
-        watcherRunning_ = true;
-        StartCoroutine(ReloginWatcher());
-    }
-}
-
-void ToviBehaviour::ScheduleLoginRetry() {
-    Invoke("Login", LOGIN_RETRY_SECONDS, [this] { Login(); });
-}
-
-void ToviBehaviour::Login() {
-    if (!_loginInfo) return;
-    _loginInfo->appId = Utils::Trim(_loginInfo->appId);
-    if (!_loginInfo->IsValid()) return;
-    if (loginInFlight_ != 0) return;  // one attempt at a time; its answer decides what follows
-    if (_retryCount <= 0) return;
-    --_retryCount;
-
-    auto& prefs = engine::Runtime::Current().prefs();
-    _loginInfo->countryCode = prefs.GetString("CountryCode", "");
-    const uint64_t session = session_;
-    if (_loginInfo->countryCode.empty()) {
-        loginInFlight_ = ++nextLoginId_;
-        const uint64_t lookup = loginInFlight_;
-        StartCoroutine(GetCountryCode([this, session, lookup](const std::string& code) {
-            if (session != session_ || loginInFlight_ != lookup || !_loginInfo) return;
-            loginInFlight_ = 0;
-            _loginInfo->countryCode = code;
-            auto& p = engine::Runtime::Current().prefs();
-            p.SetString("CountryCode", code);
-            p.Save();
-            SendLogin(true, session);
-        }));
-        return;
-    }
-    SendLogin(false, session);
-}
-
-void ToviBehaviour::SendLogin(bool afterLookup, uint64_t session) {
-    std::optional<RequestInfo> request;
-    try {
-        request.emplace(DomainHelper::Current().GetLoginUrl(GetRequestContentType()), "POST");
-        GetRequestResolver().Resolve(*request, *_loginInfo);
-    } catch (const std::exception& e) {
-        LoginFailed(RequestError{500, e.what(), false}, afterLookup, session);
-        return;
-    }
-    const uint64_t id = loginInFlight_ = ++nextLoginId_;
-    auto onAnswer = [this, session, id](std::optional<LoginResponse> answer) {
-        if (loginInFlight_ == id) loginInFlight_ = 0;
-        if (session != session_) return;
-        ProcessLoginInfo(answer);
-    };
-    auto onError = [this, session, id, afterLookup](const RequestError& error) {
-        if (loginInFlight_ == id) loginInFlight_ = 0;
-        if (session != session_) return;
-        LoginFailed(error, afterLookup, session);
-    };
-    StartCoroutine(SendForeground(std::move(*request), SendKind::Plain, {}, false,
-                                  MakeBodyHandler<std::optional<LoginResponse>>(onAnswer, {}), onError));
-}
-
-void ToviBehaviour::LoginFailed(const RequestError& error, bool afterLookup, uint64_t) {
-    auto& hooks = ToviStatics::Current().hooks;
-    if (!Utils::IsWebPlatform() && hooks.WriteFileSync && _loginInfo) hooks.WriteFileSync(GetApplicationFolder(), *_loginInfo);
-    if (!afterLookup) {
-        // Only the server's own 500 ends the budget; a client-side one is retried like any failure.
-        if (error.code == 500 && error.fromServer) _retryCount = 0;
-    } else if (AllowLogRuntime()) {
-        engine::Log::Error(CLS, "Fail to login: " + std::to_string(error.code) + " " + error.text);
-    }
-    ScheduleLoginRetry();
-}
-
-engine::Task ToviBehaviour::GetCountryCode(std::function<void(const std::string&)> callback) {
-    const std::string url = ToviStatics::Current().geoLocationUrl;
-    if (url.empty()) {
-        // The embedded stand-in for the lookup service: what the system locale tells.
-        std::string code = Utils::CountryFromLocale(engine::Runtime::Current().device().systemLocale);
-        if (code.empty()) {
-            code = UNKNOWN_COUNTRY;
-            engine::Log::Info(CLS, "GetCountryCode: no geolocation service and no region in the system locale; "
-                                   "the country is \"unknown\"");
-        }
-        callback(code);
-        co_return;
-    }
-    if (!Uri::Parse(url)) {
-        engine::Log::Error(CLS, "GetCountryCode Error: the geolocation service's address is not a url");
-        callback(std::string());
-        co_return;
-    }
-    WebRequest web;
-    web.url = url;
-    web.timeoutSeconds = GetRequestTimeOut();
-    auto exchange = StartExchange(shared_, std::move(web));
-    // A named awaiter: GCC 12 destroys a co_await temporary twice when the task is stopped mid-wait.
-    engine::WaitUntil answered{[exchange] { return exchange->done.load(); }};
-    co_await answered;
-    std::string code;
-    const WebResponse& res = exchange->response;
-    if (res.ok()) {
-        try {
-            code = nlohmann::json::parse(res.body).get<GeoInfo>().country;
-        } catch (const std::exception&) {
-            code.clear();
-        }
-    } else {
-        engine::Log::Error(CLS, "GetCountryCode Error: " + res.error);
-    }
-    callback(code);
-}
-
+void ToviBehaviour::Init(LoginInfo loginInfo) { login_.Init(std::move(loginInfo)); }
+void ToviBehaviour::Login() { login_.Login(); }
 void ToviBehaviour::ProcessLoginInfo(const std::optional<LoginResponse>& loginResponse) {
-    try {
-        if (!loginResponse) throw std::runtime_error("no login answer");
-        if (loginResponse->accessToken.empty()) {
-            ScheduleLoginRetry();
-            return;
-        }
-        std::string token = loginResponse->accessToken;
-        std::erase(token, ' ');
-        shared_->SetToken(token);
-        const int64_t deviceMs = engine::Runtime::Current().clock().NowMs();
-        _diffSecondWithServer = static_cast<double>(loginResponse->utcTime - DateTime::FromUnixMilliseconds(deviceMs).ticks) /
-                                static_cast<double>(TICKS_PER_SECOND);
-        shared_->shouldRelogin = false;
-        _isTest = loginResponse->isTest;
-        IsAllowTracking = loginResponse->allowTracking;
-        UserId = loginResponse->userId;
-        IsNewUser = loginResponse->isNew;
-        if (loginResponse->createdAt > 0) _installDate = DateTime::FromTicks(loginResponse->createdAt);
-        auto& statics = ToviStatics::Current();
-        if (loginResponse->logBatchSize > 0) statics.constants.LogBatchSize = loginResponse->logBatchSize;
-        if (loginResponse->delayTimeSendScore > 0) {
-            statics.constants.DelayTimeSendScore = loginResponse->delayTimeSendScore;
-        }
-        if (loginResponse->delaySendTimePlay > 0) statics.constants.DelaySendTimePlay = loginResponse->delaySendTimePlay;
-        if (statics.OnLoginSuccess.Count() > 0) statics.OnLoginSuccess.Invoke();  // throwing handlers are logged
-        if (_isTest && statics.hooks.SendAppInfo) statics.hooks.SendAppInfo();
-        if (statics.hooks.SetSDKVersion) statics.hooks.SetSDKVersion();
-        if (AllowLogRuntime()) LogUtil::Log("Login success");
-    } catch (const std::exception& e) {
-        ScheduleLoginRetry();
-        if (AllowLogRuntime()) LogUtil::LogException(e);
-    }
+    login_.ProcessLoginInfo(loginResponse);
 }
 
 void ToviBehaviour::SetUserClassify(const std::string& userClassify) {
@@ -689,51 +508,6 @@ std::string ToviBehaviour::GetInstallChannel() {
         shared_->SetInstallChannel(channel);
     }
     return channel;
-}
-
-// ---- relogin watcher ------------------------------------------------------------------------------
-
-engine::Task ToviBehaviour::ReloginWatcher() {
-    float backoff = 0;
-    while (true) {
-        if (!_loginInfo || !_loginInfo->IsValid()) {
-            watcherRunning_ = false;
-            co_return;
-        }
-        if (shared_->shouldRelogin.load() && loginInFlight_ == 0) {
-            std::optional<RequestInfo> request;
-            try {
-                request.emplace(DomainHelper::Current().GetLoginUrl(GetRequestContentType()), "POST");
-                GetRequestResolver().Resolve(*request, *_loginInfo);
-            } catch (const std::exception& e) {
-                engine::Log::Error(CLS, std::string("relogin: ") + e.what());
-                request.reset();
-            }
-            if (request) {
-                const uint64_t id = loginInFlight_ = ++nextLoginId_;
-                const uint64_t session = session_;
-                auto onAnswer = [this, id, session](std::optional<LoginResponse> answer) {
-                    if (loginInFlight_ == id) loginInFlight_ = 0;
-                    if (session == session_) ProcessLoginInfo(answer);
-                };
-                auto onError = [this, id](const RequestError&) {
-                    if (loginInFlight_ == id) loginInFlight_ = 0;
-                };
-                engine::Task attempt = SendForeground(std::move(*request), SendKind::Plain, {}, false,
-                                                      MakeBodyHandler<std::optional<LoginResponse>>(onAnswer, {}),
-                                                      onError);
-                co_await attempt;
-            }
-            // While the server keeps refusing, wait longer after each attempt.
-            if (shared_->shouldRelogin.load()) {
-                backoff = backoff <= 0 ? 1.0f : std::min(backoff * 2, RELOGIN_BACKOFF_MAX_SECONDS);
-                co_await engine::WaitRealtime{backoff};
-            } else {
-                backoff = 0;
-            }
-        }
-        co_await engine::WaitRealtime{RELOGIN_POLL_SECONDS};
-    }
 }
 
 }  // namespace isle::sdk

@@ -1,5 +1,6 @@
-// The SDK core: session state, static events, the three request senders, configuration, login and
-// relogin, and the reactions to the engine's life events. ToviCore is its one concrete form.
+// The SDK core: session state, static events, the three request senders, configuration, and the
+// reactions to the engine's life events; login and relogin are its ToviLogin. ToviCore is its one
+// concrete form.
 //
 // Index: statics (per runtime) · thread-shared state · ToviBehaviour (fields, lifecycle, senders,
 // configuration and login) · SendRequest templates at the end.
@@ -26,6 +27,7 @@
 #include "sdk/core/login_response.h"
 #include "sdk/core/request_info.h"
 #include "sdk/core/tovi_hooks.h"
+#include "sdk/core/tovi_login.h"
 #include "sdk/core/tovi_serializer.h"
 #include "sdk/core/tovi_statics.h"
 #include "sdk/core/web_client.h"
@@ -79,6 +81,14 @@ struct ToviSharedState {
     std::shared_ptr<IWebClient> webClient;
     std::shared_ptr<engine::UtcClock> clock;
     const engine::ReachabilitySource* reachability = nullptr;
+};
+
+// One exchange handed to a pool thread; a task polls `done` once per frame. Abandoned (not waited
+// for) once the core's foreground is stopped.
+struct WebExchange {
+    std::atomic<bool> done{false};
+    WebResponse response;
+    static std::shared_ptr<WebExchange> Start(const std::shared_ptr<ToviSharedState>& shared, WebRequest request);
 };
 
 // An error as the transport saw it; `fromServer` tells a server's status from a client-side code.
@@ -200,10 +210,10 @@ public:
     bool IsTest() const { return _isTest; }
     bool ShouldRelogin() const { return shared_->shouldRelogin.load(); }
     void SetShouldRelogin(bool v) { shared_->shouldRelogin = v; }
-    int RetryCount() const { return _retryCount; }
+    int RetryCount() const { return login_.RetryCount(); }
     bool EnableLogError() const { return _enableLogError; }
     IBackgroundTaskRunner* GetBackgroundTaskRunner() const { return _backgroundTaskRuner.get(); }
-    bool IsReloginWatcherRunning() const { return watcherRunning_; }
+    bool IsReloginWatcherRunning() const { return login_.IsWatcherRunning(); }
 
     DateTime GetServerUtcTime() const;
     double GetDiffSecondWithServer() const { return _diffSecondWithServer; }
@@ -233,7 +243,6 @@ protected:
     Environment _environment = Environment::Production;
     std::optional<LoginInfo> _loginInfo;
     std::string _userClassify;
-    int32_t _retryCount = 0;
     double _diffSecondWithServer = 0;
     float _timeSendScore = 0;
     float _timePlay = 0;
@@ -246,6 +255,7 @@ protected:
     std::shared_ptr<ToviSharedState> shared_;
 
 private:
+    friend class ToviLogin;
     using BodyHandler = std::function<void(const RequestInfo&, const std::string& body)>;
     using ErrorHandler = std::function<void(const RequestError&)>;
     enum class SendKind { Plain, Multipart };
@@ -259,25 +269,15 @@ private:
 
     void ApplyDefaultConfig(const std::function<void(const ConfigResponse&)>& onSuccess, bool emptyData,
                             bool& successCalled);
-    void SendLogin(bool afterLookup, uint64_t session);
-    void LoginFailed(const RequestError& error, bool afterLookup, uint64_t session);
-    void ScheduleLoginRetry();
     // Asks the runner to stop and abandons its post in flight.
     void StopBackground();
-    engine::Task GetCountryCode(std::function<void(const std::string&)> callback);
-    engine::Task ReloginWatcher();
     engine::Task TickCounter();
-    static bool SameSession(const LoginInfo& a, const LoginInfo& b);
 
+    ToviLogin login_{*this};
     int timeCount_ = 0;
     engine::EventToken sceneLoadedToken_ = 0;
     bool sceneHookSet_ = false;
-    bool watcherRunning_ = false;
     bool runnerStopped_ = false;
-    uint64_t session_ = 0;           // changes with every Init that starts a new session
-    uint64_t loginInFlight_ = 0;     // id of the login request under way, 0 for none
-    uint64_t nextLoginId_ = 0;
-    std::optional<Environment> sessionEnvironment_;
 };
 
 // ---- templates --------------------------------------------------------------------------------------

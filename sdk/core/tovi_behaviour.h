@@ -30,6 +30,7 @@
 #include "sdk/core/tovi_login.h"
 #include "sdk/core/tovi_serializer.h"
 #include "sdk/core/tovi_statics.h"
+#include "sdk/core/tovi_transport.h"
 #include "sdk/core/web_client.h"
 
 namespace isle::engine {
@@ -42,83 +43,12 @@ namespace isle::sdk {
 
 class ToviBehaviour;
 
-// What the background sender reads and writes from its pool thread.
-struct ToviSharedState {
-    std::string GetToken() const {
-        std::lock_guard lock(mutex);
-        return token;
-    }
-    void SetToken(std::string t) {
-        std::lock_guard lock(mutex);
-        token = std::move(t);
-    }
-
-    mutable std::mutex mutex;
-    std::string token;
-    std::string installChannel;  // the core's, so a page made on the runner's thread gets the current one
-    std::atomic<bool> shouldRelogin{false};
-    std::atomic<int64_t> loginTimestampMs{0};
-    std::atomic<int32_t> requestTimeOut{2};
-    std::atomic<int32_t> backgroundInterval{5000};
-    std::atomic<int32_t> backgroundIntervalMax{10000};
-    std::atomic<bool> logRuntime{false};
-    std::atomic<RequestContentType> requestContentType{RequestContentType::Json};
-    // Set at quit and when the core goes: background posts (and, at the end, foreground ones) in
-    // flight are abandoned rather than waited for. What they carried stays in the journal.
-    std::atomic<bool> backgroundStopped{false};
-    std::atomic<bool> foregroundStopped{false};
-    std::string GetInstallChannel() const {
-        std::lock_guard lock(mutex);
-        return installChannel;
-    }
-    void SetInstallChannel(std::string channel) {
-        std::lock_guard lock(mutex);
-        installChannel = std::move(channel);
-    }
-    // Set when the core is created, before any background work.
-    std::string packageName;
-    std::string applicationFolder;
-    std::shared_ptr<IWebClient> webClient;
-    std::shared_ptr<engine::UtcClock> clock;
-    const engine::ReachabilitySource* reachability = nullptr;
-};
-
-// One exchange handed to a pool thread; a task polls `done` once per frame. Abandoned (not waited
-// for) once the core's foreground is stopped.
-struct WebExchange {
-    std::atomic<bool> done{false};
-    WebResponse response;
-    static std::shared_ptr<WebExchange> Start(const std::shared_ptr<ToviSharedState>& shared, WebRequest request);
-};
-
-// An error as the transport saw it; `fromServer` tells a server's status from a client-side code.
-struct RequestError {
-    int64_t code = 0;
-    std::string text;
-    bool fromServer = false;
-};
-
-// Multipart form fields.
-struct WWWForm {
-    struct Field {
-        std::string name;
-        std::string value;
-        std::string fileName;  // empty: a plain field
-        std::string mimeType = "application/octet-stream";
-    };
-    std::vector<Field> fields;
-    void AddField(std::string name, std::string value) { fields.push_back({std::move(name), std::move(value), {}, {}}); }
-    void AddBinaryData(std::string name, std::string bytes, std::string fileName, std::string mimeType) {
-        fields.push_back({std::move(name), std::move(bytes), std::move(fileName), std::move(mimeType)});
-    }
-};
-
 // ---- the core -------------------------------------------------------------------------------------
 
 class ToviBehaviour : public engine::Component {
 public:
     using ErrorCallback = std::function<void(int64_t code, const std::string& error)>;
-    static constexpr int BACKGROUND_TIMEOUT_SECONDS = 30;  // replayed spill files go whole
+    static constexpr int BACKGROUND_TIMEOUT_SECONDS = ToviTransport::BACKGROUND_TIMEOUT_SECONDS;
     static constexpr float LOGIN_RETRY_SECONDS = 10;
     static constexpr const char* UNKNOWN_COUNTRY = "unknown";
     static constexpr float RELOGIN_POLL_SECONDS = 0.1f;
@@ -177,10 +107,11 @@ public:
     // callback. Gives (success, HTTP status).
     std::pair<bool, int64_t> SendRequestAsync(RequestInfo& requestInfo, std::function<void()> errorCallback,
                                               bool forceLogin);
-    // `answered`, when given, tells whether a server answered (its status) or not.
     static std::pair<bool, int64_t> SendRequestAsync(const std::shared_ptr<ToviSharedState>& shared,
                                                      RequestInfo& requestInfo, std::function<void()> errorCallback,
-                                                     bool forceLogin, bool* answered = nullptr);
+                                                     bool forceLogin, bool* answered = nullptr) {
+        return ToviTransport::SendAsync(shared, requestInfo, std::move(errorCallback), forceLogin, answered);
+    }
     void InvokeErrorCallback(const RequestInfo& requestInfo, int64_t statusCode, const std::string& error,
                              const ErrorCallback& errorCallback);
 
@@ -256,16 +187,12 @@ protected:
 
 private:
     friend class ToviLogin;
-    using BodyHandler = std::function<void(const RequestInfo&, const std::string& body)>;
-    using ErrorHandler = std::function<void(const RequestError&)>;
-    enum class SendKind { Plain, Multipart };
+    using BodyHandler = ToviTransport::BodyHandler;
+    using SendKind = ToviTransport::SendKind;
 
-    engine::Task SendForeground(RequestInfo requestInfo, SendKind kind, std::string multipartBoundary,
-                                bool forceAuthen, BodyHandler onBody, ErrorHandler onError);
-    void RaiseError(const RequestInfo& requestInfo, const RequestError& error, const ErrorHandler& onError);
+    // Decodes a success answer into T with the core's resolvers (see SendRequest).
     template <class T>
     BodyHandler MakeBodyHandler(std::function<void(T)> success, ErrorCallback error);
-    static ErrorHandler WrapError(ErrorCallback error);
 
     void ApplyDefaultConfig(const std::function<void(const ConfigResponse&)>& onSuccess, bool emptyData,
                             bool& successCalled);
@@ -273,6 +200,7 @@ private:
     void StopBackground();
     engine::Task TickCounter();
 
+    ToviTransport transport_{shared_, [this] { Login(); }};
     ToviLogin login_{*this};
     int timeCount_ = 0;
     engine::EventToken sceneLoadedToken_ = 0;
@@ -321,15 +249,11 @@ ToviBehaviour::BodyHandler ToviBehaviour::MakeBodyHandler(std::function<void(T)>
 template <class T>
 engine::Task ToviBehaviour::SendRequest(RequestInfo requestInfo, std::function<void(T)> successCallback,
                                         ErrorCallback errorCallback, bool forceAuthen) {
-    auto onError = WrapError(errorCallback);
-    return SendForeground(std::move(requestInfo), SendKind::Plain, {}, forceAuthen,
-                          MakeBodyHandler<T>(std::move(successCallback), std::move(errorCallback)),
-                          std::move(onError));
+    auto onError = ToviTransport::WrapError(errorCallback);
+    return transport_.Send(std::move(requestInfo), SendKind::Plain, {}, forceAuthen,
+                           MakeBodyHandler<T>(std::move(successCallback), std::move(errorCallback)),
+                           std::move(onError));
 }
-
-std::string EncodeMultipart(const WWWForm& form, const std::string& boundary);
-// A boundary that occurs in none of the form's values.
-std::string MultipartBoundary(const WWWForm& form);
 
 template <class T>
 engine::Task ToviBehaviour::SendMultiPartFormData(WWWForm form, RequestInfo requestInfo, bool forceAuthen,
@@ -337,10 +261,10 @@ engine::Task ToviBehaviour::SendMultiPartFormData(WWWForm form, RequestInfo requ
                                                   ErrorCallback errorCallback) {
     const std::string boundary = MultipartBoundary(form);
     requestInfo.SetBodyRaw(EncodeMultipart(form, boundary));
-    auto onError = WrapError(errorCallback);
-    return SendForeground(std::move(requestInfo), SendKind::Multipart, boundary, forceAuthen,
-                          MakeBodyHandler<T>(std::move(successCallback), std::move(errorCallback)),
-                          std::move(onError));
+    auto onError = ToviTransport::WrapError(errorCallback);
+    return transport_.Send(std::move(requestInfo), SendKind::Multipart, boundary, forceAuthen,
+                           MakeBodyHandler<T>(std::move(successCallback), std::move(errorCallback)),
+                           std::move(onError));
 }
 
 }  // namespace isle::sdk

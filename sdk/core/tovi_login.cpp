@@ -125,7 +125,7 @@ void ToviLogin::SendLogin(bool afterLookup, uint64_t session) {
         if (session != session_) return;
         LoginFailed(error, afterLookup, session);
     };
-    core_.StartCoroutine(core_.SendForeground(std::move(*request), ToviBehaviour::SendKind::Plain, {}, false,
+    core_.StartCoroutine(core_.transport_.Send(std::move(*request), ToviBehaviour::SendKind::Plain, {}, false,
                                   core_.MakeBodyHandler<std::optional<LoginResponse>>(onAnswer, {}), onError));
 }
 
@@ -238,7 +238,7 @@ engine::Task ToviLogin::ReloginWatcher() {
                 auto onError = [this, id](const RequestError&) {
                     if (loginInFlight_ == id) loginInFlight_ = 0;
                 };
-                engine::Task attempt = core_.SendForeground(std::move(*request), ToviBehaviour::SendKind::Plain, {}, false,
+                engine::Task attempt = core_.transport_.Send(std::move(*request), ToviBehaviour::SendKind::Plain, {}, false,
                                                       core_.MakeBodyHandler<std::optional<LoginResponse>>(onAnswer, {}),
                                                       onError);
                 co_await attempt;

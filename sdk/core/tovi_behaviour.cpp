@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "sdk/core/domain_helper.h"
@@ -183,76 +181,8 @@ void ToviBehaviour::SetEnvironment(Environment environment) {
     DomainHelper::SetDomain(environment);
 }
 
-void ToviBehaviour::ApplyDefaultConfig(const std::function<void(const ConfigResponse&)>& onSuccess,
-                                       bool emptyData, bool& successCalled) {
-    ConfigResponse config;
-    if (emptyData) config.data = std::string();
-    SetEnvironment(Environment::Production);
-    auto& statics = ToviStatics::Current();
-    statics.OnGetConfig.Invoke(config.Clone());
-    if (onSuccess && !successCalled) {
-        successCalled = true;
-        try {
-            onSuccess(config);
-        } catch (const std::exception& e) {
-            engine::Log::Error(CLS, std::string("GetConfig callback threw: ") + e.what());
-        }
-    }
-    statics.currentConfig = config;
-}
-
 void ToviBehaviour::GetConfig(std::function<void(const ConfigResponse&)> onSuccess, const std::string& deviceId) {
-    _loginInfo = GetLoginInfo(_appId);
-    if (!deviceId.empty()) _loginInfo->deviceId = deviceId;
-    auto successCalled = std::make_shared<bool>(false);
-    auto& rt = engine::Runtime::Current();
-    const std::string url = DomainHelper::GetConfigUrl() + UriExtension::BuildQuery({
-                                                               {"appId", _loginInfo->appId},
-                                                               {"deviceId", _loginInfo->deviceId},
-                                                               {"platform", std::to_string(_loginInfo->os)},
-                                                           });
-    if (rt.reachability().Get() == engine::NetworkReachability::NotReachable) {
-        ApplyDefaultConfig(onSuccess, false, *successCalled);
-        return;
-    }
-    std::optional<RequestInfo> request;
-    try {
-        request.emplace(url, "GET");
-    } catch (const std::exception& e) {
-        engine::Log::Error(CLS, std::string("GetConfig Error2: ") + e.what());
-        ApplyDefaultConfig(onSuccess, true, *successCalled);
-        return;
-    }
-    auto onText = [this, onSuccess, successCalled](std::string text) {
-        try {
-            auto response = nlohmann::json::parse(text).get<ConfigResponse>();
-            SetEnvironment(response.environment);
-            _enableLogError = response.enableLogError;
-            if (response.domains) DomainHelper::SetDomain(*response.domains);
-            SetBackgroundInterval(response.backgroundInterval);
-            SetBackgroundIntervalMax(response.backgroundIntervalMax);
-            if (_backgroundTaskRuner) _backgroundTaskRuner->SetDelay(response.backgroundInterval);
-            auto& statics = ToviStatics::Current();
-            statics.OnGetConfig.Invoke(response.Clone());
-            *successCalled = true;
-            if (onSuccess) {
-                try {
-                    onSuccess(response);
-                } catch (const std::exception& e) {
-                    // Called once: a throwing callback is not called again with the default.
-                    engine::Log::Error(CLS, std::string("GetConfig callback threw: ") + e.what());
-                }
-            }
-            statics.currentConfig = response;
-        } catch (const std::exception& e) {
-            engine::Log::Error(CLS, std::string("GetConfig Error2: ") + e.what());
-            ApplyDefaultConfig(onSuccess, true, *successCalled);
-        }
-    };
-    auto onError = [this, onSuccess, successCalled](int64_t, const std::string&) {
-        ApplyDefaultConfig(onSuccess, false, *successCalled);
-    };
-    StartCoroutine(SendRequest<std::string>(std::move(*request), onText, onError, false));
+    config_.GetConfig(std::move(onSuccess), deviceId);
 }
 
 // ---- login --------------------------------------------------------------------------------------------

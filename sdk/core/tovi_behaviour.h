@@ -1,6 +1,6 @@
-// The SDK core: session state, static events, the three request senders, configuration, and the
-// reactions to the engine's life events; login and relogin are its ToviLogin. ToviCore is its one
-// concrete form.
+// The SDK core: session state, static events and the reactions to the engine's life events. Its
+// senders are its ToviTransport, its configuration request its ToviConfigClient, login and relogin
+// its ToviLogin. ToviCore is its one concrete form.
 //
 // Index: statics (per runtime) · thread-shared state · ToviBehaviour (fields, lifecycle, senders,
 // configuration and login) · SendRequest templates at the end.
@@ -26,6 +26,7 @@
 #include "sdk/core/login_info.h"
 #include "sdk/core/login_response.h"
 #include "sdk/core/request_info.h"
+#include "sdk/core/tovi_config_client.h"
 #include "sdk/core/tovi_hooks.h"
 #include "sdk/core/tovi_login.h"
 #include "sdk/core/tovi_serializer.h"
@@ -187,6 +188,7 @@ protected:
 
 private:
     friend class ToviLogin;
+    friend class ToviConfigClient;
     using BodyHandler = ToviTransport::BodyHandler;
     using SendKind = ToviTransport::SendKind;
 
@@ -194,14 +196,13 @@ private:
     template <class T>
     BodyHandler MakeBodyHandler(std::function<void(T)> success, ErrorCallback error);
 
-    void ApplyDefaultConfig(const std::function<void(const ConfigResponse&)>& onSuccess, bool emptyData,
-                            bool& successCalled);
     // Asks the runner to stop and abandons its post in flight.
     void StopBackground();
     engine::Task TickCounter();
 
     ToviTransport transport_{shared_, [this] { Login(); }};
     ToviLogin login_{*this};
+    ToviConfigClient config_{*this};
     int timeCount_ = 0;
     engine::EventToken sceneLoadedToken_ = 0;
     bool sceneHookSet_ = false;

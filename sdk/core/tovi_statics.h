@@ -14,6 +14,7 @@
 #include "sdk/core/config_response.h"
 #include "sdk/core/constants.h"
 #include "sdk/core/domain_helper.h"
+#include "sdk/core/locked_value.h"
 #include "sdk/core/tovi_hooks.h"
 #include "sdk/core/tovi_settings.h"
 #include "sdk/core/web_client.h"
@@ -30,17 +31,10 @@ struct AnalyticsStatics;
 
 // What the spill writers share; they run on the main thread and on the runner's thread.
 struct SpillState {
-    std::string GetCurrentFilePath() const {
-        std::lock_guard lock(mutex);
-        return currentFilePath;
-    }
-    void SetCurrentFilePath(std::string path) {
-        std::lock_guard lock(mutex);
-        currentFilePath = std::move(path);
-    }
+    std::string GetCurrentFilePath() const { return currentFilePath.Get(); }
+    void SetCurrentFilePath(std::string path) { currentFilePath.Set(std::move(path)); }
 
-    mutable std::mutex mutex;
-    std::string currentFilePath;  // the file being written; empty after a good write
+    LockedValue<std::string> currentFilePath;  // the file being written; empty after a good write
 };
 
 struct ToviStatics {

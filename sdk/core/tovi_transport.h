@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/task.h"
+#include "sdk/core/locked_value.h"
 #include "sdk/core/request_info.h"
 #include "sdk/core/web_client.h"
 
@@ -24,18 +25,14 @@ namespace isle::sdk {
 
 // What the background sender reads and writes from its pool thread.
 struct ToviSharedState {
-    std::string GetToken() const {
-        std::lock_guard lock(mutex);
-        return token;
-    }
-    void SetToken(std::string t) {
-        std::lock_guard lock(mutex);
-        token = std::move(t);
-    }
+    std::string GetToken() const { return token.Get(); }
+    void SetToken(std::string t) { token.Set(std::move(t)); }
+    // The core's channel, so a page made on the runner's thread gets the current one.
+    std::string GetInstallChannel() const { return installChannel.Get(); }
+    void SetInstallChannel(std::string channel) { installChannel.Set(std::move(channel)); }
 
-    mutable std::mutex mutex;
-    std::string token;
-    std::string installChannel;  // the core's, so a page made on the runner's thread gets the current one
+    LockedValue<std::string> token;
+    LockedValue<std::string> installChannel;
     std::atomic<bool> shouldRelogin{false};
     std::atomic<int64_t> loginTimestampMs{0};
     std::atomic<int32_t> requestTimeOut{2};
@@ -44,17 +41,9 @@ struct ToviSharedState {
     std::atomic<bool> logRuntime{false};
     std::atomic<RequestContentType> requestContentType{RequestContentType::Json};
     // Set at quit and when the core goes: background posts (and, at the end, foreground ones) in
-    // flight are abandoned rather than waited for. What they carried stays in the journal.
+    // flight are abandoned rather than waited for; what they carried is spilled or stays journaled.
     std::atomic<bool> backgroundStopped{false};
     std::atomic<bool> foregroundStopped{false};
-    std::string GetInstallChannel() const {
-        std::lock_guard lock(mutex);
-        return installChannel;
-    }
-    void SetInstallChannel(std::string channel) {
-        std::lock_guard lock(mutex);
-        installChannel = std::move(channel);
-    }
     // Set when the core is created, before any background work.
     std::string packageName;
     std::string applicationFolder;

@@ -149,6 +149,32 @@ TEST_F(AnalyticsHooks, QuitEndsWithinAboutASecondWhileAPostHangsAndLosesNothing)
     EXPECT_EQ(lines, 3u);
 }
 
+TEST_F(AnalyticsHooks, TwoRuntimesInOneProcessShareNothing) {
+    const fs::path other = testing::TestFolder("hooks_other");
+    {
+        BootedSdk a(folder);
+        auto queueA = AnalyticsStatics::Current().Queue();
+        a.core->SetInstallChannel("store-a");
+        {
+            BootedSdk b(other);  // the current runtime from here on
+            EXPECT_NE(ToviBehaviour::GetInstance(), a.core);
+            ToviAnalytics::LogEvent("in_b", {});
+            EXPECT_EQ(AnalyticsStatics::Current().Queue()->Count(), 1u);
+            EXPECT_EQ(queueA->Count(), 0u);
+            DomainHelper::Current().SetBuildRoots(BuildRoots{"http://127.0.0.1:7", "http://127.0.0.1:7", "", "", "", "",
+                                                             "", ""});
+            EXPECT_EQ(DomainHelper::Current().domainSSO(), "http://127.0.0.1:7");
+            EXPECT_EQ(a.rt.Get<ToviStatics>().roots.domainSSO(), "http://127.0.0.1:9");
+            EXPECT_EQ(b.core->GetInstallChannel(), "");
+        }
+        ToviAnalytics::LogEvent("in_a", {});  // the first runtime is the current one again
+        ASSERT_EQ(queueA->Count(), 1u);
+        EXPECT_EQ(a.Taken()[0].eventName, "in_a");
+        EXPECT_EQ(a.core->GetInstallChannel(), "store-a");
+    }
+    fs::remove_all(other);
+}
+
 TEST_F(AnalyticsHooks, DISABLED_TheSessionTimeSurvivesADuplicateCore) {
     // needs the engine's no-Start-after-destroy rule
     BootedSdk sdk(folder);

@@ -77,11 +77,27 @@ TEST_F(EventQueueJournal, SteadyLoggingWithEventsOutstandingStaysUnderTheLimit) 
         EXPECT_EQ(q.unsettled(), IN_FLIGHT);
     }
     EXPECT_GT(largest, EventJournal::COMPACT_BYTES / 2);  // it did grow past a rewrite or two
-    EXPECT_LE(largest, EventJournal::COMPACT_BYTES + 4096);
+    EXPECT_LE(largest, EventJournal::COMPACT_BYTES + 2 * EventJournal::MAP_CHUNK);  // with its reserved stretch
     EventQueue reopened(path);
     std::vector<std::string> expected;
     for (int i = EVENTS - IN_FLIGHT; i < EVENTS; ++i) expected.push_back(std::to_string(i));
     EXPECT_EQ(Seqs(reopened.Take()), expected);
+}
+
+// A process killed while it logs leaves the file as the kernel holds it: the records, then the zeros of
+// the stretch reserved for the next ones.
+TEST_F(EventQueueJournal, TheFileOfAKilledProcessReadsBack) {
+    const auto copy = dir / "killed.journal";
+    {
+        EventQueue q(path);
+        for (int i = 0; i < 3; ++i) q.Enqueue(Ev(i));
+        auto taken = q.Take();
+        q.Settle({taken[0]});
+        std::filesystem::copy_file(path, copy);
+    }
+    EXPECT_GT(std::filesystem::file_size(copy), std::filesystem::file_size(path));
+    EventQueue reopened(copy);
+    EXPECT_EQ(Seqs(reopened.Take()), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_F(EventQueueJournal, TornOrDamagedLinesAreSkipped) {

@@ -126,7 +126,7 @@ void AddLogRequestToQueue(EventItem eventItem) {
 
 std::string ToviAnalytics::GetToviSDKVersion() { return TOVI_SDK_VERSION; }
 
-void ToviAnalytics::LogEvent(const std::string& eventName, const std::vector<Parameter>& parameters) {
+void ToviAnalytics::LogEvent(const std::string& eventName, std::vector<Parameter> parameters) {
     if (Utils::IsBlank(eventName)) {
         engine::Log::Error(CLS, "eventName is null or empty!!");
         return;
@@ -134,12 +134,12 @@ void ToviAnalytics::LogEvent(const std::string& eventName, const std::vector<Par
     EventItem item(eventName);
     item.parameters.reserve(parameters.size() + 3);
     item.AddParameter(Parameter("sdkVersion", GetToviSDKVersion()));
-    for (const auto& p : parameters) {
+    for (auto& p : parameters) {
         if (p.name.empty()) {
             engine::Log::Error(CLS, "Parameter name is null or empty!!");
             continue;
         }
-        item.AddParameter(p);
+        item.AddParameter(std::move(p));
     }
     auto* core = ToviBehaviour::GetInstance();
     const int64_t ticks = core ? core->GetServerUtcTime().ticks : DeviceUtcTicks();
@@ -316,7 +316,7 @@ void ToviAnalytics::CounterLog(const std::vector<CounterItem>& counters, const s
                                   {"userType", userType},
                                   {"mainLevel", mainLevel}};
     for (const auto& [name, sum] : sums) params.emplace_back(name, sum);
-    LogEvent("counter_log", params);
+    LogEvent("counter_log", std::move(params));
 }
 
 void ToviAnalytics::NotificationLocalClickLog(const std::string& channelId, const std::string& notificationId,

@@ -95,7 +95,7 @@ class ToviAnalytics {
 public:
     static constexpr const char* SESSION_TIME_PATH = "/api/analytic/log/sessiontime?duration={0}&isFirstSessionTime={1}";
 
-    static void LogEvent(const std::string& eventName, const std::vector<Parameter>& parameters);
+    static void LogEvent(const std::string& eventName, std::vector<Parameter> parameters);
     static std::string GetToviSDKVersion();
 
     static void LevelLog(const std::string& currentLevel, LevelTrackingStatus levelStatus, int duration,

@@ -126,6 +126,7 @@ bool EventJournal::ReopenLocked() {
     UnmapLocked();
     if (fd_ >= 0) ::close(fd_);
     fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    open_ = fd_ >= 0;
     if (fd_ < 0) {
         engine::Log::Error(CLS, "cannot open the journal " + path_.string() + ": " + std::strerror(errno));
         return false;
@@ -191,7 +192,7 @@ void EventJournal::WriteLocked(std::string_view text) {
 }
 
 void EventJournal::Append(uint64_t id, const EventItem& item) {
-    if (fd_ < 0) return;  // memory only: no line to build
+    if (!open_) return;  // memory only: no line to build
     std::string line;
     line.reserve(item.RecordJsonSizeHint() + 24);
     line += '+';

@@ -6,6 +6,7 @@
 // record costs no system call and a killed process loses nothing already copied: the pages belong to
 // the kernel. Past the logical end the file holds zeros until it is closed.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -35,7 +36,7 @@ public:
     // (renumbered 1..n) and opens it for appending. False when the file cannot be opened: the queue then
     // runs in memory only, with a log line.
     bool Open(const std::filesystem::path& path, std::vector<std::pair<uint64_t, EventItem>>& restored);
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return open_.load(); }
 
     void Append(uint64_t id, const EventItem& item);
     void Settle(std::vector<uint64_t> ids);
@@ -53,6 +54,7 @@ private:
 
     mutable std::mutex mutex_;
     int fd_ = -1;
+    std::atomic<bool> open_{false};  // fd_ is, read without the lock
     char* map_ = nullptr;     // the file's first `capacity_` bytes, or none (plain writes)
     int64_t capacity_ = 0;
     int64_t bytes_ = 0;       // the logical end

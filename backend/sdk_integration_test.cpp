@@ -409,7 +409,7 @@ TEST_F(SdkAgainstBackend, LoginFailuresRetryWithinTheBudget) {
     rt->StepFor(35, 0.05f);
     EXPECT_EQ(Logins(), attempts);
     EXPECT_EQ(core->RetryCount(), 0);
-    EXPECT_TRUE(core->IsLoggedIn());  // the old token stays until a new login succeeds
+    EXPECT_FALSE(core->IsLoggedIn());  // the other device's token went with the new session
 }
 
 TEST_F(SdkAgainstBackend, InitAgainKeepsTheSessionUnlessDeviceOrEnvironmentChange) {
@@ -421,8 +421,8 @@ TEST_F(SdkAgainstBackend, InitAgainKeepsTheSessionUnlessDeviceOrEnvironmentChang
     EXPECT_EQ(core->GetAccessToken(), token);
 
     core->Init("second-device");
-    EXPECT_EQ(core->GetAccessToken(), token);  // kept while the new login is under way
-    ASSERT_TRUE(PumpUntil(*rt, [&] { return core->GetAccessToken() != token; }));
+    EXPECT_FALSE(core->IsLoggedIn());  // the previous device's token is no longer used
+    ASSERT_TRUE(PumpUntil(*rt, [&] { return core->IsLoggedIn(); }));
     EXPECT_EQ(Logins(), 2u);
     EXPECT_TRUE(core->IsLoggedIn());
 

@@ -1,8 +1,11 @@
-// Analytics costs: logging an event from the main thread (with and without the queue's journal), the
-// queue under contention, and one background pass posting 100,000 events to the loopback back-end.
+// Analytics costs: logging an event from the main thread (with and without the queue's journal, and
+// against its reference), the queue under contention, and one background pass posting 100,000 events
+// to the loopback back-end.
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <filesystem>
+#include <mutex>
 
 #include "backend/backend_server.h"
 #include "engine/log.h"
@@ -10,6 +13,7 @@
 #include "engine/time.h"
 #include "sdk/analytics/event_background_service.h"
 #include "sdk/analytics/tovi_analytics.h"
+#include "sdk/core/date_time.h"
 #include "sdk/core/domain_helper.h"
 
 namespace {
@@ -21,7 +25,7 @@ constexpr int EVENTS = 100'000;
 void LogEvents(benchmark::State& state, bool journal) {
     engine::Log::SetConsoleEnabled(false);
     engine::Runtime rt;
-    auto& statics = rt.Get<sdk::AnalyticsStatics>();
+    auto& statics = sdk::AnalyticsStatics::Current();
     if (!journal) statics.requestQueue = std::make_shared<sdk::EventQueue>();
     int i = 0;
     for (auto _ : state) {
@@ -37,6 +41,48 @@ void BM_LogEvent_Journal(benchmark::State& state) { LogEvents(state, true); }
 void BM_LogEvent_MemoryOnly(benchmark::State& state) { LogEvents(state, false); }
 BENCHMARK(BM_LogEvent_Journal)->Iterations(EVENTS)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LogEvent_MemoryOnly)->Iterations(EVENTS)->Unit(benchmark::kMicrosecond);
+
+// The pair of the logging goal: the game's logger (journal on, as the game runs it) against building
+// the same event and pushing it on a deque under a mutex. Same arguments, same number of events.
+void BM_Log(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Runtime rt;
+    sdk::AnalyticsStatics::Current().Queue();
+    int i = 0;
+    for (auto _ : state) {
+        sdk::ToviAnalytics::LevelLog(std::to_string(i % 50), sdk::LevelTrackingStatus::win, i, "group", "free", "");
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["journaled"] = sdk::AnalyticsStatics::Current().Queue()->journaled() ? 1 : 0;
+}
+
+void BM_LogReference(benchmark::State& state) {
+    engine::Runtime rt;
+    std::mutex mutex;
+    std::deque<sdk::EventItem> queue;
+    int i = 0;
+    for (auto _ : state) {
+        sdk::EventItem e("level_log");
+        e.parameters.reserve(9);
+        e.parameters.emplace_back("sdkVersion", sdk::ToviAnalytics::GetToviSDKVersion());
+        e.parameters.emplace_back("currentLevel", std::to_string(i % 50));
+        e.parameters.emplace_back("levelStatus", "win");
+        e.parameters.emplace_back("duration", int64_t{i});
+        e.parameters.emplace_back("group", "group");
+        e.parameters.emplace_back("subGroup", "");
+        e.parameters.emplace_back("userType", "free");
+        e.parameters.emplace_back("utcTime", sdk::DateTime::FromUnixMilliseconds(rt.clock().NowMs()).ticks);
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(e));
+        }
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Log)->Iterations(EVENTS)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogReference)->Iterations(EVENTS)->Unit(benchmark::kMicrosecond);
 
 // Producers on several threads against the mutex queue (memory only).
 void BM_Enqueue_Contended(benchmark::State& state) {

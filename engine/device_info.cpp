@@ -4,9 +4,19 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <thread>
 
 namespace isle::engine {
+
+int DeviceInfo::HostUtcOffsetMinutes(int64_t utcMs) {
+    ::tzset();
+    const std::time_t t = static_cast<std::time_t>(utcMs / 1000);
+    std::tm local{};
+    if (!::localtime_r(&t, &local)) return 0;
+    return static_cast<int>(local.tm_gmtoff / 60);
+}
 
 DeviceInfo DeviceInfo::FromHost() {
     DeviceInfo d;
@@ -19,6 +29,15 @@ DeviceInfo DeviceInfo::FromHost() {
         d.operatingSystem = std::string(u.sysname) + " " + u.release;
         d.processorType = u.machine;
         d.deviceName = u.nodename;
+    }
+    d.utcOffsetMinutes = HostUtcOffsetMinutes(static_cast<int64_t>(std::time(nullptr)) * 1000);
+    // The variables in the order the C library consults them for messages.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            d.systemLocale = value;
+            break;
+        }
     }
     return d;
 }

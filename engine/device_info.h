@@ -1,6 +1,7 @@
 // What the device tells about itself; every value is settable (the SDK's login record reads them).
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace isle::engine {
@@ -18,11 +19,14 @@ struct DeviceInfo {
     std::string appVersion = "1.0.0";
     std::string identifier = "com.isle.game";
     std::string localeDisplayName = "English";
-    int utcOffsetMinutes = 0;
+    std::string systemLocale;  // the host's locale name, "en_US.UTF-8"; empty when none is set
+    int utcOffsetMinutes = 0;  // local time minus UTC
     std::string platform = "Android";
 
-    // Fills the values the host can tell (processor count, memory, OS description).
+    // Fills the values the host can tell (processor count, memory, OS description, time zone, locale).
     static DeviceInfo FromHost();
+    // The host time zone's offset from UTC at `utcMs` (Unix milliseconds), in minutes; TZ is read anew.
+    static int HostUtcOffsetMinutes(int64_t utcMs);
 };
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };

@@ -17,6 +17,11 @@ void EnsureCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+int CheckCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& cancelled = *static_cast<const std::function<bool()>*>(user);
+    return cancelled() ? 1 : 0;
+}
+
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
@@ -58,6 +63,11 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result.body);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+        if (request.cancelled) {
+            curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CheckCancelled);
+            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &request.cancelled);
+            curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        }
 
         bool expectGiven = false;
         for (const auto& [name, value] : request.headers) {

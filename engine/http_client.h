@@ -24,6 +24,9 @@ struct HttpRequest {
     std::string body;  // raw bytes, sent as they are when not empty
     int64_t connectTimeoutMs = 10'000;
     int64_t timeoutMs = 30'000;  // the whole transfer, connecting included; 0: no limit
+    // Polled during the transfer (about once a second while nothing moves); true aborts it as a
+    // connection error. Lets a blocking transfer end when its owner shuts down.
+    std::function<bool()> cancelled;
 };
 
 enum class HttpOutcome {

@@ -30,7 +30,7 @@ bool Offline(const AnalyticsContext& ctx) {
 
 // Pages written to spill files leave the journal; a page whose write failed goes back to the queue.
 void SpillPage(AnalyticsContext& ctx, std::vector<QueuedEvent>& page) {
-    if (WriteFileService::WriteFile(ctx.applicationFolder, Items(page), ctx.NowMs())) {
+    if (WriteFileService::WriteFile(ctx.applicationFolder, Items(page), ctx.NowMs(), ctx.spill)) {
         ctx.queue->Settle(page);
     } else {
         ctx.queue->PutBack(std::move(page));
@@ -46,16 +46,6 @@ int64_t AnalyticsContext::NowMs() const { return shared && shared->clock ? share
 int32_t AnalyticsContext::LogBatchSize() const {
     const int32_t size = constants ? constants->LogBatchSize.load() : 10;
     return size > 0 ? size : 10;
-}
-
-std::string AnalyticsContext::InstallChannel() const {
-    std::lock_guard lock(mutex_);
-    return installChannel_;
-}
-
-void AnalyticsContext::SetInstallChannel(std::string channel) {
-    std::lock_guard lock(mutex_);
-    installChannel_ = std::move(channel);
 }
 
 // ---- taking and paging --------------------------------------------------------------------------------
@@ -103,7 +93,8 @@ bool EventBackgroundService::SendEventBatchBackgroundThread(AnalyticsContext& ct
 }
 
 LoginDelivery EventBackgroundService::SendLoginBackGround(AnalyticsContext& ctx, const LoginInfo& loginData) {
-    if (Offline(ctx)) return LoginDelivery::Refused;
+    bool answered = false;
+    std::pair<bool, int64_t> result{false, 0};
     try {
         const RequestContentType type = ctx.shared->requestContentType.load();
         RequestInfo request(ctx.roots->GetLoginUrl(type), "POST");
@@ -114,23 +105,16 @@ LoginDelivery EventBackgroundService::SendLoginBackGround(AnalyticsContext& ctx,
             nlohmann::ordered_json j = loginData;
             request.SetBodyRaw(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
         }
-        // Asked here rather than through the shared sender, which reports a failure on the device with
-        // the same 500 as the server's own.
-        WebRequest web;
-        web.url = request.GetApiUrl();
-        web.method = request.method();
-        web.body = request.bodyRaw();
-        web.timeoutSeconds = std::max<int>(ctx.shared->requestTimeOut.load(), ToviBehaviour::BACKGROUND_TIMEOUT_SECONDS);
-        web.headers = request.BackgroundHeaders("", ctx.shared->packageName);
-        WebResponse res = ctx.shared->webClient->Send(web);
-        if (!res.answered) return LoginDelivery::Refused;
-        // The server's 500 counts as delivered: a record that breaks the server is not sent again.
-        if (res.ok() || res.status == 500) return LoginDelivery::Delivered;
-        return LoginDelivery::Refused;
+        result = ToviBehaviour::SendRequestAsync(ctx.shared, request, {}, false, &answered);
     } catch (const std::exception& e) {
         engine::Log::Warn(CLS, std::string("saved login not posted: ") + e.what());
         return LoginDelivery::DeviceFailure;
     }
+    // The server's own 500 counts as delivered: a record that breaks the server is not sent again.
+    if (result.first || (answered && result.second == 500)) return LoginDelivery::Delivered;
+    // The transport's 500 without an answer is a failure on the device.
+    if (!answered && result.second == 500) return LoginDelivery::DeviceFailure;
+    return LoginDelivery::Refused;
 }
 
 bool EventBackgroundService::SendOrSaveEventQueueToFile(AnalyticsContext& ctx, bool onlySaveFile) {
@@ -165,7 +149,7 @@ bool EventBackgroundService::SaveEventQueueToFileSync(AnalyticsContext& ctx) {
     if (ctx.queue->Count() < 1) return true;
     auto pages = Paginate(TakeBatch(ctx), ctx.LogBatchSize());
     for (auto& page : pages) {
-        if (WriteFileService::WriteFileSync(ctx.applicationFolder, Items(page), ctx.NowMs())) {
+        if (WriteFileService::WriteFileSync(ctx.applicationFolder, Items(page), ctx.NowMs(), ctx.spill)) {
             ctx.queue->Settle(page);
         } else {
             ctx.queue->PutBack(std::move(page));

@@ -25,23 +25,20 @@ struct AnalyticsContext {
     std::shared_ptr<EventQueue> queue;
     const Constants* constants = nullptr;  // of the runtime, which outlives the runner
     DomainRoots* roots = nullptr;
+    SpillState* spill = nullptr;  // of the runtime, like the constants
     std::string applicationFolder;
     int32_t fileLimitDay = 15;
     bool webPlatform = false;
 
     int64_t NowMs() const;
     int32_t LogBatchSize() const;
-    // The core's install channel, refreshed on the main thread before each pass.
-    std::string InstallChannel() const;
-    void SetInstallChannel(std::string channel);
+    // The core's install channel as it is now.
+    std::string InstallChannel() const { return shared->GetInstallChannel(); }
+    void SetInstallChannel(std::string channel) { shared->SetInstallChannel(std::move(channel)); }
 
     // Touched only by passes, which never overlap.
     std::map<std::string, int> loginDeviceFailures;
     ReplayResult lastReplay;
-
-private:
-    mutable std::mutex mutex_;
-    std::string installChannel_;
 };
 
 class EventBackgroundService {

@@ -193,6 +193,16 @@ TEST_F(BackgroundPass, SavedLoginCountsAsDeliveredOnTheServers500Only) {
     const auto last = web->Requests().back();
     EXPECT_EQ(last.url, std::string(ROOT) + "/api/auth/sdk/login");
     EXPECT_EQ(LoginInfo::FromMessagePack(last.body)->deviceId, "d");
+
+    // The shared transport: the bearer token when one is held, and the request line when asked.
+    ctx.shared->logRuntime = true;
+    web->answer = {};
+    engine::LogCapture log;
+    EXPECT_EQ(EventBackgroundService::SendLoginBackGround(ctx, info), LoginDelivery::Delivered);
+    const auto headers = web->Requests().back().headers;
+    EXPECT_NE(std::find(headers.begin(), headers.end(), std::pair<std::string, std::string>("Authorization", "Bearer token")),
+              headers.end());
+    EXPECT_TRUE(log.Contains(std::string(ROOT) + "/api/auth/sdk/login: 200 send "));
 }
 
 TEST(ScheduledTaskRunner, RunsAtOnceThenAfterEachWaitAndSurvivesAFailedPass) {

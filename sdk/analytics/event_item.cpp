@@ -56,6 +56,14 @@ void AppendJsonString(std::string& out, const std::string& s) {
     const size_t n = s.size();
     size_t i = 0;
     while (i < n) {
+        // A run that needs no escape goes in one append.
+        size_t run = i;
+        while (run < n && p[run] >= 0x20 && p[run] < 0x80 && p[run] != '"' && p[run] != '\\') ++run;
+        if (run > i) {
+            out.append(s, i, run - i);
+            i = run;
+            if (i == n) break;
+        }
         const unsigned char c = p[i];
         if (c < 0x80) {
             switch (c) {
@@ -156,11 +164,13 @@ std::string EventItem::ToJsonString() const {
     return Dump(ojson{{"eventName", eventName}, {"parameters", std::move(list)}});
 }
 
-std::string EventItem::ToRecordJson() const {
-    std::string out;
+size_t EventItem::RecordJsonSizeHint() const {
     size_t size = 40 + eventName.size();
     for (const auto& p : parameters) size += 24 + p.name.size() + p.value.size();
-    out.reserve(size);
+    return size;
+}
+
+void EventItem::AppendRecordJson(std::string& out) const {
     out += "{\"eventName\":";
     AppendJsonString(out, eventName);
     out += ",\"parameters\":[";
@@ -173,6 +183,12 @@ std::string EventItem::ToRecordJson() const {
         out += '}';
     }
     out += "]}";
+}
+
+std::string EventItem::ToRecordJson() const {
+    std::string out;
+    out.reserve(RecordJsonSizeHint());
+    AppendRecordJson(out);
     return out;
 }
 

@@ -2,10 +2,12 @@
 #include "sdk/analytics/event_journal.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <map>
 
@@ -28,9 +30,57 @@ bool ParseId(std::string_view s, uint64_t& out) {
     return true;
 }
 
+// The whole "+" lines of `text` that no "-" range settles, by id. Counts what it cannot read.
+std::map<uint64_t, std::string_view> Unsettled(std::string_view text, int64_t& skipped) {
+    std::map<uint64_t, std::string_view> pending;
+    // Zeros past the logical end: the reserved stretch of a journal that was not closed.
+    text = text.substr(0, text.find('\0'));
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        // A line without its line feed was cut by a crash mid-write; nothing it held was settled.
+        if (end == std::string_view::npos) {
+            ++skipped;
+            break;
+        }
+        std::string_view line = text.substr(pos, end + 1 - pos);
+        pos = end + 1;
+        if (line.size() == 1) continue;
+        if (line[0] == '+') {
+            auto tab = line.find('\t');
+            uint64_t id = 0;
+            if (tab == std::string_view::npos || !ParseId(line.substr(1, tab - 1), id)) {
+                ++skipped;
+                continue;
+            }
+            pending[id] = line;
+        } else if (line[0] == '-') {
+            auto dash = line.find('-', 1);
+            uint64_t first = 0, last = 0;
+            if (dash == std::string_view::npos || !ParseId(line.substr(1, dash - 1), first) ||
+                !ParseId(line.substr(dash + 1, line.size() - dash - 2), last) || last < first) {
+                ++skipped;
+                continue;
+            }
+            pending.erase(pending.lower_bound(first), pending.upper_bound(last));
+        } else {
+            ++skipped;
+        }
+    }
+    return pending;
+}
+
+void AppendId(std::string& out, uint64_t id) {
+    char digits[20];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, id);
+    out.append(digits, end);
+}
+
 }  // namespace
 
 EventJournal::~EventJournal() {
+    std::lock_guard lock(mutex_);
+    UnmapLocked();
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -38,51 +88,23 @@ bool EventJournal::Open(const std::filesystem::path& path,
                         std::vector<std::pair<uint64_t, EventItem>>& restored) {
     std::lock_guard lock(mutex_);
     path_ = path;
-    std::map<uint64_t, std::string> pending;
-    if (auto text = engine::ReadFile(path)) {
-        size_t pos = 0;
-        while (pos < text->size()) {
-            size_t end = text->find('\n', pos);
-            // A line without its line feed was cut by a crash mid-write; nothing it held was settled.
-            if (end == std::string::npos) {
-                ++skipped_;
-                break;
-            }
-            std::string_view line(text->data() + pos, end - pos);
-            pos = end + 1;
-            if (line.empty()) continue;
-            if (line[0] == '+') {
-                auto tab = line.find('\t');
-                uint64_t id = 0;
-                if (tab == std::string_view::npos || !ParseId(line.substr(1, tab - 1), id)) {
-                    ++skipped_;
-                    continue;
-                }
-                pending[id] = std::string(line.substr(tab + 1));
-            } else if (line[0] == '-') {
-                auto dash = line.find('-', 1);
-                uint64_t first = 0, last = 0;
-                if (dash == std::string_view::npos || !ParseId(line.substr(1, dash - 1), first) ||
-                    !ParseId(line.substr(dash + 1), last) || last < first) {
-                    ++skipped_;
-                    continue;
-                }
-                pending.erase(pending.lower_bound(first), pending.upper_bound(last));
-            } else {
-                ++skipped_;
-            }
-        }
-    }
     std::string compacted;
-    uint64_t next = 1;
-    for (auto& [id, json] : pending) {
-        try {
-            auto item = EventItem::FromRecordJson(json);
-            if (!item) continue;
-            compacted += "+" + std::to_string(next) + "\t" + item->ToRecordJson() + "\n";
-            restored.emplace_back(next++, std::move(*item));
-        } catch (const std::exception& e) {
-            ++skipped_;
+    if (auto text = engine::ReadFile(path)) {
+        uint64_t next = 1;
+        for (const auto& [id, line] : Unsettled(*text, skipped_)) {
+            const auto tab = line.find('\t');
+            try {
+                auto item = EventItem::FromRecordJson(std::string(line.substr(tab + 1, line.size() - tab - 2)));
+                if (!item) continue;
+                compacted += '+';
+                AppendId(compacted, next);
+                compacted += '\t';
+                item->AppendRecordJson(compacted);
+                compacted += '\n';
+                restored.emplace_back(next++, std::move(*item));
+            } catch (const std::exception&) {
+                ++skipped_;
+            }
         }
     }
     if (skipped_ > 0) {
@@ -95,21 +117,67 @@ bool EventJournal::Open(const std::filesystem::path& path,
         engine::Log::Error(CLS, "cannot rewrite the journal " + path.string() + "; events are kept in memory only");
         return false;
     }
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    bytes_ = static_cast<int64_t>(compacted.size());
+    outstanding_ = static_cast<int64_t>(restored.size());
+    return ReopenLocked();
+}
+
+bool EventJournal::ReopenLocked() {
+    UnmapLocked();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    open_ = fd_ >= 0;
     if (fd_ < 0) {
-        engine::Log::Error(CLS, "cannot open the journal " + path.string() + ": " + std::strerror(errno));
+        engine::Log::Error(CLS, "cannot open the journal " + path_.string() + ": " + std::strerror(errno));
         return false;
     }
-    outstanding_ = static_cast<int64_t>(restored.size());
-    bytes_ = static_cast<int64_t>(compacted.size());
+    unmappable_ = !ReserveLocked(bytes_ + MAP_CHUNK);
     return true;
 }
 
-void EventJournal::WriteLocked(const std::string& text) {
+bool EventJournal::ReserveLocked(int64_t size) {
+    const int64_t capacity = (size + MAP_CHUNK - 1) / MAP_CHUNK * MAP_CHUNK;
+    UnmapLocked();
+    // The blocks first: a mapped page without its block would fault when the disk is full.
+    if (::posix_fallocate(fd_, 0, capacity) != 0) return false;
+    void* map = ::mmap(nullptr, static_cast<size_t>(capacity), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (map == MAP_FAILED) {
+        ::ftruncate(fd_, bytes_);
+        return false;
+    }
+    map_ = static_cast<char*>(map);
+    capacity_ = capacity;
+    return true;
+}
+
+void EventJournal::UnmapLocked() {
+    if (!map_) return;
+    ::munmap(map_, static_cast<size_t>(capacity_));
+    map_ = nullptr;
+    capacity_ = 0;
+    // The reserved stretch goes: a closed journal ends where its records end.
+    if (fd_ >= 0 && ::ftruncate(fd_, bytes_) != 0 && !failedOnce_) {
+        engine::Log::Error(CLS, std::string("cannot trim the journal: ") + std::strerror(errno));
+        failedOnce_ = true;
+    }
+}
+
+void EventJournal::WriteLocked(std::string_view text) {
     if (fd_ < 0) return;
+    const auto size = static_cast<int64_t>(text.size());
+    if (bytes_ + size > capacity_ && !unmappable_ && !ReserveLocked(bytes_ + size + MAP_CHUNK)) {
+        engine::Log::Warn(CLS, "cannot map the journal " + path_.string() + "; writing it record by record");
+        unmappable_ = true;
+    }
+    if (map_ && bytes_ + size <= capacity_) {
+        std::memcpy(map_ + bytes_, text.data(), text.size());
+        bytes_ += size;
+        return;
+    }
+    // Without a mapping (no room reserved, or no mmap): plain writes at the logical end.
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+        ssize_t n = ::pwrite(fd_, text.data() + done, text.size() - done, bytes_ + static_cast<int64_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             if (!failedOnce_) {
@@ -120,13 +188,19 @@ void EventJournal::WriteLocked(const std::string& text) {
         }
         done += static_cast<size_t>(n);
     }
-    bytes_ += static_cast<int64_t>(text.size());
+    bytes_ += size;
 }
 
 void EventJournal::Append(uint64_t id, const EventItem& item) {
-    std::string line = "+" + std::to_string(id) + "\t" + item.ToRecordJson() + "\n";
+    if (!open_) return;  // memory only: no line to build
+    std::string line;
+    line.reserve(item.RecordJsonSizeHint() + 24);
+    line += '+';
+    AppendId(line, id);
+    line += '\t';
+    item.AppendRecordJson(line);
+    line += '\n';
     std::lock_guard lock(mutex_);
-    if (fd_ < 0) return;
     WriteLocked(line);
     ++outstanding_;
 }
@@ -140,22 +214,49 @@ void EventJournal::Settle(std::vector<uint64_t> ids) {
     while (i < ids.size()) {
         size_t j = i;
         while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
-        text += "-" + std::to_string(ids[i]) + "-" + std::to_string(ids[j]) + "\n";
+        text += '-';
+        AppendId(text, ids[i]);
+        text += '-';
+        AppendId(text, ids[j]);
+        text += '\n';
         i = j + 1;
     }
     std::lock_guard lock(mutex_);
     if (fd_ < 0) return;
     WriteLocked(text);
     outstanding_ = std::max<int64_t>(0, outstanding_ - static_cast<int64_t>(ids.size()));
-    if (outstanding_ == 0 && bytes_ > COMPACT_BYTES) {
-        // Nothing is unsettled: the whole file can go. Appends go on from the new end.
-        if (::ftruncate(fd_, 0) == 0) bytes_ = 0;
+    if (bytes_ > compactAt_) CompactLocked();
+}
+
+void EventJournal::CompactLocked() {
+    std::string current;
+    if (map_) {
+        current.assign(map_, static_cast<size_t>(bytes_));
+    } else if (auto text = engine::ReadFile(path_)) {
+        current = std::move(*text);
     }
+    int64_t unreadable = 0;
+    std::string text;
+    for (const auto& [id, line] : Unsettled(current, unreadable)) text += line;
+    // Whole before it replaces the old file; appends go on in the new one.
+    if (!engine::WriteFileAtomic(path_, text)) {
+        engine::Log::Error(CLS, "cannot compact the journal " + path_.string() + "; it keeps growing");
+        compactAt_ = bytes_ * 2;
+        return;
+    }
+    bytes_ = static_cast<int64_t>(text.size());
+    compactAt_ = std::max(COMPACT_BYTES, bytes_ * 2);
+    ReopenLocked();
 }
 
 int64_t EventJournal::outstanding() const {
     std::lock_guard lock(mutex_);
     return outstanding_;
+}
+
+int64_t EventJournal::bytes() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
 }
 
 }  // namespace isle::sdk

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <set>
@@ -54,6 +55,49 @@ TEST_F(EventQueueJournal, UnsettledEventsSurviveTheProcess) {
     auto last = again.Take();
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0].id, 6u);
+}
+
+// A server slow to confirm: events are settled only well after they were queued, so some are always
+// outstanding. The journal is rewritten with those, not left to grow.
+TEST_F(EventQueueJournal, SteadyLoggingWithEventsOutstandingStaysUnderTheLimit) {
+    constexpr int EVENTS = 30'000, IN_FLIGHT = 400;
+    std::vector<QueuedEvent> unconfirmed;
+    int64_t largest = 0;
+    {
+        EventQueue q(path);
+        for (int i = 0; i < EVENTS; ++i) {
+            q.Enqueue(Ev(i));
+            if (i % 50 != 49) continue;
+            for (auto& e : q.Take()) unconfirmed.push_back(std::move(e));
+            const size_t confirm = unconfirmed.size() > IN_FLIGHT ? unconfirmed.size() - IN_FLIGHT : 0;
+            q.Settle({unconfirmed.begin(), unconfirmed.begin() + static_cast<std::ptrdiff_t>(confirm)});
+            unconfirmed.erase(unconfirmed.begin(), unconfirmed.begin() + static_cast<std::ptrdiff_t>(confirm));
+            largest = std::max<int64_t>(largest, static_cast<int64_t>(std::filesystem::file_size(path)));
+        }
+        EXPECT_EQ(q.unsettled(), IN_FLIGHT);
+    }
+    EXPECT_GT(largest, EventJournal::COMPACT_BYTES / 2);  // it did grow past a rewrite or two
+    EXPECT_LE(largest, EventJournal::COMPACT_BYTES + 2 * EventJournal::MAP_CHUNK);  // with its reserved stretch
+    EventQueue reopened(path);
+    std::vector<std::string> expected;
+    for (int i = EVENTS - IN_FLIGHT; i < EVENTS; ++i) expected.push_back(std::to_string(i));
+    EXPECT_EQ(Seqs(reopened.Take()), expected);
+}
+
+// A process killed while it logs leaves the file as the kernel holds it: the records, then the zeros of
+// the stretch reserved for the next ones.
+TEST_F(EventQueueJournal, TheFileOfAKilledProcessReadsBack) {
+    const auto copy = dir / "killed.journal";
+    {
+        EventQueue q(path);
+        for (int i = 0; i < 3; ++i) q.Enqueue(Ev(i));
+        auto taken = q.Take();
+        q.Settle({taken[0]});
+        std::filesystem::copy_file(path, copy);
+    }
+    EXPECT_GT(std::filesystem::file_size(copy), std::filesystem::file_size(path));
+    EventQueue reopened(copy);
+    EXPECT_EQ(Seqs(reopened.Take()), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_F(EventQueueJournal, TornOrDamagedLinesAreSkipped) {

@@ -10,14 +10,9 @@
 #include "engine/text_format.h"
 #include "sdk/analytics/spill_file.h"
 #include "sdk/core/constants.h"
+#include "sdk/core/utils.h"
 
 namespace isle::sdk {
-namespace {
-
-bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
-
-}  // namespace
-
 std::string SaveLoginService::FileName(int64_t utcMs) {
     return engine::TextFormat::FormatUtc(utcMs, NAME_PATTERN) + spill::EXTENSION;
 }
@@ -49,6 +44,18 @@ bool SaveLoginService::WriteFileSync(const std::string& applicationFolder, const
     }
 }
 
+int SaveLoginService::RecoverTemporaryFiles(const std::string& applicationFolder) {
+    // A record is not kept anywhere else: a whole one gets the day's name it was meant for.
+    return spill::RecoverTemporaryFiles(std::filesystem::path(applicationFolder) / Constants::LOGIN_FOLDER,
+                                        [](const std::string& text) {
+                                            try {
+                                                return nlohmann::json::parse(text).get<LoginInfo>().IsValid();
+                                            } catch (const std::exception&) {
+                                                return false;
+                                            }
+                                        });
+}
+
 bool ReadLoginService::ReadFile(const std::string& applicationFolder, const Sender& sender, int64_t utcNowMs,
                                 std::map<std::string, int>& deviceFailures, bool webPlatform) {
     if (webPlatform) return false;
@@ -63,7 +70,7 @@ bool ReadLoginService::ReadFile(const std::string& applicationFolder, const Send
             }
             auto text = engine::ReadFile(file);
             if (!text) throw std::runtime_error("cannot read " + file.string());
-            if (IsBlank(*text)) continue;
+            if (Utils::IsBlank(*text)) continue;
             LoginInfo record;
             try {
                 record = nlohmann::json::parse(*text).get<LoginInfo>();

@@ -21,6 +21,8 @@ public:
                                bool webPlatform = false) {
         return WriteFileSync(applicationFolder, loginInfo, utcNowMs, webPlatform);
     }
+    // At start: a whole record a crash left under its temporary name gets its day's name.
+    static int RecoverTemporaryFiles(const std::string& applicationFolder);
 };
 
 // How a posted record fared.

@@ -6,14 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace isle::sdk::spill {
 namespace {
 
-std::atomic<uint64_t> g_tempCounter{0};
+constexpr int MAX_TEMP_ATTEMPTS = 1000;
 
 // Renames without replacing; EEXIST when the target is there.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -39,9 +40,19 @@ std::optional<std::filesystem::path> WriteNew(const std::filesystem::path& folde
         error = "cannot create " + folder.string() + ": " + ec.message();
         return std::nullopt;
     }
-    const std::filesystem::path temp =
-        folder / ("." + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter.fetch_add(1)) + TEMP_SUFFIX);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const auto first = nameFor(0);
+    if (!first) {
+        error = "no file name in " + folder.string();
+        return std::nullopt;
+    }
+    // The temporary name carries the intended one, so a start after a crash knows what it was.
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int k = 0; k < MAX_TEMP_ATTEMPTS && fd < 0; ++k) {
+        temp = folder / ("." + *first + "." + std::to_string(::getpid()) + "." + std::to_string(k) + TEMP_SUFFIX);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         error = "cannot create " + temp.string() + ": " + std::strerror(errno);
         return std::nullopt;
@@ -87,6 +98,45 @@ std::optional<std::filesystem::path> WriteNew(const std::filesystem::path& folde
     ::unlink(temp.c_str());
     error = "no free file name in " + folder.string();
     return std::nullopt;
+}
+
+std::optional<std::string> IntendedName(const std::filesystem::path& temp) {
+    std::string name = temp.filename().string();
+    const std::string suffix = TEMP_SUFFIX;
+    if (name.size() < 2 || name[0] != '.' || !name.ends_with(suffix)) return std::nullopt;
+    name = name.substr(1, name.size() - 1 - suffix.size());  // "<intended>.<pid>.<k>"
+    for (int part = 0; part < 2; ++part) {
+        auto dot = name.rfind('.');
+        if (dot == std::string::npos) return std::nullopt;
+        name.resize(dot);
+    }
+    if (!name.ends_with(EXTENSION) || name.find('/') != std::string::npos) return std::nullopt;
+    return name;
+}
+
+int RecoverTemporaryFiles(const std::filesystem::path& folder,
+                          const std::function<bool(const std::string& text)>& isComplete) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return 0;
+    int recovered = 0;
+    std::vector<std::filesystem::path> temps;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == TEMP_SUFFIX) temps.push_back(entry.path());
+    }
+    for (const auto& temp : temps) {
+        const auto intended = IntendedName(temp);
+        std::string text;
+        if (intended && isComplete) {
+            std::ifstream in(temp, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (intended && isComplete && isComplete(text) && RenameNoReplace(temp, folder / *intended) == 0) {
+            ++recovered;
+            continue;
+        }
+        std::filesystem::remove(temp, ec);
+    }
+    return recovered;
 }
 
 std::vector<std::filesystem::path> List(const std::filesystem::path& folder) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace isle::sdk::spill {
 
@@ -20,6 +21,14 @@ std::optional<std::filesystem::path> WriteNew(const std::filesystem::path& folde
                                               const std::function<std::optional<std::string>(int)>& nameFor,
                                               std::string& error, bool keepExisting = false,
                                               bool* existed = nullptr);
+
+// What a crash left of writes: each temporary file is renamed to the name it was meant for when
+// `isComplete` accepts its text and that name is free, and removed otherwise. Gives the count renamed.
+// Only while nothing else of this runtime writes to the folder (at start).
+int RecoverTemporaryFiles(const std::filesystem::path& folder,
+                          const std::function<bool(const std::string& text)>& isComplete);
+// The name a temporary file of WriteNew was meant for, or none.
+std::optional<std::string> IntendedName(const std::filesystem::path& temp);
 
 // The files of a folder named "*.jsonl", by name.
 std::vector<std::filesystem::path> List(const std::filesystem::path& folder);

@@ -171,5 +171,27 @@ TEST_F(SpillFiles, LoginReplayKeepsRefusedFilesAndSetsAsideDeviceFailures) {
     EXPECT_EQ(Files(Logins()).size(), 2u);
 }
 
+// What a crash between writing and naming a file leaves: a whole saved login gets the day's name it
+// was meant for; every other leftover goes (an event page's events are still in the queue's journal).
+TEST_F(SpillFiles, LeftoversOfACrashAreRecoveredWhenWholeOrRemoved) {
+    nlohmann::ordered_json whole = Record("crashed");
+    const std::string text = whole.dump();
+    Put(Logins() / ".2024-03-05.jsonl.4242.0.tmp", text);
+    Put(Logins() / ".2024-03-06.jsonl.4242.0.tmp", text.substr(0, text.size() / 2));
+    Put(Logins() / "2024-03-07.jsonl", Record("kept").ToMessagePack());
+    Put(Logins() / ".2024-03-07.jsonl.4242.1.tmp", text);  // its name is taken meanwhile
+    Put(Logins() / ".4242_3.tmp", text);                    // a name that tells no day
+    Put(Events() / ".20240101_000000_000.jsonl.4242.0.tmp", Page(0, 1)[0].ToRecordJson() + "\n");
+
+    EXPECT_EQ(SaveLoginService::RecoverTemporaryFiles(root.string()), 1);
+    EXPECT_EQ(WriteFileService::RecoverTemporaryFiles(root.string()), 0);
+    EXPECT_EQ(Files(Logins()), (std::vector<std::string>{"2024-03-05.jsonl", "2024-03-07.jsonl"}));
+    EXPECT_EQ(*engine::ReadFile(Logins() / "2024-03-05.jsonl"), text);
+    EXPECT_EQ(*engine::ReadFile(Logins() / "2024-03-07.jsonl"), Record("kept").ToMessagePack());
+    EXPECT_TRUE(Files(Events()).empty());
+    for (const auto& entry : fs::directory_iterator(Logins())) EXPECT_NE(entry.path().extension(), ".tmp");
+    for (const auto& entry : fs::directory_iterator(Events())) EXPECT_NE(entry.path().extension(), ".tmp");
+}
+
 }  // namespace
 }  // namespace isle::sdk

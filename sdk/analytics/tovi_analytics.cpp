@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -18,16 +17,10 @@ namespace {
 
 constexpr const char* CLS = "ToviAnalytics";
 
-bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
-
 template <class E>
 std::string Digits(E v) {
     return std::to_string(static_cast<int32_t>(v));
 }
-
-// The queue of the last runtime that made one, for loggers on threads without a runtime.
-std::mutex g_processQueueMutex;
-std::weak_ptr<EventQueue> g_processQueue;
 
 int64_t DeviceUtcTicks() {
     auto* rt = engine::Runtime::TryCurrent();
@@ -83,16 +76,16 @@ std::string ToString(AdPlatform v) {
 
 // ---- statics ------------------------------------------------------------------------------------------
 
-AnalyticsStatics& AnalyticsStatics::Current() { return engine::Runtime::Current().Get<AnalyticsStatics>(); }
+AnalyticsStatics& AnalyticsStatics::Current() {
+    auto& statics = ToviStatics::Current();
+    if (!statics.analytics) statics.analytics = std::make_shared<AnalyticsStatics>();
+    return *statics.analytics;
+}
 
 const std::shared_ptr<EventQueue>& AnalyticsStatics::Queue() {
     if (!requestQueue) {
         auto& rt = engine::Runtime::Current();
         requestQueue = std::make_shared<EventQueue>(rt.files().root() / JOURNAL_FILE);
-        {
-            std::lock_guard lock(g_processQueueMutex);
-            g_processQueue = requestQueue;
-        }
         if (requestQueue->restoredCount() > 0) {
             engine::Log::Info("EventQueue", "restored " + std::to_string(requestQueue->restoredCount()) +
                                                 " unsent events from the journal");
@@ -102,56 +95,51 @@ const std::shared_ptr<EventQueue>& AnalyticsStatics::Queue() {
 }
 
 AnalyticsContext& AnalyticsStatics::Context(ToviBehaviour& core) {
-    if (!context) {
+    // A pass works for the live core: a decoy's context (no token, no folder) is never reused.
+    if (!context || context->shared != core.GetSharedState()) {
         auto& rt = engine::Runtime::Current();
+        auto& statics = ToviStatics::Current();
         auto ctx = std::make_shared<AnalyticsContext>();
         ctx->shared = core.GetSharedState();
         ctx->queue = Queue();
-        ctx->constants = &ToviStatics::Current().constants;
-        ctx->roots = &DomainHelper::Current();
+        ctx->constants = &statics.constants;
+        ctx->roots = &statics.roots;
+        ctx->spill = &statics.spill;
         ctx->applicationFolder = core.GetApplicationFolder();
-        ctx->webPlatform = rt.device().platform == "WebGL";
+        ctx->webPlatform = Utils::IsWebPlatform(rt.device());
         context = std::move(ctx);
     }
-    context->SetInstallChannel(core.GetInstallChannel());
+    core.GetInstallChannel();  // the stored channel reaches the shared state before a page is made
     return *context;
 }
 
 void AddLogRequestToQueue(EventItem eventItem) {
     if (auto* rt = engine::Runtime::TryCurrent()) {
-        rt->Get<AnalyticsStatics>().Queue()->Enqueue(std::move(eventItem));
+        AnalyticsStatics::Current().Queue()->Enqueue(std::move(eventItem));
         return;
     }
-    std::shared_ptr<EventQueue> queue;
-    {
-        std::lock_guard lock(g_processQueueMutex);
-        queue = g_processQueue.lock();
-    }
-    if (!queue) {
-        engine::Log::Error(CLS, "no analytics queue yet; event dropped: " + eventItem.eventName);
-        return;
-    }
-    queue->Enqueue(std::move(eventItem));
+    // Each runtime keeps its own queue; a thread outside every runtime cannot tell which one is meant.
+    engine::Log::Error(CLS, "no runtime on this thread; event not queued: " + eventItem.eventName);
 }
 
 // ---- loggers ------------------------------------------------------------------------------------------
 
 std::string ToviAnalytics::GetToviSDKVersion() { return TOVI_SDK_VERSION; }
 
-void ToviAnalytics::LogEvent(const std::string& eventName, const std::vector<Parameter>& parameters) {
-    if (IsBlank(eventName)) {
+void ToviAnalytics::LogEvent(const std::string& eventName, std::vector<Parameter> parameters) {
+    if (Utils::IsBlank(eventName)) {
         engine::Log::Error(CLS, "eventName is null or empty!!");
         return;
     }
     EventItem item(eventName);
     item.parameters.reserve(parameters.size() + 3);
     item.AddParameter(Parameter("sdkVersion", GetToviSDKVersion()));
-    for (const auto& p : parameters) {
+    for (auto& p : parameters) {
         if (p.name.empty()) {
             engine::Log::Error(CLS, "Parameter name is null or empty!!");
             continue;
         }
-        item.AddParameter(p);
+        item.AddParameter(std::move(p));
     }
     auto* core = ToviBehaviour::GetInstance();
     const int64_t ticks = core ? core->GetServerUtcTime().ticks : DeviceUtcTicks();
@@ -214,7 +202,7 @@ void ToviAnalytics::LevelLogForMiniGame(const std::string& miniGameName, const s
 void ToviAnalytics::TaskQuestLog(const std::string& targetLevel, const std::string& taskName, int taskPriority,
                                  TaskQuestStatus status, int duration, const std::string& group,
                                  const std::string& userType, const std::string& subGroup) {
-    if (IsBlank(taskName)) {
+    if (Utils::IsBlank(taskName)) {
         engine::Log::Error(CLS, "taskName is null or empty!!");
         return;
     }
@@ -231,7 +219,7 @@ void ToviAnalytics::TaskQuestLog(const std::string& targetLevel, const std::stri
 void ToviAnalytics::TaskQuestLog(const std::string& targetLevel, const std::string& taskName, int taskPriority,
                                  TaskQuestStatus status, const std::string& group, const std::string& userType,
                                  const std::string& subGroup) {
-    if (IsBlank(taskName)) {
+    if (Utils::IsBlank(taskName)) {
         engine::Log::Error(CLS, "taskName is null or empty!!");
         return;
     }
@@ -328,7 +316,7 @@ void ToviAnalytics::CounterLog(const std::vector<CounterItem>& counters, const s
                                   {"userType", userType},
                                   {"mainLevel", mainLevel}};
     for (const auto& [name, sum] : sums) params.emplace_back(name, sum);
-    LogEvent("counter_log", params);
+    LogEvent("counter_log", std::move(params));
 }
 
 void ToviAnalytics::NotificationLocalClickLog(const std::string& channelId, const std::string& notificationId,

@@ -70,8 +70,8 @@ private:
     std::atomic<uint64_t> next_{0};
 };
 
-// Per-runtime state of the analytics: the queue (made on first use, with its journal in the data
-// folder), the pass context and the hooks.
+// The analytics' part of the SDK's per-runtime state (ToviStatics::analytics): the queue (made on first
+// use, with its journal in the data folder), the pass context of the live core and the hooks.
 struct AnalyticsStatics {
     static constexpr const char* JOURNAL_FILE = "EventQueue.journal";
 
@@ -83,19 +83,19 @@ struct AnalyticsStatics {
 
     static AnalyticsStatics& Current();
     const std::shared_ptr<EventQueue>& Queue();
-    // Made on the main thread from the core's fields; the install channel is copied now.
+    // Made on the main thread from the core's fields, anew when another core has become the live one.
     AnalyticsContext& Context(ToviBehaviour& core);
 };
 
-// ToviBehaviour.AddLogRequestToQueue: the queue of the calling thread's runtime; on a thread without
-// one, the queue of the runtime that made the last one.
+// ToviBehaviour.AddLogRequestToQueue: the queue of the calling thread's runtime (refused with an error
+// line on a thread that runs none).
 void AddLogRequestToQueue(EventItem eventItem);
 
 class ToviAnalytics {
 public:
     static constexpr const char* SESSION_TIME_PATH = "/api/analytic/log/sessiontime?duration={0}&isFirstSessionTime={1}";
 
-    static void LogEvent(const std::string& eventName, const std::vector<Parameter>& parameters);
+    static void LogEvent(const std::string& eventName, std::vector<Parameter> parameters);
     static std::string GetToviSDKVersion();
 
     static void LevelLog(const std::string& currentLevel, LevelTrackingStatus levelStatus, int duration,

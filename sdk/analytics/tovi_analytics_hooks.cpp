@@ -1,6 +1,7 @@
 // The analytics behind the core's hooks.
 #include "sdk/analytics/tovi_analytics_hooks.h"
 
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "sdk/analytics/event_background_service.h"
 #include "sdk/analytics/save_login_service.h"
@@ -8,15 +9,12 @@
 #include "sdk/analytics/tovi_analytics.h"
 #include "sdk/analytics/tovi_duration.h"
 #include "sdk/analytics/tovi_play_time.h"
+#include "sdk/analytics/write_file_service.h"
 #include "sdk/core/tovi_behaviour.h"
+#include "sdk/core/utils.h"
 
 namespace isle::sdk {
 namespace {
-
-bool IsWebPlatform() {
-    auto* rt = engine::Runtime::TryCurrent();
-    return rt && rt->device().platform == "WebGL";
-}
 
 // A hook already set (a test's fake, the game's own) stays.
 template <class F, class G>
@@ -36,12 +34,12 @@ void ToviAnalyticsHooks::Install(ToviHooks& hooks) {
     Fill(hooks.TimePlayRealTimeLog, [](float seconds) { ToviAnalytics::TimePlayRealTimeLog(seconds); });
     Fill(hooks.SaveEventQueueToFileSync, [] {
         auto* core = ToviBehaviour::GetInstance();
-        if (!core || IsWebPlatform()) return;
+        if (!core || Utils::IsWebPlatform()) return;
         EventBackgroundService::SaveEventQueueToFileSync(AnalyticsStatics::Current().Context(*core));
     });
     Fill(hooks.WriteFileSync, [](const std::string& folder, const LoginInfo& record) {
         auto& rt = engine::Runtime::Current();
-        SaveLoginService::WriteFileSync(folder, record, rt.clock().NowMs(), IsWebPlatform());
+        SaveLoginService::WriteFileSync(folder, record, rt.clock().NowMs(), Utils::IsWebPlatform());
     });
     Fill(hooks.LoadTrackers, [] {
         ToviTotalTimePlay::GetInstance().OnLoadGame();
@@ -72,6 +70,7 @@ void ToviAnalyticsHooks::Install(ToviHooks& hooks) {
         ToviTotalTimePlay::GetInstance().OnQuit();
         SingleDurationWatcher::GetInstance().OnQuit();
     });
+    Fill(hooks.GetTotalTimePlay, [] { return ToviTotalTimePlay::GetTotalTimePlay(); });
     Fill(hooks.SessionTimeRestart, [] { ToviSessionTime::Restart(); });
     Fill(hooks.AdPauseMark, [](bool adOpen) {
         if (adOpen) {
@@ -82,27 +81,23 @@ void ToviAnalyticsHooks::Install(ToviHooks& hooks) {
             ToviSessionTime::GetInstance().MarkResume();
         }
     });
+    Fill(hooks.RecoverSpillFiles, [](const std::string& folder) {
+        WriteFileService::RecoverTemporaryFiles(folder);
+        const int logins = SaveLoginService::RecoverTemporaryFiles(folder);
+        if (logins > 0) {
+            engine::Log::Info("ToviAnalytics", "recovered " + std::to_string(logins) + " saved logins");
+        }
+    });
     Fill(hooks.CreateBackgroundRunner, [](ToviBehaviour& core,
                                       int intervalMs) -> std::unique_ptr<IBackgroundTaskRunner> {
-        if (IsWebPlatform()) return nullptr;
-        auto& rt = engine::Runtime::Current();
+        if (Utils::IsWebPlatform()) return nullptr;
         AnalyticsStatics::Current().Context(core);
         std::shared_ptr<AnalyticsContext> ctx = AnalyticsStatics::Current().context;
-        std::weak_ptr<AnalyticsContext> weakCtx = ctx;
-        auto* mainThread = &rt.mainThread();
         auto shared = core.GetSharedState();
         auto runner = std::make_unique<ScheduledTaskRunnerService>(
             intervalMs, nullptr, [shared] { return shared->backgroundIntervalMax.load(); });
         auto* self = runner.get();
-        runner->SetWork([ctx, weakCtx, mainThread, self] {
-            // The channel is the core's, read on the main thread; this pass uses the last copy.
-            mainThread->Post([weakCtx] {
-                auto c = weakCtx.lock();
-                auto* core = ToviBehaviour::GetInstance();
-                if (c && core) c->SetInstallChannel(core->GetInstallChannel());
-            });
-            EventBackgroundService::DoWorkBackground(*ctx, self);
-        });
+        runner->SetWork([ctx, self] { EventBackgroundService::DoWorkBackground(*ctx, self); });
         return runner;
     });
 }

@@ -179,12 +179,13 @@ TEST_F(Loggers, HooksSeeTheStepBeforeItIsQueued) {
     EXPECT_EQ(seen, (std::vector<std::string>{"2:quit:0", "2:banner"}));
 }
 
-TEST_F(Loggers, AnyThreadMayLog) {
+// Each runtime keeps its own queue, so a thread that runs none has nowhere to put an event.
+TEST_F(Loggers, AThreadOutsideEveryRuntimeIsRefusedWithALogLine) {
+    engine::LogCapture log;
     std::thread worker([] { ToviAnalytics::LogEvent("from_worker", {{"a", "1"}}); });
     worker.join();
-    EventItem e = One();
-    EXPECT_EQ(e.eventName, "from_worker");
-    EXPECT_EQ(Keys(e), (std::vector<std::string>{"sdkVersion", "a", "utcTime"}));
+    EXPECT_TRUE(log.Contains("no runtime on this thread; event not queued: from_worker"));
+    EXPECT_TRUE(sdk.Taken().empty());
 }
 
 TEST_F(Loggers, ReservedReportsDoNothing) {

@@ -62,7 +62,7 @@ TEST_F(PlayTime, AnAnnouncedAdPauseCountsForBothTrackers) {
     sdk.core->OnApplicationResume();
     sdk.Play(10);
     EXPECT_EQ(ToviTotalTimePlay::GetTotalTimePlay(), 60);
-    EXPECT_EQ(ToviTotalTimePlay::GetTotalTimePlay(), 60);  // same second, same value
+    EXPECT_EQ(sdk.core->GetTotalTimePlay(), 60);  // the core's read, in the same second: the same value
     sdk.rt.Pause(true);
     Settle(sdk, 2);
     EXPECT_EQ(Reports(sdk), (std::vector<std::string>{"duration=30&isFirstSessionTime=False",

@@ -3,28 +3,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include "engine/log.h"
 #include "engine/text_format.h"
 #include "sdk/analytics/spill_file.h"
 #include "sdk/core/constants.h"
+#include "sdk/core/tovi_statics.h"
+#include "sdk/core/utils.h"
 
 namespace isle::sdk {
 namespace {
 
 constexpr int64_t MS_PER_DAY = 86'400'000;
 constexpr int MAX_NAME_ATTEMPTS = 100'000;
-
-std::mutex g_pathMutex;
-std::string g_currentFilePath;
-
-void SetCurrentFilePath(std::string path) {
-    std::lock_guard lock(g_pathMutex);
-    g_currentFilePath = std::move(path);
-}
-
-bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
 
 }  // namespace
 
@@ -33,12 +24,18 @@ std::string WriteFileService::FileName(int64_t utcMs) {
 }
 
 std::string WriteFileService::GetCurrentFilePath() {
-    std::lock_guard lock(g_pathMutex);
-    return g_currentFilePath;
+    auto* statics = ToviStatics::TryCurrent();
+    return statics ? statics->spill.GetCurrentFilePath() : std::string();
+}
+
+int WriteFileService::RecoverTemporaryFiles(const std::string& applicationFolder) {
+    // Removed unread: a page is settled in the queue's journal only after its file has its name, so
+    // the events of a write cut short are still in the journal and come back from there.
+    return spill::RecoverTemporaryFiles(std::filesystem::path(applicationFolder) / Constants::EVENT_FOLDER, {});
 }
 
 bool WriteFileService::WriteFileSync(const std::string& applicationFolder, const std::vector<EventItem>& items,
-                                     int64_t utcNowMs) {
+                                     int64_t utcNowMs, SpillState* spillState) {
     if (items.empty()) return false;
     const std::filesystem::path folder = std::filesystem::path(applicationFolder) / Constants::EVENT_FOLDER;
     std::string text;
@@ -46,7 +43,7 @@ bool WriteFileService::WriteFileSync(const std::string& applicationFolder, const
         text += item.ToRecordJson();
         text += '\n';
     }
-    SetCurrentFilePath((folder / FileName(utcNowMs)).string());
+    if (spillState) spillState->SetCurrentFilePath((folder / FileName(utcNowMs)).string());
     std::string error;
     auto written = spill::WriteNew(folder, text, [&](int attempt) -> std::optional<std::string> {
         if (attempt >= MAX_NAME_ATTEMPTS) return std::nullopt;
@@ -56,7 +53,7 @@ bool WriteFileService::WriteFileSync(const std::string& applicationFolder, const
         engine::Log::Error("WriteFileService", "Write file error: " + error);
         return false;
     }
-    SetCurrentFilePath("");
+    if (spillState) spillState->SetCurrentFilePath("");
     return true;
 }
 
@@ -93,7 +90,7 @@ ReplayResult ReadFileService::ReadFiles(const std::string& applicationFolder, co
             std::vector<EventItem> page;
             std::string line;
             while (std::getline(in, line)) {
-                if (IsBlank(line)) continue;
+                if (Utils::IsBlank(line)) continue;
                 try {
                     auto item = EventItem::FromRecordJson(line);
                     if (!item) {

@@ -11,20 +11,26 @@
 
 namespace isle::sdk {
 
+struct SpillState;
+
 class WriteFileService {
 public:
     static constexpr const char* NAME_PATTERN = "yyyyMMdd_HHmmss_fff";
 
     static std::string FileName(int64_t utcMs);
-    // False for an empty list or a failed write (logged); the caller then keeps the events.
+    // False for an empty list or a failed write (logged); the caller then keeps the events. The path
+    // being written is kept in `spill` (of the runtime) when given.
     static bool WriteFileSync(const std::string& applicationFolder, const std::vector<EventItem>& items,
-                              int64_t utcNowMs);
+                              int64_t utcNowMs, SpillState* spill = nullptr);
     // The pass runs on its own thread, so the blocking writer serves it as well.
     static bool WriteFile(const std::string& applicationFolder, const std::vector<EventItem>& items,
-                          int64_t utcNowMs) {
-        return WriteFileSync(applicationFolder, items, utcNowMs);
+                          int64_t utcNowMs, SpillState* spill = nullptr) {
+        return WriteFileSync(applicationFolder, items, utcNowMs, spill);
     }
+    // Of the current runtime.
     static std::string GetCurrentFilePath();
+    // At start: what a crash left half-written.
+    static int RecoverTemporaryFiles(const std::string& applicationFolder);
 };
 
 struct ReplayResult {

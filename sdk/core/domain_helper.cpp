@@ -11,6 +11,18 @@ namespace isle::sdk {
 
 DomainRoots::DomainRoots() { SetDomain(Environment::Production); }
 
+namespace {
+
+bool IsLoopback(const std::string& host) {
+    return host == "127.0.0.1" || host == "localhost" || host == "::1" || host == "[::1]";
+}
+
+}  // namespace
+
+DomainRoots::Origin DomainRoots::OriginOf(const Uri& uri) {
+    return Origin{uri.scheme, uri.host, uri.port != 0 ? uri.port : (uri.scheme == "https" ? 443 : 80)};
+}
+
 void DomainRoots::SetBuildRoots(const BuildRoots& roots) {
     {
         std::lock_guard lock(mutex_);
@@ -18,7 +30,7 @@ void DomainRoots::SetBuildRoots(const BuildRoots& roots) {
         effective_.toviConfig = roots.toviConfig;
         for (const std::string* r : {&roots.toviConfig, &roots.sso, &roots.toviProd, &roots.toviDev, &roots.game,
                                      &roots.ads, &roots.analytic, &roots.sessionTime}) {
-            if (auto uri = Uri::Parse(*r)) allowedHosts_.insert(uri->host);
+            if (auto uri = Uri::Parse(*r)) allowedOrigins_.insert(OriginOf(*uri));
         }
     }
     SetDomain(Environment::Production);
@@ -28,14 +40,21 @@ void DomainRoots::AllowHost(const std::string& host) {
     std::string lower = host;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::lock_guard lock(mutex_);
-    allowedHosts_.insert(lower);
+    allowedOrigins_.insert(Origin{"https", lower, 443});
 }
 
-bool DomainRoots::IsAllowedRoot(const std::string& root) const {
+std::string DomainRoots::WhyRefused(const std::string& root) const {
     auto uri = Uri::Parse(root);
-    if (!uri || !uri->query.empty() || !uri->fragment.empty()) return false;
+    if (!uri) return "not an http or https url";
+    if (!uri->query.empty() || !uri->fragment.empty()) return "a root carries no query or fragment";
+    if (uri->scheme != "https" && !IsLoopback(uri->host)) return "only https leaves this device";
+    const Origin origin = OriginOf(*uri);
     std::lock_guard lock(mutex_);
-    return allowedHosts_.count(uri->host) > 0;
+    if (allowedOrigins_.count(origin)) return std::string();
+    for (const auto& allowed : allowedOrigins_) {
+        if (allowed.host == origin.host) return "scheme or port not allowed for this host";
+    }
+    return "host not allowed";
 }
 
 void DomainRoots::SetDomain(Environment environment) {
@@ -60,8 +79,10 @@ void DomainRoots::SetDomain(const DomainConfig& domains) {
     auto take = [&](const std::optional<std::string>& received, std::string BuildRoots::*field, const char* role) {
         if (!received) return;
         const std::string& root = *received;
-        if (!IsAllowedRoot(root)) {
-            engine::Log::Warn("DomainHelper", std::string("root for '") + role + "' refused: host not allowed");
+        const std::string why = WhyRefused(root);
+        if (!why.empty()) {
+            engine::Log::Warn("DomainHelper", std::string("root for '") + role + "' refused, the built-in one stays: " +
+                                                  why);
             return;
         }
         std::lock_guard lock(mutex_);
@@ -103,7 +124,7 @@ std::string DomainRoots::GetLogEventUrl(RequestContentType type) const {
                                                          : "/api/analytic/log/eventbatch");
 }
 
-DomainRoots& DomainHelper::Current() { return engine::Runtime::Current().Get<DomainRoots>(); }
+DomainRoots& DomainHelper::Current() { return ToviStatics::Current().roots; }
 
 std::string DomainHelper::GetLoginUrl() {
     auto* core = ToviBehaviour::GetInstance();

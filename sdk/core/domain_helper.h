@@ -1,5 +1,6 @@
 // Server roots by role and environment. The build's roots come from the settings; a configuration
-// answer may replace them, but only with roots on hosts the settings allow.
+// answer may replace them, but only with an allowed origin: https on a host the settings allow, or
+// plain http on the loopback back-end the build points at. The token goes nowhere else.
 #pragma once
 #include <mutex>
 #include <set>
@@ -8,6 +9,7 @@
 #include "sdk/core/config_response.h"
 #include "sdk/core/environment.h"
 #include "sdk/core/request_info.h"
+#include "sdk/core/uri_extension.h"
 
 namespace isle::sdk {
 
@@ -27,11 +29,14 @@ class DomainRoots {
 public:
     DomainRoots();
 
-    // Replaces every base root and the configuration root, allows their hosts, and points the
+    // Replaces every base root and the configuration root, allows their origins, and points the
     // effective roots at Production.
     void SetBuildRoots(const BuildRoots& roots);
+    // Allows https on `host` (its default port).
     void AllowHost(const std::string& host);
-    bool IsAllowedRoot(const std::string& root) const;
+    // Empty when a received root may be used; otherwise why not.
+    std::string WhyRefused(const std::string& root) const;
+    bool IsAllowedRoot(const std::string& root) const { return WhyRefused(root).empty(); }
 
     void SetDomain(Environment environment);
     // Replaces the base roots role by role; a missing or disallowed root keeps the old one.
@@ -53,7 +58,14 @@ private:
     mutable std::mutex mutex_;
     BuildRoots base_;
     BuildRoots effective_;  // toviProd holds domainTovi; toviDev unused
-    std::set<std::string> allowedHosts_;
+    struct Origin {
+        std::string scheme;
+        std::string host;
+        int port = 0;  // the effective port: 80 or 443 when the url names none
+        auto operator<=>(const Origin&) const = default;
+    };
+    static Origin OriginOf(const Uri& uri);
+    std::set<Origin> allowedOrigins_;
 };
 
 struct DomainHelper {

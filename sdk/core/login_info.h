@@ -15,6 +15,21 @@ inline constexpr const char* TOVI_SDK_VERSION = "1.2.4.0";
 
 struct LoginInfo {
     static constexpr int FIELD_COUNT = 18;
+    static constexpr const char* IOS_PLATFORM = "IPhonePlayer";  // the device's platform name on iOS
+
+    // The bare record that decoding fills.
+    LoginInfo() = default;
+    // This device's record, made now, with the platform code of the running platform.
+    explicit LoginInfo(const std::string& appId);
+    // The same with the given platform code; the web player's record carries no package name.
+    LoginInfo(const std::string& appId, Platform platform);
+    LoginInfo(const std::string& appId, const std::string& deviceId, const std::string& version, Platform platform,
+              const std::string& pkName);
+
+    // The platform code of the current runtime's device: iOS 2, the web player 3, anything else 1.
+    static Platform RunningPlatform();
+    // The device's full operating-system description; empty when it cannot be read.
+    static std::string GetOperatingSystem();
 
     std::string appId;
     std::string deviceId;

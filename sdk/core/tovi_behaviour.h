@@ -1,5 +1,6 @@
-// The SDK core: session state, static events, the three request senders, configuration, login and
-// relogin, and the reactions to the engine's life events. ToviCore is its one concrete form.
+// The SDK core: session state, static events and the reactions to the engine's life events. Its
+// senders are its ToviTransport, its configuration request its ToviConfigClient, login and relogin
+// its ToviLogin. ToviCore is its one concrete form.
 //
 // Index: statics (per runtime) · thread-shared state · ToviBehaviour (fields, lifecycle, senders,
 // configuration and login) · SendRequest templates at the end.
@@ -25,8 +26,12 @@
 #include "sdk/core/login_info.h"
 #include "sdk/core/login_response.h"
 #include "sdk/core/request_info.h"
+#include "sdk/core/tovi_config_client.h"
 #include "sdk/core/tovi_hooks.h"
+#include "sdk/core/tovi_login.h"
 #include "sdk/core/tovi_serializer.h"
+#include "sdk/core/tovi_statics.h"
+#include "sdk/core/tovi_transport.h"
 #include "sdk/core/web_client.h"
 
 namespace isle::engine {
@@ -39,90 +44,17 @@ namespace isle::sdk {
 
 class ToviBehaviour;
 
-// ---- statics of the core: one set per runtime ------------------------------------------------------
-
-struct ToviStatics {
-    ToviStatics();
-    ~ToviStatics();
-
-    engine::Ref<ToviBehaviour> instance;
-    std::optional<ConfigResponse> currentConfig;
-    engine::Event<> OnLoginSuccess;
-    engine::Event<std::string> OnMaintain;
-    engine::Event<std::string, int64_t, std::string> OnApiError;  // url, status, error
-    engine::Event<ConfigResponse> OnGetConfig;
-
-    Constants constants;
-    ToviHooks hooks;
-    std::shared_ptr<IWebClient> webClient;
-    std::string geoLocationUrl;  // the IP-geolocation service; a setting
-    engine::ThreadPool& pool();  // made on first use
-
-    static ToviStatics& Current();
-
-private:
-    std::unique_ptr<engine::ThreadPool> pool_;
-};
-
-// What the background sender reads and writes from its pool thread.
-struct ToviSharedState {
-    std::string GetToken() const {
-        std::lock_guard lock(mutex);
-        return token;
-    }
-    void SetToken(std::string t) {
-        std::lock_guard lock(mutex);
-        token = std::move(t);
-    }
-
-    mutable std::mutex mutex;
-    std::string token;
-    std::atomic<bool> shouldRelogin{false};
-    std::atomic<int64_t> loginTimestampMs{0};
-    std::atomic<int32_t> requestTimeOut{2};
-    std::atomic<int32_t> backgroundInterval{5000};
-    std::atomic<int32_t> backgroundIntervalMax{10000};
-    std::atomic<bool> logRuntime{false};
-    std::atomic<RequestContentType> requestContentType{RequestContentType::Json};
-    // Set when the core is created, before any background work.
-    std::string packageName;
-    std::string applicationFolder;
-    std::shared_ptr<IWebClient> webClient;
-    std::shared_ptr<engine::UtcClock> clock;
-    const engine::ReachabilitySource* reachability = nullptr;
-};
-
-// An error as the transport saw it; `fromServer` tells a server's status from a client-side code.
-struct RequestError {
-    int64_t code = 0;
-    std::string text;
-    bool fromServer = false;
-};
-
-// Multipart form fields.
-struct WWWForm {
-    struct Field {
-        std::string name;
-        std::string value;
-        std::string fileName;  // empty: a plain field
-        std::string mimeType = "application/octet-stream";
-    };
-    std::vector<Field> fields;
-    void AddField(std::string name, std::string value) { fields.push_back({std::move(name), std::move(value), {}, {}}); }
-    void AddBinaryData(std::string name, std::string bytes, std::string fileName, std::string mimeType) {
-        fields.push_back({std::move(name), std::move(bytes), std::move(fileName), std::move(mimeType)});
-    }
-};
-
 // ---- the core -------------------------------------------------------------------------------------
 
 class ToviBehaviour : public engine::Component {
 public:
     using ErrorCallback = std::function<void(int64_t code, const std::string& error)>;
-    static constexpr int BACKGROUND_TIMEOUT_SECONDS = 30;  // replayed spill files go whole
+    static constexpr int BACKGROUND_TIMEOUT_SECONDS = ToviTransport::BACKGROUND_TIMEOUT_SECONDS;
     static constexpr float LOGIN_RETRY_SECONDS = 10;
+    static constexpr const char* UNKNOWN_COUNTRY = "unknown";
     static constexpr float RELOGIN_POLL_SECONDS = 0.1f;
-    static constexpr float RELOGIN_BACKOFF_MAX_SECONDS = 60;
+    // Never longer than the login retry: a refused relogin is tried again within 10 s.
+    static constexpr float RELOGIN_BACKOFF_MAX_SECONDS = LOGIN_RETRY_SECONDS;
 
     ToviBehaviour();
     ~ToviBehaviour() override;
@@ -178,7 +110,9 @@ public:
                                               bool forceLogin);
     static std::pair<bool, int64_t> SendRequestAsync(const std::shared_ptr<ToviSharedState>& shared,
                                                      RequestInfo& requestInfo, std::function<void()> errorCallback,
-                                                     bool forceLogin);
+                                                     bool forceLogin, bool* answered = nullptr) {
+        return ToviTransport::SendAsync(shared, requestInfo, std::move(errorCallback), forceLogin, answered);
+    }
     void InvokeErrorCallback(const RequestInfo& requestInfo, int64_t statusCode, const std::string& error,
                              const ErrorCallback& errorCallback);
 
@@ -208,16 +142,18 @@ public:
     bool IsTest() const { return _isTest; }
     bool ShouldRelogin() const { return shared_->shouldRelogin.load(); }
     void SetShouldRelogin(bool v) { shared_->shouldRelogin = v; }
-    int RetryCount() const { return _retryCount; }
+    int RetryCount() const { return login_.RetryCount(); }
     bool EnableLogError() const { return _enableLogError; }
     IBackgroundTaskRunner* GetBackgroundTaskRunner() const { return _backgroundTaskRuner.get(); }
-    bool IsReloginWatcherRunning() const { return watcherRunning_; }
+    bool IsReloginWatcherRunning() const { return login_.IsWatcherRunning(); }
 
     DateTime GetServerUtcTime() const;
     double GetDiffSecondWithServer() const { return _diffSecondWithServer; }
     bool IsAllowSendScore() const;
     void ResetTimeSendScore() { _timeSendScore = 0; }
     int TimeCount() const { return timeCount_; }
+    // Seconds played on this installation (0 before the trackers exist).
+    int GetTotalTimePlay() const;
     void OnPause();
     void OnResume();
     // The ad layer's pair around a full-screen ad.
@@ -239,13 +175,11 @@ protected:
     Environment _environment = Environment::Production;
     std::optional<LoginInfo> _loginInfo;
     std::string _userClassify;
-    int32_t _retryCount = 0;
     double _diffSecondWithServer = 0;
     float _timeSendScore = 0;
     float _timePlay = 0;
     bool _isTest = false;
     bool _enableLogError = false;
-    std::string _installChannel;
     std::string _toviSdkVersion;
     std::string _firebaseSdkVersion;
     std::unique_ptr<IBackgroundTaskRunner> _backgroundTaskRuner;
@@ -253,36 +187,26 @@ protected:
     std::shared_ptr<ToviSharedState> shared_;
 
 private:
-    using BodyHandler = std::function<void(const RequestInfo&, const std::string& body)>;
-    using ErrorHandler = std::function<void(const RequestError&)>;
-    enum class SendKind { Plain, Multipart };
+    friend class ToviLogin;
+    friend class ToviConfigClient;
+    using BodyHandler = ToviTransport::BodyHandler;
+    using SendKind = ToviTransport::SendKind;
 
-    engine::Task SendForeground(RequestInfo requestInfo, SendKind kind, std::string multipartBoundary,
-                                bool forceAuthen, BodyHandler onBody, ErrorHandler onError);
-    void RaiseError(const RequestInfo& requestInfo, const RequestError& error, const ErrorHandler& onError);
+    // Decodes a success answer into T with the core's resolvers (see SendRequest).
     template <class T>
     BodyHandler MakeBodyHandler(std::function<void(T)> success, ErrorCallback error);
-    static ErrorHandler WrapError(ErrorCallback error);
 
-    void ApplyDefaultConfig(const std::function<void(const ConfigResponse&)>& onSuccess, bool emptyData,
-                            bool& successCalled);
-    void SendLogin(bool afterLookup, uint64_t session);
-    void LoginFailed(const RequestError& error, bool afterLookup, uint64_t session);
-    void ScheduleLoginRetry();
-    engine::Task GetCountryCode(std::function<void(const std::string&)> callback);
-    engine::Task ReloginWatcher();
+    // Asks the runner to stop and abandons its post in flight.
+    void StopBackground();
     engine::Task TickCounter();
-    static bool SameSession(const LoginInfo& a, const LoginInfo& b);
 
+    ToviTransport transport_{shared_, [this] { Login(); }};
+    ToviLogin login_{*this};
+    ToviConfigClient config_{*this};
     int timeCount_ = 0;
     engine::EventToken sceneLoadedToken_ = 0;
     bool sceneHookSet_ = false;
-    bool watcherRunning_ = false;
     bool runnerStopped_ = false;
-    uint64_t session_ = 0;           // changes with every Init that starts a new session
-    uint64_t loginInFlight_ = 0;     // id of the login request under way, 0 for none
-    uint64_t nextLoginId_ = 0;
-    std::optional<Environment> sessionEnvironment_;
 };
 
 // ---- templates --------------------------------------------------------------------------------------
@@ -326,15 +250,11 @@ ToviBehaviour::BodyHandler ToviBehaviour::MakeBodyHandler(std::function<void(T)>
 template <class T>
 engine::Task ToviBehaviour::SendRequest(RequestInfo requestInfo, std::function<void(T)> successCallback,
                                         ErrorCallback errorCallback, bool forceAuthen) {
-    auto onError = WrapError(errorCallback);
-    return SendForeground(std::move(requestInfo), SendKind::Plain, {}, forceAuthen,
-                          MakeBodyHandler<T>(std::move(successCallback), std::move(errorCallback)),
-                          std::move(onError));
+    auto onError = ToviTransport::WrapError(errorCallback);
+    return transport_.Send(std::move(requestInfo), SendKind::Plain, {}, forceAuthen,
+                           MakeBodyHandler<T>(std::move(successCallback), std::move(errorCallback)),
+                           std::move(onError));
 }
-
-std::string EncodeMultipart(const WWWForm& form, const std::string& boundary);
-// A boundary that occurs in none of the form's values.
-std::string MultipartBoundary(const WWWForm& form);
 
 template <class T>
 engine::Task ToviBehaviour::SendMultiPartFormData(WWWForm form, RequestInfo requestInfo, bool forceAuthen,
@@ -342,10 +262,10 @@ engine::Task ToviBehaviour::SendMultiPartFormData(WWWForm form, RequestInfo requ
                                                   ErrorCallback errorCallback) {
     const std::string boundary = MultipartBoundary(form);
     requestInfo.SetBodyRaw(EncodeMultipart(form, boundary));
-    auto onError = WrapError(errorCallback);
-    return SendForeground(std::move(requestInfo), SendKind::Multipart, boundary, forceAuthen,
-                          MakeBodyHandler<T>(std::move(successCallback), std::move(errorCallback)),
-                          std::move(onError));
+    auto onError = ToviTransport::WrapError(errorCallback);
+    return transport_.Send(std::move(requestInfo), SendKind::Multipart, boundary, forceAuthen,
+                           MakeBodyHandler<T>(std::move(successCallback), std::move(errorCallback)),
+                           std::move(onError));
 }
 
 }  // namespace isle::sdk

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/log.h"
@@ -280,6 +282,61 @@ TEST_F(ToviCoreTest, TheLoginRecordDescribesTheDeviceAndTheAnswerIsApplied) {
     EXPECT_EQ(statics().constants.DelayTimeSendScore.load(), 25);
     // The server ran 90 s ahead when the answer was read.
     EXPECT_NEAR(core.GetDiffSecondWithServer(), 90.0, 1.0);
+}
+
+// The host's time zone as the device reports it; POSIX zone strings, so no zone database is needed.
+TEST_F(ToviCoreTest, TheLoginRecordCarriesTheHostsWholeHoursOfUtcOffset) {
+    struct Case {
+        const char* tz;
+        const char* utcOffset;
+    };
+    const Case cases[] = {{"JST-9", "9"}, {"IST-5:30", "5"}, {"NST+3:30", "-3"}, {"UTC0", "0"}};
+    const char* saved = std::getenv("TZ");
+    const std::string savedTz = saved ? saved : "";
+    ToviInitialization::LoadSettings();
+    ToviCore& core = ToviCore::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tz);
+        ::setenv("TZ", c.tz, 1);
+        rt.device() = engine::DeviceInfo::FromHost();
+        auto sent = LoginInfo::FromMessagePack(core.GetLoginInfo("isle").ToMessagePack());
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->utcOffset, c.utcOffset);
+    }
+    if (saved) {
+        ::setenv("TZ", savedTz.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+}
+
+TEST_F(ToviCoreTest, LoginRecordsTakeThePlatformOfTheRunningDevice) {
+    rt.device().operatingSystem = "Linux 6.1";
+    struct Case {
+        const char* platform;
+        int os;
+        const char* pkName;
+    };
+    const Case cases[] = {{"Android", 1, "com.isle.game"}, {"IPhonePlayer", 2, "com.isle.game"}, {"WebGL", 3, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        rt.device().platform = c.platform;
+        const LoginInfo info(" isle ");
+        EXPECT_EQ(info.appId, "isle");
+        EXPECT_EQ(info.os, c.os);
+        EXPECT_EQ(info.pkName, c.pkName);
+        EXPECT_EQ(info.deviceId, rt.device().deviceUniqueIdentifier);
+        EXPECT_EQ(info.loginDate, DateTime::FromUnixMilliseconds(rt.clock().NowMs()).ticks);
+    }
+    EXPECT_EQ(LoginInfo("isle", Platform::ANDROID).os, 1);  // the core's, on any platform
+    const LoginInfo given("isle", "d-1", "2.0", Platform::IOS, "com.other");
+    EXPECT_EQ(given.deviceId, "d-1");
+    EXPECT_EQ(given.version, "2.0");
+    EXPECT_EQ(given.os, 2);
+    EXPECT_EQ(given.pkName, "com.other");
+    EXPECT_EQ(LoginInfo::GetOperatingSystem(), "Linux 6.1");
+    EXPECT_EQ(LoginInfo().loginDate, 0);  // the bare record is for decoding
 }
 
 TEST_F(ToviCoreTest, UserClassifyIsSetOnceAndTheInstallChannelIsKept) {

@@ -36,10 +36,14 @@ struct ToviHooks {
     std::function<void()> LoadTrackers;
     std::function<void(bool paused)> PauseTrackers;
     std::function<void()> SaveTrackers;
+    // ToviTotalTimePlay.GetTotalTimePlay()
+    std::function<int()> GetTotalTimePlay;
     // ToviSessionTime.Restart()
     std::function<void()> SessionTimeRestart;
     // The ad-pause mark of the total play time and the session time (true: an ad opened).
     std::function<void(bool adOpen)> AdPauseMark;
+    // Before the first pass: what a crash left half-written in the spill folders.
+    std::function<void(const std::string& folder)> RecoverSpillFiles;
     // Makes the background runner with the core's interval.
     std::function<std::unique_ptr<IBackgroundTaskRunner>(ToviBehaviour& core, int intervalMs)>
         CreateBackgroundRunner;

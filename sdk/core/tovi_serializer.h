@@ -15,6 +15,7 @@
 #include "sdk/core/constants.h"
 #include "sdk/core/login_info.h"
 #include "sdk/core/login_response.h"
+#include "sdk/core/mail_box_item.h"
 #include "sdk/core/msgpack_fields.h"
 #include "sdk/core/request_info.h"
 
@@ -27,6 +28,33 @@ template <class T>
 std::string TypeName() {
     return DemangledName(typeid(T).name());
 }
+
+// A JSON mapper reads objects only, so bare array answers go through an "Items" wrapper.
+struct JsonHelper {
+    template <class T>
+    static std::vector<T> ArrayFromJson(const std::string& answer) {
+        auto j = nlohmann::json::parse("{ \"Items\": " + answer + "}");
+        std::vector<T> items;
+        for (const auto& e : j.at("Items")) {
+            T item{};
+            from_json(e, item);
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+    template <class T>
+    static std::string ArrayToJsonString(const std::vector<T>& items) {
+        nlohmann::ordered_json arr = nlohmann::ordered_json::array();
+        for (const auto& item : items) {
+            nlohmann::ordered_json e;
+            to_json(e, item);
+            arr.push_back(std::move(e));
+        }
+        nlohmann::ordered_json j;
+        j["Items"] = std::move(arr);
+        return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
+};
 
 // ---- formatters: Deserialize gives the value, none for an encoded null, and throws when it cannot.
 
@@ -85,12 +113,22 @@ private:
     const Constants& constants_;
 };
 
+// The mail list: a JSON array, read through the "Items" wrapper; no answer is no mail.
+class MailBoxItemFormatter final : public IResponseFormatter<std::vector<MailBoxItem>> {
+public:
+    std::optional<std::vector<MailBoxItem>> Deserialize(const std::string& bytes) const override {
+        if (bytes.empty()) return std::vector<MailBoxItem>();
+        return JsonHelper::ArrayFromJson<MailBoxItem>(bytes);
+    }
+};
+
 // ---- response resolvers
 
 class IToviResponseResolver {
 public:
     virtual ~IToviResponseResolver() = default;
     virtual const IResponseFormatter<LoginResponse>& GetLoginResponseFormatter() const = 0;
+    virtual const IResponseFormatter<std::vector<MailBoxItem>>& GetMailBoxResponseFormatter() const = 0;
 };
 
 // The core's: the login answer is MessagePack.
@@ -98,21 +136,26 @@ class ToviResponseResolver final : public IToviResponseResolver {
 public:
     explicit ToviResponseResolver(const Constants& constants) : login_(constants) {}
     const IResponseFormatter<LoginResponse>& GetLoginResponseFormatter() const override { return login_; }
+    const IResponseFormatter<std::vector<MailBoxItem>>& GetMailBoxResponseFormatter() const override { return mail_; }
 
 private:
     LoginResponseMessagePackFormatter login_;
+    MailBoxItemFormatter mail_;
 };
 
 class JsonResonseResolver final : public IToviResponseResolver {
 public:
     explicit JsonResonseResolver(const Constants& constants) : login_(constants) {}
     const IResponseFormatter<LoginResponse>& GetLoginResponseFormatter() const override { return login_; }
+    const IResponseFormatter<std::vector<MailBoxItem>>& GetMailBoxResponseFormatter() const override { return mail_; }
 
 private:
     LoginResponseJsonFormatter login_;
+    MailBoxItemFormatter mail_;
 };
 
-// Picks the formatter by answer type: text, the login answer from the core's resolver, else JSON.
+// Picks the formatter by answer type: text, the login answer and the mail list from the core's
+// resolver, else JSON.
 class ResponseResolver {
 public:
     explicit ResponseResolver(const IToviResponseResolver& core) : core_(core) {}
@@ -123,6 +166,8 @@ public:
             return StringFormatter().Deserialize(bytes);
         } else if constexpr (std::is_same_v<T, LoginResponse>) {
             return core_.GetLoginResponseFormatter().Deserialize(bytes);
+        } else if constexpr (std::is_same_v<T, std::vector<MailBoxItem>>) {
+            return core_.GetMailBoxResponseFormatter().Deserialize(bytes);
         } else {
             return JsonFormatter<T>().Deserialize(bytes);
         }
@@ -193,32 +238,5 @@ public:
     void Resolve(RequestInfo& request, const LoginInfo& info) const override { ResolveRecord(request, info); }
 };
 }  // namespace resolvers
-
-// A JSON mapper reads objects only, so bare array answers go through an "Items" wrapper.
-struct JsonHelper {
-    template <class T>
-    static std::vector<T> ArrayFromJson(const std::string& answer) {
-        auto j = nlohmann::json::parse("{ \"Items\": " + answer + "}");
-        std::vector<T> items;
-        for (const auto& e : j.at("Items")) {
-            T item{};
-            from_json(e, item);
-            items.push_back(std::move(item));
-        }
-        return items;
-    }
-    template <class T>
-    static std::string ArrayToJsonString(const std::vector<T>& items) {
-        nlohmann::ordered_json arr = nlohmann::ordered_json::array();
-        for (const auto& item : items) {
-            nlohmann::ordered_json e;
-            to_json(e, item);
-            arr.push_back(std::move(e));
-        }
-        nlohmann::ordered_json j;
-        j["Items"] = std::move(arr);
-        return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    }
-};
 
 }  // namespace isle::sdk

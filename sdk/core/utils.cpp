@@ -98,9 +98,41 @@ void LogUtil::LogRequestInfo(bool logRuntime, const RequestInfo& requestInfo, in
                                RedactJson(requestInfo.GetDataString()));
 }
 
+namespace {
+constexpr const char* BLANKS = " \t\r\n\v\f";
+}
+
+bool Utils::IsWebPlatform(const engine::DeviceInfo& device) { return device.platform == WEB_PLATFORM; }
+
+bool Utils::IsWebPlatform() {
+    auto* rt = engine::Runtime::TryCurrent();
+    return rt && IsWebPlatform(rt->device());
+}
+
+std::string Utils::Trim(const std::string& text) {
+    auto b = text.find_first_not_of(BLANKS);
+    if (b == std::string::npos) return std::string();
+    return text.substr(b, text.find_last_not_of(BLANKS) - b + 1);
+}
+
+bool Utils::IsBlank(std::string_view text) { return text.find_first_not_of(BLANKS) == std::string_view::npos; }
+
 std::string Utils::GetPackageName(const engine::DeviceInfo& device) {
-    if (device.platform == "WebGL") return std::string();
+    if (IsWebPlatform(device)) return std::string();
     return device.identifier;
+}
+
+std::string Utils::CountryFromLocale(std::string_view locale) {
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    const auto sep = locale.find_first_of("_-");
+    if (sep == std::string_view::npos) return std::string();
+    std::string region(locale.substr(sep + 1));
+    if (region.size() != 2) return std::string();
+    for (char& c : region) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) return std::string();
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return region;
 }
 
 std::string Utils::GetPackageName() {

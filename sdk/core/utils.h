@@ -58,6 +58,14 @@ struct LogUtil {
 };
 
 struct Utils {
+    static constexpr const char* WEB_PLATFORM = "WebGL";  // the device's platform name in a web player
+
+    static bool IsWebPlatform(const engine::DeviceInfo& device);
+    static bool IsWebPlatform();  // of the current runtime; false without one
+    // Leading and trailing blanks removed; IsBlank: nothing else in it.
+    static std::string Trim(const std::string& text);
+    static bool IsBlank(std::string_view text);
+
     // The values of the current runtime's device.
     static std::string GetPackageName();
     static std::string GetAppVersion();
@@ -65,6 +73,8 @@ struct Utils {
     static std::string GetUtcOffsetString();
 
     static std::string GetPackageName(const engine::DeviceInfo& device);
+    // The region of a locale name ("en_US.UTF-8" gives "US"); empty when it names none ("C", "POSIX").
+    static std::string CountryFromLocale(std::string_view locale);
     static std::string UtcOffsetString(int offsetMinutes);
     static std::optional<AdType> GetAdType(std::string_view text);
 };

@@ -31,6 +31,17 @@ TEST(Utils, UtcOffsetDropsTheFractionOfAnHour) {
     EXPECT_EQ(Utils::UtcOffsetString(-30), "0");
 }
 
+TEST(Utils, CountryFromLocaleTakesTheRegion) {
+    struct Case {
+        const char* locale;
+        const char* country;
+    };
+    const Case cases[] = {{"en_US.UTF-8", "US"}, {"pt_br", "BR"}, {"de_DE@euro", "DE"}, {"fr-CA", "CA"},
+                          {"C", ""},           {"POSIX", ""},    {"", ""},             {"es_419", ""},
+                          {"en_U1", ""}};
+    for (const auto& c : cases) EXPECT_EQ(Utils::CountryFromLocale(c.locale), c.country) << c.locale;
+}
+
 TEST(UriExtension, QueryAndBaseUrl) {
     EXPECT_EQ(UriExtension::GetQuery("http://a.example/x"), "");
     EXPECT_EQ(UriExtension::GetQuery("http://a.example/x?a=1&b=two"), "a=1&b=two");

@@ -30,6 +30,7 @@ WebResponse EngineWebClient::Send(const WebRequest& request) {
     http.url = request.url;
     http.headers = request.headers;
     http.body = request.body;
+    http.cancelled = request.cancelled;
     const int64_t timeoutMs = (request.timeoutSeconds > 0 ? request.timeoutSeconds : 1) * int64_t{1000};
     http.connectTimeoutMs = timeoutMs;
     http.timeoutMs = timeoutMs;

@@ -2,6 +2,7 @@
 // client fills it; tests put a scripted one in its place.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ struct WebRequest {
     Headers headers;
     std::string body;
     int timeoutSeconds = 5;
+    std::function<bool()> cancelled;  // true ends the exchange early, as a connection-level failure
 };
 
 struct WebResponse {

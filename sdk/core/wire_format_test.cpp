@@ -253,6 +253,30 @@ TEST(WireDecoding, JsonArrayWrapper) {
     EXPECT_EQ(JsonHelper::ArrayToJsonString(one), R"({"Items":[{"StatusCode":1,"Message":"m"}]})");
 }
 
+TEST(WireDecoding, TheMailListIsAJsonArrayAndNoAnswerIsNoMail) {
+    Constants constants;
+    ToviResponseResolver core(constants);
+    ResponseResolver resolver(core);
+    using Mails = std::vector<MailBoxItem>;
+    EXPECT_EQ(*ToviSerializer::Deserialize<Mails>("", resolver).value, Mails{});
+    EXPECT_EQ(*ToviSerializer::Deserialize<Mails>("[]", resolver).value, Mails{});
+    auto one = ToviSerializer::Deserialize<Mails>(
+        R"([{"id":"m1","title":"Hi","type":2,"reward":"ss_001:5","createdAt":638396640000000000,"extra":1}])",
+        resolver);
+    ASSERT_TRUE(one.value);
+    ASSERT_EQ(one.value->size(), 1u);
+    const MailBoxItem& mail = one.value->front();
+    EXPECT_EQ(mail.id, "m1");
+    EXPECT_EQ(mail.type, MailContentType::Reward);
+    EXPECT_EQ(mail.reward, "ss_001:5");
+    EXPECT_EQ(mail.GetCreatedAtTime().ticks, 638396640000000000);
+    EXPECT_FALSE(mail.read);
+    EXPECT_EQ(mail.metaData, "");
+    engine::LogCapture log;
+    EXPECT_FALSE(ToviSerializer::Deserialize<Mails>("{\"id\":1}", resolver).ok());
+    EXPECT_TRUE(log.Contains("Failed to ToviSerializer Deserialize"));
+}
+
 TEST(RequestResolvers, LoginBodyAndContentType) {
     LoginInfo info = SampleLoginInfo();
     RequestInfo mp("http://127.0.0.1:1/api/auth/sdk/login", "POST");

@@ -175,8 +175,7 @@ TEST_F(AnalyticsHooks, TwoRuntimesInOneProcessShareNothing) {
     fs::remove_all(other);
 }
 
-TEST_F(AnalyticsHooks, DISABLED_TheSessionTimeSurvivesADuplicateCore) {
-    // needs the engine's no-Start-after-destroy rule
+TEST_F(AnalyticsHooks, TheSessionTimeSurvivesADuplicateCore) {
     BootedSdk sdk(folder);
     sdk.Play(30);
     auto* other = engine::GameObject::Create("Another");

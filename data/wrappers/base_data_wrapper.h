@@ -16,15 +16,11 @@ class BaseDataWrapper {
 public:
     virtual ~BaseDataWrapper() = default;
 
-    // Stores the record and looks up the save controller. Concrete wrappers call this first.
+    // Stores the record and finds the save controller. Concrete wrappers call this first.
     virtual void Initialize(std::shared_ptr<GameData> gameData);
 
     std::shared_ptr<GameData> gameData;
     DataController* dc = nullptr;
-
-    // How the base finds the save controller in the manager container; the save controller fills it
-    // at start-up (per runtime). Empty: dc stays null.
-    static void SetDataControllerLookup(std::function<DataController*()> lookup);
 
     // Sends on the bus of the manager container; nothing when no bus is registered.
     static void SendMessage(frame::Message message, float delay = 0);

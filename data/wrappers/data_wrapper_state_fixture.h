@@ -118,7 +118,7 @@ struct StateWrapperFixture : ::testing::Test {
         data.maps = {map};
         data.inventory.clear();
         DataWrapperInfo::CurrentMap() = map;
-        auto& links = DataWrapperLinks::Get();
+        auto& links = DataLinks::Get();
         links.SaveData = [this](bool) { ++saves; };
         links.ControllerGameData = [this] { return &data; };
         links.NotifyShow = [this](const std::string& t) { toasts.push_back(t); };

@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "data/wrappers/data_wrapper_state_fixture.h"
+#include "frame/cloud_seams.h"
+#include "frame/time_manager.h"
 
 namespace isle::data {
 namespace {
@@ -159,6 +161,54 @@ TEST_F(Islands, PlayTimeCountsOnlySessionsThatStartedInThePast) {
     DataWrapperMap::StartIslandSession(0);
     EXPECT_EQ(map->currentSessionStartTime, 1000);
     EXPECT_EQ(DataWrapperMap::GetIslandTotalPlayTime(9), 0);
+}
+
+// The clock books the island being played: pause and lost focus close the running session, resume
+// and regained focus open one, and only a pause reports the total.
+TEST_F(Islands, TheClockBooksTheCurrentIslandsPlayTimeByTheFramesTime) {
+    Start();
+    DataWrapperInfo::InstallFrameHooks();
+    std::vector<std::pair<int, int>> logged;
+    auto& cloud = frame::FirebaseServiceController::Get();
+    cloud.exists = true;
+    cloud.logIslandPlayTime = [&](int id, int seconds) { logged.emplace_back(id, seconds); };
+    auto* clockObject = engine::GameObject::Create("Clock");
+    engine::GameObject::DontDestroyOnLoad(clockObject);
+    auto* clock = clockObject->AddComponent<frame::TimeManager>();
+    rt.Step(0.02f);
+    clock->UpdateTime(5000);
+    map->totalPlayTime = 40;
+
+    rt.Focus(true);
+    EXPECT_EQ(map->currentSessionStartTime, now);
+    rt.StepFor(100, 0.25f);
+    rt.Pause(true);
+    EXPECT_EQ(map->totalPlayTime, 140);
+    EXPECT_EQ(logged, (std::vector<std::pair<int, int>>{{0, 140}}));
+
+    rt.Pause(false);
+    EXPECT_EQ(map->currentSessionStartTime, now);
+    rt.StepFor(30, 0.25f);
+    rt.Focus(false);
+    EXPECT_EQ(map->totalPlayTime, 170);
+    EXPECT_EQ(logged.size(), 1u);  // losing focus reports nothing
+
+    rt.Focus(true);
+    rt.StepFor(20, 0.25f);
+    rt.Pause(true);
+    EXPECT_EQ(map->totalPlayTime, 190);
+    EXPECT_EQ(logged.back(), (std::pair<int, int>{0, 190}));
+
+    // Another island opened: the hooks follow the current island.
+    auto second = std::make_shared<MapState>();
+    second->id = 1;
+    data.maps.push_back(second);
+    Open(second);
+    rt.Pause(false);
+    rt.StepFor(10, 0.25f);
+    rt.Pause(true);
+    EXPECT_EQ(second->totalPlayTime, 10);
+    EXPECT_EQ(logged.back(), (std::pair<int, int>{1, 10}));
 }
 
 TEST_F(Islands, AnIslandEventRunsForThePlayerFromTheFirstCheckInsideItsWindow) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "data/config/config_wrapper_level.h"
+#include "data/wrappers/data_wrapper_map.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "data/wrappers/follow_controller_hook.h"
 #include "data/wrappers/player_info_analytics.h"
@@ -171,6 +172,21 @@ void DataWrapperInfo::InstallFrameHooks() {
             d->currentLevelPlayTime =
                 static_cast<int>(std::clamp<int64_t>(d->currentLevelPlayTime + seconds, INT_MIN, INT_MAX));
         }
+    };
+    // The island hooks act on the island being played; none chosen yet: nothing to book.
+    hooks.updateIslandPlayTime = [] {
+        if (auto map = CurrentMap()) DataWrapperMap::UpdateIslandPlayTime(map->id);
+    };
+    hooks.startIslandSession = [] {
+        if (auto map = CurrentMap()) DataWrapperMap::StartIslandSession(map->id);
+    };
+    hooks.getIslandTotalPlayTime = [] {
+        auto map = CurrentMap();
+        return map ? DataWrapperMap::GetIslandTotalPlayTime(map->id) : 0;
+    };
+    hooks.getCurrentMap = [] {
+        auto map = CurrentMap();
+        return map ? map->id : 0;
     };
 }
 

@@ -69,6 +69,18 @@ std::shared_ptr<CatalogOperation> ContentCatalog::DownloadDependenciesAsync(cons
     return op;
 }
 
+std::shared_ptr<CatalogOperation> ContentCatalog::LoadSpriteAsync(const std::string& key) {
+    auto op = std::make_shared<CatalogOperation>();
+    std::optional<Sprite> found;
+    if (auto it = sprites.find(key); it != sprites.end()) found = it->second;
+    host_.Start(Complete(op, spriteDelaySeconds, false, [found, key](CatalogOperation& o) {
+        o.sprite = found;
+        o.succeeded = found.has_value();
+        o.status = found ? "Succeeded" : "Failed: no picture under " + key;
+    }));
+    return op;
+}
+
 void ContentCatalog::Release(const std::shared_ptr<CatalogOperation>& op) {
     if (op) op->released = true;
 }

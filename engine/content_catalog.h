@@ -1,14 +1,17 @@
 // Stand-in for the downloadable content catalogue: bundles by tag, a size query and a download, both
 // completing on the main thread after a scriptable real-time delay (or never), with scriptable
-// failures. A downloaded bundle lands in the bundle cache: <data>/BundleCache/<tag>/<version>/.
+// failures; and the pictures the bundles hold, loaded by key. A downloaded bundle lands in the bundle
+// cache: <data>/BundleCache/<tag>/<version>/.
 #pragma once
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/event.h"
 #include "engine/task.h"
+#include "engine/ui_widgets.h"
 
 namespace isle::engine {
 
@@ -18,6 +21,7 @@ struct CatalogOperation {
     bool released = false;
     int64_t downloadSize = 0;  // for size queries
     std::string status;        // "Succeeded" or the failure text
+    std::optional<Sprite> sprite;  // for sprite loads: none when the key has no picture
     Event<> completed;
 };
 
@@ -34,11 +38,16 @@ public:
 
     // Unknown tags have nothing to fetch.
     std::map<std::string, Bundle> bundles;
+    // Pictures by catalogue key, as the downloaded bundles hold them.
+    std::map<std::string, Sprite> sprites;
+    float spriteDelaySeconds = 0.05f;
     std::filesystem::path cacheRoot;  // empty: <data folder>/BundleCache
     int downloadsStarted = 0;
 
     std::shared_ptr<CatalogOperation> GetDownloadSizeAsync(const std::string& tag);
     std::shared_ptr<CatalogOperation> DownloadDependenciesAsync(const std::string& tag);
+    // Loads one picture by key; an unknown key ends in failure without a sprite.
+    std::shared_ptr<CatalogOperation> LoadSpriteAsync(const std::string& key);
     void Release(const std::shared_ptr<CatalogOperation>& op);
     std::filesystem::path CacheRoot() const;
 

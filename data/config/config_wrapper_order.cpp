@@ -1,9 +1,10 @@
 // Order tables.
 #include "data/config/config_wrapper_order.h"
 
-#include <charconv>
+#include <optional>
 
 #include "data/config/config_loader.h"
+#include "frame/utils.h"
 
 namespace isle::data {
 namespace {
@@ -54,15 +55,13 @@ void ConfigWrapperOrder::LoadLeaderboardMilestones() {
 const OrderBoardData* ConfigWrapperOrder::TierByLevel(
     const std::unordered_map<std::string, const OrderBoardData*>& tiers, int level) {
     const OrderBoardData* best = nullptr;
-    long bestKey = 0;
+    int bestKey = 0;
     for (const auto& [key, tier] : tiers) {
-        long k = 0;
-        auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), k);
-        if (ec != std::errc{} || end != key.data() + key.size()) continue;  // not a number
-        if (k > level) continue;
-        if (!best || k > bestKey) {
+        const std::optional<int> k = frame::Utils::TryParseInt(key);
+        if (!k || *k > level) continue;  // not a number, or above the level
+        if (!best || *k > bestKey) {
             best = tier;
-            bestKey = k;
+            bestKey = *k;
         }
     }
     return best;

@@ -2,7 +2,7 @@
 #include "data/wrappers/data_wrapper_building.h"
 
 #include <algorithm>
-#include <charconv>
+#include <optional>
 
 #include "data/config/config_wrapper_building.h"
 #include "data/config/config_wrapper_level.h"
@@ -121,16 +121,6 @@ std::shared_ptr<BridgeState> DataWrapperBridge::GetBridgeState(const std::string
 
 // ----- decorations ----------------------------------------------------------------------------------
 
-std::optional<int> DataWrapperDecoration::InstanceNumber(const std::string& currentID) {
-    size_t parts = 1 + static_cast<size_t>(std::count(currentID.begin(), currentID.end(), '_'));
-    if (parts < 3) return std::nullopt;
-    std::string last = currentID.substr(currentID.rfind('_') + 1);
-    int n = 0;
-    auto [end, ec] = std::from_chars(last.data(), last.data() + last.size(), n);
-    if (last.empty() || ec != std::errc() || end != last.data() + last.size()) return std::nullopt;
-    return n;
-}
-
 std::string DataWrapperDecoration::AssignDecorID(const std::string& decorType) {
     MapState* map = wrapper::CurrentMap();
     if (!map) {
@@ -140,7 +130,7 @@ std::string DataWrapperDecoration::AssignDecorID(const std::string& decorType) {
     int highest = 0;
     for (auto& d : map->decoration) {
         if (!d || d->id != decorType || d->currentID.empty()) continue;
-        if (auto n = InstanceNumber(d->currentID)) highest = std::max(highest, *n);
+        if (auto n = DecorType::InstanceNumber(d->currentID)) highest = std::max(highest, *n);
     }
     auto it = map->decorTypes.find(decorType);
     if (it == map->decorTypes.end()) it = map->decorTypes.emplace(decorType, DecorType(decorType)).first;
@@ -166,7 +156,7 @@ bool DataWrapperDecoration::CreateDecoration(const std::string& typeID, std::str
     }
     map->decoration.push_back(std::make_shared<DecorationState>(typeID, positon, currentID, isFlip, level));
     if (decorationCurrentID) *decorationCurrentID = currentID;
-    auto n = InstanceNumber(currentID);
+    auto n = DecorType::InstanceNumber(currentID);
     auto it = map->decorTypes.find(typeID);
     if (n && it != map->decorTypes.end()) it->second.SetCurrentID(*n);
     return true;

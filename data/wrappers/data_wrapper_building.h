@@ -59,9 +59,6 @@ public:
     static bool IsDecorationNew(const std::string& currentID);
     static void RemoveDecorationID(const std::string& typeID, const std::string& currentID);
 
-    // The instance number of "<kind>_<n>": at least three "_" parts, the last one a decimal integer.
-    static std::optional<int> InstanceNumber(const std::string& currentID);
-
 private:
     // Placements of this run that may still be taken back; not saved. Kept per game.
     static std::unordered_set<std::string>& NewIDs();

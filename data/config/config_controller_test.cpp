@@ -24,6 +24,8 @@ std::string Islands(int count) {
 }
 
 class Overrides : public ::testing::Test {
+public:
+    engine::Runtime rt;
 protected:
     void SetUp() override {
         data->assets["Config/ConfigMapDatas"] = Islands(6);
@@ -121,6 +123,7 @@ TEST_F(Overrides, NoOverrideWhileRemoteConfigurationIsNotActive) {
 }
 
 TEST(ConfigControllerStartUp, MissingTablesAreLoggedAndStartUpGoesOn) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     ConfigController controller(MakeFakeSource(data), ConfigController::DefaultHolders(MakeFakeSource(data)));
     engine::LogCapture log;

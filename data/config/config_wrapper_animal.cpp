@@ -34,10 +34,10 @@ void ConfigWrapperAnimal::LoadConfig(const ConfigSource& source) {
 }
 
 const AnimalData* ConfigWrapperAnimal::GetAnimalData(const std::string& id) {
-    return _instance ? _instance->animals.Find(id) : nullptr;
+    return Instance() ? Instance()->animals.Find(id) : nullptr;
 }
 const std::vector<AnimalData>& ConfigWrapperAnimal::GetAllAnimals() {
-    return _instance ? _instance->animals.Rows() : NO_ANIMALS;
+    return Instance() ? Instance()->animals.Rows() : NO_ANIMALS;
 }
 std::vector<std::string> ConfigWrapperAnimal::GetUnlockByLevelUp(int level) { return UnlockedAt(GetAllAnimals(), level); }
 
@@ -64,9 +64,9 @@ void ConfigWrapperTree::LoadConfig(const ConfigSource& source) {
     trees.Build(LoadTable<TreeData>(source, "ConfigTrees"), byId);
 }
 const TreeData* ConfigWrapperTree::GetTreeData(const std::string& id) {
-    return _instance ? _instance->trees.Find(id) : nullptr;
+    return Instance() ? Instance()->trees.Find(id) : nullptr;
 }
-const std::vector<TreeData>& ConfigWrapperTree::GetAllTrees() { return _instance ? _instance->trees.Rows() : NO_TREES; }
+const std::vector<TreeData>& ConfigWrapperTree::GetAllTrees() { return Instance() ? Instance()->trees.Rows() : NO_TREES; }
 std::vector<std::string> ConfigWrapperTree::GetUnlockByLevelUp(int level) { return UnlockedAt(GetAllTrees(), level); }
 int ConfigWrapperTree::GetCurrentLimitTree(const std::string& id, int level) {
     const TreeData* t = GetTreeData(id);
@@ -78,10 +78,10 @@ void ConfigWrapperPlant::LoadConfig(const ConfigSource& source) {
     plants.Build(LoadTable<PlantData>(source, "ConfigPlants"), byId);
 }
 const PlantData* ConfigWrapperPlant::GetPlantData(const std::string& id) {
-    return _instance ? _instance->plants.Find(id) : nullptr;
+    return Instance() ? Instance()->plants.Find(id) : nullptr;
 }
 const std::vector<PlantData>& ConfigWrapperPlant::GetAllPlants() {
-    return _instance ? _instance->plants.Rows() : NO_PLANTS;
+    return Instance() ? Instance()->plants.Rows() : NO_PLANTS;
 }
 std::vector<std::string> ConfigWrapperPlant::GetUnlockByLevelUp(int level) { return UnlockedAt(GetAllPlants(), level); }
 

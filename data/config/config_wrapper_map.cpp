@@ -25,18 +25,18 @@ void ConfigWrapperMap::LoadConfig(const ConfigSource& source) {
                                                " of " + std::to_string(maxMap));
 }
 
-int ConfigWrapperMap::MaxMap() { return _instance ? _instance->maxMap : 0; }
+int ConfigWrapperMap::MaxMap() { return Instance() ? Instance()->maxMap : 0; }
 
 const MapData* ConfigWrapperMap::GetMapDataById(int mapId) {
-    if (!_instance) return nullptr;
-    auto it = _instance->maps.find(mapId);
-    return it == _instance->maps.end() ? nullptr : it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->maps.find(mapId);
+    return it == Instance()->maps.end() ? nullptr : it->second;
 }
 
 const MapEventData* ConfigWrapperMap::GetMapEventDataById(int mapId) {
-    if (!_instance) return nullptr;
-    auto it = _instance->mapEvents.find(mapId);
-    return it == _instance->mapEvents.end() ? nullptr : it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->mapEvents.find(mapId);
+    return it == Instance()->mapEvents.end() ? nullptr : it->second;
 }
 
 const MapData* ConfigWrapperMap::GetMapDataByFinalQuest(const std::string& questId) {
@@ -52,7 +52,7 @@ std::vector<std::string> ConfigWrapperMap::GetMapUnlockByLevel(int level) {
     return ids;
 }
 
-const std::vector<MapData>& ConfigWrapperMap::GetAllMapData() { return _instance ? _instance->mapDatas : NO_MAPS; }
+const std::vector<MapData>& ConfigWrapperMap::GetAllMapData() { return Instance() ? Instance()->mapDatas : NO_MAPS; }
 
 void ConfigWrapperSkyTrader::LoadConfig(const ConfigSource& source) {
     SetInstance();
@@ -66,7 +66,7 @@ void ConfigWrapperSkyTrader::LoadConfig(const ConfigSource& source) {
 }
 
 const std::vector<SkyTraderItemData>& ConfigWrapperSkyTrader::GetSkyTraderData() {
-    return _instance ? _instance->skyTraderData.items : NO_ITEMS;
+    return Instance() ? Instance()->skyTraderData.items : NO_ITEMS;
 }
 
 void ConfigWrapperDialog::LoadConfig(const ConfigSource& source) {
@@ -85,15 +85,15 @@ void ConfigWrapperDialog::LoadConfig(const ConfigSource& source) {
 
 const std::vector<DialogData>& ConfigWrapperDialog::GetDialogById(const std::string& id) {
     static const std::vector<DialogData> EMPTY_DIALOG{DialogData::Empty()};
-    if (_instance) {
-        auto it = _instance->dialogDataJSON.find(id);
-        if (it != _instance->dialogDataJSON.end()) return it->second;
+    if (Instance()) {
+        auto it = Instance()->dialogDataJSON.find(id);
+        if (it != Instance()->dialogDataJSON.end()) return it->second;
     }
     return EMPTY_DIALOG;
 }
 
 bool ConfigWrapperDialog::HasDialog(const std::string& id) {
-    return _instance && _instance->dialogDataJSON.count(id) != 0;
+    return Instance() && Instance()->dialogDataJSON.count(id) != 0;
 }
 
 }  // namespace isle::data

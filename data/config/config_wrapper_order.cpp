@@ -49,7 +49,7 @@ void ConfigWrapperOrder::ReadLeaderboardMilestones(const ConfigSource& source) {
 }
 
 void ConfigWrapperOrder::LoadLeaderboardMilestones() {
-    if (_instance && _instance->source_) _instance->ReadLeaderboardMilestones(*_instance->source_);
+    if (Instance() && Instance()->source_) Instance()->ReadLeaderboardMilestones(*Instance()->source_);
 }
 
 const OrderBoardData* ConfigWrapperOrder::TierByLevel(
@@ -68,15 +68,15 @@ const OrderBoardData* ConfigWrapperOrder::TierByLevel(
 }
 
 const OrderBoardData* ConfigWrapperOrder::GetOrderBoardDataByLevel(int level) {
-    return _instance ? TierByLevel(_instance->orderBoards, level) : nullptr;
+    return Instance() ? TierByLevel(Instance()->orderBoards, level) : nullptr;
 }
 
 const OrderBoardData* ConfigWrapperOrder::GetTradeBoatDataByLevel(int level) {
-    return _instance ? TierByLevel(_instance->tradeBoat, level) : nullptr;
+    return Instance() ? TierByLevel(Instance()->tradeBoat, level) : nullptr;
 }
 
 const std::vector<std::string>& ConfigWrapperOrder::GetListItems() {
-    return _instance ? _instance->orderBoardBase.listItem : NO_IDS;
+    return Instance() ? Instance()->orderBoardBase.listItem : NO_IDS;
 }
 
 std::string ConfigWrapperOrder::GetOrderRewardId(const std::string& sourceId, int index) {
@@ -84,24 +84,24 @@ std::string ConfigWrapperOrder::GetOrderRewardId(const std::string& sourceId, in
 }
 
 const OrderRewardData* ConfigWrapperOrder::GetOrderRewardData(const std::string& id) {
-    if (!_instance) return nullptr;
-    auto it = _instance->orderBoardRewards.find(id);
-    return it == _instance->orderBoardRewards.end() ? nullptr : it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->orderBoardRewards.find(id);
+    return it == Instance()->orderBoardRewards.end() ? nullptr : it->second;
 }
 
 const std::vector<OrderRewardData>& ConfigWrapperOrder::GetTradeBoatRewardsData() {
-    return _instance ? _instance->tradeBoatRewardDatas : NO_REWARDS;
+    return Instance() ? Instance()->tradeBoatRewardDatas : NO_REWARDS;
 }
 
 const std::vector<OrderRewardData>& ConfigWrapperOrder::GetOrderBoardRewardsData() {
-    return _instance ? _instance->orderBoardRewardDatas : NO_REWARDS;
+    return Instance() ? Instance()->orderBoardRewardDatas : NO_REWARDS;
 }
 
 const std::vector<LeaderboardRewardData>* ConfigWrapperOrder::GetLeaderboardMilestonesByScoreType(
     const std::string& scoreType) {
-    if (!_instance) return nullptr;
-    auto it = _instance->leaderboardMilestonesByScoreType.find(scoreType);
-    return it == _instance->leaderboardMilestonesByScoreType.end() ? nullptr : &it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->leaderboardMilestonesByScoreType.find(scoreType);
+    return it == Instance()->leaderboardMilestonesByScoreType.end() ? nullptr : &it->second;
 }
 
 bool ConfigWrapperOrder::HasMilestonesForScoreType(const std::string& scoreType) {
@@ -109,7 +109,7 @@ bool ConfigWrapperOrder::HasMilestonesForScoreType(const std::string& scoreType)
 }
 
 const std::vector<std::string>& ConfigWrapperOrder::GetAvailableScoreTypes() {
-    return _instance ? _instance->scoreTypes : NO_IDS;
+    return Instance() ? Instance()->scoreTypes : NO_IDS;
 }
 
 }  // namespace isle::data

@@ -18,10 +18,10 @@ void ConfigWrapperResource::UpdateRemoteConfigMap(const MapRemoteConfig& remoteC
     resources.Override(remoteConfig.resources, byId);
 }
 const ResourceData* ConfigWrapperResource::GetResourceData(const std::string& id) {
-    return _instance ? _instance->resources.Find(id) : nullptr;
+    return Instance() ? Instance()->resources.Find(id) : nullptr;
 }
 const std::vector<ResourceData>& ConfigWrapperResource::GetAllResources() {
-    return _instance ? _instance->resources.Rows() : NO_RESOURCES;
+    return Instance() ? Instance()->resources.Rows() : NO_RESOURCES;
 }
 
 void ConfigWrapperBridge::LoadConfig(const ConfigSource& source) {
@@ -32,10 +32,10 @@ void ConfigWrapperBridge::UpdateRemoteConfigMap(const MapRemoteConfig& remoteCon
     bridges.Override(remoteConfig.bridges, byId);
 }
 const BridgeData* ConfigWrapperBridge::GetBridgeData(const std::string& bridgeId) {
-    return _instance ? _instance->bridges.Find(bridgeId) : nullptr;
+    return Instance() ? Instance()->bridges.Find(bridgeId) : nullptr;
 }
 const std::vector<BridgeData>& ConfigWrapperBridge::GetAllBridges() {
-    return _instance ? _instance->bridges.Rows() : NO_BRIDGES;
+    return Instance() ? Instance()->bridges.Rows() : NO_BRIDGES;
 }
 
 }  // namespace isle::data

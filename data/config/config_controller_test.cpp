@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/config/config_fake_source.h"
+#include "data/config/config_wrapper_bridge.h"
 #include "data/config/config_wrapper_building.h"
 #include "data/config/config_wrapper_item.h"
 #include "data/config/config_wrapper_map.h"

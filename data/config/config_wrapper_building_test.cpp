@@ -9,6 +9,7 @@
 #include "data/config/config_wrapper_animal.h"
 #include "data/config/config_wrapper_decoration.h"
 #include "data/config/config_wrapper_resource.h"
+#include "data/config/config_wrapper_tree.h"
 
 namespace isle::data {
 namespace {

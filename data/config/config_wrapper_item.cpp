@@ -14,7 +14,6 @@ const std::vector<ToolData> NO_TOOLS;
 const std::vector<SpecialItemData> NO_SPECIALS;
 const std::vector<BoosterTimeData> NO_BOOSTERS;
 const std::vector<std::string> NO_IDS;
-auto byId = [](const auto& row) { return row.id; };
 }  // namespace
 
 void ConfigWrapperItem::LoadConfig(const ConfigSource& source) {

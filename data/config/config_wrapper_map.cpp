@@ -1,4 +1,4 @@
-// Island, sky-trader and dialog tables.
+// Island and island-event tables.
 #include "data/config/config_wrapper_map.h"
 
 #include "data/config/config_loader.h"
@@ -6,7 +6,6 @@
 namespace isle::data {
 namespace {
 const std::vector<MapData> NO_MAPS;
-const std::vector<SkyTraderItemData> NO_ITEMS;
 }  // namespace
 
 void ConfigWrapperMap::LoadConfig(const ConfigSource& source) {
@@ -53,47 +52,5 @@ std::vector<std::string> ConfigWrapperMap::GetMapUnlockByLevel(int level) {
 }
 
 const std::vector<MapData>& ConfigWrapperMap::GetAllMapData() { return Instance() ? Instance()->mapDatas : NO_MAPS; }
-
-void ConfigWrapperSkyTrader::LoadConfig(const ConfigSource& source) {
-    SetInstance();
-    skyTraderData = {};
-    auto text = source.GetSkyTraderData();
-    if (!text) {
-        engine::Log::Error(CONFIG_LOG, "table \"Config/ConfigSkyTrader\" is missing");
-        return;
-    }
-    if (!ReadTableObject(*text, skyTraderData, "table \"Config/ConfigSkyTrader\"")) skyTraderData = {};
-}
-
-const std::vector<SkyTraderItemData>& ConfigWrapperSkyTrader::GetSkyTraderData() {
-    return Instance() ? Instance()->skyTraderData.items : NO_ITEMS;
-}
-
-void ConfigWrapperDialog::LoadConfig(const ConfigSource& source) {
-    SetInstance();
-    dialogDataJSON.clear();
-    for (const std::string& key : dialogJSONFiles) {
-        std::string name = key.substr(key.find_last_of('/') + 1);
-        auto text = source.LoadTextAsset(key);
-        if (!text) {
-            engine::Log::Error(CONFIG_LOG, "dialog \"" + key + "\" is missing");
-            continue;
-        }
-        dialogDataJSON[name] = ReadTableArray<DialogData>(*text, "dialog \"" + key + "\"");
-    }
-}
-
-const std::vector<DialogData>& ConfigWrapperDialog::GetDialogById(const std::string& id) {
-    static const std::vector<DialogData> EMPTY_DIALOG{DialogData::Empty()};
-    if (Instance()) {
-        auto it = Instance()->dialogDataJSON.find(id);
-        if (it != Instance()->dialogDataJSON.end()) return it->second;
-    }
-    return EMPTY_DIALOG;
-}
-
-bool ConfigWrapperDialog::HasDialog(const std::string& id) {
-    return Instance() && Instance()->dialogDataJSON.count(id) != 0;
-}
 
 }  // namespace isle::data

@@ -1,4 +1,5 @@
 // Main quests with remote rows, side quests, the random-quest row edited in place, dialogs and islands.
+#include "data/config/config_wrapper_dialog.h"
 #include "data/config/config_wrapper_quest.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "data/config/config_fake_source.h"
 #include "data/config/config_wrapper_map.h"
+#include "data/config/config_wrapper_sky_trader.h"
 #include "engine/log.h"
 
 namespace isle::data {

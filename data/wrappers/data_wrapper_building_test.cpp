@@ -1,7 +1,9 @@
 // Building states on first sight, bridges, and decoration instances: numbering, moves, putting away,
 // harvests and taken-back placements.
+#include "data/wrappers/data_wrapper_bridge.h"
 #include "data/wrappers/data_wrapper_building.h"
 
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_state_fixture.h"
 
 namespace isle::data {

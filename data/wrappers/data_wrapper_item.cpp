@@ -1,4 +1,5 @@
 // Inventory and storage operations.
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_item.h"
 
 #include <algorithm>

@@ -36,6 +36,13 @@ void NotifyShow(const std::string& text);
 void Send(frame::Message message);
 // Server-corrected Unix seconds.
 int Now();
+// The first state of that id and index (trees and animals are numbered per id).
+template <class T>
+std::shared_ptr<T> FindByIdIndex(StateList<T>& list, const std::string& id, int index) {
+    for (auto& s : list)
+        if (s && s->id == id && s->index == index) return s;
+    return nullptr;
+}
 }  // namespace wrapper
 
 }  // namespace isle::data

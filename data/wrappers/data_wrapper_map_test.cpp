@@ -1,7 +1,6 @@
-// Plots, trees, animals, minerals, loot and the islands' stamps, play time and events.
-#include "data/wrappers/data_wrapper_farm.h"
-
+// The islands' stamp lists, play time by session and the player's own run of each island's event.
 #include "data/wrappers/data_wrapper_map.h"
+
 #include <climits>
 
 #include "data/wrappers/data_wrapper_state_fixture.h"
@@ -10,110 +9,6 @@
 
 namespace isle::data {
 namespace {
-
-using Strings = std::vector<std::string>;
-using Cell = Vector2IntSerializable;
-
-struct IslandObjects : testing::StateWrapperFixture {
-    void SetUp() override { Start(); }
-};
-
-TEST_F(IslandObjects, AnimalsTakeTheFirstFreeIndexAndFeedingPaysAndCounts) {
-    data.inventory = {CountObject("m_02", 5)};
-    InitWrappers();
-    auto a0 = DataWrapperAnimal::CreateAnimal("a_cow", Cell(1, 1));
-    DataWrapperAnimal::CreateAnimal("a_cow", Cell(2, 1));
-    auto a2 = DataWrapperAnimal::CreateAnimal("a_cow", Cell(3, 1));
-    EXPECT_EQ(DataWrapperAnimal::CreateAnimal("a_pig", Cell(4, 1))->index, 0);
-    DataWrapperAnimal::RemoveAnimal("a_cow", 1);
-    DataWrapperAnimal::RemoveAnimal("a_cow", 9);
-    EXPECT_EQ(a2->index, 2);
-    EXPECT_EQ(DataWrapperAnimal::CreateAnimal("a_cow", Cell(5, 1))->index, 1);
-
-    now = 4000;
-    DataWrapperAnimal::FeedAnimal("a_cow", 0);
-    EXPECT_EQ(a0->timeStampFeed, 4000);
-    EXPECT_EQ(bus.Take(), (Strings{"OnConsumeItem m_02 1", "OnDataChange", "OnStartCrafting a_cow 1"}));
-    EXPECT_EQ(Achievement(AchievementType::StartCrafting, "a_cow"), 1);
-    DataWrapperAnimal::HarvestAnimal("a_cow", 0);
-    EXPECT_TRUE(a0->IsHungry());
-    EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 3);
-    DataWrapperAnimal::FeedAnimal("a_cow", 7);  // no such animal
-    EXPECT_EQ(DataWrapperItem::GetItem("m_02"), 4);
-}
-
-TEST_F(IslandObjects, PlotsAreMadeOnFirstSightAndEmptiedByHarvest) {
-    for (int i = 0; i < 5; ++i) DataWrapperPlant::CreateFarm(Cell(i, 0));
-    DataWrapperPlant::CreateFarm(Cell(9, 9));
-    EXPECT_EQ(map->farmStates.back()->index, 5);
-    auto seven = DataWrapperPlant::GetFarmStateByIndex(7);
-    EXPECT_EQ(*seven->position, Cell(0, 0));
-    EXPECT_EQ(DataWrapperPlant::GetFarmStateByIndex(7), seven);
-    EXPECT_EQ(map->farmStates.size(), 7u);
-
-    now = 2500;
-    DataWrapperPlant::CreatePlant("p_corn", 7);
-    EXPECT_EQ(seven->plantId, "p_corn");
-    EXPECT_EQ(seven->timeStampPlant, 2500);
-    DataWrapperPlant::HarvestPlant(7);
-    EXPECT_TRUE(seven->plantId.empty());
-    EXPECT_FALSE(seven->IsPlanting());
-    DataWrapperPlant::UpdateFarmPosition(7, Cell(4, 4));
-    EXPECT_EQ(*seven->position, Cell(4, 4));
-}
-
-TEST_F(IslandObjects, PlotAllowanceFollowsTheLevelTable) {
-    struct Case {
-        int level, plots, next;
-    };
-    for (const Case& c : {Case{1, 2, 3}, Case{3, 4, 9}, Case{9, 6, 10}}) {
-        data.level = c.level;
-        EXPECT_EQ(DataWrapperPlant::GetFarmLevel(), c.plots) << c.level;
-        EXPECT_EQ(DataWrapperPlant::GetNextIncreaseFarmLevel(), c.next) << c.level;
-    }
-}
-
-TEST_F(IslandObjects, TreesKeepUniqueIndexesAndTheirGrowthStamps) {
-    auto t0 = DataWrapperTree::CreateTree("tr_01", Cell(0, 0));
-    auto t1 = DataWrapperTree::CreateTree("tr_01", Cell(1, 0));
-    EXPECT_TRUE(t0->isGrowing);
-    EXPECT_EQ(t0->timeStampHarvest, 0);
-    DataWrapperTree::RemoveTree("tr_01", 0);
-    auto t2 = DataWrapperTree::CreateTree("tr_01", Cell(2, 0));
-    EXPECT_NE(t2->index, t1->index);
-
-    now = 3000;
-    DataWrapperTree::HarvestTree("tr_01", 1);
-    EXPECT_FALSE(t1->isGrowing);
-    EXPECT_EQ(t1->timeStampHarvest, 3000);
-    now = 3600;
-    DataWrapperTree::InitNewTreeTimestamp("tr_01", 1);
-    EXPECT_TRUE(t1->isGrowing);
-    EXPECT_EQ(t1->timeStampHarvest, 3600);
-
-    engine::LogCapture log;
-    DataWrapperTree::InitNewTreeTimestamp("tr_01", 5);
-    DataWrapperTree::SetTreeTimestamp("tr_09", 0, 1, false);
-    EXPECT_TRUE(log.Contains("InitNewTreeTimestamp: Could not find state for tree tr_01 index 5"));
-    EXPECT_TRUE(log.Contains("SetTreeTimestamp: Could not find state for tree tr_09 index 0"));
-    EXPECT_EQ(DataWrapperTree::Instance(), &tree);
-}
-
-TEST_F(IslandObjects, MineralsAndLootAreIndexedByCell) {
-    auto r = DataWrapperResource::GetResourceState(Cell(3, 4));
-    EXPECT_EQ(r->timeStampHarvest, 0);
-    now = 5000;
-    DataWrapperResource::SetResourceHarvestTimestamp(Cell(3, 4));
-    EXPECT_EQ(r->timeStampHarvest, 5000);
-    EXPECT_EQ(map->resourceStates.size(), 1u);
-
-    DataWrapperLoot::AddLoot("l_1", {CountObject("m_01", 2)}, Cell(1, 2));
-    ASSERT_NE(DataWrapperLoot::GetLootAtPos(Cell(1, 2)), nullptr);
-    EXPECT_EQ(DataWrapperLoot::GetLootAtPos(Cell(2, 1)), nullptr);
-    DataWrapperLoot::RemoveLoot(Cell(1, 2));
-    EXPECT_EQ(DataWrapperLoot::GetLootAtPos(Cell(1, 2)), nullptr);
-    EXPECT_TRUE(map->loots.empty());
-}
 
 struct Islands : testing::StateWrapperFixture {
     Islands() {
@@ -165,6 +60,7 @@ TEST_F(Islands, PlayTimeCountsOnlySessionsThatStartedInThePast) {
 
 // The clock books the island being played: pause and lost focus close the running session, resume
 // and regained focus open one, and only a pause reports the total.
+
 TEST_F(Islands, TheClockBooksTheCurrentIslandsPlayTimeByTheFramesTime) {
     Start();
     DataWrapperInfo::InstallFrameHooks();

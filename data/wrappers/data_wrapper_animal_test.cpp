@@ -9,9 +9,7 @@ namespace {
 using Strings = std::vector<std::string>;
 using Cell = Vector2IntSerializable;
 
-struct Animals : testing::StateWrapperFixture {
-    void SetUp() override { Start(); }
-};
+using Animals = testing::StartedStateWrapperFixture;
 
 TEST_F(Animals, AnimalsTakeTheFirstFreeIndexAndFeedingPaysAndCounts) {
     data.inventory = {CountObject("m_02", 5)};

@@ -6,12 +6,9 @@
 namespace isle::data {
 namespace {
 
-using Strings = std::vector<std::string>;
 using Cell = Vector2IntSerializable;
 
-struct Plots : testing::StateWrapperFixture {
-    void SetUp() override { Start(); }
-};
+using Plots = testing::StartedStateWrapperFixture;
 
 TEST_F(Plots, PlotsAreMadeOnFirstSightAndEmptiedByHarvest) {
     for (int i = 0; i < 5; ++i) DataWrapperPlant::CreateFarm(Cell(i, 0));

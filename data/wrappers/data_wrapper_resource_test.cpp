@@ -7,12 +7,9 @@
 namespace isle::data {
 namespace {
 
-using Strings = std::vector<std::string>;
 using Cell = Vector2IntSerializable;
 
-struct CellStates : testing::StateWrapperFixture {
-    void SetUp() override { Start(); }
-};
+using CellStates = testing::StartedStateWrapperFixture;
 
 TEST_F(CellStates, MineralsAndLootAreIndexedByCell) {
     auto r = DataWrapperResource::GetResourceState(Cell(3, 4));

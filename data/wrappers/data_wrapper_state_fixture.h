@@ -220,4 +220,9 @@ struct StateWrapperFixture : ::testing::Test {
     }
 };
 
+// The fixture with the tables loaded and every wrapper initialised before each test.
+struct StartedStateWrapperFixture : StateWrapperFixture {
+    void SetUp() override { Start(); }
+};
+
 }  // namespace isle::data::testing

@@ -6,12 +6,9 @@
 namespace isle::data {
 namespace {
 
-using Strings = std::vector<std::string>;
 using Cell = Vector2IntSerializable;
 
-struct Trees : testing::StateWrapperFixture {
-    void SetUp() override { Start(); }
-};
+using Trees = testing::StartedStateWrapperFixture;
 
 TEST_F(Trees, TreesKeepUniqueIndexesAndTheirGrowthStamps) {
     auto t0 = DataWrapperTree::CreateTree("tr_01", Cell(0, 0));

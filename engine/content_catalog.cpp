@@ -30,9 +30,16 @@ std::shared_ptr<CatalogOperation> ContentCatalog::GetDownloadSizeAsync(const std
     auto it = bundles.find(tag);
     if (it != bundles.end()) b = it->second;
     else b.size = 0;
+    const bool fail = b.sizeQueryFailuresLeft != 0;
+    if (it != bundles.end() && it->second.sizeQueryFailuresLeft > 0) --it->second.sizeQueryFailuresLeft;
     bool cached = std::filesystem::exists(CacheRoot() / tag / b.version);
     int64_t size = cached ? 0 : b.size;
-    host_.Start(Complete(op, b.delaySeconds, b.neverCompletes, [size](CatalogOperation& o) {
+    host_.Start(Complete(op, b.delaySeconds, b.neverCompletes, [size, fail](CatalogOperation& o) {
+        if (fail) {
+            o.succeeded = false;
+            o.status = "Failed: the catalogue could not be reached";
+            return;
+        }
         o.succeeded = true;
         o.status = "Succeeded";
         o.downloadSize = size;

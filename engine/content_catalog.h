@@ -29,6 +29,7 @@ public:
         float delaySeconds = 0.2f;  // real time each operation takes
         int failuresLeft = 0;    // downloads that fail before one succeeds; -1 fails for ever
         bool neverCompletes = false;
+        int sizeQueryFailuresLeft = 0;  // size queries that fail before one answers; -1 fails for ever
     };
 
     // Unknown tags have nothing to fetch.

@@ -1,7 +1,9 @@
-// A sprite drawn in the world, as a state holder: its picture, its sorting order and whether it is mirrored.
+// A picture drawn in the world, as a state holder: the sprite, its tint, its sorting order and whether
+// it is mirrored.
 #pragma once
 #include <optional>
 
+#include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/ui_widgets.h"
 
@@ -10,6 +12,7 @@ namespace isle::engine {
 class SpriteRenderer : public Clonable<SpriteRenderer> {
 public:
     std::optional<Sprite> sprite;
+    Color color = Color::White();
     int sortingOrder = 0;
     bool flipX = false;
 

@@ -152,8 +152,13 @@ void AddressableController::DownloadBundle(const std::string& tag, std::function
         if (!self || !q) return;
         auto* me = self.get();
         me->downloadTasks.erase(tag);
+        if (!q->succeeded) {
+            // An unanswered size query says nothing about the cache: it is a failed attempt.
+            me->FailAttempt(tag, q->status);
+            return;
+        }
         Info(engine::TextFormat::Format("Download size of {0} is {1} (Attempt {2})", tag, q->downloadSize, attempt));
-        if (!q->succeeded || q->downloadSize <= 0) {
+        if (q->downloadSize <= 0) {
             Info("No bundle found or bundle has been downloaded: " + tag);
             me->bundleToDownload.erase(tag);
             me->bundleDownloadAttempts.erase(tag);
@@ -179,7 +184,6 @@ void AddressableController::OnDownloaded(const std::string& tag, const std::shar
         isCompleted = true;
         Info("Download Done");
     }
-    int attempts = bundleDownloadAttempts[tag];
     if (op->succeeded) {
         bundleToDownload.erase(tag);
         bundleDownloadAttempts.erase(tag);
@@ -188,16 +192,21 @@ void AddressableController::OnDownloaded(const std::string& tag, const std::shar
         Runtime::Current().prefs().SetInt("Bundle_" + tag, 1);
         Info("Successfully downloaded " + tag);
     } else {
-        FirebaseServiceController::Get().LogAssetBundle(SOURCE, "error", tag);
-        Log::Error(CLS, engine::TextFormat::Format("Failed to download {0} - Status: {1} (Attempt {2})", tag, op->status, attempts));
-        if (attempts > 2) {
-            Info(tag + " exceeded max attempts, removing from retry list");
-            bundleToDownload.erase(tag);
-        } else {
-            Info(engine::TextFormat::Format("{0} will be retried later (Attempts: {1}/{2})", tag, attempts, MAX_DOWNLOAD_ATTEMPTS));
-        }
+        FailAttempt(tag, op->status);
     }
     Catalog().Release(op);
+}
+
+void AddressableController::FailAttempt(const std::string& tag, const std::string& status) {
+    const int attempts = bundleDownloadAttempts[tag];
+    FirebaseServiceController::Get().LogAssetBundle(SOURCE, "error", tag);
+    Log::Error(CLS, engine::TextFormat::Format("Failed to download {0} - Status: {1} (Attempt {2})", tag, status, attempts));
+    if (attempts > 2) {
+        Info(tag + " exceeded max attempts, removing from retry list");
+        bundleToDownload.erase(tag);
+    } else {
+        Info(engine::TextFormat::Format("{0} will be retried later (Attempts: {1}/{2})", tag, attempts, MAX_DOWNLOAD_ATTEMPTS));
+    }
 }
 
 Task AddressableController::TimeoutCheck() {

@@ -68,6 +68,8 @@ private:
     void DeleteOldBundles();
     void OnDownloaded(const std::string& tag, const std::shared_ptr<engine::CatalogOperation>& op,
                       const std::function<void()>& onComplete);
+    // A size query or download that failed: retried later, or failed for good after the last attempt.
+    void FailAttempt(const std::string& tag, const std::string& status);
     bool subscribed_ = false;
 };
 

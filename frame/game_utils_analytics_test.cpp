@@ -63,11 +63,22 @@ TEST_F(CurrencyAnalyticsTest, EarnAndSpendReachEveryChannelInOrder) {
     }
 }
 
-TEST(CurrencyAnalyticsUnset, ReportsWithoutHooksDoNothing) {
+// Before the data layer fills its hooks, reports carry level 0 and island 0 and unset channels are skipped.
+TEST(CurrencyAnalyticsUnset, MissingHooksGiveNeutralValuesAndSkipTheirChannels) {
     engine::Runtime rt;
-    GameUtils::LogCurrencyEarn("ss_001", "shop", 5, "pack");
+    EXPECT_NO_THROW(GameUtils::LogCurrencyEarn("ss_001", "shop", 5, "pack"));
+    std::vector<std::string> calls;
+    auto& a = CurrencyAnalytics::Get();
+    a.logResourceSpend = [&](int lv, const std::string& c, const std::string& d, int n, const std::string& g) {
+        calls.push_back("sdk_spend " + std::to_string(lv) + " " + c + " " + d + " " + std::to_string(n) + " " + g);
+    };
+    a.logEvent = [&](const std::string& name, const std::string& p, int v) {
+        calls.push_back(name + " " + p + "=" + std::to_string(v));
+    };
     GameUtils::LogCurrencySpend("ss_000", "shop", 5, "pack");
-    SUCCEED();
+    GameUtils::LogCurrencyEarn("ss_001", "shop", 2, "pack");
+    EXPECT_EQ(calls, (std::vector<std::string>{"sdk_spend 0 energy shop 5 pack", "spend_energy_map_0 value=5",
+                                               "earn_gem_map_0 value=2"}));
 }
 
 }  // namespace

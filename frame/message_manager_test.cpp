@@ -178,10 +178,32 @@ TEST_F(Bus, PayloadElementsKeepTheirTypes) {
     EXPECT_EQ(m.GetOr<int>(9, -1), -1);
 }
 
+// Every member with the number the quest and tutorial tables store for it.
 TEST(QenMessageTypeValues, StayAsTheTablesStoreThem) {
-    const std::pair<T, int> values[] = {{T::None, -1},          {T::OnDataChange, 0},     {T::OnSpawnNewQuest, 10},
-                                        {T::OnLevelUp, 12},     {T::OnAlterCrafting, 17}, {T::OnStopHouseSfx, 19},
-                                        {T::OnBuyIAP, 23},      {T::OnChangeName, 68},    {T::OnClosePopup, 999},
-                                        {T::OnReplaceData, 1003}, {T::OnCardUpgraded, 1013}};
-    for (auto [member, value] : values) EXPECT_EQ(static_cast<int>(member), value);
+    const std::pair<T, int> values[] = {
+        {T::None, -1}, {T::OnDataChange, 0}, {T::OnReceiveItem, 1}, {T::OnConsumeItem, 2},
+        {T::OnMiningResource, 3}, {T::OnBuildHouse, 4}, {T::OnStartBuilding, 5}, {T::OnStartCrafting, 6},
+        {T::OnCompleteQuest, 7}, {T::OnEnterMovingState, 8}, {T::OnStartHoldingBuilding, 9},
+        {T::OnSpawnNewQuest, 10}, {T::OnLevelUp, 12}, {T::OnDoneLoadMap, 13}, {T::OnCompleteOrder, 14},
+        {T::OnCollectToolCraft, 15}, {T::OnOpenHarvestUI, 16}, {T::OnAlterCrafting, 17}, {T::OnStopHouseSfx, 19},
+        {T::OnCompleteTutorial, 20}, {T::OnDropFood, 21}, {T::OnBuyIAP, 23}, {T::OnCompleteDialog, 24},
+        {T::OnOpenTutorial, 25}, {T::OnExitMovingState, 26}, {T::OnCompletePassiveTutorial, 27},
+        {T::OnChangeLanguage, 28}, {T::OnClickMineral, 29}, {T::OnReachQuestZone, 30}, {T::OnSkipTutorial, 31},
+        {T::OnPlaceDecoration, 32}, {T::OnProgressDailyQuest, 33}, {T::OnCompleteDailyQuest, 34},
+        {T::OnBuyEnergy, 35}, {T::OnActivateBomb, 36}, {T::OnFinishTime, 37}, {T::OnExchangeExp, 38},
+        {T::OnWatchAds, 39}, {T::OnChangeAvatar, 40}, {T::OnProgressSideQuest, 41},
+        {T::OnRewardProgressSideQuest, 42}, {T::OnEarnDailyReward, 43}, {T::OnSaleActivate, 44},
+        {T::OnShowTab, 45}, {T::OnDecorToStorage, 46}, {T::OnSaleDeactivate, 47},
+        {T::OnSideQuestReachRequirementFirstTime, 48}, {T::OnPreOrderPack, 49}, {T::OnCompleteCaveQuest, 50},
+        {T::OnDoneCaveQuest, 51}, {T::OnLevelUpCave, 52}, {T::OnSaleQuestTimeOut, 53}, {T::OnBuildDecoration, 54},
+        {T::OnCompleteCooking, 55}, {T::OnAlterCooking, 56}, {T::OnCompleteFishing, 57},
+        {T::OnCompleteTradeBoat, 58}, {T::OnHarvestCrop, 59}, {T::OnShowDialog, 60}, {T::OnPlantTree, 61},
+        {T::OnEarnScoreRanking, 62}, {T::OnSaveWhale, 63}, {T::OnUseWhale, 64}, {T::OnUserInteraction, 65},
+        {T::OnDecorScoreChanged, 66}, {T::OnWhaleVisitCountChanged, 67}, {T::OnChangeName, 68},
+        {T::OnClosePopup, 999}, {T::OnOpenScene, 1000}, {T::OnCloseScene, 1001}, {T::OnChangeScene, 1002},
+        {T::OnReplaceData, 1003}, {T::OnSyncButtonStatusChanged, 1004}, {T::OnCardReceived, 1005},
+        {T::OnCardUnlocked, 1006}, {T::OnCardConverted, 1007}, {T::OnEssenceChanged, 1008},
+        {T::OnSetCompleted, 1009}, {T::OnMilestoneClaimed, 1010}, {T::OnSetCompletionRewardClaimed, 1011},
+        {T::OnCardExchanged, 1012}, {T::OnCardUpgraded, 1013}};
+    for (auto [member, value] : values) EXPECT_EQ(static_cast<int>(member), value) << value;
 }

@@ -234,3 +234,56 @@ TEST_F(BundleTest, ASizeOfZeroCountsAsInAndALevelUpFetchesNewBundlesAfterComplet
     EXPECT_EQ(cat.downloadsStarted, 1);
     EXPECT_EQ(rt.prefs().GetInt("Bundle_island2"), 1);
 }
+
+TEST_F(BundleTest, AFailedSizeQueryIsRetriedAndFailsForGoodAfterTheLastAttempt) {
+    rt.assets().Set("level_bundle_data", R"([{"level": 1, "bundleTag": "island0"}, {"level": 1, "bundleTag": "island1"}])");
+    level = 1;
+    auto& cat = AddressableController::Catalog();
+    cat.bundles["island0"] = {1000, "v1", 0.2f, 0, false, -1};  // the catalogue never answers its size
+    cat.bundles["island1"] = {1000, "v1", 0.2f, 0, false, 2};   // answers at the third attempt
+    SetUpSplash();
+    rt.StepFor(1.0f, 0.1f);
+    for (const char* tag : {"island0", "island1"}) {
+        EXPECT_EQ(bundles->bundleDownloadAttempts[tag], 1) << tag;
+        EXPECT_TRUE(bundles->bundleToDownload.count(tag)) << tag;
+        EXPECT_EQ(rt.prefs().GetInt(std::string("Bundle_") + tag), 0) << tag;
+    }
+    rt.StepFor(120.0f, 0.5f);
+    EXPECT_EQ(bundles->bundleDownloadAttempts["island0"], 2);
+    EXPECT_EQ(cat.downloadsStarted, 0);
+    rt.StepFor(121.0f, 0.5f);
+    EXPECT_EQ(bundles->GetFailedBundles(), std::vector<std::string>{"island0"});
+    EXPECT_FALSE(bundles->bundleToDownload.count("island0"));
+    EXPECT_EQ(rt.prefs().GetInt("Bundle_island0"), 0);
+    EXPECT_EQ(cat.downloadsStarted, 1);
+    EXPECT_EQ(rt.prefs().GetInt("Bundle_island1"), 1);
+    rt.StepFor(240.0f, 1.0f);
+    EXPECT_EQ(bundles->bundleDownloadAttempts["island0"], 3);  // no more tries
+}
+
+TEST_F(SplashTest, FailedBundlesAreShownAndTheGateGoesOnThreeSecondsLater) {
+    rt.prefs().SetInt("AddressableBundlesFailed", 1);  // left by an earlier run
+    rt.assets().Set("level_bundle_data", FOUR_BUNDLES);
+    rt.prefs().SetString("build_version", "0.9.0");
+    level = 9;
+    auto& cat = AddressableController::Catalog();
+    for (const char* t : {"island0", "island1", "cards"}) cat.bundles[t] = {1000, "v2", 0.2f, -1, false};
+    cat.bundles["island2"] = {1000, "v2", 100.0f, 0, false};
+    SetUpSplash();
+    Frames(4);
+    for (int round = 0; round < 2; ++round) {
+        rt.StepFor(1.0f, 0.1f);
+        EXPECT_EQ(splash->errorText, "");
+        container->GetManager<MessageManager>()->SendMessage(Message(QenMessageType::OnLevelUp));
+    }
+    rt.StepFor(1.0f, 0.1f);
+    ASSERT_FALSE(bundles->IsReady());
+    EXPECT_EQ(splash->errorText,
+              "Some game content could not be downloaded. The game will continue with limited content. Failed: 3 bundles");
+    EXPECT_TRUE(splash->errorPanelVisible);
+    rt.StepFor(1.9f, 0.1f);
+    EXPECT_EQ(splash->openedScene, "");
+    rt.StepFor(1.2f, 0.1f);
+    EXPECT_FALSE(splash->loadingPanelVisible);
+    EXPECT_EQ(splash->openedScene, "IntroScene");
+}

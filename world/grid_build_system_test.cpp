@@ -112,13 +112,13 @@ TEST(GridBuildSystem, ConvertsCellsWorldAndScreenPoints) {
 
 // ---- objects placed on the grid -----------------------------------------------------------------
 
-class TestBuilding : public GridObject {
+class TestBuilding : public engine::Clonable<TestBuilding, GridObject> {
 public:
     void SubscribeObstacle() override {
-        IsometricPathFinding::Instance()->SubscribeObstacle(GridBuildSystem::GetCenterCells(area.AllPositionsWithin()), &gameObject());
+        IsometricPathFinding::Instance()->SubscribeObstacle(GridBuildSystem::GetCenterCells(area->AllPositionsWithin()), &gameObject());
     }
     void UnsubscribeObstacle() override {
-        IsometricPathFinding::Instance()->UnsubscribeObstacle(GridBuildSystem::GetCenterCells(area.AllPositionsWithin()), &gameObject());
+        IsometricPathFinding::Instance()->UnsubscribeObstacle(GridBuildSystem::GetCenterCells(area->AllPositionsWithin()), &gameObject());
     }
 };
 
@@ -148,7 +148,7 @@ struct SceneIsland {
 
     TestBuilding* Building(const std::string& name, engine::Vec2Int size) {
         auto* b = engine::GameObject::Create(name)->AddComponent<TestBuilding>();
-        b->area.size = size;
+        b->area->size = size;
         return b;
     }
 };
@@ -166,8 +166,8 @@ TEST(GridObject, OccupancyFollowsPlaceMoveAndRemove) {
 
     // A second building may not overlap the first.
     TestBuilding* shed = island.Building("b_shed", {2, 2});
-    EXPECT_FALSE(g.CanTakeArea(GridBound({3, 3}, shed->area.size)));
-    EXPECT_TRUE(g.CanTakeArea(GridBound({4, 4}, shed->area.size)));
+    EXPECT_FALSE(g.CanTakeArea(GridBound({3, 3}, shed->area->size)));
+    EXPECT_TRUE(g.CanTakeArea(GridBound({4, 4}, shed->area->size)));
     shed->Init({4, 4});
 
     // Move the mill: pick up, then put down elsewhere.
@@ -185,6 +185,24 @@ TEST(GridObject, OccupancyFollowsPlaceMoveAndRemove) {
     shed->UnsubscribeObstacle();
     EXPECT_TRUE(g.CanTakeArea(GridBound({4, 4}, {2, 2})));
     EXPECT_FALSE(g.CanTakeArea(GridBound({4, 2}, {2, 2})));  // still the mill's corner
+}
+
+TEST(GridObject, ItsAreaIsSharedByReferenceAndACopyHasItsOwn) {
+    SceneIsland island(8, 8);
+    TestBuilding* mill = island.Building("b_mill", {3, 3});
+    mill->Init({1, 1});
+    std::shared_ptr<GridBound> held = mill->area;  // as a move or the build state holds it
+    held->position = {4, 2};
+    EXPECT_EQ(mill->CurrentCellPos(), (Cell{4, 2}));
+
+    // A template's copy, as instantiating one makes it.
+    std::unique_ptr<engine::Component> clone = mill->Clone();
+    auto& copy = static_cast<TestBuilding&>(*clone);
+    EXPECT_EQ(copy.CurrentCellPos(), (Cell{4, 2}));
+    copy.area->position = {0, 0};
+    copy.area->size = {1, 1};
+    EXPECT_EQ(mill->CurrentCellPos(), (Cell{4, 2}));
+    EXPECT_EQ(mill->area->size, (engine::Vec2Int{3, 3}));
 }
 
 TEST(GridObject, AnObjectThatIsNoObstacleTakesNoCells) {

@@ -6,14 +6,20 @@
 
 namespace isle::world {
 
+GridObject::GridObject(const GridObject& other)
+    : engine::Component(other),
+      area(std::make_shared<GridBound>(*other.area)),
+      OriginPos(other.OriginPos),
+      isObstacle(other.isObstacle) {}
+
 engine::Vec3 GridObject::WorldPos() const {
     const GridBuildSystem* grid = GridBuildSystem::Instance();
-    return grid ? grid->CellToWorld(area.position) : engine::Vec3{};
+    return grid ? grid->CellToWorld(area->position) : engine::Vec3{};
 }
 
 void GridObject::Init(Cell cell) {
     OriginPos = cell;
-    area.position = cell;
+    area->position = cell;
     GridBuildSystem* grid = GridBuildSystem::Instance();
     if (!grid) {
         engine::Log::Error("GridObject", "Init: no build grid in the scene");
@@ -27,11 +33,11 @@ void GridObject::Init(Cell cell) {
 }
 
 void GridObject::SubscribeOccupiedTiles() {
-    if (GridBuildSystem* grid = GridBuildSystem::Instance()) grid->SubscribeOccupiedTiles(area, &gameObject());
+    if (GridBuildSystem* grid = GridBuildSystem::Instance()) grid->SubscribeOccupiedTiles(*area, &gameObject());
 }
 
 void GridObject::UnsubscribeOccupiedTiles() {
-    if (GridBuildSystem* grid = GridBuildSystem::Instance()) grid->UnsubscribeOccupiedTiles(area, &gameObject());
+    if (GridBuildSystem* grid = GridBuildSystem::Instance()) grid->UnsubscribeOccupiedTiles(*area, &gameObject());
 }
 
 }  // namespace isle::world

@@ -9,6 +9,7 @@
 
 #include "data/config/config_records.h"
 #include "data/config/config_source.h"
+#include "data/runtime_instance.h"
 
 namespace isle::data {
 
@@ -21,19 +22,9 @@ public:
     virtual void UpdateRemoteConfigMap(const MapRemoteConfig& remoteConfig) { (void)remoteConfig; }
 };
 
-// `_instance` of a wrapper: the loaded wrapper of the running game (one game per thread).
+// A table wrapper whose static lookups read the one loaded on the running game's runtime.
 template <class Self>
-class ConfigWrapperInstance : public BaseConfigWrapper {
-public:
-    ~ConfigWrapperInstance() override {
-        if (_instance == this) _instance = nullptr;
-    }
-    static Self* Instance() { return _instance; }
-
-protected:
-    void SetInstance() { _instance = static_cast<Self*>(this); }
-    static inline thread_local Self* _instance = nullptr;
-};
+class ConfigWrapperInstance : public BaseConfigWrapper, public RuntimeInstance<Self> {};
 
 template <class T>
 class KeyedRows {

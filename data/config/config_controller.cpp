@@ -5,14 +5,19 @@
 
 #include "data/config/config_loader.h"
 #include "data/config/config_wrapper_animal.h"
+#include "data/config/config_wrapper_bridge.h"
 #include "data/config/config_wrapper_building.h"
 #include "data/config/config_wrapper_decoration.h"
+#include "data/config/config_wrapper_dialog.h"
 #include "data/config/config_wrapper_item.h"
 #include "data/config/config_wrapper_level.h"
 #include "data/config/config_wrapper_map.h"
 #include "data/config/config_wrapper_order.h"
+#include "data/config/config_wrapper_plant.h"
 #include "data/config/config_wrapper_quest.h"
 #include "data/config/config_wrapper_resource.h"
+#include "data/config/config_wrapper_sky_trader.h"
+#include "data/config/config_wrapper_tree.h"
 
 namespace isle::data {
 namespace {

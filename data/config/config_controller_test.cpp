@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/config/config_fake_source.h"
+#include "data/config/config_wrapper_bridge.h"
 #include "data/config/config_wrapper_building.h"
 #include "data/config/config_wrapper_item.h"
 #include "data/config/config_wrapper_map.h"
@@ -24,6 +25,8 @@ std::string Islands(int count) {
 }
 
 class Overrides : public ::testing::Test {
+public:
+    engine::Runtime rt;
 protected:
     void SetUp() override {
         data->assets["Config/ConfigMapDatas"] = Islands(6);
@@ -121,6 +124,7 @@ TEST_F(Overrides, NoOverrideWhileRemoteConfigurationIsNotActive) {
 }
 
 TEST(ConfigControllerStartUp, MissingTablesAreLoggedAndStartUpGoesOn) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     ConfigController controller(MakeFakeSource(data), ConfigController::DefaultHolders(MakeFakeSource(data)));
     engine::LogCapture log;

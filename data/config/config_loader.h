@@ -118,4 +118,18 @@ std::vector<T> ReadArrayWithFallback(const ConfigSource& source, const std::stri
     return ReadTableArray<T>(*text, "table \"" + assetKey + "\"");
 }
 
+// ---- row queries the wrappers share -------------------------------------------------------------
+
+// The row key of tables keyed by id.
+inline constexpr auto byId = [](const auto& row) { return row.id; };
+
+// Ids of the rows that unlock at exactly that level, in table order.
+template <class Rows>
+std::vector<std::string> UnlockedAt(const Rows& rows, int level) {
+    std::vector<std::string> ids;
+    for (const auto& row : rows)
+        if (row.unlockLevel == level) ids.push_back(row.id);
+    return ids;
+}
+
 }  // namespace isle::data

@@ -38,6 +38,16 @@ struct LevelLimit {
 };
 ISLE_JSON_RECORD(LevelLimit, level, limit)
 
+// Limit of the last row whose level is at most the player's level; 0 when the first row is above it.
+inline int CurrentLimit(const std::vector<LevelLimit>& limits, int level) {
+    int limit = 0;
+    for (const LevelLimit& row : limits) {
+        if (row.level > level) break;
+        limit = row.limit;
+    }
+    return limit;
+}
+
 struct AnimalData {
     std::string id;
     CountObject requirement;  // one feeding

@@ -1,4 +1,4 @@
-// Animal, tree and crop tables.
+// Animal table.
 #include "data/config/config_wrapper_animal.h"
 
 #include "data/config/config_loader.h"
@@ -6,27 +6,7 @@
 namespace isle::data {
 namespace {
 const std::vector<AnimalData> NO_ANIMALS;
-const std::vector<TreeData> NO_TREES;
-const std::vector<PlantData> NO_PLANTS;
-auto byId = [](const auto& row) { return row.id; };
-
-template <class Rows>
-std::vector<std::string> UnlockedAt(const Rows& rows, int level) {
-    std::vector<std::string> ids;
-    for (const auto& row : rows)
-        if (row.unlockLevel == level) ids.push_back(row.id);
-    return ids;
-}
 }  // namespace
-
-int CurrentLimit(const std::vector<LevelLimit>& limits, int level) {
-    int limit = 0;
-    for (const LevelLimit& row : limits) {
-        if (row.level > level) break;
-        limit = row.limit;
-    }
-    return limit;
-}
 
 void ConfigWrapperAnimal::LoadConfig(const ConfigSource& source) {
     SetInstance();
@@ -34,10 +14,10 @@ void ConfigWrapperAnimal::LoadConfig(const ConfigSource& source) {
 }
 
 const AnimalData* ConfigWrapperAnimal::GetAnimalData(const std::string& id) {
-    return _instance ? _instance->animals.Find(id) : nullptr;
+    return Instance() ? Instance()->animals.Find(id) : nullptr;
 }
 const std::vector<AnimalData>& ConfigWrapperAnimal::GetAllAnimals() {
-    return _instance ? _instance->animals.Rows() : NO_ANIMALS;
+    return Instance() ? Instance()->animals.Rows() : NO_ANIMALS;
 }
 std::vector<std::string> ConfigWrapperAnimal::GetUnlockByLevelUp(int level) { return UnlockedAt(GetAllAnimals(), level); }
 
@@ -58,31 +38,5 @@ const LevelLimit* ConfigWrapperAnimal::GetMaxLevelLimit(const std::string& id) {
     const AnimalData* a = GetAnimalData(id);
     return a && !a->levelLimits.empty() ? &a->levelLimits.back() : nullptr;
 }
-
-void ConfigWrapperTree::LoadConfig(const ConfigSource& source) {
-    SetInstance();
-    trees.Build(LoadTable<TreeData>(source, "ConfigTrees"), byId);
-}
-const TreeData* ConfigWrapperTree::GetTreeData(const std::string& id) {
-    return _instance ? _instance->trees.Find(id) : nullptr;
-}
-const std::vector<TreeData>& ConfigWrapperTree::GetAllTrees() { return _instance ? _instance->trees.Rows() : NO_TREES; }
-std::vector<std::string> ConfigWrapperTree::GetUnlockByLevelUp(int level) { return UnlockedAt(GetAllTrees(), level); }
-int ConfigWrapperTree::GetCurrentLimitTree(const std::string& id, int level) {
-    const TreeData* t = GetTreeData(id);
-    return t ? CurrentLimit(t->levelLimits, level) : 0;
-}
-
-void ConfigWrapperPlant::LoadConfig(const ConfigSource& source) {
-    SetInstance();
-    plants.Build(LoadTable<PlantData>(source, "ConfigPlants"), byId);
-}
-const PlantData* ConfigWrapperPlant::GetPlantData(const std::string& id) {
-    return _instance ? _instance->plants.Find(id) : nullptr;
-}
-const std::vector<PlantData>& ConfigWrapperPlant::GetAllPlants() {
-    return _instance ? _instance->plants.Rows() : NO_PLANTS;
-}
-std::vector<std::string> ConfigWrapperPlant::GetUnlockByLevelUp(int level) { return UnlockedAt(GetAllPlants(), level); }
 
 }  // namespace isle::data

@@ -1,4 +1,4 @@
-// Animals and trees, with their owned-count limits by player level.
+// Animals, with their owned-count limits by player level.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,9 +7,6 @@
 #include "data/config/config_map_object_data.h"
 
 namespace isle::data {
-
-// Limit of the last row whose level is at most the player's level; 0 when the first row is above it.
-int CurrentLimit(const std::vector<LevelLimit>& limits, int level);
 
 class ConfigWrapperAnimal : public ConfigWrapperInstance<ConfigWrapperAnimal> {
 public:
@@ -25,31 +22,6 @@ public:
 
 private:
     KeyedRows<AnimalData> animals;
-};
-
-class ConfigWrapperTree : public ConfigWrapperInstance<ConfigWrapperTree> {
-public:
-    void LoadConfig(const ConfigSource& source) override;
-
-    static const TreeData* GetTreeData(const std::string& id);
-    static const std::vector<TreeData>& GetAllTrees();
-    static std::vector<std::string> GetUnlockByLevelUp(int level);
-    static int GetCurrentLimitTree(const std::string& id, int level);
-
-private:
-    KeyedRows<TreeData> trees;
-};
-
-class ConfigWrapperPlant : public ConfigWrapperInstance<ConfigWrapperPlant> {
-public:
-    void LoadConfig(const ConfigSource& source) override;
-
-    static const PlantData* GetPlantData(const std::string& id);
-    static const std::vector<PlantData>& GetAllPlants();
-    static std::vector<std::string> GetUnlockByLevelUp(int level);
-
-private:
-    KeyedRows<PlantData> plants;
 };
 
 }  // namespace isle::data

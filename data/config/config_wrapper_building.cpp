@@ -38,28 +38,28 @@ void ConfigWrapperBuilding::UpdateRemoteConfigMap(const MapRemoteConfig& remoteC
 }
 
 const BuildingData* ConfigWrapperBuilding::GetBuildingData(const std::string& id, int level) {
-    return _instance ? _instance->buildings.Find(LevelKey(id, level)) : nullptr;
+    return Instance() ? Instance()->buildings.Find(LevelKey(id, level)) : nullptr;
 }
 
 int ConfigWrapperBuilding::GetBuildingMaxLevel(const std::string& id) {
-    if (!_instance) return 0;
-    auto it = _instance->maxLevelBuilding.find(id);
-    return it == _instance->maxLevelBuilding.end() ? 0 : it->second;
+    if (!Instance()) return 0;
+    auto it = Instance()->maxLevelBuilding.find(id);
+    return it == Instance()->maxLevelBuilding.end() ? 0 : it->second;
 }
 
 const BuildingData* ConfigWrapperBuilding::GetMaxBuildingData(const std::string& id) {
-    if (!_instance || !_instance->maxLevelBuilding.count(id)) return nullptr;
+    if (!Instance() || !Instance()->maxLevelBuilding.count(id)) return nullptr;
     return GetBuildingData(id, GetBuildingMaxLevel(id));
 }
 
 const std::vector<BuildingData>& ConfigWrapperBuilding::GetAllBuildings() {
-    return _instance ? _instance->buildings.Rows() : NO_BUILDINGS;
+    return Instance() ? Instance()->buildings.Rows() : NO_BUILDINGS;
 }
 const std::set<std::string>& ConfigWrapperBuilding::GetEnergyBuilding() {
-    return _instance ? _instance->energyBuildingIds : NO_IDS;
+    return Instance() ? Instance()->energyBuildingIds : NO_IDS;
 }
 const std::set<std::string>& ConfigWrapperBuilding::GetStorageBuilding() {
-    return _instance ? _instance->storageBuildingIds : NO_IDS;
+    return Instance() ? Instance()->storageBuildingIds : NO_IDS;
 }
 
 std::vector<std::string> ConfigWrapperBuilding::GetUnlockByLevelUp(int level) {

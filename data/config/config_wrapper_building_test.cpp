@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime.h"
+
 #include "data/config/config_fake_source.h"
 #include "data/config/config_wrapper_animal.h"
 #include "data/config/config_wrapper_decoration.h"
 #include "data/config/config_wrapper_resource.h"
+#include "data/config/config_wrapper_tree.h"
 
 namespace isle::data {
 namespace {
@@ -26,6 +29,8 @@ TEST(LevelKeys, LevelIsClampedIntoOneTo999) {
 }
 
 class BuildingTable : public ::testing::Test {
+public:
+    engine::Runtime rt;
 protected:
     void SetUp() override {
         data->assets["Config/ConfigBuildings"] = R"([
@@ -60,6 +65,7 @@ TEST_F(BuildingTable, LevelUpListsTheTopLevelOfBuildableBuildings) {
 }
 
 TEST(DecorationTable, VariantBaseAndTopLevelRows) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Config/ConfigDecorations"] = R"([
         {"id":"d_01","currentID":"red","level":1,"cost":{"id":"","count":"0"},"maxQuantity":1},
@@ -92,6 +98,7 @@ TEST(DecorationTable, VariantBaseAndTopLevelRows) {
 }
 
 TEST(AnimalLimits, CurrentAndNextLimitByPlayerLevel) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Config/ConfigAnimals"] = R"([{"id":"a_01","unlockLevel":3,
         "levelLimits":[{"level":1,"limit":2},{"level":10,"limit":4},{"level":20,"limit":6}]},

@@ -45,8 +45,8 @@ std::string ConfigWrapperDecoration::GetDecorationVariantKey(const std::string& 
 
 const DecorationData* ConfigWrapperDecoration::GetDecorationData(const std::string& id, int level,
                                                                  const std::string& currentID) {
-    if (!_instance) return nullptr;
-    const auto& self = *_instance;
+    if (!Instance()) return nullptr;
+    const auto& self = *Instance();
     if (!currentID.empty()) {
         auto v = self.decorationVariants.find(VariantKey(id, currentID, level));
         if (v != self.decorationVariants.end()) return v->second;
@@ -58,9 +58,9 @@ const DecorationData* ConfigWrapperDecoration::GetDecorationData(const std::stri
 }
 
 int ConfigWrapperDecoration::GetDecorationMaxLevel(const std::string& id) {
-    if (!_instance) return 0;
-    auto it = _instance->maxLevelDecoration.find(id);
-    return it == _instance->maxLevelDecoration.end() ? 0 : it->second;
+    if (!Instance()) return 0;
+    auto it = Instance()->maxLevelDecoration.find(id);
+    return it == Instance()->maxLevelDecoration.end() ? 0 : it->second;
 }
 
 bool ConfigWrapperDecoration::IsStorageObject(const std::string& id) { return id.rfind("d_", 0) == 0; }
@@ -74,19 +74,19 @@ std::vector<const DecorationData*> ConfigWrapperDecoration::GetAllVariantsForDec
 
 std::vector<const DecorationData*> ConfigWrapperDecoration::GetAllBaseDecorations() {
     std::vector<const DecorationData*> rows;
-    if (!_instance) return rows;
-    for (const std::string& key : _instance->decorationKeyOrder) rows.push_back(_instance->decorations.at(key));
+    if (!Instance()) return rows;
+    for (const std::string& key : Instance()->decorationKeyOrder) rows.push_back(Instance()->decorations.at(key));
     return rows;
 }
 
 const std::vector<DecorationData>& ConfigWrapperDecoration::GetAllDecorationData() {
-    return _instance ? _instance->decorationDatas : NO_DECORATIONS;
+    return Instance() ? Instance()->decorationDatas : NO_DECORATIONS;
 }
 
 std::vector<const DecorationData*> ConfigWrapperDecoration::GetUniqueDecorations() {
     std::vector<const DecorationData*> rows;
-    if (!_instance) return rows;
-    for (const std::string& id : _instance->uniqueOrder) rows.push_back(_instance->uniqueDecorations.at(id));
+    if (!Instance()) return rows;
+    for (const std::string& id : Instance()->uniqueOrder) rows.push_back(Instance()->uniqueDecorations.at(id));
     return rows;
 }
 

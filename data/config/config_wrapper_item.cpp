@@ -14,7 +14,6 @@ const std::vector<ToolData> NO_TOOLS;
 const std::vector<SpecialItemData> NO_SPECIALS;
 const std::vector<BoosterTimeData> NO_BOOSTERS;
 const std::vector<std::string> NO_IDS;
-auto byId = [](const auto& row) { return row.id; };
 }  // namespace
 
 void ConfigWrapperItem::LoadConfig(const ConfigSource& source) {
@@ -53,37 +52,37 @@ void ConfigWrapperItem::UpdateRemoteConfigMap(const MapRemoteConfig& remoteConfi
 }
 
 const MaterialData* ConfigWrapperItem::GetMaterialData(const std::string& id) {
-    return _instance ? _instance->materials.Find(id) : nullptr;
+    return Instance() ? Instance()->materials.Find(id) : nullptr;
 }
 const ToolData* ConfigWrapperItem::GetToolData(const std::string& id) {
-    return _instance ? _instance->tools.Find(id) : nullptr;
+    return Instance() ? Instance()->tools.Find(id) : nullptr;
 }
 const SpecialItemData* ConfigWrapperItem::GetSpecialItemData(const std::string& id) {
-    return _instance ? _instance->specialItems.Find(id) : nullptr;
+    return Instance() ? Instance()->specialItems.Find(id) : nullptr;
 }
 const BoosterTimeData* ConfigWrapperItem::GetBoosterTimeData(const std::string& id) {
-    if (!_instance) return nullptr;
-    auto it = _instance->boostersTime.find(id);
-    return it == _instance->boostersTime.end() ? nullptr : it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->boostersTime.find(id);
+    return it == Instance()->boostersTime.end() ? nullptr : it->second;
 }
 const FishCollectionRewardData* ConfigWrapperItem::GetFishCollectionRewardData(const std::string& id) {
-    return _instance ? _instance->fishCollectionRewards.Find(id) : nullptr;
+    return Instance() ? Instance()->fishCollectionRewards.Find(id) : nullptr;
 }
 
 const std::vector<MaterialData>& ConfigWrapperItem::GetAllMaterialData() {
-    return _instance ? _instance->materials.Rows() : NO_MATERIALS;
+    return Instance() ? Instance()->materials.Rows() : NO_MATERIALS;
 }
 const std::vector<ToolData>& ConfigWrapperItem::GetAllToolData() {
-    return _instance ? _instance->tools.Rows() : NO_TOOLS;
+    return Instance() ? Instance()->tools.Rows() : NO_TOOLS;
 }
 const std::vector<SpecialItemData>& ConfigWrapperItem::GetAllSpecialItemData() {
-    return _instance ? _instance->specialItems.Rows() : NO_SPECIALS;
+    return Instance() ? Instance()->specialItems.Rows() : NO_SPECIALS;
 }
 const std::vector<BoosterTimeData>& ConfigWrapperItem::GetAllBoosterTimeData() {
-    return _instance ? _instance->boostersTimeDatas : NO_BOOSTERS;
+    return Instance() ? Instance()->boostersTimeDatas : NO_BOOSTERS;
 }
 const std::vector<std::string>& ConfigWrapperItem::GetListToolRandom() {
-    return _instance ? _instance->listToolRandom : NO_IDS;
+    return Instance() ? Instance()->listToolRandom : NO_IDS;
 }
 
 bool ConfigWrapperItem::IsInventoryItem(const std::string& id) {
@@ -91,7 +90,7 @@ bool ConfigWrapperItem::IsInventoryItem(const std::string& id) {
 }
 
 bool ConfigWrapperItem::IsFish(const std::string& id) {
-    return _instance && _instance->fishIds.count(id) != 0;
+    return Instance() && Instance()->fishIds.count(id) != 0;
 }
 
 template <class F>
@@ -124,9 +123,9 @@ int ConfigWrapperItem::GetItemUnlockLevel(const std::string& id) {
 }
 
 std::optional<std::string> ConfigWrapperItem::GetToolCraftFrom(const std::string& toolId) {
-    if (!_instance) return std::nullopt;
-    auto it = _instance->toolCraftFrom.find(toolId);
-    if (it == _instance->toolCraftFrom.end()) return std::nullopt;
+    if (!Instance()) return std::nullopt;
+    auto it = Instance()->toolCraftFrom.find(toolId);
+    if (it == Instance()->toolCraftFrom.end()) return std::nullopt;
     return it->second;
 }
 
@@ -153,7 +152,7 @@ std::optional<std::string> ConfigWrapperItem::GetRandomToolUnlock(int level) {
                           "Không tìm thấy công cụ nào đã mở khóa ở cấp độ: " + std::to_string(level));
         return std::nullopt;
     }
-    int pick = _instance->randomIndex ? _instance->randomIndex(static_cast<int>(unlocked.size())) : 0;
+    int pick = Instance()->randomIndex ? Instance()->randomIndex(static_cast<int>(unlocked.size())) : 0;
     if (pick < 0 || pick >= static_cast<int>(unlocked.size())) pick = 0;
     return unlocked[pick];
 }

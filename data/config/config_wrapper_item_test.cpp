@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime.h"
+
 #include "data/config/config_fake_source.h"
 #include "data/config/config_wrapper_level.h"
 #include "engine/log.h"
@@ -11,6 +13,8 @@ namespace isle::data {
 namespace {
 
 class ItemTables : public ::testing::Test {
+public:
+    engine::Runtime rt;
 protected:
     void SetUp() override {
         data->assets["Config/ConfigMaterials"] = R"([
@@ -103,6 +107,7 @@ TEST(ItemTablesUnloaded, LookupsBeforeLoadingAnswerNone) {
 }
 
 TEST(LevelTable, LevelsAreClampedIntoTheTable) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Config/ConfigLevels"] = R"([
         {"level":1,"expNeed":10,"maxEnergy":50},{"level":2,"expNeed":20},{"level":3,"expNeed":40},
@@ -128,7 +133,27 @@ TEST(LevelTable, LevelsAreClampedIntoTheTable) {
     EXPECT_EQ(ConfigWrapperLevel::GetMaxLevelData()->maxEnergy, 70);
 }
 
+// A table belongs to the game that loaded it: a second runtime sees none, and its own goes with it.
+TEST(LevelTable, EachRuntimeReadsOnlyTheTableItLoaded) {
+    engine::Runtime first;
+    auto data = std::make_shared<FakeConfigData>();
+    data->assets["Config/ConfigLevels"] = R"([{"level":1,"maxEnergy":50}])";
+    ConfigWrapperLevel levels;
+    levels.LoadConfig(MakeFakeSource(data));
+    {
+        engine::Runtime second;
+        EXPECT_EQ(ConfigWrapperLevel::GetLevelData(1), nullptr);
+        ConfigWrapperLevel other;
+        data->assets["Config/ConfigLevels"] = R"([{"level":1,"maxEnergy":80}])";
+        other.LoadConfig(MakeFakeSource(data));
+        EXPECT_EQ(ConfigWrapperLevel::GetLevelData(1)->maxEnergy, 80);
+    }
+    ASSERT_NE(ConfigWrapperLevel::GetLevelData(1), nullptr);
+    EXPECT_EQ(ConfigWrapperLevel::GetLevelData(1)->maxEnergy, 50);
+}
+
 TEST(EnergyPackTable, FirstRowOfAnIdAnswers) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Config/ConfigEnergyPacks"] =
         R"([{"id":"energy_1","gem":10,"energy":50},{"id":"bomb_1","gem":5,"range":1},{"id":"energy_1","gem":99}])";

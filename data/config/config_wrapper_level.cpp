@@ -21,23 +21,23 @@ void ConfigWrapperLevel::LoadConfig(const ConfigSource& source) {
 }
 
 const LevelData* ConfigWrapperLevel::GetLevelData(int level) {
-    if (!_instance) return nullptr;
+    if (!Instance()) return nullptr;
     if (level <= 0) level = 1;
-    if (level > _instance->maxLevel) level = _instance->maxLevel;
-    auto it = _instance->levels.find(level);
-    return it == _instance->levels.end() ? nullptr : it->second;
+    if (level > Instance()->maxLevel) level = Instance()->maxLevel;
+    auto it = Instance()->levels.find(level);
+    return it == Instance()->levels.end() ? nullptr : it->second;
 }
 
-int ConfigWrapperLevel::GetMaxLevel() { return _instance ? _instance->maxLevel : 0; }
+int ConfigWrapperLevel::GetMaxLevel() { return Instance() ? Instance()->maxLevel : 0; }
 
 const LevelData* ConfigWrapperLevel::GetMaxLevelData() {
-    if (!_instance) return nullptr;
-    auto it = _instance->levels.find(_instance->maxLevel);
-    return it == _instance->levels.end() ? nullptr : it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->levels.find(Instance()->maxLevel);
+    return it == Instance()->levels.end() ? nullptr : it->second;
 }
 
 const std::vector<LevelData>& ConfigWrapperLevel::GetAllLevelData() {
-    return _instance ? _instance->levelDatas : NO_LEVELS;
+    return Instance() ? Instance()->levelDatas : NO_LEVELS;
 }
 
 void ConfigWrapperEnergyPack::LoadConfig(const ConfigSource& source) {
@@ -52,7 +52,7 @@ const GemToEnergy* ConfigWrapperEnergyPack::GetEnergyPackById(const std::string&
 }
 
 const std::vector<GemToEnergy>& ConfigWrapperEnergyPack::GetAllEnergyPacks() {
-    return _instance ? _instance->energyPacks : NO_PACKS;
+    return Instance() ? Instance()->energyPacks : NO_PACKS;
 }
 
 }  // namespace isle::data

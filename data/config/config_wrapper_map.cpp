@@ -1,4 +1,4 @@
-// Island, sky-trader and dialog tables.
+// Island and island-event tables.
 #include "data/config/config_wrapper_map.h"
 
 #include "data/config/config_loader.h"
@@ -6,7 +6,6 @@
 namespace isle::data {
 namespace {
 const std::vector<MapData> NO_MAPS;
-const std::vector<SkyTraderItemData> NO_ITEMS;
 }  // namespace
 
 void ConfigWrapperMap::LoadConfig(const ConfigSource& source) {
@@ -25,18 +24,18 @@ void ConfigWrapperMap::LoadConfig(const ConfigSource& source) {
                                                " of " + std::to_string(maxMap));
 }
 
-int ConfigWrapperMap::MaxMap() { return _instance ? _instance->maxMap : 0; }
+int ConfigWrapperMap::MaxMap() { return Instance() ? Instance()->maxMap : 0; }
 
 const MapData* ConfigWrapperMap::GetMapDataById(int mapId) {
-    if (!_instance) return nullptr;
-    auto it = _instance->maps.find(mapId);
-    return it == _instance->maps.end() ? nullptr : it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->maps.find(mapId);
+    return it == Instance()->maps.end() ? nullptr : it->second;
 }
 
 const MapEventData* ConfigWrapperMap::GetMapEventDataById(int mapId) {
-    if (!_instance) return nullptr;
-    auto it = _instance->mapEvents.find(mapId);
-    return it == _instance->mapEvents.end() ? nullptr : it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->mapEvents.find(mapId);
+    return it == Instance()->mapEvents.end() ? nullptr : it->second;
 }
 
 const MapData* ConfigWrapperMap::GetMapDataByFinalQuest(const std::string& questId) {
@@ -52,48 +51,6 @@ std::vector<std::string> ConfigWrapperMap::GetMapUnlockByLevel(int level) {
     return ids;
 }
 
-const std::vector<MapData>& ConfigWrapperMap::GetAllMapData() { return _instance ? _instance->mapDatas : NO_MAPS; }
-
-void ConfigWrapperSkyTrader::LoadConfig(const ConfigSource& source) {
-    SetInstance();
-    skyTraderData = {};
-    auto text = source.GetSkyTraderData();
-    if (!text) {
-        engine::Log::Error(CONFIG_LOG, "table \"Config/ConfigSkyTrader\" is missing");
-        return;
-    }
-    if (!ReadTableObject(*text, skyTraderData, "table \"Config/ConfigSkyTrader\"")) skyTraderData = {};
-}
-
-const std::vector<SkyTraderItemData>& ConfigWrapperSkyTrader::GetSkyTraderData() {
-    return _instance ? _instance->skyTraderData.items : NO_ITEMS;
-}
-
-void ConfigWrapperDialog::LoadConfig(const ConfigSource& source) {
-    SetInstance();
-    dialogDataJSON.clear();
-    for (const std::string& key : dialogJSONFiles) {
-        std::string name = key.substr(key.find_last_of('/') + 1);
-        auto text = source.LoadTextAsset(key);
-        if (!text) {
-            engine::Log::Error(CONFIG_LOG, "dialog \"" + key + "\" is missing");
-            continue;
-        }
-        dialogDataJSON[name] = ReadTableArray<DialogData>(*text, "dialog \"" + key + "\"");
-    }
-}
-
-const std::vector<DialogData>& ConfigWrapperDialog::GetDialogById(const std::string& id) {
-    static const std::vector<DialogData> EMPTY_DIALOG{DialogData::Empty()};
-    if (_instance) {
-        auto it = _instance->dialogDataJSON.find(id);
-        if (it != _instance->dialogDataJSON.end()) return it->second;
-    }
-    return EMPTY_DIALOG;
-}
-
-bool ConfigWrapperDialog::HasDialog(const std::string& id) {
-    return _instance && _instance->dialogDataJSON.count(id) != 0;
-}
+const std::vector<MapData>& ConfigWrapperMap::GetAllMapData() { return Instance() ? Instance()->mapDatas : NO_MAPS; }
 
 }  // namespace isle::data

@@ -30,27 +30,4 @@ private:
     int maxMap = 0;
 };
 
-class ConfigWrapperSkyTrader : public ConfigWrapperInstance<ConfigWrapperSkyTrader> {
-public:
-    void LoadConfig(const ConfigSource& source) override;
-    static const std::vector<SkyTraderItemData>& GetSkyTraderData();
-
-private:
-    SkyTraderData skyTraderData;
-};
-
-class ConfigWrapperDialog : public ConfigWrapperInstance<ConfigWrapperDialog> {
-public:
-    // Asset keys of the dialogs ("Dialog/dlg_0_intro"); a dialog's id is the last part of its key.
-    std::vector<std::string> dialogJSONFiles;
-
-    void LoadConfig(const ConfigSource& source) override;
-    // The dialog of that id, else a one-line dialog of DialogData::Empty().
-    static const std::vector<DialogData>& GetDialogById(const std::string& id);
-    static bool HasDialog(const std::string& id);
-
-private:
-    std::unordered_map<std::string, std::vector<DialogData>> dialogDataJSON;
-};
-
 }  // namespace isle::data

@@ -1,9 +1,10 @@
 // Order tables.
 #include "data/config/config_wrapper_order.h"
 
-#include <charconv>
+#include <optional>
 
 #include "data/config/config_loader.h"
+#include "frame/utils.h"
 
 namespace isle::data {
 namespace {
@@ -48,36 +49,34 @@ void ConfigWrapperOrder::ReadLeaderboardMilestones(const ConfigSource& source) {
 }
 
 void ConfigWrapperOrder::LoadLeaderboardMilestones() {
-    if (_instance && _instance->source_) _instance->ReadLeaderboardMilestones(*_instance->source_);
+    if (Instance() && Instance()->source_) Instance()->ReadLeaderboardMilestones(*Instance()->source_);
 }
 
 const OrderBoardData* ConfigWrapperOrder::TierByLevel(
     const std::unordered_map<std::string, const OrderBoardData*>& tiers, int level) {
     const OrderBoardData* best = nullptr;
-    long bestKey = 0;
+    int bestKey = 0;
     for (const auto& [key, tier] : tiers) {
-        long k = 0;
-        auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), k);
-        if (ec != std::errc{} || end != key.data() + key.size()) continue;  // not a number
-        if (k > level) continue;
-        if (!best || k > bestKey) {
+        const std::optional<int> k = frame::Utils::TryParseInt(key);
+        if (!k || *k > level) continue;  // not a number, or above the level
+        if (!best || *k > bestKey) {
             best = tier;
-            bestKey = k;
+            bestKey = *k;
         }
     }
     return best;
 }
 
 const OrderBoardData* ConfigWrapperOrder::GetOrderBoardDataByLevel(int level) {
-    return _instance ? TierByLevel(_instance->orderBoards, level) : nullptr;
+    return Instance() ? TierByLevel(Instance()->orderBoards, level) : nullptr;
 }
 
 const OrderBoardData* ConfigWrapperOrder::GetTradeBoatDataByLevel(int level) {
-    return _instance ? TierByLevel(_instance->tradeBoat, level) : nullptr;
+    return Instance() ? TierByLevel(Instance()->tradeBoat, level) : nullptr;
 }
 
 const std::vector<std::string>& ConfigWrapperOrder::GetListItems() {
-    return _instance ? _instance->orderBoardBase.listItem : NO_IDS;
+    return Instance() ? Instance()->orderBoardBase.listItem : NO_IDS;
 }
 
 std::string ConfigWrapperOrder::GetOrderRewardId(const std::string& sourceId, int index) {
@@ -85,24 +84,24 @@ std::string ConfigWrapperOrder::GetOrderRewardId(const std::string& sourceId, in
 }
 
 const OrderRewardData* ConfigWrapperOrder::GetOrderRewardData(const std::string& id) {
-    if (!_instance) return nullptr;
-    auto it = _instance->orderBoardRewards.find(id);
-    return it == _instance->orderBoardRewards.end() ? nullptr : it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->orderBoardRewards.find(id);
+    return it == Instance()->orderBoardRewards.end() ? nullptr : it->second;
 }
 
 const std::vector<OrderRewardData>& ConfigWrapperOrder::GetTradeBoatRewardsData() {
-    return _instance ? _instance->tradeBoatRewardDatas : NO_REWARDS;
+    return Instance() ? Instance()->tradeBoatRewardDatas : NO_REWARDS;
 }
 
 const std::vector<OrderRewardData>& ConfigWrapperOrder::GetOrderBoardRewardsData() {
-    return _instance ? _instance->orderBoardRewardDatas : NO_REWARDS;
+    return Instance() ? Instance()->orderBoardRewardDatas : NO_REWARDS;
 }
 
 const std::vector<LeaderboardRewardData>* ConfigWrapperOrder::GetLeaderboardMilestonesByScoreType(
     const std::string& scoreType) {
-    if (!_instance) return nullptr;
-    auto it = _instance->leaderboardMilestonesByScoreType.find(scoreType);
-    return it == _instance->leaderboardMilestonesByScoreType.end() ? nullptr : &it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->leaderboardMilestonesByScoreType.find(scoreType);
+    return it == Instance()->leaderboardMilestonesByScoreType.end() ? nullptr : &it->second;
 }
 
 bool ConfigWrapperOrder::HasMilestonesForScoreType(const std::string& scoreType) {
@@ -110,7 +109,7 @@ bool ConfigWrapperOrder::HasMilestonesForScoreType(const std::string& scoreType)
 }
 
 const std::vector<std::string>& ConfigWrapperOrder::GetAvailableScoreTypes() {
-    return _instance ? _instance->scoreTypes : NO_IDS;
+    return Instance() ? Instance()->scoreTypes : NO_IDS;
 }
 
 }  // namespace isle::data

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime.h"
+
 #include "data/config/config_fake_source.h"
 #include "engine/log.h"
 
@@ -21,6 +23,7 @@ std::string Tiers(std::initializer_list<int> levels) {
 }
 
 TEST(OrderTiers, LargestLevelKeyNotAboveThePlayersLevelInAnyTableOrder) {
+    engine::Runtime rt;
     for (const std::string& tiers : {Tiers({1, 5, 12}), Tiers({12, 1, 5})}) {
         auto data = std::make_shared<FakeConfigData>();
         data->assets["Config/ConfigOrdersBoard"] = tiers;
@@ -48,6 +51,7 @@ TEST(OrderTiers, LargestLevelKeyNotAboveThePlayersLevelInAnyTableOrder) {
 }
 
 TEST(OrderTiers, NoTiersBeforeLoadingOrWithAnEmptyTable) {
+    engine::Runtime rt;
     EXPECT_EQ(ConfigWrapperOrder::GetTradeBoatDataByLevel(5), nullptr);
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Config/ConfigTradeBoat"] = R"({"orderBoardDatas":[]})";
@@ -58,6 +62,7 @@ TEST(OrderTiers, NoTiersBeforeLoadingOrWithAnEmptyTable) {
 }
 
 TEST(OrderTiers, RemoteTiersReplaceTheShippedOnesAndAMalformedOneIsSkipped) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Config/ConfigOrdersBoard"] = Tiers({1});
     data->assets["Config/ConfigTradeBoat"] = Tiers({1});
@@ -73,6 +78,7 @@ TEST(OrderTiers, RemoteTiersReplaceTheShippedOnesAndAMalformedOneIsSkipped) {
 }
 
 TEST(OrderRewards, IdsAndRows) {
+    engine::Runtime rt;
     EXPECT_EQ(ConfigWrapperOrder::GetOrderRewardId("os_1", 3), "os_1_3");
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Config/ConfigOrderRewards"] = R"([{"id":"os_1_0","rewards":[{"id":"ss_003","count":"40"}]}])";
@@ -86,6 +92,7 @@ TEST(OrderRewards, IdsAndRows) {
 }
 
 TEST(LeaderboardMilestones, ALaterRecordOfAScoreTypeReplacesTheEarlierOne) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Config/leader_board_milestone"] = R"([
         {"scoreType":"energy","milestones":[{"score":10}]},

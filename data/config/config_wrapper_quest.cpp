@@ -5,7 +5,7 @@
 
 namespace isle::data {
 namespace {
-thread_local std::vector<QuestData> NO_QUESTS;
+const std::vector<QuestData> NO_QUESTS;
 const std::vector<DailyQuestData> NO_DAILY;
 }  // namespace
 
@@ -55,38 +55,35 @@ void ConfigWrapperQuest::LoadConfig(const ConfigSource& source) {
 }
 
 QuestData* ConfigWrapperQuest::GetQuestData(const std::string& id) {
-    if (!_instance) return nullptr;
-    auto it = _instance->quests.find(id);
-    return it == _instance->quests.end() ? nullptr : it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->quests.find(id);
+    return it == Instance()->quests.end() ? nullptr : it->second;
 }
 
-std::vector<QuestData>& ConfigWrapperQuest::GetAllQuest() {
-    if (!_instance) {
-        NO_QUESTS.clear();
-        return NO_QUESTS;
-    }
-    return _instance->questDatas;
+const std::vector<QuestData>& ConfigWrapperQuest::GetAllQuest() {
+    if (!Instance()) return NO_QUESTS;
+    return Instance()->questDatas;
 }
 
 const DailyQuestData* ConfigWrapperQuest::GetDailyQuestData(const std::string& id) {
-    if (!_instance) return nullptr;
-    auto it = _instance->dailyQuests.find(id);
-    return it == _instance->dailyQuests.end() ? nullptr : it->second;
+    if (!Instance()) return nullptr;
+    auto it = Instance()->dailyQuests.find(id);
+    return it == Instance()->dailyQuests.end() ? nullptr : it->second;
 }
 
 const std::vector<DailyQuestData>& ConfigWrapperQuest::GetAllDailyQuest() {
-    return _instance ? _instance->dailyQuestDatas : NO_DAILY;
+    return Instance() ? Instance()->dailyQuestDatas : NO_DAILY;
 }
 
 const SideQuestMapData* ConfigWrapperQuest::GetSideQuestData(int mapId) {
-    if (!_instance) return nullptr;
-    for (const SideQuestMapData& s : _instance->sideQuestDatas)
+    if (!Instance()) return nullptr;
+    for (const SideQuestMapData& s : Instance()->sideQuestDatas)
         if (s.mapId == mapId) return &s;
     return nullptr;
 }
 
 const RandomQuestData* ConfigWrapperQuest::GetRandomQuestData() {
-    return _instance ? &_instance->randomQuestDatas : nullptr;
+    return Instance() ? &Instance()->randomQuestDatas : nullptr;
 }
 
 }  // namespace isle::data

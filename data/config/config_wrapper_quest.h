@@ -20,7 +20,7 @@ public:
 
     // The row itself: the random quest edits row q_0_00 in place.
     static QuestData* GetQuestData(const std::string& id);
-    static std::vector<QuestData>& GetAllQuest();
+    static const std::vector<QuestData>& GetAllQuest();
     static const DailyQuestData* GetDailyQuestData(const std::string& id);
     static const std::vector<DailyQuestData>& GetAllDailyQuest();
     static const SideQuestMapData* GetSideQuestData(int mapId);

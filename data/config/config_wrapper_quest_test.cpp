@@ -1,12 +1,16 @@
 // Main quests with remote rows, side quests, the random-quest row edited in place, dialogs and islands.
+#include "data/config/config_wrapper_dialog.h"
 #include "data/config/config_wrapper_quest.h"
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime.h"
+
 #include "data/config/config_fake_source.h"
 #include "data/config/config_wrapper_map.h"
+#include "data/config/config_wrapper_sky_trader.h"
 #include "engine/log.h"
 
 namespace isle::data {
@@ -25,6 +29,8 @@ std::string SideQuest(int map) {
 }
 
 class QuestTables : public ::testing::Test {
+public:
+    engine::Runtime rt;
 protected:
     void SetUp() override {
         for (int map = 0; map <= 10; ++map) {
@@ -95,6 +101,7 @@ TEST_F(QuestTables, TheRandomQuestTemplateIsEditedInPlace) {
 }
 
 TEST(DialogTable, UnknownDialogIsOneEmptyLine) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Dialog/dlg_intro"] = R"([{"characterId":1,"dialogTranslationKey":"dlg_intro_1","emotion":2}])";
     ConfigSource source = MakeFakeSource(data);
@@ -109,6 +116,7 @@ TEST(DialogTable, UnknownDialogIsOneEmptyLine) {
 }
 
 TEST(MapTable, IslandCountLookupsAndUnlockListing) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     std::string rows = "[";
     for (int id = 0; id <= 10; ++id)
@@ -130,6 +138,7 @@ TEST(MapTable, IslandCountLookupsAndUnlockListing) {
 }
 
 TEST(MapTable, AGapInTheIslandIdsIsReported) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Config/ConfigMapDatas"] = R"([{"mapId":0},{"mapId":2}])";
     data->assets["Config/ConfigMapEventDatas"] = "[]";
@@ -142,6 +151,7 @@ TEST(MapTable, AGapInTheIslandIdsIsReported) {
 }
 
 TEST(SkyTraderTable, OfferItems) {
+    engine::Runtime rt;
     auto data = std::make_shared<FakeConfigData>();
     data->assets["Config/ConfigSkyTrader"] = R"({"items":[{"id":"m_01","quantity":20}]})";
     ConfigSource source = MakeFakeSource(data);

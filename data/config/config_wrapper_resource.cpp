@@ -1,4 +1,4 @@
-// Resource and bridge tables.
+// Resource table.
 #include "data/config/config_wrapper_resource.h"
 
 #include "data/config/config_loader.h"
@@ -6,8 +6,6 @@
 namespace isle::data {
 namespace {
 const std::vector<ResourceData> NO_RESOURCES;
-const std::vector<BridgeData> NO_BRIDGES;
-auto byId = [](const auto& row) { return row.id; };
 }  // namespace
 
 void ConfigWrapperResource::LoadConfig(const ConfigSource& source) {
@@ -18,24 +16,10 @@ void ConfigWrapperResource::UpdateRemoteConfigMap(const MapRemoteConfig& remoteC
     resources.Override(remoteConfig.resources, byId);
 }
 const ResourceData* ConfigWrapperResource::GetResourceData(const std::string& id) {
-    return _instance ? _instance->resources.Find(id) : nullptr;
+    return Instance() ? Instance()->resources.Find(id) : nullptr;
 }
 const std::vector<ResourceData>& ConfigWrapperResource::GetAllResources() {
-    return _instance ? _instance->resources.Rows() : NO_RESOURCES;
-}
-
-void ConfigWrapperBridge::LoadConfig(const ConfigSource& source) {
-    SetInstance();
-    bridges.Build(LoadTable<BridgeData>(source, "ConfigBridges"), byId);
-}
-void ConfigWrapperBridge::UpdateRemoteConfigMap(const MapRemoteConfig& remoteConfig) {
-    bridges.Override(remoteConfig.bridges, byId);
-}
-const BridgeData* ConfigWrapperBridge::GetBridgeData(const std::string& bridgeId) {
-    return _instance ? _instance->bridges.Find(bridgeId) : nullptr;
-}
-const std::vector<BridgeData>& ConfigWrapperBridge::GetAllBridges() {
-    return _instance ? _instance->bridges.Rows() : NO_BRIDGES;
+    return Instance() ? Instance()->resources.Rows() : NO_RESOURCES;
 }
 
 }  // namespace isle::data

@@ -1,4 +1,4 @@
-// Resources (tappable minerals and obstacles) and bridges; both take per-island override rows by id.
+// Resources (tappable minerals and obstacles); they take per-island override rows by id.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,18 +18,6 @@ public:
 
 private:
     KeyedRows<ResourceData> resources;
-};
-
-class ConfigWrapperBridge : public ConfigWrapperInstance<ConfigWrapperBridge> {
-public:
-    void LoadConfig(const ConfigSource& source) override;
-    void UpdateRemoteConfigMap(const MapRemoteConfig& remoteConfig) override;
-
-    static const BridgeData* GetBridgeData(const std::string& bridgeId);
-    static const std::vector<BridgeData>& GetAllBridges();
-
-private:
-    KeyedRows<BridgeData> bridges;
 };
 
 }  // namespace isle::data

@@ -10,6 +10,10 @@
 #include "data/config/config_wrapper_map.h"
 #include "data/config/config_wrapper_quest.h"
 #include "data/save/save_record.h"
+#include "data/wrappers/achievement_counters.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_quest.h"
+#include "data/wrappers/follow_controller_hook.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -25,8 +29,6 @@ constexpr const char* CLS = "DataController";
 using frame::PlayerPrefController;
 std::string Id(int mapId) { return std::to_string(mapId); }
 }  // namespace
-
-DataControllerLinks& DataControllerLinks::Get() { return engine::Runtime::Current().Get<DataControllerLinks>(); }
 
 struct DataController::PlayerRead {
     enum State { Missing, Bad, Ok } state = Missing;
@@ -71,8 +73,7 @@ bool MoveAside(const std::filesystem::path& file) {
 }
 
 bool DataController::IsVisiting() {
-    auto& links = DataControllerLinks::Get();
-    return links.isVisitorMode && links.isVisitorMode();
+    return FollowControllerHook::IsVisitorMode();
 }
 
 std::shared_ptr<GameData> DataController::CurrentGameData() const {
@@ -82,30 +83,15 @@ std::shared_ptr<GameData> DataController::CurrentGameData() const {
 
 std::shared_ptr<MapState> DataController::CurrentMap() const {
     if (IsVisiting() && friendCurrentMap) return friendCurrentMap;
-    auto& links = DataControllerLinks::Get();
-    return links.getCurrentMap ? links.getCurrentMap() : links.currentMapSlot;
+    return DataWrapperInfo::CurrentMap();
 }
-
-namespace {
-void SetCurrentMap(std::shared_ptr<MapState> map) {
-    auto& links = DataControllerLinks::Get();
-    if (links.setCurrentMap)
-        links.setCurrentMap(std::move(map));
-    else
-        links.currentMapSlot = std::move(map);
-}
-std::shared_ptr<MapState> InfoCurrentMap() {
-    auto& links = DataControllerLinks::Get();
-    return links.getCurrentMap ? links.getCurrentMap() : links.currentMapSlot;
-}
-}  // namespace
 
 // ---- start-up -----------------------------------------------------------------------------------
 
 void DataController::Initialize() {
     auto& rt = engine::Runtime::Current();
     auto& prefs = rt.prefs();
-    auto& links = DataControllerLinks::Get();
+    auto& links = DataLinks::Get();
     rt.Get<ControllerSlot>().self = this;
     if (!prefs.HasKey(PlayerPrefController::PlayerName_KEY)) {
         std::string name = PlayerPrefController::FBUserName();
@@ -128,7 +114,7 @@ void DataController::Initialize() {
     const auto& tutorials = gameData->tutorials;
     if (std::find(tutorials.begin(), tutorials.end(), INTRO_DONE_TUTORIAL) != tutorials.end()) {
         PlayerPrefController::SetIsWatchedIntro(true);
-        SetCurrentMap(LoadMapData(0, false, gameData->isPlayingTutorial));
+        DataWrapperInfo::CurrentMap() = LoadMapData(0, false, gameData->isPlayingTutorial);
     } else {
         engine::Log::Info(CLS, "ResetData");
         ResetData();
@@ -200,7 +186,7 @@ DataController::PlayerRead DataController::ReadPlayerFile(const std::filesystem:
         error = env.error;
     }
     engine::Log::Error(CLS, "LoadData: Error loading data from " + path.string() + ": " + error);
-    auto& links = DataControllerLinks::Get();
+    auto& links = DataLinks::Get();
     if (frame::FirebaseServiceController::Get().exists && links.saveErrorData) links.saveErrorData(error);
     if (links.logBug) {
         if (links.logBug("Error Load Data", error))
@@ -287,11 +273,10 @@ void DataController::RegisterMap(const std::shared_ptr<MapState>& map) {
 }
 
 std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewData, bool isBackup) {
-    auto& links = DataControllerLinks::Get();
     if (!gameData) gameData = std::make_shared<GameData>();
     const auto path = SavePath(isBackup ? SaveFile::MapBackupFileName(mapId) : SaveFile::MapFileName(mapId));
     const auto finish = [&](std::shared_ptr<MapState> map) {
-        if (links.loadSideQuestsDict) links.loadSideQuestsDict();
+        DataWrapperQuest::LoadSideQuestsDict();
         return map;
     };
     const auto fresh = [&] {
@@ -338,7 +323,7 @@ std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewDa
         return LoadMapData(mapId, false, true);
     }
 
-    if (links.loadAchievementDictionary) links.loadAchievementDictionary(map);
+    AchievementCounters::LoadAchievementDictionary(map);
     RegisterMap(map);
     try {
         map->UpdateDictionary();
@@ -374,11 +359,11 @@ void DataController::MoveIslandFilesAside() {
 }
 
 void DataController::ResetData() {
-    auto& links = DataControllerLinks::Get();
+    auto& links = DataLinks::Get();
     MoveIslandFilesAside();
     gameData = std::make_shared<GameData>();
     gameData->InitializeRandIndex();
-    SetCurrentMap(LoadMapData(0, true, false));
+    DataWrapperInfo::CurrentMap() = LoadMapData(0, true, false);
     PlayerPrefController::SetCurrentMap(0);
     InitializeWrappers();
     if (links.initLeaderboardEvent) links.initLeaderboardEvent();
@@ -390,9 +375,8 @@ std::shared_ptr<MapState> DataController::CreateNewMap(int mapId) {
     auto bridge = std::make_shared<BridgeState>("br_" + Id(mapId) + "_0");
     bridge->isUnlocked = true;
     map->bridgeStates.push_back(bridge);
-    auto& links = DataControllerLinks::Get();
     try {
-        if (links.initSideQuest) links.initSideQuest(mapId);
+        DataWrapperQuest::InitSideQuest(mapId);
         map->UpdateDictionary();
     } catch (const std::exception& e) {
         engine::Log::Error(CLS, "CreateNewMap: Failed to initialize new map " + Id(mapId) + ": " + e.what());
@@ -415,7 +399,7 @@ void DataController::InitializeWrappers() {
         engine::Log::Warn(CLS, "Cannot update CurrentMap - CurrentGameData or maps is null/empty");
         return;
     }
-    if (InfoCurrentMap()) return;
+    if (DataWrapperInfo::CurrentMap()) return;
     try {
         auto map = CurrentMap();
         if (!map) {
@@ -425,7 +409,7 @@ void DataController::InitializeWrappers() {
                     break;
                 }
         }
-        SetCurrentMap(map);
+        DataWrapperInfo::CurrentMap() = map;
     } catch (const std::exception& e) {
         engine::Log::Error(CLS, std::string("Failed to update CurrentMap: ") + e.what());
     }
@@ -464,14 +448,13 @@ void DataController::LoadAllMap() {
 
 void DataController::ResetDataMap(int mapId) {
     if (!gameData || mapId == PlayerPrefController::CurrentMap()) return;
-    auto& links = DataControllerLinks::Get();
     auto erase = [](std::vector<std::string>& list, const std::string& id) {
         list.erase(std::remove(list.begin(), list.end(), id), list.end());
     };
     for (const QuestData& quest : ConfigWrapperQuest::GetAllQuest()) {
         if (quest.mapId != mapId) continue;
         erase(gameData->questsCompleted, quest.id);
-        if (links.removeCompletedQuest) links.removeCompletedQuest(quest.id);
+        if (auto* quests = DataWrapperQuest::Instance()) quests->questCompleted.erase(quest.id);
         erase(gameData->dialogs, quest.dialogId);
     }
     auto& maps = gameData->maps;
@@ -483,7 +466,7 @@ void DataController::ResetDataMap(int mapId) {
     // Only the island file itself: its backup stays.
     const auto file = SavePath(SaveFile::MapFileName(mapId));
     if (engine::FileExists(file)) engine::RemoveFile(file);
-    if (links.loadSideQuestsDict) links.loadSideQuestsDict();
+    DataWrapperQuest::LoadSideQuestsDict();
     engine::Runtime::Current().prefs().SetInt("map_event_1_time_end", 0);
     SaveData(true);
 }

@@ -5,6 +5,7 @@
 //        · writing (data_controller_save.cpp) · timing tasks (data_controller_tasks.cpp)
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@
 
 #include "data/save/data_controller_delay_saver.h"
 #include "data/save/data_controller_island_writer.h"
-#include "data/save/data_controller_links.h"
+#include "data/data_links.h"
 #include "data/save/game_data.h"
 #include "engine/ref.h"
 #include "engine/task.h"
@@ -21,6 +22,12 @@
 #include "frame/manager_container.h"
 
 namespace isle::data {
+
+// One entry of the controller's wrapper list: a name for the log and its Initialize.
+struct DataWrapperEntry {
+    std::string name;
+    std::function<void(std::shared_ptr<GameData>)> Initialize;
+};
 
 class DataController : public frame::GameManager {
 public:

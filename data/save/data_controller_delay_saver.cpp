@@ -2,7 +2,8 @@
 // every frame and a change made then is written on the next frame.
 #include "data/save/data_controller_delay_saver.h"
 
-#include "data/save/data_controller_links.h"
+#include "data/data_links.h"
+#include "data/wrappers/follow_controller_hook.h"
 #include "engine/runtime.h"
 #include "frame/cloud_seams.h"
 
@@ -20,8 +21,8 @@ void DataControllerDelaySaver::LateUpdate() {
 
 void DataControllerDelaySaver::OnApplicationPause(bool paused) {
     if (!paused) return;
-    auto& links = DataControllerLinks::Get();
-    const bool visiting = links.isVisitorMode && links.isVisitorMode();
+    auto& links = DataLinks::Get();
+    const bool visiting = FollowControllerHook::IsVisitorMode();
     if (frame::FirebaseServiceController::Get().exists && links.isFullyAuthenticated &&
         links.isFullyAuthenticated() && !visiting && links.postData)
         links.postData(false, true);

@@ -11,6 +11,7 @@
 #include "data/config/config_fake_source.h"
 #include "data/config/config_wrapper_map.h"
 #include "data/save/data_controller.h"
+#include "data/save/data_controller_wiring.h"
 #include "data/save/save_record.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
@@ -98,8 +99,10 @@ struct SaveFixture : ::testing::Test {
         mapTable.reset();
         rt.reset();
     }
+    // The controller as the game wires it, with the real data wrappers.
     DataController& Start() {
         dc = std::make_unique<DataController>();
+        ConnectDataController(*dc);
         dc->Initialize();
         return *dc;
     }

@@ -5,6 +5,8 @@
 #include "data/config/config_wrapper_map.h"
 #include "data/save/data_controller.h"
 #include "data/save/save_file.h"
+#include "data/wrappers/achievement_counters.h"
+#include "data/wrappers/data_wrapper_info.h"
 #include "engine/files.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
@@ -49,10 +51,6 @@ IslandWriter::Request IslandRequest(int mapId, std::string json) {
     return r;
 }
 
-std::shared_ptr<MapState> InfoCurrentMap() {
-    auto& links = DataControllerLinks::Get();
-    return links.getCurrentMap ? links.getCurrentMap() : links.currentMapSlot;
-}
 }  // namespace
 
 void DataController::WaitForIslandWrites() { islandWriter_.Flush(); }
@@ -152,8 +150,7 @@ void DataController::SaveMap(int mapId) {
         engine::Log::Error(CLS, "SaveMap: Map " + Id(mapId) + " validation failed, skipping save");
         return;
     }
-    auto& links = DataControllerLinks::Get();
-    if (links.syncAchievementListFromDict) links.syncAchievementListFromDict(*map);
+    AchievementCounters::SyncAchievementListFromDict(map.get());
 
     std::string text;
     if (!mapDataBackUp.empty()) {
@@ -191,8 +188,7 @@ void DataController::ForceSaveCurrentMap() {
     if (IsVisiting() || !gameData) return;
     auto map = FindMap(PlayerPrefController::CurrentMap(), false);
     if (!map) return;
-    auto& links = DataControllerLinks::Get();
-    if (links.syncAchievementListFromDict) links.syncAchievementListFromDict(*map);
+    AchievementCounters::SyncAchievementListFromDict(map.get());
     SaveMapImmediate(map->id, map);
 }
 
@@ -295,7 +291,7 @@ void DataController::SaveAllData() {
 }
 
 void DataController::SaveBackUp() {
-    if (auto map = InfoCurrentMap()) mapDataBackUp = JsonText(*map);
+    if (auto map = DataWrapperInfo::CurrentMap()) mapDataBackUp = JsonText(*map);
     if (!gameData) return;
     auto maps = std::move(gameData->maps);
     gameData->maps.clear();
@@ -321,7 +317,7 @@ void DataController::SyncUserDataBeforeSave() {
 // ---- automatic upload ---------------------------------------------------------------------------
 
 bool DataController::ShouldAutoPushToCloud() const {
-    auto& links = DataControllerLinks::Get();
+    auto& links = DataLinks::Get();
     if (!frame::FirebaseServiceController::Get().exists) return false;
     if (!links.isFullyAuthenticated || !links.isFullyAuthenticated()) return false;
     if (IsVisiting()) return false;
@@ -331,7 +327,7 @@ bool DataController::ShouldAutoPushToCloud() const {
 
 void DataController::AutoPushToCloud() {
     lastAutoPushTime = static_cast<float>(engine::Runtime::Current().time().time);
-    auto& links = DataControllerLinks::Get();
+    auto& links = DataLinks::Get();
     try {
         if (links.postData) links.postData(false, false);
     } catch (const std::exception& e) {

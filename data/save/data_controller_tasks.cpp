@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/save/data_controller.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_item.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "frame/game_utils.h"
@@ -17,69 +19,30 @@ namespace {
 using frame::PlayerPrefController;
 constexpr const char* ENERGY_ID = "ss_000";
 
-int MaxEnergy() {
-    auto& links = DataControllerLinks::Get();
-    return links.getMaxEnergy ? links.getMaxEnergy() : links.maxEnergySlot;
-}
-
-void SetEnergyCoolDown(int seconds) {
-    auto& links = DataControllerLinks::Get();
-    if (links.setEnergyCoolDown)
-        links.setEnergyCoolDown(seconds);
-    else
-        links.energyCoolDownSlot = seconds;
-}
-
-int Energy(GameData& data) {
-    auto& links = DataControllerLinks::Get();
-    if (links.getEnergy) return links.getEnergy();
-    for (const auto& entry : data.inventory)
-        if (entry.id == ENERGY_ID) return entry.countValue;
-    return 0;
-}
-
-// As the inventory's Energy property: reaching the maximum stamps now and restarts the countdown.
-void SetEnergy(GameData& data, int value, int64_t now) {
-    auto& links = DataControllerLinks::Get();
-    if (links.setEnergy) {
-        links.setEnergy(value);
-        return;
-    }
-    auto it = std::find_if(data.inventory.begin(), data.inventory.end(), [](const auto& e) { return e.id == ENERGY_ID; });
-    if (it == data.inventory.end()) {
-        data.inventory.emplace_back(ENERGY_ID, value);
-    } else {
-        it->countValue = value;
-    }
-    if (value >= MaxEnergy()) {
-        data.energyAddTimeStamp = static_cast<int>(now);
-        SetEnergyCoolDown(DataController::ENERGY_PERIOD_SECONDS);
-    }
-}
 }  // namespace
 
 void DataController::AddEnergy(int n, int64_t now) {
     GameData& data = *gameData;
-    SetEnergy(data, Energy(data) + n, now);
+    DataWrapperItem::SetEnergy(DataWrapperItem::Energy() + n);
     const int64_t stamp = static_cast<int64_t>(data.energyAddTimeStamp) + int64_t{ENERGY_PERIOD_SECONDS} * n;
     data.energyAddTimeStamp = static_cast<int>(std::clamp<int64_t>(stamp, 0, now));
     frame::GameUtils::LogCurrencyEarn(ENERGY_ID, "auto_replenish", n, "Auto_Replenish");
-    if (auto& links = DataControllerLinks::Get(); links.logRefillEnergy) links.logRefillEnergy("Auto_Replenish");
+    if (auto& links = DataLinks::Get(); links.logRefillEnergy) links.logRefillEnergy("Auto_Replenish");
 }
 
 void DataController::EnergyPass() {
     if (!gameData) return;
     GameData& data = *gameData;
     const int64_t now = frame::TimeManager::UnixTimeNow();
-    const int max = MaxEnergy();
-    const int energy = Energy(data);
+    const int max = DataWrapperInfo::MaxEnergy();
+    const int energy = DataWrapperItem::Energy();
     if (energy >= max) {
         // A full bar keeps the stamp fresh: the first unit after spending comes a full period later.
         data.energyAddTimeStamp = static_cast<int>(now);
         return;
     }
     const int64_t coolDown = data.energyAddTimeStamp + int64_t{ENERGY_PERIOD_SECONDS} - now;
-    SetEnergyCoolDown(static_cast<int>(coolDown));
+    DataWrapperInfo::EnergyCoolDown() = static_cast<int>(coolDown);
     if (coolDown > 0) return;
     const int64_t due = (now - data.energyAddTimeStamp - ENERGY_PERIOD_SECONDS) / ENERGY_PERIOD_SECONDS + 1;
     const int n = static_cast<int>(std::min<int64_t>(due, max - energy));
@@ -96,10 +59,10 @@ engine::Task DataController::CountDownTime() {
     if (gameData) {
         const int64_t now = frame::TimeManager::UnixTimeNow();
         const int64_t elapsed = now - gameData->energyAddTimeStamp;
-        const int64_t n = std::min<int64_t>(MaxEnergy() - Energy(*gameData), elapsed / ENERGY_PERIOD_SECONDS);
+        const int64_t n = std::min<int64_t>(DataWrapperInfo::MaxEnergy() - DataWrapperItem::Energy(), elapsed / ENERGY_PERIOD_SECONDS);
         if (n > 0) AddEnergy(static_cast<int>(n), now);
     }
-    SetEnergyCoolDown(ENERGY_PERIOD_SECONDS);
+    DataWrapperInfo::EnergyCoolDown() = ENERGY_PERIOD_SECONDS;
     for (;;) {
         EnergyPass();
         co_await engine::WaitRealtime{1};
@@ -133,7 +96,7 @@ engine::Task DataController::LogLevel() {
     const int64_t now = frame::TimeManager::UnixTimeNow();
     const auto last = frame::Utils::ConvertFromUnixTime(static_cast<double>(PlayerPrefController::LogLevelTimeStamp()));
     if (last.Date() != frame::Utils::ConvertFromUnixTime(static_cast<double>(now)).Date()) {
-        if (auto& links = DataControllerLinks::Get(); links.trackLevel) links.trackLevel();
+        if (auto& links = DataLinks::Get(); links.trackLevel) links.trackLevel();
         PlayerPrefController::SetLogLevelTimeStamp(static_cast<int>(now));
     }
 }

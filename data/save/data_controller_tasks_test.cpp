@@ -1,7 +1,11 @@
 // The delayed saver's cadence and the energy task's regeneration and catch-up.
 #include <gtest/gtest.h>
 
+#include "data/config/config_wrapper_level.h"
 #include "data/save/data_controller_fixture.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/follow_controller_hook.h"
 #include "frame/cloud_seams.h"
 #include "frame/game_utils_analytics.h"
 #include "frame/player_pref_controller.h"
@@ -18,6 +22,22 @@ int EnergyOf(const GameData& d) {
 }
 
 struct SaverFixture : SaveFixture {
+    std::unique_ptr<ConfigWrapperLevel> levels;
+
+    void TearDown() override {
+        SaveFixture::TearDown();
+        levels.reset();
+    }
+    // A fresh runtime whose level table gives the player's level 5 a maximum of 100 energy.
+    void BootWithLevels() {
+        Shut();
+        Boot();
+        auto config = std::make_shared<FakeConfigData>();
+        config->assets["Config/ConfigLevels"] =
+            R"([{"level":4,"maxEnergy":90},{"level":5,"maxEnergy":100},{"level":6,"maxEnergy":110}])";
+        levels = std::make_unique<ConfigWrapperLevel>();
+        levels->LoadConfig(MakeFakeSource(config));
+    }
     // Steps frames of `dt` until the dirty flag is cleared by a completed check; seconds taken.
     float StepUntilSaved(float limit, float dt = 0.1f) {
         float t = 0;
@@ -56,7 +76,7 @@ TEST_F(SaverFixture, PauseUploadsThenSavesAtOnceButNeverWhileVisiting) {
     Plant("data.dat", Player(1));
     auto& dc = Restart();
     std::vector<std::string> calls;
-    auto& links = DataControllerLinks::Get();
+    auto& links = DataLinks::Get();
     frame::FirebaseServiceController::Get().exists = true;
     links.isFullyAuthenticated = [] { return true; };
     links.postData = [&](bool all, bool user) {
@@ -72,7 +92,7 @@ TEST_F(SaverFixture, PauseUploadsThenSavesAtOnceButNeverWhileVisiting) {
     EXPECT_EQ(calls.size(), 1u);
 
     bool visiting = true;
-    links.isVisitorMode = [&] { return visiting; };
+    FollowControllerHook::SetIsVisitorMode([&] { return visiting; });
     calls.clear();
     dc.gameData->exp = 77;
     dc.SaveData(false);
@@ -105,18 +125,17 @@ TEST_F(SaverFixture, EnergyCatchUpAfterAbsence) {
         p.inventory = {CountObject("ss_000", c.energy)};
         p.energyAddTimeStamp = static_cast<int>(serverNow - c.stampAgo);
         Plant("data.dat", p);
-        Shut();
-        Boot();
-        auto& links = DataControllerLinks::Get();
-        links.maxEnergySlot = 100;
+        BootWithLevels();
         std::vector<std::string> earned;
         frame::CurrencyAnalytics::Get().logEarnResource = [&](const std::string& t, int n, const std::string& s) {
             earned.push_back(t + " " + std::to_string(n) + " " + s);
         };
         auto& dc = Start();
+        EXPECT_EQ(DataWrapperInfo::MaxEnergy(), 100);
+        EXPECT_EQ(DataWrapperItem::Energy(), c.expectEnergy);
         EXPECT_EQ(EnergyOf(*dc.gameData), c.expectEnergy);
         EXPECT_EQ(dc.gameData->energyAddTimeStamp, serverNow - c.expectStampAgo);
-        EXPECT_EQ(links.energyCoolDownSlot, c.expectCoolDown);
+        EXPECT_EQ(DataWrapperInfo::EnergyCoolDown(), c.expectCoolDown);
         EXPECT_FALSE(dc.shouldSave);  // the catch-up asks for no save
         if (c.expectEnergy > c.energy) {
             EXPECT_EQ(earned, std::vector<std::string>{"energy " + std::to_string(c.expectEnergy - c.energy) +
@@ -130,16 +149,14 @@ TEST_F(SaverFixture, EnergyRegeneratesOneUnitPer90Seconds) {
     p.inventory = {CountObject("ss_000", 98)};
     p.energyAddTimeStamp = static_cast<int>(serverNow);
     Plant("data.dat", p);
-    Shut();
-    Boot();
-    auto& links = DataControllerLinks::Get();
-    links.maxEnergySlot = 100;
+    BootWithLevels();
+    auto& links = DataLinks::Get();
     std::vector<std::string> refills;
     links.logRefillEnergy = [&](const std::string& source) { refills.push_back(source); };
     auto& dc = Start();
     StepSeconds(89);
     EXPECT_EQ(EnergyOf(*dc.gameData), 98);
-    EXPECT_EQ(links.energyCoolDownSlot, 1);
+    EXPECT_EQ(DataWrapperInfo::EnergyCoolDown(), 1);
     StepSeconds(2);
     EXPECT_EQ(EnergyOf(*dc.gameData), 99);
     // Asked for a save without the island; more than 30 s since the last check, so it is on disk now.
@@ -157,13 +174,13 @@ TEST_F(SaverFixture, EnergyRegeneratesOneUnitPer90Seconds) {
 
 TEST_F(SaverFixture, LevelIsReportedOncePerDay) {
     int reports = 0;
-    DataControllerLinks::Get().trackLevel = [&] { ++reports; };
+    DataLinks::Get().trackLevel = [&] { ++reports; };
     Start();
     StepSeconds(2);
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(frame::PlayerPrefController::LogLevelTimeStamp(), frame::TimeManager::UnixTimeNow() - 1);
     Restart();
-    DataControllerLinks::Get().trackLevel = [&] { ++reports; };
+    DataLinks::Get().trackLevel = [&] { ++reports; };
     StepSeconds(2);
     EXPECT_EQ(reports, 1);  // the same day (the preference carries over)
 }

@@ -7,7 +7,8 @@
 #include "data/save/data_controller_wiring.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
-#include "data/wrappers/data_wrapper_seams.h"
+#include "data/wrappers/data_wrapper_offer.h"
+#include "data/wrappers/follow_controller_hook.h"
 #include "engine/files.h"
 #include "frame/cloud_seams.h"
 #include "frame/constants.h"
@@ -183,12 +184,11 @@ TEST_F(SaveFixture, StartUpCallsItsNeighboursInOrder) {
     Shut();
     Boot();
     std::vector<std::string> calls;
-    auto& links = DataControllerLinks::Get();
+    auto& links = DataLinks::Get();
     frame::FirebaseServiceController::Get().exists = true;
     links.checkAndClearStaleFriendDataBackup = [&] { calls.push_back("stale friend backup"); };
     links.initializeFollowDataFromLocal = [&] { calls.push_back("follow data"); };
     links.syncAccountIdFromPlayerPrefsToGameData = [&] { calls.push_back("account id"); };
-    links.loadSideQuestsDict = [&] { calls.push_back("side quests"); };
     links.saveErrorData = [&](const std::string&) { calls.push_back("cloud error log"); };
     links.logBug = [&](const std::string& name, const std::string&) {
         calls.push_back("bug " + name);
@@ -200,8 +200,7 @@ TEST_F(SaveFixture, StartUpCallsItsNeighboursInOrder) {
                                 }});
     dc->dataWrappers.push_back({"Thrower", [](std::shared_ptr<GameData>) { throw std::runtime_error("boom"); }});
     dc->Initialize();
-    EXPECT_EQ(calls, (std::vector<std::string>{"stale friend backup", "side quests", "follow data", "account id",
-                                               "wrappers"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"stale friend backup", "follow data", "account id", "wrappers"}));
     EXPECT_TRUE(log->Contains("Thrower"));
 
     // An unreadable player file goes to the cloud error log and to a bug report.
@@ -389,7 +388,7 @@ TEST_F(SaveFixture, VisitingRefusesEveryWriterOfTheOwnFiles) {
     Plant("data.dat", Player(1));
     auto& dc = Restart();
     bool visiting = true;
-    DataControllerLinks::Get().isVisitorMode = [&] { return visiting; };
+    FollowControllerHook::SetIsVisitorMode([&] { return visiting; });
     dc.SaveData(true);
     EXPECT_FALSE(dc.shouldSave);
     EXPECT_TRUE(log->Contains("DataController: SaveData blocked - currently in visitor mode"));
@@ -534,7 +533,7 @@ TEST_F(SaveFixture, WiredToTheRealWrappersTheyShareOneRecordAndIsland) {
     EXPECT_EQ(DataWrapperInfo::Exp(), 3);
     EXPECT_EQ(DataWrapperItem::Energy(), 42);
     EXPECT_EQ(DataController::Self(), dc.get());
-    DataWrapperLinks::Get().SaveData(true);  // a wrapper asking for a save
+    DataWrapperWishingTree::InitWishingTree();  // a wrapper asking for a save
     EXPECT_TRUE(dc->shouldSave && dc->shouldSaveMap);
 }
 

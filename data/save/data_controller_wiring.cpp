@@ -1,21 +1,24 @@
-// Joins the save controller and the data wrappers of this library: the controller's seams read the
-// wrappers' statics, and the wrappers reach the controller and ask it to save.
+// Joins the save controller and the data wrappers of this library: the wrappers reach the controller
+// and ask it to save, and the frame's analytics read the player's level and island.
 #include "data/save/data_controller_wiring.h"
 
-#include "data/wrappers/achievement_counters.h"
+#include "data/wrappers/data_wrapper_animal.h"
+#include "data/wrappers/data_wrapper_bridge.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_character.h"
-#include "data/wrappers/data_wrapper_farm.h"
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_loot.h"
 #include "data/wrappers/data_wrapper_map.h"
 #include "data/wrappers/data_wrapper_offer.h"
 #include "data/wrappers/data_wrapper_order.h"
+#include "data/wrappers/data_wrapper_plant.h"
 #include "data/wrappers/data_wrapper_quest.h"
-#include "data/wrappers/data_wrapper_seams.h"
+#include "data/wrappers/data_wrapper_resource.h"
 #include "data/wrappers/data_wrapper_tool.h"
+#include "data/wrappers/data_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
-#include "data/wrappers/follow_controller_hook.h"
 #include "frame/game_utils_analytics.h"
 #include "frame/manager_container.h"
 
@@ -56,25 +59,7 @@ std::vector<DataWrapperEntry> DefaultDataWrappers() {
 }
 
 void ConnectDataController(DataController& dc) {
-    auto& links = DataControllerLinks::Get();
-    links.getCurrentMap = [] { return DataWrapperInfo::CurrentMap(); };
-    links.setCurrentMap = [](std::shared_ptr<MapState> map) { DataWrapperInfo::CurrentMap() = std::move(map); };
-    links.getEnergy = [] { return DataWrapperItem::Energy(); };
-    links.setEnergy = [](int v) { DataWrapperItem::SetEnergy(v); };
-    links.getMaxEnergy = [] { return DataWrapperInfo::MaxEnergy(); };
-    links.setEnergyCoolDown = [](int s) { DataWrapperInfo::EnergyCoolDown() = s; };
-    links.loadAchievementDictionary = [](const std::shared_ptr<MapState>& map) {
-        AchievementCounters::LoadAchievementDictionary(map);
-    };
-    links.syncAchievementListFromDict = [](MapState& map) { AchievementCounters::SyncAchievementListFromDict(&map); };
-    links.loadSideQuestsDict = [] { DataWrapperQuest::LoadSideQuestsDict(); };
-    links.initSideQuest = [](int mapId) { DataWrapperQuest::InitSideQuest(mapId); };
-    links.removeCompletedQuest = [](const std::string& id) {
-        if (auto* quests = DataWrapperQuest::Instance()) quests->questCompleted.erase(id);
-    };
-    links.isVisitorMode = [] { return FollowControllerHook::IsVisitorMode(); };
-
-    auto& wrappers = DataWrapperLinks::Get();
+    auto& wrappers = DataLinks::Get();
     wrappers.SaveData = [](bool includeMap) {
         if (auto* self = DataController::Self()) self->SaveData(includeMap);
     };
@@ -82,7 +67,6 @@ void ConnectDataController(DataController& dc) {
         auto* self = DataController::Self();
         return self && self->gameData ? self->gameData.get() : nullptr;
     };
-    BaseDataWrapper::SetDataControllerLookup([] { return DataController::Self(); });
 
     auto& analytics = frame::CurrencyAnalytics::Get();
     analytics.level = [] { return DataWrapperInfo::Level(); };

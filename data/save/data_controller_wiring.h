@@ -10,9 +10,8 @@ namespace isle::data {
 // Every data wrapper of the game, once each, in initialisation order; the entries own them.
 std::vector<DataWrapperEntry> DefaultDataWrappers();
 
-// Fills the controller's seams from the wrappers (current island, energy, quests, visitor flag) and the
-// wrappers' from the controller (SaveData, its record, the lookup of BaseDataWrapper), and gives the
-// controller DefaultDataWrappers() when its list is empty.
+// Points the wrappers' links at the controller (SaveData, its record) and the frame's analytics at the
+// player's level and island, and gives the controller DefaultDataWrappers() when its list is empty.
 void ConnectDataController(DataController& dc);
 
 }  // namespace isle::data

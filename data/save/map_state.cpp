@@ -1,11 +1,13 @@
 // Rebuilding an island's lookup dictionaries after a load.
 #include "data/save/map_state.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "data/save/time_manager_hook.h"
 #include "engine/log.h"
+#include "frame/utils.h"
 
 namespace isle::data {
 
@@ -45,20 +47,12 @@ void IndexByCell(const StateList<T>& list,
     }
 }
 
-// The instance number of "<kind>_<n>" ids: the last of at least three "_" parts, when it is a number.
-bool InstanceNumber(const std::string& currentID, int& n) {
-    size_t parts = 1;
-    for (char c : currentID) parts += c == '_';
-    if (parts < 3) return false;
-    const char* first = currentID.data() + currentID.rfind('_') + 1;
-    const char* last = currentID.data() + currentID.size();
-    if (first == last) return false;
-    if (*first == '+') ++first;
-    auto [p, ec] = std::from_chars(first, last, n);
-    return ec == std::errc{} && p == last;
-}
-
 }  // namespace
+
+std::optional<int> DecorType::InstanceNumber(const std::string& currentID) {
+    if (std::count(currentID.begin(), currentID.end(), '_') < 2) return std::nullopt;
+    return frame::Utils::TryParseInt(std::string_view(currentID).substr(currentID.rfind('_') + 1));
+}
 
 void MapState::UpdateDictionary() {
     IndexByCell(resourceStates, resourceDict, "resource");
@@ -74,10 +68,10 @@ void MapState::UpdateDecorTypesOnly() {
         if (!d || d->isInStorage) continue;
         decorTypes.try_emplace(d->id, DecorType(d->id));
         if (d->currentID.empty()) continue;
-        int n = 0;
-        if (!InstanceNumber(d->currentID, n)) continue;
-        auto [it, added] = highest.try_emplace(d->id, n);
-        if (!added && n > it->second) it->second = n;
+        const std::optional<int> n = DecorType::InstanceNumber(d->currentID);
+        if (!n) continue;
+        auto [it, added] = highest.try_emplace(d->id, *n);
+        if (!added && *n > it->second) it->second = *n;
     }
     for (const auto& [kind, n] : highest) decorTypes[kind].SetCurrentID(n);
 }

@@ -2,6 +2,7 @@
 // never saved, and the per-kind decoration counters (`DecorType`).
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,9 @@ struct DecorType {
         if (n >= CurrentID) CurrentID = n;
     }
     std::string AssignID();  // "<kind>_<nnn>" with the next number
+    // The instance number of a "<kind>_<n>" id: the last of at least three "_" parts, read as the
+    // saved text's integers are (Utils::TryParseInt); none when it is not one.
+    static std::optional<int> InstanceNumber(const std::string& currentID);
 };
 
 template <class T>

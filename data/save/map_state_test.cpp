@@ -52,6 +52,19 @@ TEST(MapState, CellDictionariesKeepTheFirstEntryPerCell) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
+TEST(MapState, InstanceNumbersAreTheLastPartReadAsASavedInteger) {
+    struct Case {
+        const char* id;
+        std::optional<int> number;
+    };
+    const Case cases[] = {
+        {"d_25_032", 32},     {"a_b_0007", 7},        {"d_25_+5", 5},         {"d_25_ 8 ", 8},
+        {"d_25_-3", -3},      {"d_25_x07", std::nullopt}, {"d_25", std::nullopt}, {"d_25_", std::nullopt},
+        {"d_25_+-1", std::nullopt}, {"d_25_99999999999", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecorType::InstanceNumber(c.id), c.number) << c.id;
+}
+
 TEST(MapState, DecorTypesFollowTheHighestInstanceNumber) {
     struct Case {
         std::vector<std::shared_ptr<DecorationState>> decorations;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/runtime_instance.h"
 #include "data/save/game_data.h"
 #include "engine/runtime.h"
 #include "frame/message.h"
@@ -16,47 +17,25 @@ class BaseDataWrapper {
 public:
     virtual ~BaseDataWrapper() = default;
 
-    // Stores the record and looks up the save controller. Concrete wrappers call this first.
+    // Stores the record and finds the save controller. Concrete wrappers call this first.
     virtual void Initialize(std::shared_ptr<GameData> gameData);
 
     std::shared_ptr<GameData> gameData;
     DataController* dc = nullptr;
 
-    // How the base finds the save controller in the manager container; the save controller fills it
-    // at start-up (per runtime). Empty: dc stays null.
-    static void SetDataControllerLookup(std::function<DataController*()> lookup);
-
     // Sends on the bus of the manager container; nothing when no bus is registered.
     static void SendMessage(frame::Message message, float delay = 0);
 };
 
-// The `_instance` of a wrapper: the one initialised on the current runtime, or null.
+// A data wrapper whose static operations act through the one initialised on the current runtime.
 template <class Self>
-class DataWrapperInstance : public BaseDataWrapper {
+class DataWrapperInstance : public BaseDataWrapper, public RuntimeInstance<Self> {
 public:
-    ~DataWrapperInstance() override {
-        if (auto* slot = SlotIfAny(); slot && slot->instance == this) slot->instance = nullptr;
-    }
-    static Self* Instance() {
-        auto* slot = SlotIfAny();
-        return slot ? slot->instance : nullptr;
-    }
+    using RuntimeInstance<Self>::Instance;
     // The record of the initialised wrapper, or null.
     static GameData* Data() {
         Self* self = Instance();
         return self ? self->gameData.get() : nullptr;
-    }
-
-protected:
-    void SetInstance() { engine::Runtime::Current().Get<Slot>().instance = static_cast<Self*>(this); }
-
-private:
-    struct Slot {
-        Self* instance = nullptr;
-    };
-    static Slot* SlotIfAny() {
-        auto* rt = engine::Runtime::TryCurrent();
-        return rt ? rt->Find<Slot>() : nullptr;
     }
 };
 

@@ -1,7 +1,9 @@
 // Building states on first sight, bridges, and decoration instances: numbering, moves, putting away,
 // harvests and taken-back placements.
+#include "data/wrappers/data_wrapper_bridge.h"
 #include "data/wrappers/data_wrapper_building.h"
 
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_state_fixture.h"
 
 namespace isle::data {
@@ -71,14 +73,20 @@ TEST_F(Builds, InstanceNumbersContinueFromTheHighestInUse) {
     map->decorTypes["d_25"].SetCurrentID(2);
     EXPECT_EQ(DataWrapperDecoration::AssignDecorID("d_25"), "d_25_005");
     EXPECT_EQ(DataWrapperDecoration::AssignDecorID("d_77"), "d_77_001");
+}
 
-    struct Case {
-        const char* id;
-        std::optional<int> number;
-    };
-    for (const Case& c : {Case{"d_25_032", 32}, Case{"d_25_x07", std::nullopt}, Case{"d_25", std::nullopt},
-                          Case{"d_25_", std::nullopt}, Case{"a_b_0007", 7}})
-        EXPECT_EQ(DataWrapperDecoration::InstanceNumber(c.id), c.number) << c.id;
+// The wrapper and the island's rebuilt counters read an id's number the same way.
+TEST_F(Builds, PlacingAndReloadingNumberAlike) {
+    for (const char* id : {"d_25_+09", "d_25_ 11"}) {
+        map->decoration.clear();
+        map->decorTypes.clear();
+        map->decorTypes["d_25"] = DecorType("d_25");
+        DataWrapperDecoration::CreateDecoration("d_25", id, Cell(0, 0), false, nullptr, 1);
+        const int placed = map->decorTypes["d_25"].CurrentID;
+        map->UpdateDictionary();
+        EXPECT_EQ(map->decorTypes["d_25"].CurrentID, placed) << id;
+        EXPECT_EQ(DataWrapperDecoration::AssignDecorID("d_25"), "d_25_0" + std::to_string(placed + 1)) << id;
+    }
 }
 
 TEST_F(Builds, ATakenBackPlacementKeepsItsNumberUsed) {

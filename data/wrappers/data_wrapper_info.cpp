@@ -3,11 +3,11 @@
 #include "data/wrappers/data_wrapper_info.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 
 #include "data/config/config_wrapper_level.h"
+#include "data/wrappers/data_wrapper_map.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "data/wrappers/follow_controller_hook.h"
 #include "data/wrappers/player_info_analytics.h"
@@ -17,6 +17,7 @@
 #include "frame/constants.h"
 #include "frame/player_pref_controller.h"
 #include "frame/time_manager.h"
+#include "frame/utils.h"
 
 namespace isle::data {
 namespace {
@@ -39,20 +40,6 @@ GameData* Require(const char* op) {
     GameData* d = DataWrapperInfo::Data();
     if (!d) engine::Log::Error(CLS, std::string(op) + ": the wrapper is not initialised");
     return d;
-}
-
-// A whole decimal number with optional sign and surrounding blanks, inside the int range.
-bool TryParseInt(std::string_view s, int& out) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') {
-        s.remove_prefix(1);
-        if (!s.empty() && s.front() == '-') return false;
-    }
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size();
 }
 
 int Today() { return TimeManagerHook::UnixTimeNow() / SECONDS_PER_DAY; }
@@ -124,9 +111,7 @@ void DataWrapperInfo::SetAvatarId(const std::string& v) {
     GameData* d = Require("SetAvatarId");
     if (!d) return;
     d->avatarId = v;
-    int index = 1;
-    if (!TryParseInt(v, index)) index = 1;
-    Prefs::SetAvatarIndex(index);
+    Prefs::SetAvatarIndex(frame::Utils::TryParseInt(v).value_or(1));
 }
 std::string DataWrapperInfo::Username() {
     GameData* d = Require("Username");
@@ -171,6 +156,21 @@ void DataWrapperInfo::InstallFrameHooks() {
             d->currentLevelPlayTime =
                 static_cast<int>(std::clamp<int64_t>(d->currentLevelPlayTime + seconds, INT_MIN, INT_MAX));
         }
+    };
+    // The island hooks act on the island being played; none chosen yet: nothing to book.
+    hooks.updateIslandPlayTime = [] {
+        if (auto map = CurrentMap()) DataWrapperMap::UpdateIslandPlayTime(map->id);
+    };
+    hooks.startIslandSession = [] {
+        if (auto map = CurrentMap()) DataWrapperMap::StartIslandSession(map->id);
+    };
+    hooks.getIslandTotalPlayTime = [] {
+        auto map = CurrentMap();
+        return map ? DataWrapperMap::GetIslandTotalPlayTime(map->id) : 0;
+    };
+    hooks.getCurrentMap = [] {
+        auto map = CurrentMap();
+        return map ? map->id : 0;
     };
 }
 
@@ -219,8 +219,8 @@ void DataWrapperInfo::AddExp(int amount) {
 
 bool DataWrapperInfo::IsExpeditionDiary(const std::string& resourceId) {
     if (resourceId.size() < 2 || resourceId.compare(0, 2, "s_") != 0) return false;
-    int n = 0;
-    return TryParseInt(std::string_view(resourceId).substr(2), n) && n >= 48 && n <= 57;
+    const std::optional<int> n = frame::Utils::TryParseInt(std::string_view(resourceId).substr(2));
+    return n && *n >= 48 && *n <= 57;
 }
 
 void DataWrapperInfo::CheckAndUpdateStoryProgress(const std::string& resourceId) {

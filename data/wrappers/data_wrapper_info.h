@@ -61,7 +61,8 @@ public:
     static void SyncUserDataFromPlayerPrefs();
 
     // Fills what the frame asks of the player's record: the clock's play-time hooks (total minutes,
-    // level start and play time) and the content bundles' player level. Called once at start-up.
+    // level start and play time, the current island's sessions) and the content bundles' player
+    // level. Called once at start-up.
     static void InstallFrameHooks();
 
     // --- experience --------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 // Inventory and storage operations.
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_item.h"
 
 #include <algorithm>
@@ -219,11 +220,17 @@ std::vector<std::string> DataWrapperItem::GetAllFoodInInventory() {
 
 // ----- storage --------------------------------------------------------------------------------------
 
+namespace {
+struct StorageScratch {
+    StoreObject entry;
+};
+}  // namespace
+
 StoreObject& DataWrapperStorage::GetObjectInStorage(const std::string& id) {
     GameData* data = Data();
     if (!data) {
-        // No record to work on: a scratch entry keeps the caller safe and is never saved.
-        static thread_local StoreObject scratch;
+        // No record to work on: the runtime's scratch entry keeps the caller safe and is never saved.
+        StoreObject& scratch = engine::Runtime::Current().Get<StorageScratch>().entry;
         engine::Log::Error("DataWrapperStorage", "storage used before the data was initialised: " + id);
         scratch = StoreObject(id, 0);
         return scratch;

@@ -9,7 +9,7 @@ namespace isle::data {
 namespace {
 
 void AskForSave() {
-    auto& links = DataWrapperLinks::Get();
+    auto& links = DataLinks::Get();
     if (links.SaveData) links.SaveData(true);
 }
 
@@ -19,7 +19,7 @@ template <class Self>
 void BankWrapper<Self>::InitPiggyBank() {
     PiggyBankState* state = State();
     if (!state) return;
-    auto& links = DataWrapperLinks::Get();
+    auto& links = DataLinks::Get();
     std::optional<WrapperPack> pack = links.GetPackByName ? links.GetPackByName(Self::PACK) : std::nullopt;
     if (state->target == 0) {
         // Without its pack the bank keeps target 0 and tries again on the next read.
@@ -52,7 +52,7 @@ void DataWrapperIAP::BuyIAP(const std::string& packName) {
 
 float DataWrapperIAP::GetTotalIAPBought() {
     GameData* data = Data();
-    auto& links = DataWrapperLinks::Get();
+    auto& links = DataLinks::Get();
     if (!data || !links.GetPackPriceByName) return 0;
     float total = 0;
     for (const std::string& name : data->iapPackBought) total += links.GetPackPriceByName(name);
@@ -60,7 +60,7 @@ float DataWrapperIAP::GetTotalIAPBought() {
 }
 
 bool DataWrapperIAP::CanRemoveAd() {
-    auto& links = DataWrapperLinks::Get();
+    auto& links = DataLinks::Get();
     return links.GetPlayerClassifyLevel && links.GetPlayerClassifyLevel() >= 4;
 }
 

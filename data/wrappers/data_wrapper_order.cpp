@@ -242,7 +242,7 @@ void DataWrapperOrder::SetTradeBoatReward(OrderSourceState& orderSourceState, co
 void DataWrapperOrder::SyncCurrentMapToGameData() {
     auto map = wrapper::CurrentMapShared();
     if (!map) return;
-    auto& links = DataWrapperLinks::Get();
+    auto& links = DataLinks::Get();
     GameData* data = links.ControllerGameData ? links.ControllerGameData() : nullptr;
     if (!data) return;
     try {

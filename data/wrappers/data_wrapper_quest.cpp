@@ -32,7 +32,7 @@ bool IsActive(const MapState& map, const std::string& id) {
 }
 
 std::optional<std::string> SideQuestText(int mapId) {
-    auto& links = DataWrapperLinks::Get();
+    auto& links = DataLinks::Get();
     if (links.GetSideQuestData) return links.GetSideQuestData(mapId);
     return ConfigSource::FromRuntime(engine::Runtime::Current()).GetSideQuestData(mapId);
 }

@@ -1,4 +1,4 @@
-// The hooks live with the runtime, so a test's fakes go away with its runtime.
+// The wrappers' shorthands.
 #include "data/wrappers/data_wrapper_seams.h"
 
 #include "data/config/config_source.h"
@@ -7,8 +7,6 @@
 #include "engine/runtime.h"
 
 namespace isle::data {
-
-DataWrapperLinks& DataWrapperLinks::Get() { return engine::Runtime::Current().Get<DataWrapperLinks>(); }
 
 namespace wrapper {
 
@@ -22,7 +20,7 @@ MapState* CurrentMap() { return CurrentMapShared().get(); }
 int Level() { return DataWrapperInfo::Level(); }
 
 void NotifyShow(const std::string& text) {
-    auto& links = DataWrapperLinks::Get();
+    auto& links = DataLinks::Get();
     if (links.NotifyShow) links.NotifyShow(text);
     else engine::Log::Info("Notify", text);
 }

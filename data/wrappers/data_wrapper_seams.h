@@ -1,6 +1,5 @@
-// What the state wrappers need of code that lands elsewhere: the save controller, the toast, the shop
-// catalogue and the cloud service. The owners fill the hooks of the runtime at start-up; tests fill
-// them with recording fakes.
+// The base of the state wrappers and their shorthands over the player-info wrapper, the bus and the
+// clock.
 #pragma once
 #include <functional>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_links.h"
 #include "data/wrappers/achievement_counters.h"
 #include "data/wrappers/base_data_wrapper.h"
 #include "data/wrappers/data_wrapper_info.h"
@@ -26,29 +26,6 @@ public:
     }
 };
 
-// A pack of the shop's catalogue as the banks read it.
-struct WrapperPack {
-    std::string name;
-    std::vector<int> amounts;
-};
-
-// Per-runtime hooks. An unset hook answers the neutral value noted beside it.
-struct DataWrapperLinks {
-    // DataController::SaveData(includeMap) (nothing), and the GameData the save controller holds (none).
-    std::function<void(bool includeMap)> SaveData;
-    std::function<GameData*()> ControllerGameData;
-    // Notify.Show(text) of the toast (logged only).
-    std::function<void(const std::string& text)> NotifyShow;
-    // IAPPackController.GetPackByName (none), GetPackPriceByName (0), PlayerClassifyController (0).
-    std::function<std::optional<WrapperPack>(const std::string& name)> GetPackByName;
-    std::function<float(const std::string& name)> GetPackPriceByName;
-    std::function<int()> GetPlayerClassifyLevel;
-    // FirebaseServiceController.GetSideQuestData(mapId) (the shipped "SideQuest/side_quest_<id>").
-    std::function<std::optional<std::string>(int mapId)> GetSideQuestData;
-
-    static DataWrapperLinks& Get();
-};
-
 // Shorthands over the player-info wrapper, the bus and the clock.
 namespace wrapper {
 MapState* CurrentMap();
@@ -59,6 +36,13 @@ void NotifyShow(const std::string& text);
 void Send(frame::Message message);
 // Server-corrected Unix seconds.
 int Now();
+// The first state of that id and index (trees and animals are numbered per id).
+template <class T>
+std::shared_ptr<T> FindByIdIndex(StateList<T>& list, const std::string& id, int index) {
+    for (auto& s : list)
+        if (s && s->id == id && s->index == index) return s;
+    return nullptr;
+}
 }  // namespace wrapper
 
 }  // namespace isle::data

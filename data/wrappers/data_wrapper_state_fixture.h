@@ -17,15 +17,21 @@
 #include "data/config/config_wrapper_map.h"
 #include "data/config/config_wrapper_order.h"
 #include "data/config/config_wrapper_quest.h"
+#include "data/wrappers/data_wrapper_animal.h"
+#include "data/wrappers/data_wrapper_bridge.h"
 #include "data/wrappers/data_wrapper_building.h"
-#include "data/wrappers/data_wrapper_farm.h"
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_loot.h"
 #include "data/wrappers/data_wrapper_map.h"
 #include "data/wrappers/data_wrapper_offer.h"
 #include "data/wrappers/data_wrapper_order.h"
+#include "data/wrappers/data_wrapper_plant.h"
 #include "data/wrappers/data_wrapper_quest.h"
+#include "data/wrappers/data_wrapper_resource.h"
 #include "data/wrappers/data_wrapper_tool.h"
+#include "data/wrappers/data_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "data/save/time_manager_hook.h"
 #include "engine/game_object.h"
@@ -118,7 +124,7 @@ struct StateWrapperFixture : ::testing::Test {
         data.maps = {map};
         data.inventory.clear();
         DataWrapperInfo::CurrentMap() = map;
-        auto& links = DataWrapperLinks::Get();
+        auto& links = DataLinks::Get();
         links.SaveData = [this](bool) { ++saves; };
         links.ControllerGameData = [this] { return &data; };
         links.NotifyShow = [this](const std::string& t) { toasts.push_back(t); };
@@ -212,6 +218,11 @@ struct StateWrapperFixture : ::testing::Test {
     int Achievement(AchievementType type, const std::string& id) {
         return DataWrapperQuest::GetAchievement(type, id)->count;
     }
+};
+
+// The fixture with the tables loaded and every wrapper initialised before each test.
+struct StartedStateWrapperFixture : StateWrapperFixture {
+    void SetUp() override { Start(); }
 };
 
 }  // namespace isle::data::testing

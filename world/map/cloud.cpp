@@ -4,7 +4,7 @@
 #include <set>
 
 #include "data/wrappers/data_wrapper_info.h"
-#include "data/wrappers/data_wrapper_seams.h"
+#include "data/data_links.h"
 #include "engine/log.h"
 #include "frame/manager_container.h"
 #include "world/grid_build_system.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr const char* CLS = "CloudManager";
 
 void SaveIsland() {
-    if (auto& save = data::DataWrapperLinks::Get().SaveData) save(true);
+    if (auto& save = data::DataLinks::Get().SaveData) save(true);
 }
 }  // namespace
 

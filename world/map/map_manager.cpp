@@ -9,12 +9,19 @@
 #include "data/config/config_zone.h"
 #include "data/save/data_controller.h"
 #include "data/wrappers/achievement_counters.h"
+#include "data/wrappers/data_wrapper_bridge.h"
 #include "data/wrappers/data_wrapper_building.h"
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_character.h"
-#include "data/wrappers/data_wrapper_farm.h"
+#include "data/wrappers/data_wrapper_animal.h"
+#include "data/wrappers/data_wrapper_loot.h"
+#include "data/wrappers/data_wrapper_plant.h"
+#include "data/wrappers/data_wrapper_resource.h"
+#include "data/wrappers/data_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_map.h"
 #include "data/wrappers/data_wrapper_quest.h"
+#include "data/data_links.h"
 #include "data/wrappers/data_wrapper_seams.h"
 #include "data/wrappers/follow_controller_hook.h"
 #include "data/wrappers/player_info_analytics.h"
@@ -117,7 +124,7 @@ void MapManager::SetUserProperties() {
     };
     property("Map", std::to_string(frame::PlayerPrefController::CurrentMap()));
     property("Level", std::to_string(data::DataWrapperInfo::Level()));
-    auto& classify = data::DataWrapperLinks::Get().GetPlayerClassifyLevel;
+    auto& classify = data::DataLinks::Get().GetPlayerClassifyLevel;
     property("paying_type", "t" + std::to_string(classify ? classify() : 0));
     const int64_t now = frame::TimeManager::UnixTimeNow();
     if (data::DataWrapperInfo::FirstDayTimeStamp() == 0) data::DataWrapperInfo::SetFirstDayTimeStamp(int(now));
@@ -143,7 +150,7 @@ void MapManager::RunCreationSteps() {
     if (data::DataWrapperMap::GetMapInitTimeStamp(mapId) == 0)
         data::DataWrapperMap::SetMapInitTimeStamp(mapId, int(frame::TimeManager::UnixTimeNow()));
     data::DataWrapperMap::StartIslandSession(mapId);
-    if (auto& save = data::DataWrapperLinks::Get().SaveData) save(true);
+    if (auto& save = data::DataLinks::Get().SaveData) save(true);
 }
 
 // ---- start and load ------------------------------------------------------------------------------

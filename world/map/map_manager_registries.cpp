@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "data/wrappers/data_wrapper_bridge.h"
 #include "data/wrappers/data_wrapper_building.h"
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "engine/log.h"
 #include "world/map/map_manager.h"
 

@@ -1,7 +1,9 @@
 // Zone queries of the island. Inconsistent island data answers the closed, empty or sentinel value,
 // logged, rather than failing.
 #include "data/config/config_wrapper_map.h"
+#include "data/wrappers/data_wrapper_bridge.h"
 #include "data/wrappers/data_wrapper_building.h"
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_quest.h"
 #include "engine/log.h"

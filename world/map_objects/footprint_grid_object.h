@@ -8,7 +8,7 @@ namespace isle::world {
 
 class FootprintGridObject : public GridObject {
 public:
-    FootprintGridObject() { area.size = {1, 1}; }
+    FootprintGridObject() { area->size = {1, 1}; }
     void SubscribeObstacle() override;
     void UnsubscribeObstacle() override;
     void ReadFields(const nlohmann::json& fields) override;

@@ -1,9 +1,15 @@
 // The map-object placeholders: they stand on the grid and register themselves as the map objects do.
 #include "data/config/config_wrapper_decoration.h"
 #include "data/config/config_wrapper_resource.h"
+#include "data/wrappers/data_wrapper_bridge.h"
 #include "data/wrappers/data_wrapper_building.h"
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "engine/runtime.h"
-#include "data/wrappers/data_wrapper_farm.h"
+#include "data/wrappers/data_wrapper_animal.h"
+#include "data/wrappers/data_wrapper_loot.h"
+#include "data/wrappers/data_wrapper_plant.h"
+#include "data/wrappers/data_wrapper_resource.h"
+#include "data/wrappers/data_wrapper_tree.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "frame/player_pref_controller.h"
@@ -26,18 +32,18 @@ Cell CellUnder(const engine::Component& c) {
 // ---- footprint -----------------------------------------------------------------------------------
 
 void FootprintGridObject::SubscribeObstacle() {
-    if (IsometricPathFinding* f = IsometricPathFinding::Instance()) f->SubscribeObstacle(area.AllPositionsWithin(), &gameObject());
+    if (IsometricPathFinding* f = IsometricPathFinding::Instance()) f->SubscribeObstacle(area->AllPositionsWithin(), &gameObject());
 }
 
 void FootprintGridObject::UnsubscribeObstacle() {
     if (IsometricPathFinding* f = IsometricPathFinding::Instance())
-        f->UnsubscribeObstacle(area.AllPositionsWithin(), &gameObject());
+        f->UnsubscribeObstacle(area->AllPositionsWithin(), &gameObject());
 }
 
 void FootprintGridObject::ReadFields(const nlohmann::json& fields) {
-    engine::Vec2 size{float(area.size.x), float(area.size.y)};
+    engine::Vec2 size{float(area->size.x), float(area->size.y)};
     engine::ReadField(fields, "size", size);
-    area.size = {int32_t(size.x), int32_t(size.y)};
+    area->size = {int32_t(size.x), int32_t(size.y)};
     engine::ReadField(fields, "isObstacle", isObstacle);
 }
 

@@ -36,7 +36,8 @@ void BM_IslandSave(benchmark::State& state) {
     const auto file = rt.files().root() / "MAP_0.dat";
     const auto backup = rt.files().root() / "MAP_0_backup.dat";
     for (auto _ : state) {
-        bool ok = SaveRecord::Write(file, backup, *island);
+        // The save controller's own step: the record's text, then the backup copy and the atomic write.
+        bool ok = SaveRecord::Write(file, backup, *island) == RecordWrite::Written;
         benchmark::DoNotOptimize(ok);
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));

@@ -1,5 +1,5 @@
-// The persistent data folder and whole-file helpers. Every write goes to a temporary name, is flushed
-// and renamed over the target (the folder flushed too), so a crash leaves the old or the new content.
+// The persistent data folder and whole-file helpers. Every file the game writes goes through
+// WriteFileAtomic, so a crash leaves the old or the new content and never a mix.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -11,10 +11,26 @@ namespace isle::engine {
 
 namespace fs = std::filesystem;
 
-bool WriteFileAtomic(const fs::path& path, std::string_view data);
+enum class Placement {
+    Replace,       // rename over an existing target
+    KeepExisting,  // never replace: an existing target is left alone and reported
+};
+enum class WriteResult { Written, Exists, Failed };
+
+// Writes `data` whole to a fresh temporary file beside `path` ("<name>.tmp<pid>_<n>", created
+// exclusively and never through a link), flushes it, renames it to `path` and flushes the folder.
+// On failure nothing at `path` has changed; `error` (when given) says why, and it is logged.
+WriteResult WriteFileAtomic(const fs::path& path, std::string_view data, Placement placement,
+                            std::string* error = nullptr);
+bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* error = nullptr);
+// The temporary files a killed writer left in `dir` and below: those of processes that are gone.
+// Gives how many were removed.
+int RemoveStaleTempFiles(const fs::path& dir);
+bool IsTempFileName(std::string_view name);
+
 std::optional<std::string> ReadFile(const fs::path& path);
 // Copies src over dst atomically (dst is replaced only once the copy is complete and flushed).
-bool CopyFileAtomic(const fs::path& src, const fs::path& dst);
+bool CopyFileAtomic(const fs::path& src, const fs::path& dst, std::string* error = nullptr);
 bool MoveFile(const fs::path& src, const fs::path& dst);
 bool RemoveFile(const fs::path& path);
 bool FileExists(const fs::path& path);

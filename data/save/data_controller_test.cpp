@@ -170,11 +170,12 @@ TEST_F(SaveFixture, PlayerWithoutTheIntroStartsNewAndOldIslandsAreKeptAside) {
     EXPECT_TRUE(log->Contains("ResetData"));
     EXPECT_FALSE(Exists("MAP_0.dat"));
     EXPECT_FALSE(Exists("MAP_2.dat"));
-    int keptIslands = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
-        if (entry.is_directory() && entry.path().filename().string().rfind("old_islands_", 0) == 0)
-            for (const auto& f : std::filesystem::directory_iterator(entry.path())) keptIslands += f.is_regular_file();
-    EXPECT_EQ(keptIslands, 2);
+    const auto kept = AsideFolders();
+    ASSERT_EQ(kept.size(), 1u);
+    std::vector<std::string> names;
+    for (const auto& f : engine::ListFiles(kept[0])) names.push_back(f.filename().string());
+    // The islands are moved; the player, further on than a new one, is copied.
+    EXPECT_EQ(names, (std::vector<std::string>{"MAP_0.dat", "MAP_2.dat", "data.dat"}));
 }
 
 TEST_F(SaveFixture, StartUpCallsItsNeighboursInOrder) {
@@ -499,7 +500,7 @@ TEST_F(SaveFixture, SaveAllDataWritesThePlayerBeforeDeletingAndRewritesTheIsland
     EXPECT_EQ(dc.gameData->maps.size(), 2u);
 }
 
-TEST_F(SaveFixture, ResetDataMapForgetsAnIslandButKeepsItsBackup) {
+TEST_F(SaveFixture, ResetDataMapForgetsAnIslandAndKeepsItsBackupAside) {
     Plant("data.dat", Player(1));
     Plant("MAP_2.dat", Island(2, 5));
     Plant("MAP_2_backup.dat", Island(2, 4));
@@ -510,8 +511,15 @@ TEST_F(SaveFixture, ResetDataMapForgetsAnIslandButKeepsItsBackup) {
     dc.ResetDataMap(2);
     EXPECT_FALSE(Map(2));
     EXPECT_FALSE(Exists("MAP_2.dat"));
-    EXPECT_TRUE(Exists("MAP_2_backup.dat"));
     EXPECT_TRUE(dc.shouldSave && dc.shouldSaveMap);
+    // Beside a missing island file the backup would bring the island back; it is kept aside instead.
+    EXPECT_FALSE(Exists("MAP_2_backup.dat"));
+    const auto kept = AsideFolders();
+    ASSERT_EQ(kept.size(), 1u);
+    MapState backup;
+    ASSERT_TRUE(SaveRecord::Read(kept[0] / "MAP_2_backup.dat", backup));
+    EXPECT_EQ(backup.totalPlayTime, 4);
+    EXPECT_EQ(dc.LoadMapData(2, false, false)->totalPlayTime, 0);
 }
 
 // ---- wiring ----------------------------------------------------------------------------------

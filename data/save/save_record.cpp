@@ -2,50 +2,50 @@
 // text is valid UTF-8 whenever the JSON text is.
 #include "data/save/save_record.h"
 
-#include <system_error>
-
+#include "engine/files.h"
 #include "frame/utils.h"
 
 namespace isle::data {
+namespace {
+RecordRead Failed(RecordRead::Failure failure, std::string error) { return {false, {}, std::move(error), failure}; }
+}  // namespace
 
-bool SaveRecord::WriteText(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
-                           std::string_view json, std::string* error) {
+RecordWrite SaveRecord::WriteText(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
+                                  std::string_view json, std::string* error) {
     if (json.empty()) {
         if (error) *error = "nothing to write: the JSON text is empty";
-        return false;
+        return RecordWrite::NoText;
     }
     if (!SaveFile::IsValidUtf8(json)) {
         if (error) *error = "the JSON text is not valid UTF-8";
-        return false;
+        return RecordWrite::NoText;
     }
     const std::string scrambled = frame::Utils::XOROperator(json);
     if (scrambled.empty()) {
         if (error) *error = "nothing to write: the scrambled text is empty";
-        return false;
+        return RecordWrite::NoText;
     }
-    std::error_code ec;
-    if (backup && std::filesystem::exists(file, ec)) {
-        if (!SaveFile::CopyOver(file, *backup, error)) return false;
-    }
-    return SaveFile::Write(file, scrambled, error);
+    if (backup && engine::FileExists(file) && !engine::CopyFileAtomic(file, *backup, error))
+        return RecordWrite::BackupFailed;
+    if (!engine::WriteFileAtomic(file, SaveFile::EncodeEnvelope(scrambled), error)) return RecordWrite::WriteFailed;
+    return RecordWrite::Written;
 }
 
 RecordRead SaveRecord::DecodeText(std::string_view envelopeBytes) {
     EnvelopeRead env = SaveFile::DecodeEnvelope(envelopeBytes);
-    if (!env.ok) return {false, {}, env.error};
-    if (!env.text || env.text->empty()) return {false, {}, "the file holds no text"};
+    if (!env.ok) return Failed(RecordRead::Failure::Envelope, env.error);
+    if (!env.text || env.text->empty()) return Failed(RecordRead::Failure::EmptyText, "the file holds no text");
     std::string json = frame::Utils::XOROperator(*env.text);
-    if (json.empty()) return {false, {}, "the unscrambled text is empty"};
-    return {true, std::move(json), {}};
+    if (json.empty()) return Failed(RecordRead::Failure::EmptyUnscrambled, "the unscrambled text is empty");
+    return {true, std::move(json), {}, RecordRead::Failure::None};
 }
 
 RecordRead SaveRecord::ReadText(const std::filesystem::path& file) {
-    EnvelopeRead env = SaveFile::Read(file);
-    if (!env.ok) return {false, {}, env.error};
-    if (!env.text || env.text->empty()) return {false, {}, file.filename().string() + ": the file holds no text"};
-    std::string json = frame::Utils::XOROperator(*env.text);
-    if (json.empty()) return {false, {}, file.filename().string() + ": the unscrambled text is empty"};
-    return {true, std::move(json), {}};
+    auto bytes = engine::ReadFile(file);
+    if (!bytes) return Failed(RecordRead::Failure::Envelope, "cannot read " + file.string());
+    RecordRead r = DecodeText(*bytes);
+    if (!r.ok) r.error = file.filename().string() + ": " + r.error;
+    return r;
 }
 
 }  // namespace isle::data

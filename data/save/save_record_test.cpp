@@ -34,7 +34,7 @@ TEST_F(SaveRecordTest, PlayerNameOutsideTheBasicPlaneSurvives) {
     GameData d;
     d.username = "Mai \xF0\x9F\x8C\xB4\xF0\x9F\x90\x9F island";  // palm tree, fish
     const std::string json = engine::WriteJson(d);
-    ASSERT_TRUE(SaveRecord::WriteText(dir / "data.dat", dir / "data_backup.dat", json));
+    ASSERT_EQ(SaveRecord::WriteText(dir / "data.dat", dir / "data_backup.dat", json), RecordWrite::Written);
 
     // The file holds the scrambled text, not the JSON.
     const std::string bytes = Bytes(dir / "data.dat");
@@ -50,8 +50,8 @@ TEST_F(SaveRecordTest, PlayerNameOutsideTheBasicPlaneSurvives) {
 
 TEST_F(SaveRecordTest, EachWriteBacksUpThePreviousFileAndLeavesNoTail) {
     const std::string longer = R"({"level":7,"username":")" + std::string(600, 'n') + R"("})";
-    ASSERT_TRUE(SaveRecord::WriteText(dir / "MAP_0.dat", dir / "MAP_0_backup.dat", longer));
-    ASSERT_TRUE(SaveRecord::WriteText(dir / "MAP_0.dat", dir / "MAP_0_backup.dat", R"({"level":8})"));
+    ASSERT_EQ(SaveRecord::WriteText(dir / "MAP_0.dat", dir / "MAP_0_backup.dat", longer), RecordWrite::Written);
+    ASSERT_EQ(SaveRecord::WriteText(dir / "MAP_0.dat", dir / "MAP_0_backup.dat", R"({"level":8})"), RecordWrite::Written);
     EXPECT_EQ(SaveRecord::ReadText(dir / "MAP_0.dat").json, R"({"level":8})");
     EXPECT_EQ(Bytes(dir / "MAP_0.dat"), SaveFile::EncodeEnvelope(frame::Utils::XOROperator(R"({"level":8})")));
     EXPECT_EQ(SaveRecord::ReadText(dir / "MAP_0_backup.dat").json, longer);
@@ -62,7 +62,7 @@ TEST_F(SaveRecordTest, TypedWriteSurvivesAnInvalidName) {
     d.username = "Bad\xC3";  // a name that arrived broken must not stop the save
     d.level = 6;
     std::string err;
-    ASSERT_TRUE(SaveRecord::Write(dir / "friend_data.dat", std::nullopt, d, &err)) << err;
+    ASSERT_EQ(SaveRecord::Write(dir / "friend_data.dat", std::nullopt, d, &err), RecordWrite::Written) << err;
     GameData back;
     ASSERT_TRUE(SaveRecord::Read(dir / "friend_data.dat", back, &err)) << err;
     EXPECT_EQ(back.level, 6);
@@ -71,9 +71,9 @@ TEST_F(SaveRecordTest, TypedWriteSurvivesAnInvalidName) {
 
 TEST_F(SaveRecordTest, RefusesToWriteNothing) {
     std::string err;
-    EXPECT_FALSE(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "", &err));
+    EXPECT_EQ(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "", &err), RecordWrite::NoText);
     EXPECT_FALSE(err.empty());
-    EXPECT_FALSE(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "{\"a\":\"\xC3\"}", &err));
+    EXPECT_EQ(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "{\"a\":\"\xC3\"}", &err), RecordWrite::NoText);
     EXPECT_FALSE(fs::exists(dir / "data.dat"));
 }
 

@@ -1,33 +1,11 @@
 // Crash-safe creation of spill files.
 #include "sdk/analytics/spill_file.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
+
+#include "engine/files.h"
 
 namespace isle::sdk::spill {
-namespace {
-
-std::atomic<uint64_t> g_tempCounter{0};
-
-// Renames without replacing; EEXIST when the target is there.
-int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-#endif
-    // Without renameat2: a hard link fails on an existing name too.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    ::unlink(from.c_str());
-    return 0;
-}
-
-}  // namespace
 
 std::optional<std::filesystem::path> WriteNew(const std::filesystem::path& folder, const std::string& text,
                                               const std::function<std::optional<std::string>(int)>& nameFor,
@@ -39,52 +17,21 @@ std::optional<std::filesystem::path> WriteNew(const std::filesystem::path& folde
         error = "cannot create " + folder.string() + ": " + ec.message();
         return std::nullopt;
     }
-    const std::filesystem::path temp =
-        folder / ("." + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter.fetch_add(1)) + TEMP_SUFFIX);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + temp.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (ok && ::fdatasync(fd) != 0) {
-        ok = false;
-        error = "cannot flush " + temp.string() + ": " + std::strerror(errno);
-    }
-    ::close(fd);
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return std::nullopt;
-    }
     for (int attempt = 0;; ++attempt) {
         auto name = nameFor(attempt);
         if (!name) break;
         const auto target = folder / *name;
-        int err = RenameNoReplace(temp, target);
-        if (err == 0) return target;
-        if (err != EEXIST) {
-            error = "cannot rename to " + target.string() + ": " + std::strerror(err);
-            ::unlink(temp.c_str());
-            return std::nullopt;
-        }
-        if (keepExisting) {
-            ::unlink(temp.c_str());
-            if (existed) *existed = true;
-            return target;
+        switch (engine::WriteFileAtomic(target, text, engine::Placement::KeepExisting, &error)) {
+            case engine::WriteResult::Written: return target;
+            case engine::WriteResult::Failed: return std::nullopt;
+            case engine::WriteResult::Exists:
+                if (keepExisting) {
+                    if (existed) *existed = true;
+                    return target;
+                }
+                break;
         }
     }
-    ::unlink(temp.c_str());
     error = "no free file name in " + folder.string();
     return std::nullopt;
 }

@@ -419,16 +419,34 @@ std::optional<std::pair<int64_t, int64_t>> AsideFolderOrder(const std::string& n
 }
 }  // namespace
 
+namespace {
+// The kept-aside folders of `root`, oldest first.
+std::vector<std::pair<std::pair<int64_t, int64_t>, std::filesystem::path>> AsideFolders(const std::filesystem::path& root) {
+    std::vector<std::pair<std::pair<int64_t, int64_t>, std::filesystem::path>> folders;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(root, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (auto order = AsideFolderOrder(it->path().filename().string()); order && it->is_directory())
+            folders.emplace_back(*order, it->path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+}  // namespace
+
 void KeepInAsideFolder(const std::filesystem::path& root, int64_t stamp, const std::vector<std::filesystem::path>& move,
                        const std::vector<std::filesystem::path>& copy) {
     if (move.empty() && copy.empty()) return;
-    const std::string base = DataController::KEPT_ASIDE_PREFIX + std::to_string(stamp);
-    std::filesystem::path folder = root / base;
-    for (int n = 1; std::filesystem::exists(folder); ++n) folder = root / (base + "_" + std::to_string(n));
+    // The new folder sorts after every older one, also when the clock stands still or went back.
+    std::pair<int64_t, int64_t> order{stamp, 0};
+    if (auto folders = AsideFolders(root); !folders.empty() && folders.back().first >= order)
+        order = {folders.back().first.first, folders.back().first.second + 1};
+    std::string name = DataController::KEPT_ASIDE_PREFIX + std::to_string(order.first);
+    if (order.second) name += "_" + std::to_string(order.second);
+    const std::filesystem::path folder = root / name;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        engine::Log::Error(CLS, "cannot create " + folder.filename().string() + ", nothing kept aside: " + ec.message());
+        engine::Log::Error(CLS, "cannot create " + name + ", nothing kept aside: " + ec.message());
         return;
     }
     for (const auto& file : move)
@@ -437,15 +455,10 @@ void KeepInAsideFolder(const std::filesystem::path& root, int64_t stamp, const s
     for (const auto& file : copy)
         if (!engine::CopyFileAtomic(file, folder / file.filename()))
             engine::Log::Error(CLS, "cannot copy " + file.filename().string() + " aside");
-    engine::Log::Warn(CLS, "ResetData: old save files kept in " + folder.filename().string());
+    engine::Log::Warn(CLS, "ResetData: old save files kept in " + name);
 
     // Only the newest few: a player who keeps restarting before the introduction must not fill the folder.
-    std::vector<std::pair<std::pair<int64_t, int64_t>, std::filesystem::path>> folders;
-    for (auto it = std::filesystem::directory_iterator(root, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
-        if (auto order = AsideFolderOrder(it->path().filename().string()); order && it->is_directory())
-            folders.emplace_back(*order, it->path());
-    std::sort(folders.begin(), folders.end());
+    const auto folders = AsideFolders(root);
     for (size_t i = 0; i + DataController::KEPT_ASIDE_FOLDERS < folders.size(); ++i) {
         std::error_code rm;
         std::filesystem::remove_all(folders[i].second, rm);

@@ -31,6 +31,25 @@ RecordWrite SaveRecord::WriteText(const std::filesystem::path& file, const std::
     return RecordWrite::Written;
 }
 
+bool SaveRecord::NestsTooDeeply(std::string_view json) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > MAX_JSON_DEPTH) return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 RecordRead SaveRecord::DecodeText(std::string_view envelopeBytes) {
     EnvelopeRead env = SaveFile::DecodeEnvelope(envelopeBytes);
     if (!env.ok) return Failed(RecordRead::Failure::Envelope, env.error);

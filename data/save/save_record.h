@@ -31,6 +31,11 @@ enum class RecordWrite {
 
 class SaveRecord {
 public:
+    // Deeper than any record nests; a damaged file may nest far deeper, and copying or reading such
+    // a tree recurses once per level.
+    static constexpr int MAX_JSON_DEPTH = 64;
+    static bool NestsTooDeeply(std::string_view json);
+
     // Scrambles `json` and writes it; when `backup` is given, an existing file is first copied over it.
     static RecordWrite WriteText(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
                                  std::string_view json, std::string* error = nullptr);
@@ -56,6 +61,10 @@ public:
     // `check` sees the parsed object first and refuses it by returning a reason.
     template <class T, class Check>
     static bool Parse(std::string_view json, T& record, std::string* error, Check&& check) {
+        if (NestsTooDeeply(json)) {
+            if (error) *error = "JSON text nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+            return false;
+        }
         auto j = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             if (error) *error = j.is_discarded() ? "malformed JSON text" : "JSON text is not an object";

@@ -117,6 +117,25 @@ TEST_F(SaveRecordTest, ParseWantsAnObject) {
     }
 }
 
+TEST_F(SaveRecordTest, DeepNestingIsRefusedBeforeItIsRead) {
+    auto nested = [](int depth) {
+        return "{\"level\":4,\"x\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    struct Case { std::string json; bool ok; };
+    const Case cases[] = {
+        {nested(SaveRecord::MAX_JSON_DEPTH - 1), true},
+        {nested(SaveRecord::MAX_JSON_DEPTH), false},
+        {nested(200000), false},
+        {"{\"username\":\"" + std::string(100, '[') + "\\\"[[\",\"level\":4}", true},  // brackets in text count for nothing
+    };
+    for (const auto& c : cases) {
+        GameData d;
+        std::string err;
+        EXPECT_EQ(SaveRecord::Parse(c.json, d, &err), c.ok) << c.json.substr(0, 40);
+        if (c.ok) EXPECT_EQ(d.level, 4);
+    }
+}
+
 // Damaged saves from a seeded generator: every one is a clean failure or a record that writes again.
 class SaveRecordRobustness : public SaveRecordTest {
 protected:

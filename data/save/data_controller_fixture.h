@@ -101,6 +101,13 @@ struct SaveFixture : ::testing::Test {
         mapTable.reset();
         rt.reset();
     }
+    // A fresh runtime on an emptied folder.
+    void StartOver() {
+        Shut();
+        std::filesystem::remove_all(folder.path);
+        std::filesystem::create_directories(folder.path);
+        Boot();
+    }
     DataController& Start() {
         dc = std::make_unique<DataController>();
         dc->Initialize();

@@ -146,10 +146,7 @@ TEST_F(SaveFixture, DamagedSaveFilesNeverCostTheLastValidCopy) {
         const int kind = round % 30 == 29 ? 6 : static_cast<int>(random() % 6);
         SCOPED_TRACE("round " + std::to_string(round) + (damagePlayer ? ", player" : ", island") + ", kind " +
                      std::to_string(kind));
-        Shut();
-        std::filesystem::remove_all(folder.path);
-        std::filesystem::create_directories(folder.path);
-        Boot();
+        StartOver();
         const std::string damaged = Mutate(random, Envelope(damagePlayer ? playerJson : islandJson),
                                            damagePlayer ? playerJson : islandJson, kind);
         // Planted without flushing: the rounds stay quick.

@@ -84,9 +84,7 @@ TEST_F(SaveFixture, PlayerFileFallsBackToItsBackupAndKeepsBadFilesAside) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Shut();
-        for (const auto& f : engine::ListFiles(folder.path)) std::filesystem::remove(f);
-        Boot();
+        StartOver();
         c.plant(*this);
         auto& dc = Start();
         if (c.expectExp < 0) {
@@ -150,10 +148,7 @@ TEST_F(SaveFixture, AfterAFallbackEveryLaterStartFindsTheSamePlayer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Shut();
-        std::filesystem::remove_all(folder.path);
-        std::filesystem::create_directories(folder.path);
-        Boot();
+        StartOver();
         Plant("data.dat", Player(7));
         Plant("data_backup.dat", Player(6));
         Plant("MAP_0.dat", Island(0, 60));
@@ -200,10 +195,7 @@ TEST_F(SaveFixture, AfterAnIslandFallbackEveryLaterStartFindsTheSameIsland) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Shut();
-        std::filesystem::remove_all(folder.path);
-        std::filesystem::create_directories(folder.path);
-        Boot();
+        StartOver();
         Plant("data.dat", Player(7));
         Plant("MAP_0.dat", Island(0, 70));
         Plant("MAP_0_backup.dat", Island(0, 22));
@@ -250,10 +242,7 @@ TEST_F(SaveFixture, ALostTutorialsKeyNeverCostsTheLastValidPlayer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Shut();
-        std::filesystem::remove_all(folder.path);
-        std::filesystem::create_directories(folder.path);
-        Boot();
+        StartOver();
         std::string json = engine::WriteJson(Player(7));
         ASSERT_NE(json.find(c.from), std::string::npos);
         json.replace(json.find(c.from), c.from.size(), c.to);

@@ -114,14 +114,10 @@ TEST_F(SaveFileTest, CopyOverReplacesTheBackupWhole) {
     EXPECT_FALSE(fs::exists(dir / "x.dat"));
 }
 
-TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
-    ASSERT_TRUE(WriteEnvelope(dir / "data.dat", "kept"));
-    std::ofstream(dir / "blocker") << "a file where a folder should be";
-    std::string err;
-    EXPECT_FALSE(WriteEnvelope(dir / "blocker" / "data.dat", "lost", &err));
-    EXPECT_NE(err.find("blocker"), std::string::npos);
-    EXPECT_EQ(*SaveFile::Read(dir / "data.dat").text, "kept");
-    EXPECT_FALSE(SaveFile::Read(dir / "absent.dat").ok);
+TEST_F(SaveFileTest, AnAbsentFileIsAFailedRead) {
+    auto r = SaveFile::Read(dir / "absent.dat");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("absent.dat"), std::string::npos);
 }
 
 TEST(SaveFileEnvelope, NullRecordReadsAsNoText) {

@@ -135,7 +135,8 @@ int RemoveStaleTempFiles(const fs::path& dir) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec) && !it->is_symlink(ec)) continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind) && !it->is_symlink(kind)) continue;
         const auto pid = TempFilePid(it->path().filename().string());
         if (!pid) continue;
         // A live process (this one included) may still be writing it.

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "data/save/data_controller_fixture.h"
+#include "data/save/save_samples.h"
 #include "engine/files.h"
 #include "frame/utils.h"
 
@@ -16,21 +17,6 @@ namespace {
 using testing::Island;
 using testing::Player;
 using testing::SaveFixture;
-
-GameData RichPlayer() {
-    GameData d = Player(3456);
-    d.level = 12;
-    d.username = "Mai \xF0\x9F\x8C\xB4";
-    d.currentLevelStartTime = 0;  // loading restamps a running level timer
-    d.tutorials = {"tt0_1_1", "tt0_1_7", "tt1_2_3"};
-    d.questsCompleted = {"q_0_1", "q_0_2", "q_0_3"};
-    d.dialogs = {"dl_1", "dl_2"};
-    d.inventory = {CountObject("ss_000", 50), CountObject("ss_001", 120), CountObject("m_004", 7)};
-    d.followingIds.push_back("u_42");
-    d.dayPlayed = {1, 2, 3};
-    d.totalPlayTime = 900;
-    return d;
-}
 
 MapState RichIsland() {
     MapState m = Island(0, 4321);
@@ -131,7 +117,7 @@ std::vector<T> RecordsOnDisk(const std::filesystem::path& root) {
 
 TEST_F(SaveFixture, DamagedSaveFilesNeverCostTheLastValidCopy) {
     engine::Log::SetConsoleEnabled(false);
-    const GameData player = RichPlayer();
+    const GameData player = samples::RichPlayer();
     const MapState island = RichIsland();
     const std::string playerJson = engine::WriteJson(player);
     const std::string islandJson = engine::WriteJson(island);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "data/save/game_data.h"
+#include "data/save/save_samples.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "frame/utils.h"
@@ -115,6 +116,25 @@ TEST_F(SaveRecordTest, ParseWantsAnObject) {
             EXPECT_FALSE(err.empty()) << c.json;
         }
     }
+}
+
+// The format stays byte for byte what the JSON library writes of the ordered record, scrambled unit by
+// unit through UTF-16, in the envelope: the way every existing save was written.
+TEST_F(SaveRecordTest, FilesHoldTheSaveFormatByteForByte) {
+    auto expected = [](const auto& record) {
+        const nlohmann::ordered_json j = record;
+        const std::u16string units = frame::Utils::Utf8ToUtf16(j.dump());
+        return SaveFile::EncodeEnvelope(frame::Utils::Utf16ToUtf8(frame::Utils::XOROperator(std::u16string_view(units))));
+    };
+    GameData player = samples::RichPlayer();
+    MapState island = samples::FullIsland(3, 1);
+    ASSERT_EQ(SaveRecord::Write(dir / "data.dat", std::nullopt, player), RecordWrite::Written);
+    ASSERT_EQ(SaveRecord::Write(dir / "MAP_3.dat", std::nullopt, island), RecordWrite::Written);
+    EXPECT_EQ(Bytes(dir / "data.dat"), expected(player));
+    EXPECT_EQ(Bytes(dir / "MAP_3.dat"), expected(island));
+    // Keys in declaration order, no spaces, text as UTF-8.
+    const std::string head = "{\"level\":12,\"exp\":3456,\"username\":\"Mai \xF0\x9F\x8C\xB4 \xC3\xA9t\xC3\xA9\",\"avatarId\":\"1\",";
+    EXPECT_EQ(SaveRecord::JsonText(player).rfind(head, 0), 0u);
 }
 
 TEST_F(SaveRecordTest, DeepNestingIsRefusedBeforeItIsRead) {

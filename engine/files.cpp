@@ -2,6 +2,7 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -165,6 +166,28 @@ bool CopyFileAtomic(const fs::path& src, const fs::path& dst, std::string* error
     auto data = ReadFile(src);
     if (!data) return Fail(error, "cannot read " + src.string());
     return WriteFileAtomic(dst, *data, error);
+}
+
+bool SnapshotFileAtomic(const fs::path& src, const fs::path& dst, std::string* error, bool flushFolder) {
+    struct stat st {};
+    // A link is copied through, as before: the snapshot is always a plain file of its own name.
+    if (::lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return CopyFileAtomic(src, dst, error);
+    const std::string stem = dst.filename().string() + std::string(TEMP_MARK) + std::to_string(::getpid()) + "_";
+    for (int n = 0; n < MAX_TEMP_TRIES; ++n) {
+        const fs::path tmp = dst.parent_path() / (stem + std::to_string(n));
+        if (::link(src.c_str(), tmp.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            break;  // another file system, or one without links: copy
+        }
+        if (::rename(tmp.c_str(), dst.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(tmp.c_str());
+            return Fail(error, Describe("cannot replace", dst, err));
+        }
+        if (flushFolder) SyncDir(dst.parent_path());
+        return true;
+    }
+    return CopyFileAtomic(src, dst, error);
 }
 
 bool MoveFile(const fs::path& src, const fs::path& dst) {

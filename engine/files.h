@@ -31,6 +31,13 @@ bool IsTempFileName(std::string_view name);
 std::optional<std::string> ReadFile(const fs::path& path);
 // Copies src over dst atomically (dst is replaced only once the copy is complete and flushed).
 bool CopyFileAtomic(const fs::path& src, const fs::path& dst, std::string* error = nullptr);
+// Gives dst the present content of src in one atomic step, as a second name of the same file where
+// the file system allows (nothing copied or flushed but the folder), else as CopyFileAtomic. Only for
+// files that are replaced whole and never changed in place, as every file WriteFileAtomic writes.
+// `flushFolder` false leaves the folder's flush to a WriteFileAtomic that follows in the same folder
+// (a backup taken just before its file is replaced): one flush then covers both names.
+bool SnapshotFileAtomic(const fs::path& src, const fs::path& dst, std::string* error = nullptr,
+                        bool flushFolder = true);
 bool MoveFile(const fs::path& src, const fs::path& dst);
 bool RemoveFile(const fs::path& path);
 bool FileExists(const fs::path& path);

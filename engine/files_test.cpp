@@ -50,6 +50,26 @@ TEST_F(FilesTest, ReplacesWholeAndLeavesOnlyTheTarget) {
     EXPECT_FALSE(FileExists(dir / "x.dat"));
 }
 
+TEST_F(FilesTest, ASnapshotKeepsItsContentWhenTheSourceIsReplaced) {
+    ASSERT_TRUE(WriteFileAtomic(dir / "data.dat", "first"));
+    ASSERT_TRUE(WriteFileAtomic(dir / "data_backup.dat", "older"));
+    ASSERT_TRUE(SnapshotFileAtomic(dir / "data.dat", dir / "data_backup.dat"));
+    ASSERT_TRUE(WriteFileAtomic(dir / "data.dat", "second"));
+    EXPECT_EQ(*ReadFile(dir / "data_backup.dat"), "first");
+    EXPECT_EQ(*ReadFile(dir / "data.dat"), "second");
+    // Through a link the content is copied, so the snapshot never follows the link later.
+    std::ofstream(dir / "elsewhere") << "linked";
+    fs::create_symlink(dir / "elsewhere", dir / "MAP_0.dat");
+    ASSERT_TRUE(SnapshotFileAtomic(dir / "MAP_0.dat", dir / "MAP_0_backup.dat"));
+    EXPECT_FALSE(fs::is_symlink(dir / "MAP_0_backup.dat"));
+    std::ofstream(dir / "elsewhere") << "changed";
+    EXPECT_EQ(*ReadFile(dir / "MAP_0_backup.dat"), "linked");
+    for (const auto& name : Names(dir)) EXPECT_FALSE(IsTempFileName(name)) << name;
+    std::string error;
+    EXPECT_FALSE(SnapshotFileAtomic(dir / "absent.dat", dir / "x.dat", &error));
+    EXPECT_FALSE(FileExists(dir / "x.dat"));
+}
+
 TEST_F(FilesTest, KeepExistingNeverReplaces) {
     ASSERT_EQ(WriteFileAtomic(dir / "page.jsonl", "first", Placement::KeepExisting), WriteResult::Written);
     EXPECT_EQ(WriteFileAtomic(dir / "page.jsonl", "second", Placement::KeepExisting), WriteResult::Exists);

@@ -16,18 +16,18 @@ RecordWrite SaveRecord::WriteText(const std::filesystem::path& file, const std::
         if (error) *error = "nothing to write: the JSON text is empty";
         return RecordWrite::NoText;
     }
-    if (!SaveFile::IsValidUtf8(json)) {
+    // Scrambled where it lies in the envelope: one copy of the text, and the UTF-8 check on the way.
+    std::string envelope = SaveFile::EncodeEnvelope(json);
+    if (!frame::Utils::XOROperatorInPlace(envelope.data() + envelope.size() - 1 - json.size(), json.size())) {
         if (error) *error = "the JSON text is not valid UTF-8";
         return RecordWrite::NoText;
     }
-    const std::string scrambled = frame::Utils::XOROperator(json);
-    if (scrambled.empty()) {
-        if (error) *error = "nothing to write: the scrambled text is empty";
-        return RecordWrite::NoText;
-    }
-    if (backup && engine::FileExists(file) && !engine::CopyFileAtomic(file, *backup, error))
+    // The backup is a second name of the file about to be replaced; the write's folder flush covers it
+    // when both sit in one folder.
+    const bool sameFolder = backup && backup->parent_path() == file.parent_path();
+    if (backup && engine::FileExists(file) && !engine::SnapshotFileAtomic(file, *backup, error, !sameFolder))
         return RecordWrite::BackupFailed;
-    if (!engine::WriteFileAtomic(file, SaveFile::EncodeEnvelope(scrambled), error)) return RecordWrite::WriteFailed;
+    if (!engine::WriteFileAtomic(file, envelope, error)) return RecordWrite::WriteFailed;
     return RecordWrite::Written;
 }
 

@@ -431,8 +431,9 @@ std::vector<std::pair<std::pair<int64_t, int64_t>, std::filesystem::path>> Aside
     std::sort(folders.begin(), folders.end());
     return folders;
 }
-}  // namespace
 
+// Moves and copies files into a new "old_islands_<stamp>" folder of `root` (none when there is
+// nothing to keep) and deletes all but the newest KEPT_ASIDE_FOLDERS such folders.
 void KeepInAsideFolder(const std::filesystem::path& root, int64_t stamp, const std::vector<std::filesystem::path>& move,
                        const std::vector<std::filesystem::path>& copy) {
     if (move.empty() && copy.empty()) return;
@@ -465,6 +466,7 @@ void KeepInAsideFolder(const std::filesystem::path& root, int64_t stamp, const s
         if (rm) engine::Log::Error(CLS, "cannot delete " + folders[i].second.filename().string() + ": " + rm.message());
     }
 }
+}  // namespace
 
 void DataController::KeepOldSaveAside() {
     // A new player must never see the old islands, and their only copies must survive; so must any

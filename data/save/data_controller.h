@@ -153,9 +153,6 @@ private:
 
 // Moves `file` to `file` + ".invalid" (replacing an older one); false when it cannot.
 bool MoveAside(const std::filesystem::path& file);
-// Moves and copies files into a new "old_islands_<stamp>" folder of `root` (none when there is
-// nothing to keep) and deletes all but the newest KEPT_ASIDE_FOLDERS such folders.
-void KeepInAsideFolder(const std::filesystem::path& root, int64_t stamp, const std::vector<std::filesystem::path>& move,
-                       const std::vector<std::filesystem::path>& copy);
+
 
 }  // namespace isle::data

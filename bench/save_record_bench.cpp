@@ -1,60 +1,111 @@
-// Cost of one island save and load through all three layers (JSON, scrambler, envelope), for a
-// large island: 2,000 map objects and 400 achievement counters.
+// Saving and loading the largest save, a player with every island full, through the save
+// controller's own steps (the record's text, scrambling, the envelope, the backup copy and the atomic
+// write), each beside its floor: the JSON library's dump of the same documents plus one atomic write,
+// and reading and parsing them. The argument multiplies the objects on every island.
 #include <benchmark/benchmark.h>
 
-#include "data/save/map_state.h"
+#include <vector>
+
 #include "data/save/save_record.h"
+#include "data/save/save_samples.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
 namespace {
 
 using namespace isle::data;
+namespace fs = std::filesystem;
 
-std::shared_ptr<MapState> BigIsland() {
-    auto m = std::make_shared<MapState>();
-    for (int i = 0; i < 500; ++i) {
-        auto r = std::make_shared<ResourceState>(Vector2IntSerializable(i % 40, i / 40));
-        r->id = "r_0" + std::to_string(10 + i % 3);
-        m->resourceStates.push_back(r);
-        m->treeStates.push_back(std::make_shared<TreeState>("p_tree", Vector2IntSerializable(i, -i), i));
-        m->cloudStates.push_back(std::make_shared<CloudState>("c", Vector2IntSerializable(-i, i), i % 2 == 0));
-        auto b = std::make_shared<BuildingState>("b_0_" + std::to_string(i), Vector2IntSerializable(i, i));
-        b->level = 3;
-        b->upgradeCompleted = {1, 2, 3};
-        m->buildingStates.push_back(b);
+constexpr int ISLANDS = 11;  // every island of the shipped table
+
+struct LargestSave {
+    GameData player = samples::RichPlayer();
+    std::vector<MapState> islands;
+    explicit LargestSave(int scale) {
+        for (int id = 0; id < ISLANDS; ++id) islands.push_back(samples::FullIsland(id, scale));
     }
-    for (int i = 0; i < 400; ++i)
-        m->achievement.push_back(std::make_shared<AchievementState>(AchievementState{i % 12, "m_" + std::to_string(i), i}));
-    return m;
-}
+};
 
-void BM_IslandSave(benchmark::State& state) {
+std::string Name(int id) { return "MAP_" + std::to_string(id) + ".dat"; }
+std::string BackupName(int id) { return "MAP_" + std::to_string(id) + "_backup.dat"; }
+
+void BM_Save(benchmark::State& state) {
     isle::engine::Log::SetConsoleEnabled(false);
     isle::engine::Runtime rt;
-    auto island = BigIsland();
-    const auto file = rt.files().root() / "MAP_0.dat";
-    const auto backup = rt.files().root() / "MAP_0_backup.dat";
+    const fs::path root = rt.files().root();
+    const LargestSave save(static_cast<int>(state.range(0)));
+    size_t bytes = 0;
     for (auto _ : state) {
-        bool ok = SaveRecord::Write(file, backup, *island);
-        benchmark::DoNotOptimize(ok);
+        bool ok = SaveRecord::Write(root / "data.dat", root / "data_backup.dat", save.player) == RecordWrite::Written;
+        for (int id = 0; id < ISLANDS; ++id)
+            ok &= SaveRecord::Write(root / Name(id), root / BackupName(id), save.islands[id]) == RecordWrite::Written;
+        if (!ok) state.SkipWithError("a write failed");
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    for (const auto& f : isle::engine::ListFiles(root)) bytes += fs::file_size(f);
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_IslandSave)->Unit(benchmark::kMillisecond);
 
-void BM_IslandLoad(benchmark::State& state) {
+void BM_SaveReference(benchmark::State& state) {
     isle::engine::Log::SetConsoleEnabled(false);
     isle::engine::Runtime rt;
-    const auto file = rt.files().root() / "MAP_0.dat";
-    SaveRecord::Write(file, std::nullopt, *BigIsland());
+    const fs::path root = rt.files().root();
+    const LargestSave save(static_cast<int>(state.range(0)));
+    const nlohmann::ordered_json player = save.player;
+    std::vector<nlohmann::ordered_json> islands(save.islands.begin(), save.islands.end());
     for (auto _ : state) {
-        MapState m;
-        bool ok = SaveRecord::Read(file, m);
-        m.UpdateDictionary();
-        benchmark::DoNotOptimize(ok);
+        bool ok = isle::engine::WriteFileAtomic(root / "data.dat", player.dump());
+        for (int id = 0; id < ISLANDS; ++id) ok &= isle::engine::WriteFileAtomic(root / Name(id), islands[id].dump());
+        if (!ok) state.SkipWithError("a write failed");
     }
 }
-BENCHMARK(BM_IslandLoad)->Unit(benchmark::kMillisecond);
+
+void BM_Load(benchmark::State& state) {
+    isle::engine::Log::SetConsoleEnabled(false);
+    isle::engine::Runtime rt;
+    const fs::path root = rt.files().root();
+    const LargestSave save(static_cast<int>(state.range(0)));
+    SaveRecord::Write(root / "data.dat", std::nullopt, save.player);
+    for (int id = 0; id < ISLANDS; ++id) SaveRecord::Write(root / Name(id), std::nullopt, save.islands[id]);
+    for (auto _ : state) {
+        GameData player;
+        bool ok = SaveRecord::Read(root / "data.dat", player);
+        for (int id = 0; id < ISLANDS; ++id) {
+            MapState island;
+            ok &= SaveRecord::Read(root / Name(id), island);
+            benchmark::DoNotOptimize(island);
+        }
+        if (!ok) state.SkipWithError("a read failed");
+    }
+}
+
+void BM_LoadReference(benchmark::State& state) {
+    isle::engine::Log::SetConsoleEnabled(false);
+    isle::engine::Runtime rt;
+    const fs::path root = rt.files().root();
+    const LargestSave save(static_cast<int>(state.range(0)));
+    isle::engine::WriteFileAtomic(root / "data.dat", nlohmann::ordered_json(save.player).dump());
+    for (int id = 0; id < ISLANDS; ++id)
+        isle::engine::WriteFileAtomic(root / Name(id), nlohmann::ordered_json(save.islands[id]).dump());
+    for (auto _ : state) {
+        bool ok = true;
+        for (const auto& name : {std::string("data.dat")}) {
+            auto text = isle::engine::ReadFile(root / name);
+            ok &= text && !nlohmann::ordered_json::parse(*text, nullptr, false).is_discarded();
+        }
+        for (int id = 0; id < ISLANDS; ++id) {
+            auto text = isle::engine::ReadFile(root / Name(id));
+            auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
+            ok &= !j.is_discarded();
+            benchmark::DoNotOptimize(j);
+        }
+        if (!ok) state.SkipWithError("a read failed");
+    }
+}
+
+BENCHMARK(BM_Save)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveReference)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Load)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadReference)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,12 +1,16 @@
-// Whole-file writes through a temporary name, the data folder and the shipped text assets.
+// The one atomic writer, the data folder and the shipped text assets.
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <signal.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -30,38 +34,129 @@ bool WriteAll(int fd, const char* p, size_t n) {
 }
 
 void SyncDir(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-fs::path TempNameFor(const fs::path& path) {
-    static std::atomic<uint64_t> counter{0};
-    return path.parent_path() /
-           (path.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+constexpr std::string_view TEMP_MARK = ".tmp";
+// A planted or stale name only costs another number; the bound stops a folder full of them.
+constexpr int MAX_TEMP_TRIES = 64;
+
+std::string Describe(const std::string& what, const fs::path& path, int err) {
+    return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+bool Fail(std::string* error, const std::string& message) {
+    Log::Error(CLS, message);
+    if (error) *error = message;
+    return false;
+}
+
+// The pid in "<name>.tmp<pid>_<n>", or none when the name is not one of ours.
+std::optional<long> TempFilePid(std::string_view name) {
+    const size_t mark = name.rfind(TEMP_MARK);
+    if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+    std::string_view rest = name.substr(mark + TEMP_MARK.size());
+    const size_t sep = rest.find('_');
+    if (sep == 0 || sep == std::string_view::npos || sep + 1 == rest.size()) return std::nullopt;
+    const auto digits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(rest.substr(0, sep)) || !digits(rest.substr(sep + 1)) || sep > 9) return std::nullopt;
+    return std::stol(std::string(rest.substr(0, sep)));
 }
 }  // namespace
 
-bool WriteFileAtomic(const fs::path& path, std::string_view data) {
+bool IsTempFileName(std::string_view name) { return TempFilePid(name).has_value(); }
+
+std::optional<std::string> TempFileTarget(std::string_view name) {
+    if (!TempFilePid(name)) return std::nullopt;
+    return std::string(name.substr(0, name.rfind(TEMP_MARK)));
+}
+
+// Renames without replacing; EEXIST when the target is there.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    // Without renameat2: a hard link fails on an existing name too.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+
+WriteResult WriteFileAtomic(const fs::path& path, std::string_view data, Placement placement, std::string* error) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    fs::path tmp = TempNameFor(path);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error(CLS, "cannot create " + tmp.string());
-        return false;
+    const std::string stem = path.filename().string() + std::string(TEMP_MARK) + std::to_string(::getpid()) + "_";
+    fs::path tmp;
+    int fd = -1;
+    for (int n = 0; n < MAX_TEMP_TRIES && fd < 0; ++n) {
+        tmp = path.parent_path() / (stem + std::to_string(n));
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
     }
-    bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error(CLS, "cannot write " + path.string());
+    if (fd < 0) {
+        Fail(error, Describe("cannot create a temporary file for", path, errno));
+        return WriteResult::Failed;
+    }
+    const bool written = WriteAll(fd, data.data(), data.size());
+    int err = errno;
+    const bool flushed = written && ::fsync(fd) == 0;
+    if (written && !flushed) err = errno;
+    const bool closed = ::close(fd) == 0;
+    if (flushed && !closed) err = errno;
+    if (!(written && flushed && closed)) {
         ::unlink(tmp.c_str());
-        return false;
+        Fail(error, Describe(written ? "cannot flush" : "cannot write", path, err));
+        return WriteResult::Failed;
+    }
+    if (placement == Placement::Replace) {
+        if (::rename(tmp.c_str(), path.c_str()) != 0) {
+            err = errno;
+            ::unlink(tmp.c_str());
+            Fail(error, Describe("cannot replace", path, err));
+            return WriteResult::Failed;
+        }
+    } else if (int e = RenameNoReplace(tmp, path); e != 0) {
+        ::unlink(tmp.c_str());
+        if (e == EEXIST) return WriteResult::Exists;
+        Fail(error, Describe("cannot place", path, e));
+        return WriteResult::Failed;
     }
     SyncDir(path.parent_path());
-    return true;
+    return WriteResult::Written;
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* error) {
+    return WriteFileAtomic(path, data, Placement::Replace, error) == WriteResult::Written;
+}
+
+int RemoveStaleTempFiles(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind) && !it->is_symlink(kind)) continue;
+        const auto pid = TempFilePid(it->path().filename().string());
+        if (!pid) continue;
+        // A live process (this one included) may still be writing it.
+        if (*pid == ::getpid() || *pid <= 0 || ::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code rm;
+        if (fs::remove(it->path(), rm)) {
+            ++removed;
+        } else {
+            Log::Error(CLS, "cannot remove the stale temporary file " + it->path().string());
+        }
+    }
+    if (removed) Log::Warn(CLS, "removed " + std::to_string(removed) + " stale temporary files in " + dir.string());
+    return removed;
 }
 
 std::optional<std::string> ReadFile(const fs::path& path) {
@@ -73,10 +168,32 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     return ss.str();
 }
 
-bool CopyFileAtomic(const fs::path& src, const fs::path& dst) {
+bool CopyFileAtomic(const fs::path& src, const fs::path& dst, std::string* error) {
     auto data = ReadFile(src);
-    if (!data) return false;
-    return WriteFileAtomic(dst, *data);
+    if (!data) return Fail(error, "cannot read " + src.string());
+    return WriteFileAtomic(dst, *data, error);
+}
+
+bool SnapshotFileAtomic(const fs::path& src, const fs::path& dst, std::string* error, bool flushFolder) {
+    struct stat st {};
+    // A link is copied through, as before: the snapshot is always a plain file of its own name.
+    if (::lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return CopyFileAtomic(src, dst, error);
+    const std::string stem = dst.filename().string() + std::string(TEMP_MARK) + std::to_string(::getpid()) + "_";
+    for (int n = 0; n < MAX_TEMP_TRIES; ++n) {
+        const fs::path tmp = dst.parent_path() / (stem + std::to_string(n));
+        if (::link(src.c_str(), tmp.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            break;  // another file system, or one without links: copy
+        }
+        if (::rename(tmp.c_str(), dst.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(tmp.c_str());
+            return Fail(error, Describe("cannot replace", dst, err));
+        }
+        if (flushFolder) SyncDir(dst.parent_path());
+        return true;
+    }
+    return CopyFileAtomic(src, dst, error);
 }
 
 bool MoveFile(const fs::path& src, const fs::path& dst) {

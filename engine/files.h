@@ -1,5 +1,5 @@
-// The persistent data folder and whole-file helpers. Every write goes to a temporary name, is flushed
-// and renamed over the target (the folder flushed too), so a crash leaves the old or the new content.
+// The persistent data folder and whole-file helpers. Every file the game writes goes through
+// WriteFileAtomic, so a crash leaves the old or the new content and never a mix.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -11,10 +11,37 @@ namespace isle::engine {
 
 namespace fs = std::filesystem;
 
-bool WriteFileAtomic(const fs::path& path, std::string_view data);
+enum class Placement {
+    Replace,       // rename over an existing target
+    KeepExisting,  // never replace: an existing target is left alone and reported
+};
+enum class WriteResult { Written, Exists, Failed };
+
+// Writes `data` whole to a fresh temporary file beside `path` ("<name>.tmp<pid>_<n>", created
+// exclusively and never through a link), flushes it, renames it to `path` and flushes the folder.
+// On failure nothing at `path` has changed; `error` (when given) says why, and it is logged.
+WriteResult WriteFileAtomic(const fs::path& path, std::string_view data, Placement placement,
+                            std::string* error = nullptr);
+bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* error = nullptr);
+// The temporary files a killed writer left in `dir` and below: those of processes that are gone.
+// Gives how many were removed.
+int RemoveStaleTempFiles(const fs::path& dir);
+bool IsTempFileName(std::string_view name);
+// The name a temporary file of WriteFileAtomic was meant for, or none for another name.
+std::optional<std::string> TempFileTarget(std::string_view name);
+// Renames without replacing: 0, or the errno (EEXIST when the target is there).
+int RenameNoReplace(const fs::path& from, const fs::path& to);
+
 std::optional<std::string> ReadFile(const fs::path& path);
 // Copies src over dst atomically (dst is replaced only once the copy is complete and flushed).
-bool CopyFileAtomic(const fs::path& src, const fs::path& dst);
+bool CopyFileAtomic(const fs::path& src, const fs::path& dst, std::string* error = nullptr);
+// Gives dst the present content of src in one atomic step, as a second name of the same file where
+// the file system allows (nothing copied or flushed but the folder), else as CopyFileAtomic. Only for
+// files that are replaced whole and never changed in place, as every file WriteFileAtomic writes.
+// `flushFolder` false leaves the folder's flush to a WriteFileAtomic that follows in the same folder
+// (a backup taken just before its file is replaced): one flush then covers both names.
+bool SnapshotFileAtomic(const fs::path& src, const fs::path& dst, std::string* error = nullptr,
+                        bool flushFolder = true);
 bool MoveFile(const fs::path& src, const fs::path& dst);
 bool RemoveFile(const fs::path& path);
 bool FileExists(const fs::path& path);

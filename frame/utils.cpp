@@ -3,8 +3,10 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "engine/log.h"
 
@@ -246,7 +248,69 @@ std::u16string Utils::XOROperator(std::u16string_view input) {
     return out;
 }
 
+namespace {
+// The scrambler straight over UTF-8, for a key below 0x80: XOR touches only the low seven bits of a
+// unit, so every sequence keeps its length and kind and the bytes change in place. False, with the
+// bytes half changed, when the text is not valid UTF-8.
+bool XorUtf8InPlace(char* out, size_t n, std::string_view key) {
+    size_t unit = 0;
+    auto k = [&](size_t u) { return static_cast<char32_t>(static_cast<unsigned char>(key[u % key.size()])); };
+    auto at = [&](size_t i) { return static_cast<unsigned char>(out[i]); };
+    auto cont = [&](size_t i) { return i < n && (at(i) & 0xC0) == 0x80; };
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = at(i);
+        if (b < 0x80) {
+            out[i] = static_cast<char>(b ^ k(unit++));
+            ++i;
+        } else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
+            const char32_t cp = (((b & 0x1Fu) << 6) | (at(i + 1) & 0x3F)) ^ k(unit++);
+            out[i] = static_cast<char>(0xC0 | (cp >> 6));
+            out[i + 1] = static_cast<char>(0x80 | (cp & 0x3F));
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
+            char32_t cp = ((b & 0x0Fu) << 12) | ((at(i + 1) & 0x3Fu) << 6) | (at(i + 2) & 0x3F);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+            cp ^= k(unit++);
+            out[i] = static_cast<char>(0xE0 | (cp >> 12));
+            out[i + 1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out[i + 2] = static_cast<char>(0x80 | (cp & 0x3F));
+            i += 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+            char32_t cp = ((b & 0x07u) << 18) | ((at(i + 1) & 0x3Fu) << 12) | ((at(i + 2) & 0x3Fu) << 6) |
+                          (at(i + 3) & 0x3F);
+            if (cp < 0x10000 || cp > 0x10FFFF) return false;
+            // Two units, a surrogate pair, each with its own key unit.
+            const char32_t v = cp - 0x10000;
+            const char32_t high = (0xD800 + (v >> 10)) ^ k(unit++);
+            const char32_t low = (0xDC00 + (v & 0x3FF)) ^ k(unit++);
+            cp = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+            out[i] = static_cast<char>(0xF0 | (cp >> 18));
+            out[i + 1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out[i + 2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out[i + 3] = static_cast<char>(0x80 | (cp & 0x3F));
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool Utils::XOROperatorInPlace(char* text, size_t size) {
+    const bool asciiKey =
+        !KEY.empty() && std::all_of(KEY.begin(), KEY.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (asciiKey) return XorUtf8InPlace(text, size, KEY);
+    bool ok = true;
+    const std::string out = Utf16ToUtf8(XOROperator(std::u16string_view(Utf8ToUtf16({text, size}, &ok))));
+    if (!ok || out.size() != size) return false;
+    std::copy(out.begin(), out.end(), text);
+    return true;
+}
+
 std::string Utils::XOROperator(std::string_view input) {
+    std::string fast(input);
+    if (XOROperatorInPlace(fast.data(), fast.size())) return fast;
     bool ok = true;
     std::u16string units = Utf8ToUtf16(input, &ok);
     if (!ok) engine::Log::Warn("Utils", "XOROperator: input is not valid UTF-8; bad bytes became U+FFFD");

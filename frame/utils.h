@@ -121,6 +121,9 @@ public:
     static std::u16string XOROperator(std::u16string_view input);
     // The same over UTF-8 text (converted to UTF-16 and back; invalid bytes become U+FFFD, logged).
     static std::string XOROperator(std::string_view input);
+    // The same over valid UTF-8 in place (the length in bytes never changes); false when the text is
+    // not valid UTF-8, its bytes then left half scrambled.
+    static bool XOROperatorInPlace(char* text, size_t size);
 
     // 64 lower-case hex digits of SHA-256 over the UTF-8 bytes.
     static std::string GenerateSHA256NonceFromRawNonce(std::string_view rawNonce);

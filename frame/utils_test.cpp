@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <deque>
+#include <random>
 
 #include "engine/log.h"
 
@@ -285,6 +286,27 @@ TEST_F(Quiet, ScramblerIsItsOwnInverseOverUtf16Units) {
     std::u16string scrambled = Utils::XOROperator(fish);
     EXPECT_NE(scrambled, fish);
     EXPECT_EQ(Utils::XOROperator(scrambled), fish);
+}
+
+// The scrambler works on UTF-8 directly; it must give what the unit-by-unit way through UTF-16 gives,
+// for every kind of sequence at every key position, and for damaged text too.
+TEST_F(Quiet, ScramblerOverUtf8MatchesTheWayThroughUtf16) {
+    auto throughUtf16 = [](std::string_view text) {
+        const std::u16string units = Utils::Utf8ToUtf16(text);
+        return Utils::Utf16ToUtf8(Utils::XOROperator(std::u16string_view(units)));
+    };
+    const std::string pieces[] = {"a", "\x7F", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80",
+                                  "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xF0\x9F\x8C\xB4",
+                                  std::string(1, '\0'), "\xFF", "\xC3(", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+            const size_t pick = random() % std::size(pieces);
+            text += pieces[round < 1000 ? pick % 11 : pick];  // the first half valid UTF-8 only
+        }
+        EXPECT_EQ(Utils::XOROperator(text), throughUtf16(text)) << round;
+    }
 }
 
 TEST_F(Quiet, Utf8DecodingReplacesBadBytesAndSaysSo) {

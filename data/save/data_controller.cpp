@@ -3,7 +3,9 @@
 #include "data/save/data_controller.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <tuple>
 #include <cstdint>
 #include <ctime>
 
@@ -107,6 +109,8 @@ void DataController::Initialize() {
     PlayerPrefController::SetCurrentMap(0);
     PlayerPrefController::SetDemandIAP("default");
 
+    // Temporary files of writers killed mid-save: never read, only in the way.
+    engine::RemoveStaleTempFiles(rt.files().root());
     gameData.reset();
     LoadData(false);
     if (links.checkAndClearStaleFriendDataBackup) links.checkAndClearStaleFriendDataBackup();
@@ -159,20 +163,19 @@ DataController::PlayerRead DataController::ReadPlayerFile(const std::filesystem:
     PlayerRead out;
     if (!engine::FileExists(path)) return out;
     out.state = PlayerRead::Bad;
-    EnvelopeRead env = SaveFile::Read(path);
-    std::string error;
-    if (env.ok && (!env.text || env.text->empty())) {
+    RecordRead read = SaveRecord::ReadText(path);
+    std::string error = read.error;
+    if (read.failure == RecordRead::Failure::EmptyText) {
         engine::Log::Error(CLS, "LoadData: Deserialized data is empty");
         return out;
     }
-    if (env.ok) {
-        const std::string json = frame::Utils::XOROperator(*env.text);
-        if (json.empty()) {
-            engine::Log::Error(CLS, "LoadData: Decrypted data is empty");
-            return out;
-        }
+    if (read.failure == RecordRead::Failure::EmptyUnscrambled) {
+        engine::Log::Error(CLS, "LoadData: Decrypted data is empty");
+        return out;
+    }
+    if (read.ok) {
         auto data = std::make_shared<GameData>();
-        if (SaveRecord::Parse(json, *data, &error)) {
+        if (SaveRecord::Parse(read.json, *data, &error)) {
             TrimFollowLists(data.get());
             if (!ValidateGameData(data.get())) {
                 engine::Log::Error(CLS, "LoadData: Loaded data validation failed");
@@ -182,8 +185,6 @@ DataController::PlayerRead DataController::ReadPlayerFile(const std::filesystem:
             out.data = std::move(data);
             return out;
         }
-    } else {
-        error = env.error;
     }
     engine::Log::Error(CLS, "LoadData: Error loading data from " + path.string() + ": " + error);
     auto& links = DataLinks::Get();
@@ -206,49 +207,57 @@ void DataController::AfterPlayerLoaded() {
 void DataController::LoadData(bool isBackup) {
     const auto mainPath = SavePath(fileName);
     const auto backupPath = SavePath(fileBackupName);
-    if (isBackup) {
-        PlayerRead backup = ReadPlayerFile(backupPath);
-        if (backup.state == PlayerRead::Ok) {
-            gameData = backup.data;
+    playerFileTrusted_ = false;
+    bool mainFailed = false;
+    if (!isBackup) {
+        PlayerRead main = ReadPlayerFile(mainPath);
+        if (main.state == PlayerRead::Ok && main.data->isPlayingTutorial) {
+            // A tutorial was under way: the state from before it is in the backup. data.dat is not the
+            // live player then, so no save copies it over that backup.
+            PlayerRead backup = ReadPlayerFile(backupPath);
+            if (backup.state == PlayerRead::Ok) {
+                gameData = backup.data;
+                AfterPlayerLoaded();
+                gameData->isPlayingTutorial = true;
+                return;
+            }
+            // Without a usable backup the player mid-tutorial is still a valid player: keep it.
+            engine::Log::Warn(CLS, "LoadData: no usable backup for the tutorial state, keeping data.dat");
+            if (backup.state == PlayerRead::Bad) MoveAside(backupPath);
+        }
+        if (main.state == PlayerRead::Ok) {
+            gameData = main.data;
+            playerFileTrusted_ = true;
             AfterPlayerLoaded();
             return;
         }
-        if (backup.state == PlayerRead::Bad) {
-            MoveAside(backupPath);
-            engine::Log::Error(CLS, "LoadData: Both main and backup files failed, resetting data");
-        } else {
-            engine::Log::Info(CLS, "Init New Data");
-        }
-        ResetData();
-        return;
+        mainFailed = main.state == PlayerRead::Bad;
+        if (mainFailed) MoveAside(mainPath);
     }
 
-    PlayerRead main = ReadPlayerFile(mainPath);
-    if (main.state == PlayerRead::Missing) {
-        engine::Log::Info(CLS, "Init New Data");
-        ResetData();
-        return;
-    }
-    if (main.state == PlayerRead::Bad) {
-        MoveAside(mainPath);
-        LoadData(true);
-        return;
-    }
-    if (main.data->isPlayingTutorial) {
-        // A tutorial was under way: the state from before it is in the backup.
-        PlayerRead backup = ReadPlayerFile(backupPath);
-        if (backup.state == PlayerRead::Ok) {
-            gameData = backup.data;
-            AfterPlayerLoaded();
-            gameData->isPlayingTutorial = true;
-            return;
+    // The backup, asked for or in place of a main file that is missing or damaged.
+    PlayerRead backup = ReadPlayerFile(backupPath);
+    if (backup.state == PlayerRead::Ok) {
+        gameData = backup.data;
+        AfterPlayerLoaded();
+        if (!isBackup) {
+            // Before anything is saved: a kill now must find the same player at the next start.
+            std::string error;
+            if (engine::CopyFileAtomic(backupPath, mainPath, &error)) {
+                playerFileTrusted_ = true;
+                engine::Log::Warn(CLS, "LoadData: data.dat restored from data_backup.dat");
+            } else {
+                engine::Log::Error(CLS, "LoadData: cannot restore data.dat from data_backup.dat: " + error);
+            }
         }
-        // Without a usable backup the player mid-tutorial is still a valid player: keep it.
-        engine::Log::Warn(CLS, "LoadData: no usable backup for the tutorial state, keeping data.dat");
-        if (backup.state == PlayerRead::Bad) MoveAside(backupPath);
+        return;
     }
-    gameData = main.data;
-    AfterPlayerLoaded();
+    if (backup.state == PlayerRead::Bad) MoveAside(backupPath);
+    if (backup.state == PlayerRead::Bad || mainFailed)
+        engine::Log::Error(CLS, "LoadData: Both main and backup files failed, resetting data");
+    else
+        engine::Log::Info(CLS, "Init New Data");
+    ResetData();
 }
 
 std::shared_ptr<MapState> DataController::FindMap(int mapId, bool last) const {
@@ -272,95 +281,199 @@ void DataController::RegisterMap(const std::shared_ptr<MapState>& map) {
     if (id < ConfigWrapperMap::MaxMap() && id >= gameData->mapDataCount) gameData->mapDataCount = id + 1;
 }
 
-std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewData, bool isBackup) {
-    if (!gameData) gameData = std::make_shared<GameData>();
-    const auto path = SavePath(isBackup ? SaveFile::MapBackupFileName(mapId) : SaveFile::MapFileName(mapId));
-    const auto finish = [&](std::shared_ptr<MapState> map) {
-        DataWrapperQuest::LoadSideQuestsDict();
-        return map;
-    };
-    const auto fresh = [&] {
-        auto map = CreateNewMap(mapId);
-        RegisterMap(map);
-        return finish(map);
-    };
-    if (forceNewData || !engine::FileExists(path)) return fresh();
-
+// One island file: read, checked against its name, cleaned and validated. A file that yields no
+// valid island is logged and moved aside; null then (and silently for a missing file).
+std::shared_ptr<MapState> DataController::ReadIslandFile(int mapId, const std::filesystem::path& path) {
+    if (!engine::FileExists(path)) return nullptr;
     std::string error;
     auto map = std::make_shared<MapState>();
     RecordRead read = SaveRecord::ReadText(path);
-    if (!read.ok) {
-        EnvelopeRead env = SaveFile::Read(path);
-        if (env.ok && (!env.text || env.text->empty())) {
-            engine::Log::Error(CLS, "LoadMapData: Deserialized map " + Id(mapId) + " data is empty");
-            error = "Deserialized data is empty";
-        } else if (env.ok) {
-            engine::Log::Error(CLS, "LoadMapData: Decrypted map " + Id(mapId) + " data is empty");
-            error = "Decrypted data is empty";
-        } else {
-            error = read.error;
-        }
-    } else if (!SaveRecord::Parse(read.json, *map, &error)) {
-        // error set by the parser
-    } else {
+    if (read.failure == RecordRead::Failure::EmptyText) {
+        engine::Log::Error(CLS, "LoadMapData: Deserialized map " + Id(mapId) + " data is empty");
+        error = "Deserialized data is empty";
+    } else if (read.failure == RecordRead::Failure::EmptyUnscrambled) {
+        engine::Log::Error(CLS, "LoadMapData: Decrypted map " + Id(mapId) + " data is empty");
+        error = "Decrypted data is empty";
+    } else if (!read.ok) {
+        error = read.error;
+    } else if (SaveRecord::Parse(read.json, *map, &error, [mapId](const nlohmann::ordered_json& j) -> std::string {
+                   // Read leniently, a damaged id would become island 0.
+                   auto id = j.find("id");
+                   if (id == j.end() || !id->is_number_integer()) return "the island id is unreadable";
+                   if (id->get<int64_t>() != mapId) return "the file holds island " + id->dump();
+                   return {};
+               })) {
         CleanDuplicatePositionData(map.get());
         if (!ValidateMapDataForLoad(map.get())) {
             engine::Log::Error(CLS, "LoadMapData: Map " + Id(mapId) + " validation failed");
             error = "Map validation failed";
-        } else if (map->id != mapId) {
-            // A file under another island's name must not replace that island.
-            error = "the file holds island " + Id(map->id);
         }
     }
     if (!error.empty()) {
         engine::Log::Error(CLS, "LoadMapData: Error loading map " + Id(mapId) + " from " + path.string() + ": " + error);
         MoveAside(path);
-        if (isBackup) {
-            engine::Log::Error(CLS, "LoadMapData: Both main and backup files failed for map " + Id(mapId) +
-                                        ", creating new map");
-            return fresh();
-        }
-        return LoadMapData(mapId, false, true);
+        return nullptr;
     }
-
     AchievementCounters::LoadAchievementDictionary(map);
-    RegisterMap(map);
-    try {
-        map->UpdateDictionary();
-    } catch (const std::exception& e) {
-        engine::Log::Error(CLS, "LoadMapData: Failed to update dictionary for map " + Id(mapId) + ": " + e.what());
-        auto replacement = CreateNewMap(mapId);
-        std::replace(gameData->maps.begin(), gameData->maps.end(), map, replacement);
-        map = replacement;
-    }
-    return finish(map);
+    return map;
 }
 
-void DataController::MoveIslandFilesAside() {
-    // A new player must never see the old islands, and their only copies must survive.
-    const auto root = engine::Runtime::Current().files().root();
-    std::vector<std::filesystem::path> islands;
-    for (const auto& file : engine::ListFiles(root)) {
-        const std::string n = file.filename().string();
-        if (n.rfind("MAP_", 0) == 0 && n.size() > 8 && n.compare(n.size() - 4, 4, ".dat") == 0) islands.push_back(file);
+std::shared_ptr<MapState> DataController::FinishLoadedMap(std::shared_ptr<MapState> map, bool read) {
+    RegisterMap(map);
+    if (read) {
+        try {
+            map->UpdateDictionary();
+        } catch (const std::exception& e) {
+            engine::Log::Error(CLS, "LoadMapData: Failed to update dictionary for map " + Id(map->id) + ": " + e.what());
+            auto replacement = CreateNewMap(map->id);
+            std::replace(gameData->maps.begin(), gameData->maps.end(), map, replacement);
+            map = replacement;
+        }
     }
-    if (islands.empty()) return;
-    const auto now = engine::Runtime::Current().clock().NowSeconds();
-    std::filesystem::path folder = root / ("old_islands_" + std::to_string(now));
-    for (int n = 1; std::filesystem::exists(folder); ++n)
-        folder = root / ("old_islands_" + std::to_string(now) + "_" + std::to_string(n));
+    DataWrapperQuest::LoadSideQuestsDict();
+    return map;
+}
+
+std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewData, bool isBackup) {
+    if (!gameData) gameData = std::make_shared<GameData>();
+    const auto mainPath = SavePath(SaveFile::MapFileName(mapId));
+    const auto backupPath = SavePath(SaveFile::MapBackupFileName(mapId));
+    const auto fresh = [&] { return FinishLoadedMap(CreateNewMap(mapId), false); };
+    if (forceNewData) return fresh();
+    if (isBackup) {
+        // The state from before a tutorial; the island file is not the live island then.
+        if (!engine::FileExists(backupPath)) return fresh();
+        if (auto map = ReadIslandFile(mapId, backupPath)) return FinishLoadedMap(map, true);
+        engine::Log::Error(CLS, "LoadMapData: Both main and backup files failed for map " + Id(mapId) +
+                                    ", creating new map");
+        return fresh();
+    }
+
+    const bool present = engine::FileExists(mainPath);
+    if (!present && !engine::FileExists(backupPath)) return fresh();
+    if (present) {
+        if (auto map = ReadIslandFile(mapId, mainPath)) {
+            islandWriter_.Trust(mainPath);
+            return FinishLoadedMap(map, true);
+        }
+    } else {
+        engine::Log::Warn(CLS, "LoadMapData: " + mainPath.filename().string() + " is missing, loading its backup");
+    }
+    if (auto map = ReadIslandFile(mapId, backupPath)) {
+        // Before anything is saved: a kill now must find the same island at the next start.
+        std::lock_guard lock(IslandWriter::threadLockHolder());
+        std::string error;
+        if (engine::CopyFileAtomic(backupPath, mainPath, &error)) {
+            islandWriter_.Trust(mainPath);
+            engine::Log::Warn(CLS, "LoadMapData: " + mainPath.filename().string() + " restored from its backup");
+        } else {
+            engine::Log::Error(CLS, "LoadMapData: cannot restore " + mainPath.filename().string() + ": " + error);
+        }
+        return FinishLoadedMap(map, true);
+    }
+    engine::Log::Error(CLS, "LoadMapData: Both main and backup files failed for map " + Id(mapId) + ", creating new map");
+    return fresh();
+}
+
+namespace {
+bool IsIslandFile(const std::string& n) {
+    return n.rfind("MAP_", 0) == 0 && n.size() > 8 && n.compare(n.size() - 4, 4, ".dat") == 0;
+}
+
+// How far a player got, to tell a saved player worth keeping from a new one.
+auto Progress(const GameData& d) {
+    return std::make_tuple(d.level, d.exp, d.questsCompleted.size(), d.tutorials.size());
+}
+
+// "old_islands_<stamp>" or "old_islands_<stamp>_<n>" as (stamp, n); none for other names.
+std::optional<std::pair<int64_t, int64_t>> AsideFolderOrder(const std::string& name) {
+    const std::string prefix = DataController::KEPT_ASIDE_PREFIX;
+    if (name.rfind(prefix, 0) != 0) return std::nullopt;
+    const std::string rest = name.substr(prefix.size());
+    int64_t stamp = 0, n = 0;
+    const char* end = rest.data() + rest.size();
+    auto r = std::from_chars(rest.data(), end, stamp);
+    if (r.ec != std::errc{} || r.ptr == rest.data()) return std::nullopt;
+    if (r.ptr != end) {
+        if (*r.ptr != '_') return std::nullopt;
+        auto r2 = std::from_chars(r.ptr + 1, end, n);
+        if (r2.ec != std::errc{} || r2.ptr != end || r2.ptr == r.ptr + 1) return std::nullopt;
+    }
+    return std::make_pair(stamp, n);
+}
+}  // namespace
+
+namespace {
+// The kept-aside folders of `root`, oldest first.
+std::vector<std::pair<std::pair<int64_t, int64_t>, std::filesystem::path>> AsideFolders(const std::filesystem::path& root) {
+    std::vector<std::pair<std::pair<int64_t, int64_t>, std::filesystem::path>> folders;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(root, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (auto order = AsideFolderOrder(it->path().filename().string()); order && it->is_directory())
+            folders.emplace_back(*order, it->path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+// Moves and copies files into a new "old_islands_<stamp>" folder of `root` (none when there is
+// nothing to keep) and deletes all but the newest KEPT_ASIDE_FOLDERS such folders.
+void KeepInAsideFolder(const std::filesystem::path& root, int64_t stamp, const std::vector<std::filesystem::path>& move,
+                       const std::vector<std::filesystem::path>& copy) {
+    if (move.empty() && copy.empty()) return;
+    // The new folder sorts after every older one, also when the clock stands still or went back.
+    std::pair<int64_t, int64_t> order{stamp, 0};
+    if (auto folders = AsideFolders(root); !folders.empty() && folders.back().first >= order)
+        order = {folders.back().first.first, folders.back().first.second + 1};
+    std::string name = DataController::KEPT_ASIDE_PREFIX + std::to_string(order.first);
+    if (order.second) name += "_" + std::to_string(order.second);
+    const std::filesystem::path folder = root / name;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    for (const auto& file : islands) {
+    if (ec) {
+        engine::Log::Error(CLS, "cannot create " + name + ", nothing kept aside: " + ec.message());
+        return;
+    }
+    for (const auto& file : move)
         if (!engine::MoveFile(file, folder / file.filename()))
             engine::Log::Error(CLS, "cannot move " + file.filename().string() + " aside");
+    for (const auto& file : copy)
+        if (!engine::CopyFileAtomic(file, folder / file.filename()))
+            engine::Log::Error(CLS, "cannot copy " + file.filename().string() + " aside");
+    engine::Log::Warn(CLS, "ResetData: old save files kept in " + name);
+
+    // Only the newest few: a player who keeps restarting before the introduction must not fill the folder.
+    const auto folders = AsideFolders(root);
+    for (size_t i = 0; i + DataController::KEPT_ASIDE_FOLDERS < folders.size(); ++i) {
+        std::error_code rm;
+        std::filesystem::remove_all(folders[i].second, rm);
+        if (rm) engine::Log::Error(CLS, "cannot delete " + folders[i].second.filename().string() + ": " + rm.message());
     }
-    engine::Log::Warn(CLS, "ResetData: old island files moved to " + folder.filename().string());
+}
+}  // namespace
+
+void DataController::KeepOldSaveAside() {
+    // A new player must never see the old islands, and their only copies must survive; so must any
+    // saved player who got further than a new one (a damaged file can make a good player look new).
+    const auto root = engine::Runtime::Current().files().root();
+    std::vector<std::filesystem::path> islands, players;
+    for (const auto& file : engine::ListFiles(root))
+        if (IsIslandFile(file.filename().string())) islands.push_back(file);
+    const GameData fresh;
+    for (const char* name : {fileName, fileBackupName}) {
+        const auto path = root / name;
+        GameData saved;
+        if (engine::FileExists(path) && SaveRecord::Read(path, saved) && ValidateGameData(&saved) &&
+            Progress(saved) > Progress(fresh))
+            players.push_back(path);
+    }
+    KeepInAsideFolder(root, engine::Runtime::Current().clock().NowSeconds(), islands, players);
 }
 
 void DataController::ResetData() {
     auto& links = DataLinks::Get();
-    MoveIslandFilesAside();
+    KeepOldSaveAside();
+    playerFileTrusted_ = false;  // data.dat, when there, holds the player just replaced
     gameData = std::make_shared<GameData>();
     gameData->InitializeRandIndex();
     DataWrapperInfo::CurrentMap() = LoadMapData(0, true, false);
@@ -463,9 +576,18 @@ void DataController::ResetDataMap(int mapId) {
     auto& side = gameData->sideQuestStates;
     side.erase(std::remove_if(side.begin(), side.end(), [mapId](const auto& s) { return s.mapId == mapId; }),
                side.end());
-    // Only the island file itself: its backup stays.
+    // The island file goes; its backup is kept aside, since a backup beside a missing island file
+    // would bring the island back at its next load.
     const auto file = SavePath(SaveFile::MapFileName(mapId));
-    if (engine::FileExists(file)) engine::RemoveFile(file);
+    const auto backup = SavePath(SaveFile::MapBackupFileName(mapId));
+    islandWriter_.Flush();  // no earlier request may write the island back
+    {
+        std::lock_guard lock(IslandWriter::threadLockHolder());
+        if (engine::FileExists(file)) engine::RemoveFile(file);
+        if (engine::FileExists(backup))
+            KeepInAsideFolder(engine::Runtime::Current().files().root(), engine::Runtime::Current().clock().NowSeconds(),
+                              {backup}, {});
+    }
     DataWrapperQuest::LoadSideQuestsDict();
     engine::Runtime::Current().prefs().SetInt("map_event_1_time_end", 0);
     SaveData(true);

@@ -44,6 +44,9 @@ public:
     static constexpr const char* INTRO_DONE_TUTORIAL = "tt0_1_7";
     // Where a file that yields no valid record is moved before anything can copy it over a backup.
     static constexpr const char* INVALID_SUFFIX = ".invalid";
+    // Folders of files a reset keeps aside ("old_islands_<stamp>"), the newest KEPT_ASIDE_FOLDERS of them.
+    static constexpr const char* KEPT_ASIDE_PREFIX = "old_islands_";
+    static constexpr int KEPT_ASIDE_FOLDERS = 3;
 
     // ---- fields ---------------------------------------------------------------------------------
     std::shared_ptr<GameData> gameData;
@@ -134,10 +137,15 @@ private:
     struct PlayerRead;
     PlayerRead ReadPlayerFile(const std::filesystem::path& path);
     void AfterPlayerLoaded();
+    std::shared_ptr<MapState> ReadIslandFile(int mapId, const std::filesystem::path& path);
+    std::shared_ptr<MapState> FinishLoadedMap(std::shared_ptr<MapState> map, bool read);
     void RegisterMap(const std::shared_ptr<MapState>& map);
-    void MoveIslandFilesAside();
+    // A reset keeps the old islands and every saved player with more progress than a new one.
+    void KeepOldSaveAside();
     enum class PlayerWrite { Written, Failed, NoText };
     PlayerWrite WritePlayerText(const std::string& json, bool copyBackup, const char* what);
+    // `forReplacement`: the rewrite after a cloud copy was chosen (no backup copy, no local snapshot).
+    void RequestIslandWrite(int mapId, bool forReplacement);
     void AddEnergy(int n, int64_t now);
     void EnergyPass();
     void StartTask(engine::Task task);
@@ -145,9 +153,13 @@ private:
 
     IslandWriter islandWriter_;
     std::vector<frame::CoroutineHandle> tasks_;
+    // data.dat holds the live player (loaded as such, restored from the backup, or written by this
+    // run): only then may a save copy it over data_backup.dat. The islands' flags live in the writer.
+    bool playerFileTrusted_ = false;
 };
 
 // Moves `file` to `file` + ".invalid" (replacing an older one); false when it cannot.
 bool MoveAside(const std::filesystem::path& file);
+
 
 }  // namespace isle::data

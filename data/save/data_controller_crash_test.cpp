@@ -120,14 +120,15 @@ TEST(SaveCrash, KilledSaverRestartsFromALastSave) {
         engine::RuntimeOptions options;
         options.dataFolder = folder.path;
         engine::Runtime rt(options);
-        ASSERT_TRUE(SaveRecord::WriteText(folder.path / "data.dat", std::nullopt, engine::WriteJson(Player(0))));
-        ASSERT_TRUE(SaveRecord::WriteText(folder.path / "MAP_0.dat", std::nullopt, engine::WriteJson(Island(0, 0))));
+        ASSERT_EQ(SaveRecord::Write(folder.path / "data.dat", std::nullopt, Player(0)), RecordWrite::Written);
+        ASSERT_EQ(SaveRecord::Write(folder.path / "MAP_0.dat", std::nullopt, Island(0, 0)), RecordWrite::Written);
     }
     std::mt19937 random(20261227);
     constexpr int KILLS = 250;
     int expected = 0;        // the last save of the player file known complete
     int expectedIsland = 0;  // the same for the island file, which is written after the player file
     int savesSeen = 0;
+    int tempsLeft = 0;  // temporary files found after a kill, each removed by the next start
     for (int round = 0; round < KILLS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int pipeFds[2];
@@ -170,6 +171,7 @@ TEST(SaveCrash, KilledSaverRestartsFromALastSave) {
         savesSeen += lastSaved - expected;
         if (lastSaved > expected) expectedIsland = lastSaved;
 
+        for (const auto& file : engine::ListFiles(folder.path)) tempsLeft += engine::IsTempFileName(file.filename().string());
         // Each file holds its last complete save, the one in flight, or at worst (its backup) the one before.
         Game game(folder.path);
         const GameData& loaded = *game.dc->gameData;
@@ -182,13 +184,16 @@ TEST(SaveCrash, KilledSaverRestartsFromALastSave) {
         ASSERT_GE(island, expectedIsland - 1) << "the island lost saves";
         ASSERT_LE(island, lastSaved + 1);
         ASSERT_LE(island, loaded.exp) << "the island is ahead of its player";
-        for (const auto& file : engine::ListFiles(folder.path))
+        // Nothing damaged was found, and the start cleared what the killed writer left behind.
+        for (const auto& file : engine::ListFiles(folder.path)) {
             ASSERT_EQ(file.string().find(DataController::INVALID_SUFFIX), std::string::npos) << file;
+            ASSERT_FALSE(engine::IsTempFileName(file.filename().string())) << file;
+        }
         expected = loaded.exp;
         expectedIsland = island;
     }
     EXPECT_GT(savesSeen, KILLS / 2) << "the child hardly saved: the kills did not test much";
-    std::printf("%d kills, %d saves reported\n", KILLS, savesSeen);
+    std::printf("%d kills, %d saves reported, %d temporary files left by kills\n", KILLS, savesSeen, tempsLeft);
 }
 
 }  // namespace

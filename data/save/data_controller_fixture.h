@@ -3,10 +3,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/config/config_fake_source.h"
 #include "data/config/config_wrapper_map.h"
@@ -99,6 +102,13 @@ struct SaveFixture : ::testing::Test {
         mapTable.reset();
         rt.reset();
     }
+    // A fresh runtime on an emptied folder.
+    void StartOver() {
+        Shut();
+        std::filesystem::remove_all(folder.path);
+        std::filesystem::create_directories(folder.path);
+        Boot();
+    }
     // The controller as the game wires it, with the real data wrappers.
     DataController& Start() {
         dc = std::make_unique<DataController>();
@@ -117,10 +127,10 @@ struct SaveFixture : ::testing::Test {
 
     template <class T>
     void Plant(const std::string& name, const T& record) {
-        ASSERT_TRUE(SaveRecord::WriteText(Path(name), std::nullopt, engine::WriteJson(record)));
+        ASSERT_EQ(SaveRecord::Write(Path(name), std::nullopt, record), RecordWrite::Written);
     }
     void PlantText(const std::string& name, const std::string& json) {
-        ASSERT_TRUE(SaveRecord::WriteText(Path(name), std::nullopt, json));
+        ASSERT_EQ(SaveRecord::WriteText(Path(name), std::nullopt, json), RecordWrite::Written);
     }
     void PlantBytes(const std::string& name, const std::string& bytes) {
         ASSERT_TRUE(engine::WriteFileAtomic(Path(name), bytes));
@@ -128,6 +138,18 @@ struct SaveFixture : ::testing::Test {
     template <class T>
     bool ReadBack(const std::string& name, T& record) const {
         return SaveRecord::Read(Path(name), record);
+    }
+    // The folders a reset keeps old save files in, oldest first.
+    std::vector<std::filesystem::path> AsideFolders() const {
+        std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+            if (entry.is_directory() &&
+                entry.path().filename().string().rfind(DataController::KEPT_ASIDE_PREFIX, 0) == 0)
+                found.emplace_back(entry.last_write_time(), entry.path());
+        std::sort(found.begin(), found.end());
+        std::vector<std::filesystem::path> out;
+        for (auto& f : found) out.push_back(f.second);
+        return out;
     }
     std::shared_ptr<MapState> Map(int id) const {
         for (auto& m : dc->gameData->maps)

@@ -1,10 +1,9 @@
 // The writer thread never reads live records: it only gets finished texts and paths.
 #include "data/save/data_controller_island_writer.h"
 
-#include "data/save/save_file.h"
+#include "data/save/save_record.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "frame/utils.h"
 
 namespace isle::data {
 namespace {
@@ -63,26 +62,39 @@ void IslandWriter::Run() {
     }
 }
 
+void IslandWriter::Trust(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    trusted_.insert(file);
+}
+
+bool IslandWriter::IsTrusted(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    return trusted_.count(file) > 0;
+}
+
 bool IslandWriter::WriteIsland(const Request& r, const char* what, bool restore) {
     const std::string w = what;
-    if (r.copyBackup && engine::FileExists(r.file) && !engine::CopyFileAtomic(r.file, r.backup)) {
-        engine::Log::Error(CLS, w + ": Error saving map " + Id(r.mapId) + ": cannot copy " +
-                                    r.file.filename().string() + " over its backup");
-        return false;  // the file itself is untouched
+    const bool copy = r.copyBackup && IsTrusted(r.file);
+    std::string error;
+    switch (SaveRecord::WriteText(r.file, copy ? std::optional(r.backup) : std::nullopt, r.json, &error)) {
+        case RecordWrite::Written:
+            Trust(r.file);
+            return true;
+        case RecordWrite::NoText:
+            engine::Log::Error(CLS, w + ": Failed to encrypt map " + Id(r.mapId) + " data");
+            return false;
+        case RecordWrite::BackupFailed:
+            // The file itself is untouched.
+            engine::Log::Error(CLS, w + ": Error saving map " + Id(r.mapId) + ": " + error);
+            return false;
+        case RecordWrite::WriteFailed: break;
     }
-    const std::string scrambled = frame::Utils::XOROperator(r.json);
-    if (scrambled.empty()) {
-        engine::Log::Error(CLS, w + ": Failed to encrypt map " + Id(r.mapId) + " data");
-        return false;
-    }
-    if (engine::WriteFileAtomic(r.file, SaveFile::EncodeEnvelope(scrambled))) return true;
-    engine::Log::Error(CLS, w + ": Error saving map " + Id(r.mapId) + ": cannot write " + r.file.filename().string());
-    if (restore && engine::FileExists(r.backup) && !engine::CopyFileAtomic(r.backup, r.file)) {
+    engine::Log::Error(CLS, w + ": Error saving map " + Id(r.mapId) + ": " + error);
+    if (restore && engine::FileExists(r.backup) && !engine::CopyFileAtomic(r.backup, r.file, &error)) {
         if (w == "SaveMap")
-            engine::Log::Error(CLS, w + ": Failed to restore map " + Id(r.mapId) + " from backup: cannot copy " +
-                                        r.backup.filename().string());
+            engine::Log::Error(CLS, w + ": Failed to restore map " + Id(r.mapId) + " from backup: " + error);
         else
-            engine::Log::Error(CLS, w + ": Failed to restore from backup: cannot copy " + r.backup.filename().string());
+            engine::Log::Error(CLS, w + ": Failed to restore from backup: " + error);
     }
     return false;
 }

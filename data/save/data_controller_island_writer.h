@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -18,7 +19,7 @@ public:
         std::filesystem::path file;
         std::filesystem::path backup;
         std::string json;
-        bool copyBackup = true;  // copy the old file over the backup first
+        bool copyBackup = true;  // copy the old file over the backup first, when the file is trusted
     };
 
     IslandWriter();
@@ -35,7 +36,13 @@ public:
 
     // The file step shared with the synchronous writes: backup copy, scramble, write, restore on failure.
     // `what` prefixes the log lines ("SaveMap"); `restore` copies the backup back after a failed write.
-    static bool WriteIsland(const Request& request, const char* what, bool restore);
+    // Called under threadLockHolder.
+    bool WriteIsland(const Request& request, const char* what, bool restore);
+
+    // An island file holds that island as this run knows it (read as the live island, restored from
+    // its backup, or written here): only such a file is ever copied over its backup.
+    void Trust(const std::filesystem::path& file);
+    bool IsTrusted(const std::filesystem::path& file);
 
 private:
     void Run();
@@ -46,6 +53,7 @@ private:
     std::deque<Request> queue_;
     bool busy_ = false;
     bool stop_ = false;
+    std::set<std::filesystem::path> trusted_;  // under mutex_
     std::thread thread_;
 };
 

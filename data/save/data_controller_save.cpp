@@ -5,16 +5,15 @@
 #include "data/config/config_wrapper_map.h"
 #include "data/save/data_controller.h"
 #include "data/save/save_file.h"
+#include "data/save/save_record.h"
 #include "data/wrappers/achievement_counters.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "engine/files.h"
-#include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "frame/cloud_seams.h"
 #include "frame/player_pref_controller.h"
 #include "frame/time_manager.h"
-#include "frame/utils.h"
 
 namespace isle::data {
 namespace {
@@ -24,12 +23,10 @@ std::string Id(int mapId) { return std::to_string(mapId); }
 
 template <class T>
 std::string JsonText(const T& record) {
-    try {
-        return engine::WriteJson(record);
-    } catch (const std::exception& e) {
-        engine::Log::Error(CLS, std::string("cannot make the JSON text: ") + e.what());
-        return {};
-    }
+    std::string error;
+    std::string text = SaveRecord::JsonText(record, &error);
+    if (text.empty()) engine::Log::Error(CLS, error);
+    return text;
 }
 
 // The island a pending snapshot was taken from; none when the text is unreadable.
@@ -55,28 +52,31 @@ IslandWriter::Request IslandRequest(int mapId, std::string json) {
 
 void DataController::WaitForIslandWrites() { islandWriter_.Flush(); }
 
-// The player-file step: backup copy, scramble, write, restore on failure.
+// The player-file step: backup copy (only of a file that holds the live player), scramble, write,
+// restore on failure.
 DataController::PlayerWrite DataController::WritePlayerText(const std::string& json, bool copyBackup, const char* what) {
     const std::string w = what;
     const auto mainPath = SavePath(fileName);
     const auto backupPath = SavePath(fileBackupName);
-    if (copyBackup && engine::FileExists(mainPath) && !engine::CopyFileAtomic(mainPath, backupPath)) {
-        // data.dat itself is untouched; copying the older backup back would lose the last save.
-        engine::Log::Error(CLS, w + ": Error saving data: cannot copy data.dat over data_backup.dat");
-        return PlayerWrite::Failed;
+    const bool copy = copyBackup && playerFileTrusted_;
+    std::string error;
+    switch (SaveRecord::WriteText(mainPath, copy ? std::optional(backupPath) : std::nullopt, json, &error)) {
+        case RecordWrite::Written:
+            playerFileTrusted_ = true;
+            return PlayerWrite::Written;
+        case RecordWrite::NoText:
+            engine::Log::Error(CLS, w + ": Failed to encrypt data");
+            return PlayerWrite::NoText;
+        case RecordWrite::BackupFailed:
+            // data.dat itself is untouched; copying the older backup back would lose the last save.
+            engine::Log::Error(CLS, w + ": Error saving data: " + error);
+            return PlayerWrite::Failed;
+        case RecordWrite::WriteFailed: break;
     }
-    const std::string scrambled = frame::Utils::XOROperator(json);
-    if (scrambled.empty()) {
-        engine::Log::Error(CLS, w + ": Failed to encrypt data");
-        return PlayerWrite::NoText;
-    }
-    if (!engine::WriteFileAtomic(mainPath, SaveFile::EncodeEnvelope(scrambled))) {
-        engine::Log::Error(CLS, w + ": Error saving data: cannot write data.dat");
-        if (engine::FileExists(backupPath) && !engine::CopyFileAtomic(backupPath, mainPath))
-            engine::Log::Error(CLS, w + ": Failed to restore from backup: cannot copy data_backup.dat");
-        return PlayerWrite::Failed;
-    }
-    return PlayerWrite::Written;
+    engine::Log::Error(CLS, w + ": Error saving data: " + error);
+    if (engine::FileExists(backupPath) && !engine::CopyFileAtomic(backupPath, mainPath, &error))
+        engine::Log::Error(CLS, w + ": Failed to restore from backup: " + error);
+    return PlayerWrite::Failed;
 }
 
 void DataController::CheckSaveData(bool force) {
@@ -141,6 +141,10 @@ void DataController::SaveMap(int mapId) {
                                    " - currently in visitor mode to prevent overwriting friend's data");
         return;
     }
+    RequestIslandWrite(mapId, false);
+}
+
+void DataController::RequestIslandWrite(int mapId, bool forReplacement) {
     auto map = FindMap(mapId, true);
     if (!map) {
         engine::Log::Warn(CLS, "SaveMap: Map " + Id(mapId) + " not found in gameData.maps");
@@ -153,7 +157,7 @@ void DataController::SaveMap(int mapId) {
     AchievementCounters::SyncAchievementListFromDict(map.get());
 
     std::string text;
-    if (!mapDataBackUp.empty()) {
+    if (!mapDataBackUp.empty() && !forReplacement) {
         // A snapshot goes only into the island it was taken from; for another island it stays pending.
         const auto snapshotId = SnapshotMapId(mapDataBackUp);
         if (!snapshotId) {
@@ -169,7 +173,10 @@ void DataController::SaveMap(int mapId) {
         engine::Log::Error(CLS, "SaveMap: Failed to serialize map " + Id(mapId));
         return;
     }
-    islandWriter_.Enqueue(IslandRequest(mapId, std::move(text)));
+    auto request = IslandRequest(mapId, std::move(text));
+    // The old local island must not become the cloud island's backup.
+    request.copyBackup = !forReplacement;
+    islandWriter_.Enqueue(std::move(request));
 }
 
 void DataController::SaveMapImmediate(int mapId, const std::shared_ptr<MapState>& map) {
@@ -181,7 +188,7 @@ void DataController::SaveMapImmediate(int mapId, const std::shared_ptr<MapState>
     }
     islandWriter_.Flush();  // earlier requests reach the file first
     std::lock_guard lock(IslandWriter::threadLockHolder());
-    IslandWriter::WriteIsland(IslandRequest(mapId, std::move(text)), "SaveMapImmediate", true);
+    islandWriter_.WriteIsland(IslandRequest(mapId, std::move(text)), "SaveMapImmediate", true);
 }
 
 void DataController::ForceSaveCurrentMap() {
@@ -206,7 +213,7 @@ void DataController::ForceSaveMapToFile(int mapId) {
     }
     islandWriter_.Flush();
     std::lock_guard lock(IslandWriter::threadLockHolder());
-    IslandWriter::WriteIsland(IslandRequest(mapId, std::move(text)), "ForceSaveMapToFile", false);
+    islandWriter_.WriteIsland(IslandRequest(mapId, std::move(text)), "ForceSaveMapToFile", false);
 }
 
 void DataController::ForceSaveAllMapDataToFiles() {
@@ -256,7 +263,8 @@ void DataController::SaveAllData() {
 
     // Every other save file goes; the islands to be rewritten keep their file until the writer replaces it.
     std::vector<int> kept;
-    for (const auto& m : maps) kept.push_back(m->id);
+    for (const auto& m : maps)
+        if (ValidateMapDataForSave(m.get())) kept.push_back(m->id);
     const auto root = engine::Runtime::Current().files().root();
     for (const auto& file : engine::ListFiles(root)) {
         const std::string n = file.filename().string();
@@ -278,16 +286,9 @@ void DataController::SaveAllData() {
         engine::Log::Error(CLS, "SaveAllData: the game data has no islands");
         return;
     }
-    for (const auto& m : maps) {
-        std::string island = JsonText(*m);
-        if (island.empty()) {
-            engine::Log::Error(CLS, "SaveMap: Failed to serialize map " + Id(m->id));
-            continue;
-        }
-        auto request = IslandRequest(m->id, std::move(island));
-        request.copyBackup = false;  // the old local island must not become the cloud island's backup
-        islandWriter_.Enqueue(std::move(request));
-    }
+    std::vector<int> ids;
+    for (const auto& m : maps) ids.push_back(m->id);
+    for (int id : ids) RequestIslandWrite(id, true);
 }
 
 void DataController::SaveBackUp() {

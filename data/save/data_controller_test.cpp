@@ -1,10 +1,14 @@
 // The save controller's start-up fallbacks, validation and the writing of the save files.
 #include "data/save/data_controller.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "data/save/data_controller_fixture.h"
 #include "data/save/data_controller_wiring.h"
+#include "data/wrappers/achievement_counters.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_offer.h"
@@ -82,9 +86,7 @@ TEST_F(SaveFixture, PlayerFileFallsBackToItsBackupAndKeepsBadFilesAside) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Shut();
-        for (const auto& f : engine::ListFiles(folder.path)) std::filesystem::remove(f);
-        Boot();
+        StartOver();
         c.plant(*this);
         auto& dc = Start();
         if (c.expectExp < 0) {
@@ -129,6 +131,188 @@ TEST_F(SaveFixture, IslandFileFallsBackToItsBackupThenToANewIsland) {
     (void)dc;
 }
 
+// A start that falls back must leave the folder so that the next start, killed or not, finds the
+// same player: the main file is restored from the backup before anything is saved.
+TEST_F(SaveFixture, AfterAFallbackEveryLaterStartFindsTheSamePlayer) {
+    struct Case {
+        const char* name;
+        std::function<void(SaveFixture&)> damage;
+    };
+    const Case cases[] = {
+        {"data.dat damaged", [](SaveFixture& f) { f.PlantBytes("data.dat", "\x00\x01 not an envelope"); }},
+        {"data.dat missing", [](SaveFixture& f) { std::filesystem::remove(f.Path("data.dat")); }},
+        {"data.dat fails validation",
+         [](SaveFixture& f) {
+             GameData bad = Player(99);
+             bad.level = 0;
+             f.Plant("data.dat", bad);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        Plant("data.dat", Player(7));
+        Plant("data_backup.dat", Player(6));
+        Plant("MAP_0.dat", Island(0, 60));
+        c.damage(*this);
+        for (int start = 1; start <= 3; ++start) {  // the second ends like a kill: nothing saved
+            SCOPED_TRACE("start " + std::to_string(start));
+            auto& dc = Restart();
+            EXPECT_EQ(dc.gameData->exp, 6);
+            EXPECT_EQ(dc.gameData->level, 5);
+            EXPECT_EQ(Map(0)->totalPlayTime, 60);
+        }
+        GameData onDisk;
+        ASSERT_TRUE(ReadBack("data.dat", onDisk));
+        EXPECT_EQ(onDisk.exp, 6);
+        // Saving goes on from there; the backup is never worse than the player loaded.
+        dc->gameData->exp = 8;
+        dc->SaveData(true);
+        dc->CheckSaveData(true);
+        ASSERT_TRUE(ReadBack("data_backup.dat", onDisk));
+        EXPECT_EQ(onDisk.exp, 6);
+        ASSERT_TRUE(ReadBack("data.dat", onDisk));
+        EXPECT_EQ(onDisk.exp, 8);
+        EXPECT_TRUE(AsideFolders().empty());
+    }
+}
+
+TEST_F(SaveFixture, AfterAnIslandFallbackEveryLaterStartFindsTheSameIsland) {
+    auto withId = [](const std::string& idText) {
+        std::string json = engine::WriteJson(Island(0, 99));
+        const std::string key = "\"id\":0";
+        json.replace(json.find(key), key.size(), idText);
+        return json;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SaveFixture&)> damage;
+    };
+    const Case cases[] = {
+        {"damaged", [](SaveFixture& f) { f.PlantBytes("MAP_0.dat", "garbage"); }},
+        {"missing", [](SaveFixture& f) { std::filesystem::remove(f.Path("MAP_0.dat")); }},
+        {"another island's file", [](SaveFixture& f) { f.Plant("MAP_0.dat", Island(1, 99)); }},
+        {"id not a number", [&](SaveFixture& f) { f.PlantText("MAP_0.dat", withId("\"id\":\"0\"")); }},
+        {"id key damaged", [&](SaveFixture& f) { f.PlantText("MAP_0.dat", withId("\"iD\":0")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        Plant("data.dat", Player(7));
+        Plant("MAP_0.dat", Island(0, 70));
+        Plant("MAP_0_backup.dat", Island(0, 22));
+        c.damage(*this);
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            Restart();
+            ASSERT_TRUE(Map(0));
+            EXPECT_EQ(Map(0)->totalPlayTime, 22);
+        }
+        MapState onDisk;
+        ASSERT_TRUE(ReadBack("MAP_0.dat", onDisk));
+        EXPECT_EQ(onDisk.totalPlayTime, 22);
+        Map(0)->totalPlayTime = 23;
+        dc->SaveData(true);
+        dc->CheckSaveData(true);
+        dc->WaitForIslandWrites();
+        ASSERT_TRUE(ReadBack("MAP_0_backup.dat", onDisk));
+        EXPECT_EQ(onDisk.totalPlayTime, 22);
+    }
+}
+
+TEST_F(SaveFixture, ADamagedIslandWithoutABackupIsLoggedBeforeANewOne) {
+    Plant("data.dat", Player(7));
+    PlantBytes("MAP_0.dat", "garbage");
+    Restart();
+    EXPECT_EQ(Map(0)->totalPlayTime, 0);
+    EXPECT_TRUE(log->Contains("LoadMapData: Error loading map 0 from"));
+    EXPECT_TRUE(log->Contains("LoadMapData: Both main and backup files failed for map 0, creating new map"));
+    EXPECT_TRUE(Exists("MAP_0.dat.invalid"));
+}
+
+// Read leniently, a player file whose `tutorials` key is lost looks like a player who never finished
+// the introduction: the reset that follows must not cost the good backup.
+TEST_F(SaveFixture, ALostTutorialsKeyNeverCostsTheLastValidPlayer) {
+    struct Case {
+        const char* name;
+        std::string from, to;
+    };
+    const Case cases[] = {
+        {"key deleted", R"("tutorials":["tt0_1_7"],)", ""},
+        {"wrong type", R"("tutorials":["tt0_1_7"])", R"("tutorials":"tt0_1_7")"},
+        {"key name damaged", R"("tutorials":)", R"("tutorialq":)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        std::string json = engine::WriteJson(Player(7));
+        ASSERT_NE(json.find(c.from), std::string::npos);
+        json.replace(json.find(c.from), c.from.size(), c.to);
+        PlantText("data.dat", json);
+        Plant("data_backup.dat", Player(6));
+        Plant("MAP_0.dat", Island(0, 60));
+        auto& dc = Restart();
+        EXPECT_EQ(dc.gameData->exp, 0) << "a new player";
+
+        dc.SaveData(true);
+        dc.CheckSaveData(true);
+        GameData onDisk;
+        ASSERT_TRUE(ReadBack("data_backup.dat", onDisk));
+        EXPECT_EQ(onDisk.exp, 6) << "the first save copied the damaged file over the good backup";
+        dc.SaveData(true);
+        dc.CheckSaveData(true);
+        dc.WaitForIslandWrites();
+
+        // Both old files and the old island are kept aside.
+        const auto kept = AsideFolders();
+        ASSERT_EQ(kept.size(), 1u);
+        ASSERT_TRUE(SaveRecord::Read(kept[0] / "data_backup.dat", onDisk));
+        EXPECT_EQ(onDisk.exp, 6);
+        EXPECT_EQ(onDisk.tutorials, std::vector<std::string>{"tt0_1_7"});
+        EXPECT_TRUE(std::filesystem::exists(kept[0] / "data.dat"));
+        MapState island;
+        ASSERT_TRUE(SaveRecord::Read(kept[0] / "MAP_0.dat", island));
+        EXPECT_EQ(island.totalPlayTime, 60);
+    }
+}
+
+TEST_F(SaveFixture, TenResetsKeepTheNewestThreeFoldersAndMoveNothingWhenNothingIsThere) {
+    Restart();  // a first start: nothing to keep
+    EXPECT_TRUE(AsideFolders().empty());
+    GameData early = Player(3);
+    early.tutorials.clear();
+    for (int reset = 0; reset < 10; ++reset) {
+        Plant("data.dat", early);
+        Plant("MAP_0.dat", Island(0, reset));
+        Restart();
+        EXPECT_EQ(dc->gameData->exp, 0);
+    }
+    const auto kept = AsideFolders();
+    ASSERT_EQ(kept.size(), 3u);
+    MapState island;
+    ASSERT_TRUE(SaveRecord::Read(kept.back() / "MAP_0.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 9);
+    ASSERT_TRUE(SaveRecord::Read(kept.front() / "MAP_0.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 7);
+}
+
+TEST_F(SaveFixture, AStartClearsTheTemporaryFilesOfKilledWriters) {
+    Plant("data.dat", Player(7));
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child;
+    }();
+    for (const char* name : {"data.dat", "data_backup.dat", "MAP_0.dat"})
+        PlantBytes(std::string(name) + ".tmp" + std::to_string(gone) + "_0", "half a save");
+    auto& dc = Restart();
+    EXPECT_EQ(dc.gameData->exp, 7);
+    for (const auto& f : engine::ListFiles(folder.path))
+        EXPECT_FALSE(engine::IsTempFileName(f.filename().string())) << f;
+}
+
 TEST_F(SaveFixture, DuplicateCellsAreCleanedOnLoadKeepingTheFirst) {
     Plant("data.dat", Player(1));
     MapState island = Island(0, 5);
@@ -171,11 +355,12 @@ TEST_F(SaveFixture, PlayerWithoutTheIntroStartsNewAndOldIslandsAreKeptAside) {
     EXPECT_TRUE(log->Contains("ResetData"));
     EXPECT_FALSE(Exists("MAP_0.dat"));
     EXPECT_FALSE(Exists("MAP_2.dat"));
-    int keptIslands = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
-        if (entry.is_directory() && entry.path().filename().string().rfind("old_islands_", 0) == 0)
-            for (const auto& f : std::filesystem::directory_iterator(entry.path())) keptIslands += f.is_regular_file();
-    EXPECT_EQ(keptIslands, 2);
+    const auto kept = AsideFolders();
+    ASSERT_EQ(kept.size(), 1u);
+    std::vector<std::string> names;
+    for (const auto& f : engine::ListFiles(kept[0])) names.push_back(f.filename().string());
+    // The islands are moved; the player, further on than a new one, is copied.
+    EXPECT_EQ(names, (std::vector<std::string>{"MAP_0.dat", "MAP_2.dat", "data.dat"}));
 }
 
 TEST_F(SaveFixture, StartUpCallsItsNeighboursInOrder) {
@@ -498,7 +683,31 @@ TEST_F(SaveFixture, SaveAllDataWritesThePlayerBeforeDeletingAndRewritesTheIsland
     EXPECT_EQ(dc.gameData->maps.size(), 2u);
 }
 
-TEST_F(SaveFixture, ResetDataMapForgetsAnIslandButKeepsItsBackup) {
+TEST_F(SaveFixture, SaveAllDataRejectsWhatSaveMapRejects) {
+    Plant("data.dat", Player(1));
+    Plant("MAP_1.dat", Island(1, 5));
+    auto& dc = Restart();
+    auto cloud = std::make_shared<GameData>(Player(500));
+    auto crowded = std::make_shared<MapState>(Island(1, 51));
+    for (int i = 0; i < 101; ++i) crowded->bridgeStates.push_back(std::make_shared<BridgeState>("br_1_x"));
+    auto island0 = std::make_shared<MapState>(Island(0, 50));
+    island0->achievement = {std::make_shared<AchievementState>(AchievementState{1, "m_01", 7})};
+    AchievementCounters::LoadAchievementDictionary(island0);
+    island0->achievement.clear();  // only the index holds the counter now
+    cloud->maps = {island0, crowded};
+    dc.gameData = cloud;
+    dc.SaveAllData();
+    dc.WaitForIslandWrites();
+    EXPECT_TRUE(log->Contains("SaveMap: Map 1 validation failed, skipping save"));
+    EXPECT_FALSE(Exists("MAP_1.dat"));
+    MapState island;
+    ASSERT_TRUE(ReadBack("MAP_0.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 50);
+    ASSERT_EQ(island.achievement.size(), 1u);  // the counters were synced into the island written
+    EXPECT_EQ(island.achievement[0]->count, 7);
+}
+
+TEST_F(SaveFixture, ResetDataMapForgetsAnIslandAndKeepsItsBackupAside) {
     Plant("data.dat", Player(1));
     Plant("MAP_2.dat", Island(2, 5));
     Plant("MAP_2_backup.dat", Island(2, 4));
@@ -509,8 +718,15 @@ TEST_F(SaveFixture, ResetDataMapForgetsAnIslandButKeepsItsBackup) {
     dc.ResetDataMap(2);
     EXPECT_FALSE(Map(2));
     EXPECT_FALSE(Exists("MAP_2.dat"));
-    EXPECT_TRUE(Exists("MAP_2_backup.dat"));
     EXPECT_TRUE(dc.shouldSave && dc.shouldSaveMap);
+    // Beside a missing island file the backup would bring the island back; it is kept aside instead.
+    EXPECT_FALSE(Exists("MAP_2_backup.dat"));
+    const auto kept = AsideFolders();
+    ASSERT_EQ(kept.size(), 1u);
+    MapState backup;
+    ASSERT_TRUE(SaveRecord::Read(kept[0] / "MAP_2_backup.dat", backup));
+    EXPECT_EQ(backup.totalPlayTime, 4);
+    EXPECT_EQ(dc.LoadMapData(2, false, false)->totalPlayTime, 0);
 }
 
 // ---- wiring ----------------------------------------------------------------------------------

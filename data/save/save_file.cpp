@@ -2,14 +2,9 @@
 // record (kind 0x06, object id 1, 7-bit length, UTF-8 bytes), end of stream (0x0B).
 #include "data/save/save_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "engine/files.h"
 
 namespace isle::data {
 namespace {
@@ -117,69 +112,12 @@ EnvelopeRead SaveFile::DecodeEnvelope(std::string_view bytes) {
     return EnvelopeRead{true, std::move(text), {}};
 }
 
-bool SaveFile::WriteWhole(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what + " " + path.string() + ": " + std::strerror(errno);
-        return false;
-    };
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create a temporary file for");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            int e = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            errno = e;
-            return fail("cannot write");
-        }
-        done += static_cast<size_t>(w);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        errno = e;
-        return fail("cannot flush");
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        errno = e;
-        return fail("cannot replace");
-    }
-    return true;
-}
-
-bool SaveFile::Write(const std::filesystem::path& path, std::string_view utf8, std::string* error) {
-    return WriteWhole(path, EncodeEnvelope(utf8), error);
-}
-
 EnvelopeRead SaveFile::Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail("cannot open " + path.string());
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Fail("cannot read " + path.string());
-    EnvelopeRead r = DecodeEnvelope(bytes);
+    auto bytes = engine::ReadFile(path);
+    if (!bytes) return Fail("cannot read " + path.string());
+    EnvelopeRead r = DecodeEnvelope(*bytes);
     if (!r.ok) r.error = path.filename().string() + ": " + r.error;
     return r;
-}
-
-bool SaveFile::CopyOver(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + from.string();
-        return false;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = "cannot read " + from.string();
-        return false;
-    }
-    return WriteWhole(to, bytes, error);
 }
 
 }  // namespace isle::data

@@ -1,5 +1,5 @@
-// The save files: their names, the one-string envelope every save file holds, and whole-file writes.
-// The envelope carries the scrambled record text; scrambling itself is XOROperator of Utils.
+// The save files: their names and the one-string envelope every save file holds. The envelope carries
+// the scrambled record text; scrambling is XOROperator of Utils, writing is engine::WriteFileAtomic.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -30,18 +30,8 @@ public:
     static std::string EncodeEnvelope(std::string_view utf8);
     static EnvelopeRead DecodeEnvelope(std::string_view bytes);
 
-    // Writes the envelope of `utf8` whole to a temporary name, flushes and renames it over `path`,
-    // so no tail of a longer earlier file survives. False (with `error`) when any step fails; the
-    // old file is then untouched.
-    static bool Write(const std::filesystem::path& path, std::string_view utf8, std::string* error = nullptr);
+    // Reads a whole file and decodes its envelope; a missing or unreadable file is a failure.
     static EnvelopeRead Read(const std::filesystem::path& path);
-
-    // Copies `from` over `to` the same whole-file way (the backup before each write).
-    static bool CopyOver(const std::filesystem::path& from, const std::filesystem::path& to,
-                         std::string* error = nullptr);
-
-    // Any bytes to a file through a temporary name; shared by the writers above.
-    static bool WriteWhole(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
     static bool IsValidUtf8(std::string_view bytes);
 };

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <random>
 
+#include "engine/files.h"
+
 namespace isle::data {
 namespace {
 
@@ -26,6 +28,11 @@ protected:
     }
     fs::path dir;
 };
+
+// Envelopes reach the disk only through the game's one writer.
+bool WriteEnvelope(const fs::path& path, std::string_view text, std::string* error = nullptr) {
+    return engine::WriteFileAtomic(path, SaveFile::EncodeEnvelope(text), error);
+}
 
 std::string Hex(std::string_view s) {
     static const char* d = "0123456789ABCDEF";
@@ -69,7 +76,7 @@ TEST(SaveFileEnvelope, LengthFieldGrowsWithTheText) {
 
 TEST_F(SaveFileTest, ThreeHundredAsciiCharactersMakeA325ByteFile) {
     std::string text(300, 'q');
-    ASSERT_TRUE(SaveFile::Write(dir / "data.dat", text));
+    ASSERT_TRUE(WriteEnvelope(dir / "data.dat", text));
     std::string bytes = Bytes(dir / "data.dat");
     EXPECT_EQ(bytes.size(), 325u);
     EXPECT_EQ(Hex(bytes.substr(22, 2)), "AC02");
@@ -80,11 +87,11 @@ TEST_F(SaveFileTest, ThreeHundredAsciiCharactersMakeA325ByteFile) {
 }
 
 TEST_F(SaveFileTest, ShorterTextOverLongerFileLeavesNoTail) {
-    ASSERT_TRUE(SaveFile::Write(dir / "data.dat", std::string(500, 'L')));
-    ASSERT_TRUE(SaveFile::Write(dir / "data.dat", "short"));
+    ASSERT_TRUE(WriteEnvelope(dir / "data.dat", std::string(500, 'L')));
+    ASSERT_TRUE(WriteEnvelope(dir / "data.dat", "short"));
     EXPECT_EQ(Bytes(dir / "data.dat"), SaveFile::EncodeEnvelope("short"));
     EXPECT_EQ(*SaveFile::Read(dir / "data.dat").text, "short");
-    EXPECT_FALSE(fs::exists(dir / "data.dat.tmp"));
+    for (const auto& f : fs::directory_iterator(dir)) EXPECT_FALSE(engine::IsTempFileName(f.path().filename().string()));
 }
 
 TEST_F(SaveFileTest, ReaderIgnoresBytesAfterTheEndRecord) {
@@ -97,23 +104,20 @@ TEST_F(SaveFileTest, ReaderIgnoresBytesAfterTheEndRecord) {
 }
 
 TEST_F(SaveFileTest, CopyOverReplacesTheBackupWhole) {
-    ASSERT_TRUE(SaveFile::Write(dir / "data.dat", "current"));
-    ASSERT_TRUE(SaveFile::Write(dir / "data_backup.dat", std::string(400, 'o')));
-    ASSERT_TRUE(SaveFile::CopyOver(dir / "data.dat", dir / "data_backup.dat"));
+    ASSERT_TRUE(WriteEnvelope(dir / "data.dat", "current"));
+    ASSERT_TRUE(WriteEnvelope(dir / "data_backup.dat", std::string(400, 'o')));
+    ASSERT_TRUE(engine::CopyFileAtomic(dir / "data.dat", dir / "data_backup.dat"));
     EXPECT_EQ(Bytes(dir / "data_backup.dat"), Bytes(dir / "data.dat"));
     std::string err;
-    EXPECT_FALSE(SaveFile::CopyOver(dir / "missing.dat", dir / "x.dat", &err));
+    EXPECT_FALSE(engine::CopyFileAtomic(dir / "missing.dat", dir / "x.dat", &err));
     EXPECT_FALSE(err.empty());
     EXPECT_FALSE(fs::exists(dir / "x.dat"));
 }
 
-TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
-    ASSERT_TRUE(SaveFile::Write(dir / "data.dat", "kept"));
-    std::string err;
-    EXPECT_FALSE(SaveFile::Write(dir / "no_such_dir" / "data.dat", "lost", &err));
-    EXPECT_NE(err.find("no_such_dir"), std::string::npos);
-    EXPECT_EQ(*SaveFile::Read(dir / "data.dat").text, "kept");
-    EXPECT_FALSE(SaveFile::Read(dir / "absent.dat").ok);
+TEST_F(SaveFileTest, AnAbsentFileIsAFailedRead) {
+    auto r = SaveFile::Read(dir / "absent.dat");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("absent.dat"), std::string::npos);
 }
 
 TEST(SaveFileEnvelope, NullRecordReadsAsNoText) {

@@ -1,5 +1,6 @@
 // The three layers of a save file together: a record's JSON text, scrambled, in the envelope.
 // Reading never trusts the file: every failure comes back with a message, never a half-read record.
+// Writing is the game's one file step, used by the save controller, its tests and the benchmarks.
 #pragma once
 #include <filesystem>
 #include <optional>
@@ -13,28 +14,64 @@
 namespace isle::data {
 
 struct RecordRead {
+    // Which layer failed, so each caller can word its own message without reading the file again.
+    enum class Failure { None, Envelope, EmptyText, EmptyUnscrambled };
     bool ok = false;
     std::string json;   // the unscrambled text when ok
     std::string error;  // why not, when !ok
+    Failure failure = Failure::None;
+};
+
+enum class RecordWrite {
+    Written,
+    NoText,        // empty (or not UTF-8) JSON text, or an empty scrambled text: nothing written
+    BackupFailed,  // the copy over the backup failed: the file itself is untouched
+    WriteFailed,   // the file could not be replaced: it still holds its old content
 };
 
 class SaveRecord {
 public:
+    // Deeper than any record nests; a damaged file may nest far deeper, and copying or reading such
+    // a tree recurses once per level.
+    static constexpr int MAX_JSON_DEPTH = 64;
+    static bool NestsTooDeeply(std::string_view json);
+
     // Scrambles `json` and writes it; when `backup` is given, an existing file is first copied over it.
-    // An empty text, or an empty scrambled text, abandons the write.
-    static bool WriteText(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
-                          std::string_view json, std::string* error = nullptr);
+    static RecordWrite WriteText(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
+                                 std::string_view json, std::string* error = nullptr);
     // Reads and unscrambles; the null record, an empty text and an empty result are failures.
     static RecordRead ReadText(const std::filesystem::path& file);
     static RecordRead DecodeText(std::string_view envelopeBytes);
 
+    // The JSON text a record is saved as (text that is not valid UTF-8 is written with U+FFFD in its
+    // place); empty, with `error`, when it cannot be made.
+    template <class T>
+    static std::string JsonText(const T& record, std::string* error = nullptr) {
+        try {
+            nlohmann::ordered_json j = record;
+            return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        } catch (const std::exception& e) {
+            if (error) *error = std::string("cannot make the JSON text: ") + e.what();
+            return {};
+        }
+    }
+
     // Parses unscrambled text into `record`. Text that is not a JSON object fails and leaves `record`
     // untouched; inside an object, unreadable values keep their defaults (logged by the reader).
-    template <class T>
-    static bool Parse(std::string_view json, T& record, std::string* error = nullptr) {
+    // `check` sees the parsed object first and refuses it by returning a reason.
+    template <class T, class Check>
+    static bool Parse(std::string_view json, T& record, std::string* error, Check&& check) {
+        if (NestsTooDeeply(json)) {
+            if (error) *error = "JSON text nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+            return false;
+        }
         auto j = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             if (error) *error = j.is_discarded() ? "malformed JSON text" : "JSON text is not an object";
+            return false;
+        }
+        if (std::string why = check(j); !why.empty()) {
+            if (error) *error = std::move(why);
             return false;
         }
         try {
@@ -47,20 +84,16 @@ public:
             return false;
         }
     }
-
-    // The record's JSON text (text that is not valid UTF-8 is written with U+FFFD in its place), then
-    // WriteText.
     template <class T>
-    static bool Write(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
-                      const T& record, std::string* error = nullptr) {
-        std::string json;
-        try {
-            nlohmann::ordered_json j = record;
-            json = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        } catch (const std::exception& e) {
-            if (error) *error = std::string("cannot make the JSON text: ") + e.what();
-            return false;
-        }
+    static bool Parse(std::string_view json, T& record, std::string* error = nullptr) {
+        return Parse(json, record, error, [](const nlohmann::ordered_json&) { return std::string(); });
+    }
+
+    template <class T>
+    static RecordWrite Write(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
+                             const T& record, std::string* error = nullptr) {
+        const std::string json = JsonText(record, error);
+        if (json.empty()) return RecordWrite::NoText;
         return WriteText(file, backup, json, error);
     }
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "data/save/game_data.h"
+#include "data/save/save_samples.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "frame/utils.h"
@@ -34,7 +35,7 @@ TEST_F(SaveRecordTest, PlayerNameOutsideTheBasicPlaneSurvives) {
     GameData d;
     d.username = "Mai \xF0\x9F\x8C\xB4\xF0\x9F\x90\x9F island";  // palm tree, fish
     const std::string json = engine::WriteJson(d);
-    ASSERT_TRUE(SaveRecord::WriteText(dir / "data.dat", dir / "data_backup.dat", json));
+    ASSERT_EQ(SaveRecord::WriteText(dir / "data.dat", dir / "data_backup.dat", json), RecordWrite::Written);
 
     // The file holds the scrambled text, not the JSON.
     const std::string bytes = Bytes(dir / "data.dat");
@@ -50,8 +51,8 @@ TEST_F(SaveRecordTest, PlayerNameOutsideTheBasicPlaneSurvives) {
 
 TEST_F(SaveRecordTest, EachWriteBacksUpThePreviousFileAndLeavesNoTail) {
     const std::string longer = R"({"level":7,"username":")" + std::string(600, 'n') + R"("})";
-    ASSERT_TRUE(SaveRecord::WriteText(dir / "MAP_0.dat", dir / "MAP_0_backup.dat", longer));
-    ASSERT_TRUE(SaveRecord::WriteText(dir / "MAP_0.dat", dir / "MAP_0_backup.dat", R"({"level":8})"));
+    ASSERT_EQ(SaveRecord::WriteText(dir / "MAP_0.dat", dir / "MAP_0_backup.dat", longer), RecordWrite::Written);
+    ASSERT_EQ(SaveRecord::WriteText(dir / "MAP_0.dat", dir / "MAP_0_backup.dat", R"({"level":8})"), RecordWrite::Written);
     EXPECT_EQ(SaveRecord::ReadText(dir / "MAP_0.dat").json, R"({"level":8})");
     EXPECT_EQ(Bytes(dir / "MAP_0.dat"), SaveFile::EncodeEnvelope(frame::Utils::XOROperator(R"({"level":8})")));
     EXPECT_EQ(SaveRecord::ReadText(dir / "MAP_0_backup.dat").json, longer);
@@ -62,7 +63,7 @@ TEST_F(SaveRecordTest, TypedWriteSurvivesAnInvalidName) {
     d.username = "Bad\xC3";  // a name that arrived broken must not stop the save
     d.level = 6;
     std::string err;
-    ASSERT_TRUE(SaveRecord::Write(dir / "friend_data.dat", std::nullopt, d, &err)) << err;
+    ASSERT_EQ(SaveRecord::Write(dir / "friend_data.dat", std::nullopt, d, &err), RecordWrite::Written) << err;
     GameData back;
     ASSERT_TRUE(SaveRecord::Read(dir / "friend_data.dat", back, &err)) << err;
     EXPECT_EQ(back.level, 6);
@@ -71,9 +72,9 @@ TEST_F(SaveRecordTest, TypedWriteSurvivesAnInvalidName) {
 
 TEST_F(SaveRecordTest, RefusesToWriteNothing) {
     std::string err;
-    EXPECT_FALSE(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "", &err));
+    EXPECT_EQ(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "", &err), RecordWrite::NoText);
     EXPECT_FALSE(err.empty());
-    EXPECT_FALSE(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "{\"a\":\"\xC3\"}", &err));
+    EXPECT_EQ(SaveRecord::WriteText(dir / "data.dat", std::nullopt, "{\"a\":\"\xC3\"}", &err), RecordWrite::NoText);
     EXPECT_FALSE(fs::exists(dir / "data.dat"));
 }
 
@@ -114,6 +115,44 @@ TEST_F(SaveRecordTest, ParseWantsAnObject) {
             EXPECT_EQ(d.level, 2) << c.json;
             EXPECT_FALSE(err.empty()) << c.json;
         }
+    }
+}
+
+// The format stays byte for byte what the JSON library writes of the ordered record, scrambled unit by
+// unit through UTF-16, in the envelope: the way every existing save was written.
+TEST_F(SaveRecordTest, FilesHoldTheSaveFormatByteForByte) {
+    auto expected = [](const auto& record) {
+        const nlohmann::ordered_json j = record;
+        const std::u16string units = frame::Utils::Utf8ToUtf16(j.dump());
+        return SaveFile::EncodeEnvelope(frame::Utils::Utf16ToUtf8(frame::Utils::XOROperator(std::u16string_view(units))));
+    };
+    GameData player = samples::RichPlayer();
+    MapState island = samples::FullIsland(3, 1);
+    ASSERT_EQ(SaveRecord::Write(dir / "data.dat", std::nullopt, player), RecordWrite::Written);
+    ASSERT_EQ(SaveRecord::Write(dir / "MAP_3.dat", std::nullopt, island), RecordWrite::Written);
+    EXPECT_EQ(Bytes(dir / "data.dat"), expected(player));
+    EXPECT_EQ(Bytes(dir / "MAP_3.dat"), expected(island));
+    // Keys in declaration order, no spaces, text as UTF-8.
+    const std::string head = "{\"level\":12,\"exp\":3456,\"username\":\"Mai \xF0\x9F\x8C\xB4 \xC3\xA9t\xC3\xA9\",\"avatarId\":\"1\",";
+    EXPECT_EQ(SaveRecord::JsonText(player).rfind(head, 0), 0u);
+}
+
+TEST_F(SaveRecordTest, DeepNestingIsRefusedBeforeItIsRead) {
+    auto nested = [](int depth) {
+        return "{\"level\":4,\"x\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    struct Case { std::string json; bool ok; };
+    const Case cases[] = {
+        {nested(SaveRecord::MAX_JSON_DEPTH - 1), true},
+        {nested(SaveRecord::MAX_JSON_DEPTH), false},
+        {nested(200000), false},
+        {"{\"username\":\"" + std::string(100, '[') + "\\\"[[\",\"level\":4}", true},  // brackets in text count for nothing
+    };
+    for (const auto& c : cases) {
+        GameData d;
+        std::string err;
+        EXPECT_EQ(SaveRecord::Parse(c.json, d, &err), c.ok) << c.json.substr(0, 40);
+        if (c.ok) EXPECT_EQ(d.level, 4);
     }
 }
 

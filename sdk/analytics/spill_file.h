@@ -1,5 +1,5 @@
-// Shared steps of the spill files: the folder, a complete file under a name the replay skips, then a
-// rename that never replaces an existing file.
+// Shared steps of the spill files: the folder, then the game's atomic writer under a name that never
+// replaces an existing file (its temporary names are not "*.jsonl", so the replay skips them).
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +11,6 @@
 namespace isle::sdk::spill {
 
 inline constexpr const char* EXTENSION = ".jsonl";
-inline constexpr const char* TEMP_SUFFIX = ".tmp";
 
 // Writes `text` to a temporary file in `folder` and renames it to the name `nameFor(attempt)` gives
 // (attempt 0, 1, ...) until a free name turns up; `nameFor` returning none ends the search. Gives the

@@ -66,7 +66,7 @@ TEST_F(SpillFiles, ReplayAgesOutSendsWholeFilesAndSkipsDamagedLines) {
         Page(2, 1)[0].ToRecordJson() + "\n{\"eventName\":\n   \n" + Page(3, 1)[0].ToRecordJson() + "\n");
     Put(Events() / "not-a-time.jsonl", Page(4, 1)[0].ToRecordJson() + "\n");
     Put(Events() / "19990101_000000_000.jsonl", "damaged only\n");
-    Put(Events() / ".123_0.tmp", Page(9, 1)[0].ToRecordJson() + "\n");  // a write under way
+    Put(Events() / "20240101_000000_000.jsonl.tmp123_0", Page(9, 1)[0].ToRecordJson() + "\n");  // a write under way
 
     std::vector<std::vector<EventItem>> sent;
     engine::LogCapture log;
@@ -81,7 +81,7 @@ TEST_F(SpillFiles, ReplayAgesOutSendsWholeFilesAndSkipsDamagedLines) {
     size_t events = 0;
     for (const auto& p : sent) events += p.size();
     EXPECT_EQ(events, 4u);  // 1, 2+3 as one page, 4
-    EXPECT_EQ(Files(Events()), (std::vector<std::string>{".123_0.tmp"}));
+    EXPECT_EQ(Files(Events()), (std::vector<std::string>{"20240101_000000_000.jsonl.tmp123_0"}));
 }
 
 TEST_F(SpillFiles, RefusedOrUnreadableFilesStay) {
@@ -176,12 +176,12 @@ TEST_F(SpillFiles, LoginReplayKeepsRefusedFilesAndSetsAsideDeviceFailures) {
 TEST_F(SpillFiles, LeftoversOfACrashAreRecoveredWhenWholeOrRemoved) {
     nlohmann::ordered_json whole = Record("crashed");
     const std::string text = whole.dump();
-    Put(Logins() / ".2024-03-05.jsonl.4242.0.tmp", text);
-    Put(Logins() / ".2024-03-06.jsonl.4242.0.tmp", text.substr(0, text.size() / 2));
+    Put(Logins() / "2024-03-05.jsonl.tmp4242_0", text);
+    Put(Logins() / "2024-03-06.jsonl.tmp4242_0", text.substr(0, text.size() / 2));
     Put(Logins() / "2024-03-07.jsonl", Record("kept").ToMessagePack());
-    Put(Logins() / ".2024-03-07.jsonl.4242.1.tmp", text);  // its name is taken meanwhile
-    Put(Logins() / ".4242_3.tmp", text);                    // a name that tells no day
-    Put(Events() / ".20240101_000000_000.jsonl.4242.0.tmp", Page(0, 1)[0].ToRecordJson() + "\n");
+    Put(Logins() / "2024-03-07.jsonl.tmp4242_1", text);  // its name is taken meanwhile
+    Put(Logins() / "day.tmp4242_3", text);  // a name that tells no day
+    Put(Events() / "20240101_000000_000.jsonl.tmp4242_0", Page(0, 1)[0].ToRecordJson() + "\n");
 
     EXPECT_EQ(SaveLoginService::RecoverTemporaryFiles(root.string()), 1);
     EXPECT_EQ(WriteFileService::RecoverTemporaryFiles(root.string()), 0);
@@ -189,8 +189,8 @@ TEST_F(SpillFiles, LeftoversOfACrashAreRecoveredWhenWholeOrRemoved) {
     EXPECT_EQ(*engine::ReadFile(Logins() / "2024-03-05.jsonl"), text);
     EXPECT_EQ(*engine::ReadFile(Logins() / "2024-03-07.jsonl"), Record("kept").ToMessagePack());
     EXPECT_TRUE(Files(Events()).empty());
-    for (const auto& entry : fs::directory_iterator(Logins())) EXPECT_NE(entry.path().extension(), ".tmp");
-    for (const auto& entry : fs::directory_iterator(Events())) EXPECT_NE(entry.path().extension(), ".tmp");
+    for (const auto& entry : fs::directory_iterator(Logins())) EXPECT_FALSE(engine::IsTempFileName(entry.path().filename().string()));
+    for (const auto& entry : fs::directory_iterator(Events())) EXPECT_FALSE(engine::IsTempFileName(entry.path().filename().string()));
 }
 
 }  // namespace

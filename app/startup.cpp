@@ -52,6 +52,7 @@ void InstallSdkFacade() {
                 if (fail) fail(error);
             });
     };
+    facade.isTest = [] { return sdk::ToviCore::Instance().IsTest(); };
 }
 
 // The reward popup grants through the inventory wrapper (decorations become stored instances there) and

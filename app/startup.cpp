@@ -23,6 +23,7 @@
 #include "frame/sprites/sprite_atlas_loader.h"
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
+#include "ui/dev/cheat_button.h"
 
 namespace isle::app {
 namespace {
@@ -80,6 +81,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     frame::RegisterSpriteComponents();
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
+    ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();
 

@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "frame/cloud_seams.h"
 #include "frame/dev/tester_gate.h"
+#include "frame/utils.h"
 
 namespace isle::frame {
 
@@ -13,13 +14,6 @@ constexpr const char* CLS = "TestUserDataLoader";
 constexpr const char* SIMPLE = "SimpleUserDataLoader";
 constexpr const char* EMPTY_ID = "Firebase User ID cannot be empty";
 constexpr const char* NOT_A_TESTER = "This device is not a confirmed tester";
-
-std::string Trim(const std::string& s) {
-    const char* blanks = " \t\r\n\f\v";
-    const auto first = s.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
 
 engine::Preferences& Prefs() { return engine::Runtime::Current().prefs(); }
 }  // namespace
@@ -58,7 +52,7 @@ void TestUserDataLoader::LoadUserData() {
         return;
     }
     auto* field = firebaseUserIdInput.get();
-    const std::string id = field ? Trim(field->text()) : std::string();
+    const std::string id = field ? std::string(Utils::Trim(field->text())) : std::string();
     if (id.empty()) {
         UpdateStatus("Please enter a Firebase User ID", RED);
         return;

@@ -1,7 +1,6 @@
 #include "ui/dev/cheat_button.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 
 #include "data/config/config_wrapper_quest.h"
@@ -19,6 +18,7 @@
 #include "frame/player_pref_controller.h"
 #include "frame/scene_controller.h"
 #include "frame/time_manager.h"
+#include "frame/utils.h"
 #include "ui/dev/cheat_services.h"
 
 namespace isle::ui {
@@ -39,13 +39,6 @@ data::GameData* Player() {
 
 void Send(frame::Message message) {
     if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>()) bus->SendMessage(std::move(message));
-}
-
-std::string Trimmed(const std::string& s) {
-    const char* blanks = " \t\r\n\f\v";
-    const auto first = s.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 template <class T>
@@ -87,14 +80,13 @@ bool CheatButton::Allowed(const char* command) { return frame::TesterGate::Check
 
 std::optional<int> CheatButton::ReadNumber(const engine::Ref<engine::InputField>& field, const char* command, int min,
                                            int max) {
-    const std::string text = field ? Trimmed(field->text()) : std::string();
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) {
+    const std::string text = field ? std::string(frame::Utils::Trim(field->text())) : std::string();
+    const auto parsed = frame::Utils::TryParseInt(text);
+    if (!parsed) {
         engine::Log::Warn(CLS, std::string(command) + ": '" + text + "' is not a whole number");
         return std::nullopt;
     }
+    const int value = *parsed;
     if (value < min || value > max) {
         engine::Log::Warn(CLS, std::string(command) + ": " + text + " is outside " + std::to_string(min) + " to " +
                                    std::to_string(max));
@@ -188,39 +180,30 @@ void CheatButton::EnableTut() {
     frame::PlayerPrefController::SetSkipTutorial(false);
 }
 
-void CheatButton::OnClickSetExp() {
-    if (!Allowed("OnClickSetExp")) return;
-    const auto exp = ReadNumber(inputFieldExp, "OnClickSetExp", 0, INT32_MAX);
-    if (!exp) return;
-    data::DataWrapperInfo::SetExp(*exp);
+void CheatButton::SetFromField(const engine::Ref<engine::InputField>& field, const char* command, int max,
+                               void (*set)(int)) {
+    if (!Allowed(command)) return;
+    const auto value = ReadNumber(field, command, 0, max);
+    if (!value) return;
+    set(*value);
     MarkCheat();
     SendDataChange();
     Save();
 }
 
+void CheatButton::OnClickSetExp() { SetFromField(inputFieldExp, "OnClickSetExp", INT32_MAX, data::DataWrapperInfo::SetExp); }
+
 void CheatButton::OnClickSetGem() {
-    if (!Allowed("OnClickSetGem")) return;
-    const auto gems = ReadNumber(inputFieldGem, "OnClickSetGem", 0, data::DataWrapperItem::MAX_AMOUNT);
-    if (!gems) return;
-    data::DataWrapperItem::SetGem(*gems);
-    MarkCheat();
-    SendDataChange();
-    Save();
+    SetFromField(inputFieldGem, "OnClickSetGem", data::DataWrapperItem::MAX_AMOUNT, data::DataWrapperItem::SetGem);
 }
 
 void CheatButton::OnClickSetCoin() {
-    if (!Allowed("OnClickSetCoin")) return;
-    const auto coins = ReadNumber(inputFieldCoin, "OnClickSetCoin", 0, data::DataWrapperItem::MAX_AMOUNT);
-    if (!coins) return;
-    data::DataWrapperItem::SetCoin(*coins);
-    MarkCheat();
-    SendDataChange();
-    Save();
+    SetFromField(inputFieldCoin, "OnClickSetCoin", data::DataWrapperItem::MAX_AMOUNT, data::DataWrapperItem::SetCoin);
 }
 
 void CheatButton::OnClickAddItem() {
     if (!Allowed("OnClickAddItem")) return;
-    const std::string id = inputFieldItem ? Trimmed(inputFieldItem->text()) : std::string();
+    const std::string id = inputFieldItem ? std::string(frame::Utils::Trim(inputFieldItem->text())) : std::string();
     if (id.empty()) {
         engine::Log::Warn(CLS, "OnClickAddItem: no item id was entered");
         return;
@@ -285,19 +268,17 @@ void CheatButton::OnClearMapData() {
     Save();
 }
 
-void CheatButton::OnClickSetInventory() {
-    if (!Allowed("OnClickSetInventory")) return;
+// Both leave the data as it is; they only mark it and ask the screens to refresh.
+void CheatButton::MarkAndRefresh(const char* command) {
+    if (!Allowed(command)) return;
     MarkCheat();
     SendDataChange();
     Save();
 }
 
-void CheatButton::OnClickResetInventory() {
-    if (!Allowed("OnClickResetInventory")) return;
-    MarkCheat();
-    SendDataChange();
-    Save();
-}
+void CheatButton::OnClickSetInventory() { MarkAndRefresh("OnClickSetInventory"); }
+
+void CheatButton::OnClickResetInventory() { MarkAndRefresh("OnClickResetInventory"); }
 
 void CheatButton::OnClickSetFullEnergy() {
     if (!Allowed("OnClickSetFullEnergy")) return;

@@ -53,6 +53,10 @@ private:
     // The field's whole number; nullopt (logged) for anything else or a value outside min..max.
     static std::optional<int> ReadNumber(const engine::Ref<engine::InputField>& field, const char* command,
                                          int min, int max);
+    // Sets one of the player's numbers from a field: 0 to max, then mark, signal and save.
+    static void SetFromField(const engine::Ref<engine::InputField>& field, const char* command, int max,
+                             void (*set)(int));
+    static void MarkAndRefresh(const char* command);
     static void MarkCheat();
     static void SendDataChange();
     static void Save();

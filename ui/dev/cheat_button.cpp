@@ -303,6 +303,12 @@ void CheatButton::OnClickTestDeviceTime() {
     const bool wasDevice = clock->IsUsingDeviceTimeForTesting();
     clock->SetUseDeviceTimeForTesting(!wasDevice);
     UpdateTimeSourceStatus();
+    // Device time exists only in developer builds; elsewhere the clock refuses and must not be reported switched.
+    if (clock->IsUsingDeviceTimeForTesting() == wasDevice) {
+        engine::Log::Warn(CLS, std::string("OnClickTestDeviceTime: the clock kept ") + (wasDevice ? "Device" : "Server") +
+                                   " Time");
+        return;
+    }
     engine::Log::Info(CLS, std::string("Switched to ") + (wasDevice ? "Server Time" : "Device Time"));
 }
 

@@ -13,6 +13,7 @@
 #include "frame/dev/tester_gate.h"
 #include "frame/player_pref_controller.h"
 #include "frame/scene_controller.h"
+#include "engine/log.h"
 #include "frame/time_manager.h"
 #include "ui/dev/cheat_services.h"
 
@@ -306,6 +307,32 @@ TEST_F(CheatPanel, MapResetPassesThroughTheCheatSceneBackToTheHomeIsland) {
     EXPECT_EQ(loaded, (Strings{"Cheat", "MAP_0"}));
     EXPECT_EQ(rt.scenes().GetActiveScene()->name(), "MAP_0");
     rt.scenes().sceneLoaded.Unsubscribe(token);
+}
+
+}  // namespace
+}  // namespace isle::ui
+
+namespace isle::ui {
+namespace {
+
+TEST_F(CheatPanel, TimeSourceSwitchReportsWhatTheClockUses) {
+    auto* clockObj = GameObject::Create("TimeManager");
+    auto* clock = clockObj->AddComponent<frame::TimeManager>();
+    panel->textTimeSourceStatus = GameObject::Create("Status", &panel->gameObject())->AddComponent<engine::Text>();
+    panel->UpdateTimeSourceStatus();
+    EXPECT_EQ(panel->textTimeSourceStatus->text, "Time Source: Server");
+    engine::LogCapture log;
+    panel->OnClickTestDeviceTime();
+#ifdef ISLE_DEVELOPER_BUILD
+    EXPECT_TRUE(clock->IsUsingDeviceTimeForTesting());
+    EXPECT_EQ(panel->textTimeSourceStatus->text, "Time Source: Device");
+    EXPECT_TRUE(log.Contains("CheatButton: Switched to Device Time"));
+#else
+    EXPECT_FALSE(clock->IsUsingDeviceTimeForTesting());
+    EXPECT_EQ(panel->textTimeSourceStatus->text, "Time Source: Server");
+    EXPECT_FALSE(log.Contains("Switched to"));
+    EXPECT_TRUE(log.Contains("CheatButton: OnClickTestDeviceTime: the clock kept Server Time"));
+#endif
 }
 
 }  // namespace

@@ -287,11 +287,6 @@ TEST_F(CheatPanel, AdsProbeLogsTheHubsAnswer) {
     EXPECT_TRUE(log.Contains("CheatButton: isInterstitialAdsReady: True"));
 }
 
-}  // namespace
-}  // namespace isle::ui
-
-namespace isle::ui {
-namespace {
 
 TEST_F(CheatPanel, MapResetPassesThroughTheCheatSceneBackToTheHomeIsland) {
     auto* services = GameObject::Create("Services");
@@ -309,11 +304,6 @@ TEST_F(CheatPanel, MapResetPassesThroughTheCheatSceneBackToTheHomeIsland) {
     rt.scenes().sceneLoaded.Unsubscribe(token);
 }
 
-}  // namespace
-}  // namespace isle::ui
-
-namespace isle::ui {
-namespace {
 
 TEST_F(CheatPanel, TimeSourceSwitchReportsWhatTheClockUses) {
     auto* clockObj = GameObject::Create("TimeManager");

@@ -24,6 +24,7 @@
 #include "frame/sprites/sprite_atlas_loader.h"
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
+#include "ui/dev/cheat_button.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
 
@@ -55,6 +56,7 @@ void InstallSdkFacade() {
                 if (fail) fail(error);
             });
     };
+    facade.isTest = [] { return sdk::ToviCore::Instance().IsTest(); };
 }
 
 // The reward popup grants through the inventory wrapper (decorations become stored instances there) and
@@ -83,6 +85,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     world::RegisterIslandComponents();
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
+    ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();
 

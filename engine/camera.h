@@ -18,6 +18,11 @@ struct Screen {
 class Camera : public Clonable<Camera> {
 public:
     float orthographicSize = 5;  // half the visible height in world units
+    int cullingMask = -1;        // bit per layer drawn (engine/layer_mask.h); all by default
+
+    bool DrawsLayer(int layer) const {
+        return layer >= 0 && layer < 32 && (static_cast<unsigned>(cullingMask) >> layer & 1u) != 0;
+    }
 
     // The main camera: the first enabled camera tagged "MainCamera", else the first enabled camera (in
     // the order they were enabled); null when there is none.

@@ -1,4 +1,5 @@
 #include "engine/camera.h"
+#include "engine/layer_mask.h"
 
 #include <gtest/gtest.h>
 
@@ -78,3 +79,21 @@ TEST_F(CameraTest, MainIsTheTaggedEnabledCamera) {
     rt.Step(0.02f);
     EXPECT_EQ(Camera::main(), uiCam);
 }
+
+namespace {
+TEST(CameraCullingTest, MaskFromLayerNamesDrawsExactlyThoseLayers) {
+    isle::engine::Runtime rt;
+    using isle::engine::LayerMask;
+    isle::engine::Camera cam;
+    EXPECT_TRUE(cam.DrawsLayer(LayerMask::NameToLayer("Cloud")));  // everything by default
+    cam.cullingMask = LayerMask::GetMask({"Default", "Cloud", "no such layer"});
+    EXPECT_TRUE(cam.DrawsLayer(0));
+    EXPECT_TRUE(cam.DrawsLayer(LayerMask::NameToLayer("Cloud")));
+    EXPECT_FALSE(cam.DrawsLayer(LayerMask::NameToLayer("Mineral")));
+    EXPECT_FALSE(cam.DrawsLayer(-1));
+    EXPECT_EQ(LayerMask::NameToLayer("no such layer"), -1);
+    EXPECT_TRUE(LayerMask::SetLayerName(12, "Fog"));
+    EXPECT_EQ(LayerMask::LayerToName(12), "Fog");
+    EXPECT_FALSE(LayerMask::SetLayerName(32, "Beyond"));
+}
+}  // namespace

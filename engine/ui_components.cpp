@@ -5,6 +5,7 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/skeleton_graphic.h"
+#include "engine/text_warp_effect.h"
 #include "engine/ui_book_view.h"
 #include "engine/ui_list_view.h"
 #include "engine/ui_widgets.h"
@@ -18,6 +19,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
     ComponentRegistry::Register<RectMask2D>("RectMask2D");
     ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<TextWarpEffect>("TextWarpEffect");
     ComponentRegistry::Register<Image>("Image");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Toggle>("Toggle");

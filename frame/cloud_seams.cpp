@@ -46,6 +46,25 @@ void FirebaseServiceController::LogAssetBundle(const std::string& source, const 
     logAssetBundle(source, state, bundleName);
 }
 
+namespace {
+void RunLoad(const FirebaseServiceController::UserDataLoad& load, const std::string& id,
+             FirebaseServiceController::LoadSuccess ok, FirebaseServiceController::LoadFailure fail) {
+    if (load) {
+        load(id, std::move(ok), std::move(fail));
+        return;
+    }
+    if (fail) fail("Not available yet");
+}
+}  // namespace
+
+void FirebaseServiceController::LoadUserDataForTest(const std::string& id, LoadSuccess ok, LoadFailure fail) const {
+    RunLoad(loadUserDataForTest, id, std::move(ok), std::move(fail));
+}
+
+void FirebaseServiceController::LoadUserFriendData(const std::string& id, LoadSuccess ok, LoadFailure fail) const {
+    RunLoad(loadUserFriendData, id, std::move(ok), std::move(fail));
+}
+
 void ToviController::GetServerTime(TimeSuccess ok, TimeFailure fail) const {
     if (!getServerTime) {
         if (fail) fail("the SDK facade is not ready");

@@ -32,6 +32,14 @@ struct FirebaseServiceController {
     std::function<void(int islandId, int playTimeSeconds)> logIslandPlayTime;
     std::function<void(const std::string& source, const std::string& state, const std::string& bundleName)> logAssetBundle;
 
+    // Another player's cloud save: for testing in place of the local save, or as an island visit.
+    // Each reports once, through one of the callbacks; unfilled, they fail with "Not available yet".
+    using LoadSuccess = std::function<void(const std::string& message)>;
+    using LoadFailure = std::function<void(const std::string& error)>;
+    using UserDataLoad = std::function<void(const std::string& id, LoadSuccess ok, LoadFailure fail)>;
+    UserDataLoad loadUserDataForTest;
+    UserDataLoad loadUserFriendData;
+
     static FirebaseServiceController& Get() { return engine::Runtime::Current().Get<FirebaseServiceController>(); }
 
     // The remote value when it may be used (not empty, not test mode, remote configuration ready).
@@ -43,6 +51,8 @@ struct FirebaseServiceController {
     bool GetConnection() const;
     void LogIslandPlayTime(int islandId, int playTimeSeconds) const;
     void LogAssetBundle(const std::string& source, const std::string& state, const std::string& bundleName) const;
+    void LoadUserDataForTest(const std::string& id, LoadSuccess ok, LoadFailure fail) const;
+    void LoadUserFriendData(const std::string& id, LoadSuccess ok, LoadFailure fail) const;
     // Remote "level_bundle_data", else the shipped asset of the same name.
     std::string GetLevelBundleDatas() const { return RemoteOrAsset("level_bundle_data", "level_bundle_data"); }
 };
@@ -54,11 +64,14 @@ struct ToviController {
     // Null until the facade exists.
     std::function<void(TimeSuccess, TimeFailure)> getServerTime;
     std::function<void(int preset, const std::string& value)> setUserProperty;
+    // The SDK's login answer marks this device a tester (set by the back-end from its own list).
+    std::function<bool()> isTest;
 
     static ToviController& Get() { return engine::Runtime::Current().Get<ToviController>(); }
     bool Exists() const { return static_cast<bool>(getServerTime); }
     void GetServerTime(TimeSuccess ok, TimeFailure fail) const;
     void SetUserProperties(int preset, const std::string& value) const;
+    bool IsTest() const { return isTest && isTest(); }
     // The text after the last "(" of the selected locale's name, without ")" ("en").
     static std::string GetLang();
 

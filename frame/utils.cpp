@@ -197,6 +197,8 @@ std::string Utils::ToRoman(int number) {
     return out;
 }
 
+std::string_view Utils::Trim(std::string_view text) { return frame::Trim(text); }
+
 std::optional<int> Utils::TryParseInt(std::string_view text) {
     std::string_view t = Trim(text);
     bool negative = false;

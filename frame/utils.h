@@ -64,6 +64,8 @@ public:
     // 1..3999; "" for 0; throws std::out_of_range("Insert value betwheen 1 and 3999") otherwise.
     static std::string ToRoman(int number);
 
+    // The text without surrounding white space.
+    static std::string_view Trim(std::string_view text);
     // A whole decimal number with optional sign and surrounding white space, inside the 32-bit range.
     static std::optional<int> TryParseInt(std::string_view text);
 

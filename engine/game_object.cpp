@@ -336,6 +336,10 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     return s->Add(std::move(go));
 }
 
+GameObject* GameObject::CreatePersistent(const std::string& name) {
+    return Runtime::Current().scenes().persistent().Add(std::make_unique<GameObject>(name));
+}
+
 void GameObject::Destroy(GameObject* go) {
     if (go) Runtime::Current().MarkForDestroy(go);
 }

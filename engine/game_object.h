@@ -159,6 +159,8 @@ public:
     // Creates an object under `parent`, or at the root of the active scene (the persistent set, with
     // a warning, when no scene is active).
     static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
+    // Creates an object at the root of the persistent set, which survives every scene load.
+    static GameObject* CreatePersistent(const std::string& name);
     // Destruction at the end of the frame; the object still answers until then. A tree is destroyed
     // whole: an object added to it while it dies gets its full lifecycle and goes with it, one moved
     // out before its own turn lives on whole, and one whose turn has come cannot leave.

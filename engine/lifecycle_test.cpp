@@ -514,4 +514,7 @@ TEST(RuntimeState, AnObjectMadeWithNoActiveSceneIsPersistentAndSaysSo) {
     GameObject* go = GameObject::Create("Loose");
     EXPECT_EQ(go->scene(), &rt.scenes().persistent());
     EXPECT_TRUE(log.Contains("Loose: created while no scene is active"));
+    GameObject* kept = GameObject::CreatePersistent("Kept");  // asked for: no warning
+    EXPECT_EQ(kept->scene(), &rt.scenes().persistent());
+    EXPECT_FALSE(log.Contains("Kept:"));
 }

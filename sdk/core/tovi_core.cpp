@@ -82,7 +82,7 @@ void ToviInitialization::LoadSettings() {
     state.geoLocationUrl = settings->geoLocationUrl;
 
     ToviAnalyticsHooks::Install();
-    auto* go = engine::GameObject::Create("ToviObject");
+    auto* go = engine::GameObject::CreatePersistent("ToviObject");
     auto* core = go->AddComponent<ToviCore>();
     core->SetAppId(settings->appId);
     core->SetLogRuntime(settings->logRuntime);

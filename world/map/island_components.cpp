@@ -6,6 +6,7 @@
 #include "world/isometric_path_finding.h"
 #include "world/map/cloud.h"
 #include "world/map/map_manager.h"
+#include "world/tools/map_tool_components.h"
 
 namespace isle::world {
 
@@ -27,6 +28,7 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<MineralAds>("MineralAds");
     ComponentRegistry::Register<Bridge>("Bridge");
     ComponentRegistry::Register<DecorArea>("DecorArea");
+    RegisterMapToolComponents();
 }
 
 }  // namespace isle::world

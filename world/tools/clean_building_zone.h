@@ -21,7 +21,7 @@ public:
 
     void Start() override;
     void ReadFields(const nlohmann::json& fields) override;
-    // The objects moved by the last clean-up, in order.
+    // How many objects the clean-up moved.
     int movedCount() const { return moved_; }
 
 private:

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ struct IslandFixture : data::testing::StateWrapperFixture {
          roots = json::array();
     std::vector<std::pair<std::string, std::string>> userProperties;
     int mapLoadedCalls = 0;
-    std::vector<int> decorScores;
+    std::vector<int> decorScores;  // every OnDecorScoreChanged
+    data::PlayerClassifyData classes;   // player_classify_data as the ad hub reads it
+    std::map<std::string, int> adsWatched;
     double loadedAt = 0;  // real time at which the island scene was loaded
 
     IslandFixture() {
@@ -43,8 +46,17 @@ struct IslandFixture : data::testing::StateWrapperFixture {
         auto& links = MapManagerLinks::Get();
         links.SetMapLoaded = [this] { ++mapLoadedCalls; };
         frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnDoneLoadMap, &loads);
-        links.CalculateDecorationScoreFromCost = [](const data::CountObject& cost) { return cost.countValue; };
-        links.UpdateDecorScoreWithValue = [this](int v) { decorScores.push_back(v); };
+        frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnDecorScoreChanged,
+                                                                                    &scoreJournal);
+        // The ad hub: the player class's row of the advert rules, and the adverts watched per placement.
+        links.GetAdsSettings = [this] {
+            const auto& rows = classes.adsSettingsCollection;
+            return classify >= 0 && size_t(classify) < rows.size() ? rows[size_t(classify)] : data::AdsSettings{};
+        };
+        links.GetAdsCount = [this](const std::string& adsName) {
+            auto it = adsWatched.find(adsName);
+            return it == adsWatched.end() ? 0 : it->second;
+        };
         data::PlayerInfoAnalytics::Get().SetUserProperty = [this](const std::string& n, const std::string& v) {
             userProperties.push_back({n, v});
         };
@@ -142,6 +154,11 @@ struct IslandFixture : data::testing::StateWrapperFixture {
         std::vector<double> at;
         void Handle(const frame::Message&) override { at.push_back(engine::Runtime::Current().time().unscaledTime); }
     } loads;
+    struct ScoreJournal : frame::IMessageHandle {
+        std::vector<int>& scores;
+        explicit ScoreJournal(std::vector<int>& s) : scores(s) {}
+        void Handle(const frame::Message& m) override { scores.push_back(m.GetOr<int>(0, -1)); }
+    } scoreJournal{decorScores};
 };
 
 }  // namespace isle::world::testing

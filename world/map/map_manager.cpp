@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "data/config/config_source.h"
-#include "data/config/config_wrapper_decoration.h"
 #include "data/config/config_zone.h"
 #include "data/save/data_controller.h"
 #include "data/wrappers/achievement_counters.h"
@@ -52,13 +51,13 @@ struct InstanceSlot {
 
 bool IsOrigin(const data::Cell& c) { return !c || (c->x == 0 && c->y == 0); }
 
-int CurrentMapId() {
+bool IsTester() { return frame::FirebaseServiceController::Get().isTester; }
+}  // namespace
+
+int MapManager::CurrentMapId() {
     auto map = data::DataWrapperInfo::CurrentMap();
     return map ? map->id : frame::PlayerPrefController::CurrentMap();
 }
-
-bool IsTester() { return frame::FirebaseServiceController::Get().isTester; }
-}  // namespace
 
 MapManagerLinks& MapManagerLinks::Get() { return engine::Runtime::Current().Get<MapManagerLinks>(); }
 
@@ -146,7 +145,7 @@ void MapManager::RunCreationSteps() {
     const int mapId = CurrentMapId();
     if (mapId == CUPID_MAP_ID && !data::DataWrapperCharacter::IsCharacterUnlocked(data::CharacterName::Cupid))
         data::DataWrapperCharacter::UnlockCharacter(int(data::CharacterName::Cupid));
-    if (auto& respawn = MapManagerLinks::Get().RespawnAdsMinerals) respawn();
+    RespawnAdsMinerals();
     if (data::DataWrapperMap::GetMapInitTimeStamp(mapId) == 0)
         data::DataWrapperMap::SetMapInitTimeStamp(mapId, int(frame::TimeManager::UnixTimeNow()));
     data::DataWrapperMap::StartIslandSession(mapId);
@@ -286,14 +285,9 @@ void MapManager::LoadMap() {
         SubscribeDecoration(d);
         if (state->level == 0) originalDecorations.insert(state->currentID);
     }
-    auto& links = MapManagerLinks::Get();
+    totalDecorScore = SumDecorScore(*map, originalDecorations);
     for (const auto& state : map->decoration) {
         if (!state || state->isInStorage) continue;
-        if (!originalDecorations.count(state->currentID) && state->level == 1) {
-            const data::DecorationData* row = data::ConfigWrapperDecoration::GetDecorationData(state->id, 1, state->currentID);
-            if (row && !row->cost.id.empty() && links.CalculateDecorationScoreFromCost)
-                totalDecorScore += links.CalculateDecorationScoreFromCost(row->cost);
-        }
         if (decorIds.count(state->currentID)) continue;
         ++gridObjectLoaded;
         decorIds.insert(state->currentID);
@@ -359,7 +353,7 @@ engine::Task MapManager::ConfirmWait() {
         if (auto map = data::DataWrapperInfo::CurrentMap()) map->UpdateDecorTypesOnly();
         if (auto counter = data::AchievementCounters::GetAchievement(data::AchievementType::BuildHouse, Farm::PLOT_ID))
             counter->count = GetFarmCount();
-        if (auto& update = MapManagerLinks::Get().UpdateDecorScoreWithValue) update(totalDecorScore);
+        UpdateDecorScoreWithValue(totalDecorScore);
     }
     HasLoadMap = true;
     if (auto& loaded = MapManagerLinks::Get().SetMapLoaded) loaded();

@@ -3,16 +3,20 @@
 // of the map objects (weak handles: a destroyed object reads as none) and answers the zone queries.
 //
 // Index: creation and load (map_manager.cpp) · registries (map_manager_registries.cpp)
-//        · zones (map_manager_zones.cpp)
+//        · zones (map_manager_zones.cpp) · decoration score (map_manager_decor_score.cpp)
+//        · advertisement minerals (map_manager_ads_minerals.cpp)
 #pragma once
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/config/config_zone_data.h"
+#include "data/save/count_object.h"
+#include "data/save/map_state.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "world/map_objects/animal.h"
@@ -118,7 +122,27 @@ public:
     const data::ZoneData* GetCurrentZone(Cell cell) const;
     static bool HasMapCompleted(int mapId);
 
+    // ---- decoration score: kept for the home island (0) only ----
+    static int CalculateDecorationScoreFromCost(const data::CountObject& cost);
+    int CalculateDecorScore() const;
+    void UpdateDecorScore();
+    void UpdateDecorScoreWithValue(int newScore);
+    void UpdateDecorScoreIncremental(const std::string& decorationId, int decorationLevel, const std::string& currentID,
+                                     bool isInStorage, bool isAdding);
+    void UpdateDecorationIDs();
+
+    // ---- advertisement minerals ----
+    // The day's choice of shown minerals per placement of the player's class; ends with a save.
+    void RespawnAdsMinerals();
+    // The first day stamp of the placement on the current island; none without one.
+    data::CountObject* GetMineralAdsCooldown(const std::string& adsName) const;
+
 private:
+    static int CurrentMapId();
+    // The home island's rule: level-1 decorations not in storage and not left out, by their level-1 cost.
+    static int SumDecorScore(const data::MapState& map, const std::set<std::string>& leftOut);
+    static std::optional<int> LevelOneScore(const std::string& decorationId, const std::string& currentID);
+    void StoreDecorScore(int score);
     engine::Task ConfirmWait();
     void RunCreationSteps();
     void SetUserProperties();

@@ -1,18 +1,19 @@
-// What the island's map manager calls in code that lands later: the follow manager's SetMapLoaded,
-// the decoration score (CalculateDecorationScoreFromCost, UpdateDecorScoreWithValue) and the daily
-// advertisement minerals (RespawnAdsMinerals). Per runtime; an empty hook is skipped (score 0).
+// What the island's map manager calls in code that lands later: the follow manager's SetMapLoaded and,
+// for the daily advertisement minerals, the ad hub's GetAdsSettings (the player class's placements) and
+// GetAdsCount (adverts of a placement watched since its daily reset). Per runtime; an unset hook is
+// skipped (no placements, none watched).
 #pragma once
 #include <functional>
+#include <string>
 
-#include "data/save/count_object.h"
+#include "data/config/config_shop_records.h"
 
 namespace isle::world {
 
 struct MapManagerLinks {
     std::function<void()> SetMapLoaded;  // set while the follow manager is registered
-    std::function<int(const data::CountObject& cost)> CalculateDecorationScoreFromCost;
-    std::function<void(int totalDecorScore)> UpdateDecorScoreWithValue;
-    std::function<void()> RespawnAdsMinerals;
+    std::function<data::AdsSettings()> GetAdsSettings;
+    std::function<int(const std::string& adsName)> GetAdsCount;
 
     static MapManagerLinks& Get();
 };

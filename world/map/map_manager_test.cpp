@@ -26,8 +26,8 @@ std::vector<std::string> Ids(const std::vector<BuildingObject*>& list) {
 struct IslandLoad : IslandFixture {
     IslandLoad() {
         for (int r = 0; r < 12; ++r) rows.push_back(std::string(12, '0'));
-        tables->assets["Config/ConfigDecorations"] = R"([{"id":"d_40","level":1,"cost":{"id":"ss_003","count":"5"}},
-            {"id":"d_41","level":1,"cost":{"id":"ss_003","count":"7"}},{"id":"d_42","level":1,"cost":{"id":"ss_003","count":"9"}}])";
+        tables->assets["Config/ConfigDecorations"] = R"([{"id":"d_40","level":1,"cost":{"id":"ss_001","count":"5"}},
+            {"id":"d_41","level":1,"cost":{"id":"ss_001","count":"7"}},{"id":"d_42","level":1,"cost":{"id":"ss_001","count":"9"}}])";
         for (const char* b : {"b_0_4", "b_0_5"}) Template(b, "BuildingObject", {{"id", b}});
         Template("a_cow", "Animal");
         Template("b_0_1", "Farm");
@@ -273,7 +273,7 @@ TEST_F(IslandLoad, CreationStampsTheFirstOpenStartsTheSessionSavesAndStartsTheMu
     ASSERT_NE(Load(), nullptr);
     EXPECT_EQ(data::DataWrapperMap::GetMapInitTimeStamp(0), 1000);
     EXPECT_EQ(map->currentSessionStartTime, 1000);
-    EXPECT_EQ(saves, savesBefore + 1);
+    EXPECT_EQ(saves, savesBefore + 2);  // the advert-mineral choice saves, then the creation
     now = 5000;
     ASSERT_NE(Load(), nullptr);
     EXPECT_EQ(data::DataWrapperMap::GetMapInitTimeStamp(0), 1000);  // stamped once

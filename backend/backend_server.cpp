@@ -71,6 +71,7 @@ BackendServer::BackendServer(BackendOptions options)
     : options_(std::move(options)),
       store_(options_.databasePath),
       analytics_(options_.databasePath),
+      users_(options_.databasePath),
       server_(std::make_unique<httplib::Server>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
@@ -273,6 +274,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (post && path == EVENTS_MSGPACK_PATH) return HandleEvents(req, res, *userId, true);
     if (post && path == EVENTS_JSON_PATH) return HandleEvents(req, res, *userId, false);
     if (get && path == AnalyticsStore::SESSION_TIME_PATH) return analytics_.HandleSessionTime(req, res, *userId, NowTicks());
+    if (path.rfind(UserStore::PREFIX, 0) == 0 && users_.Handle(req, res, *userId, Root())) return;
     AnswerError(res, 404, "Not Found");
 }
 

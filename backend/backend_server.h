@@ -17,6 +17,7 @@
 
 #include "backend/analytics_store.h"
 #include "backend/backend_store.h"
+#include "backend/user_store.h"
 #include "sdk/core/config_response.h"
 
 namespace httplib {
@@ -97,6 +98,7 @@ public:
     size_t RequestCount(const std::string& path) const;
     std::vector<StoredPage> Pages() { return store_.Pages(); }
     std::vector<SessionTimeReport> SessionTimes() { return analytics_.SessionTimes(); }
+    UserStore& Users() { return users_; }
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
@@ -110,6 +112,7 @@ private:
     BackendOptions options_;
     BackendStore store_;
     AnalyticsStore analytics_;
+    UserStore users_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -17,6 +17,7 @@
 
 #include "backend/analytics_store.h"
 #include "backend/backend_store.h"
+#include "backend/mail_store.h"
 #include "backend/user_store.h"
 #include "sdk/core/config_response.h"
 
@@ -99,6 +100,7 @@ public:
     std::vector<StoredPage> Pages() { return store_.Pages(); }
     std::vector<SessionTimeReport> SessionTimes() { return analytics_.SessionTimes(); }
     UserStore& Users() { return users_; }
+    MailStore& Mails() { return mails_; }
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
@@ -113,6 +115,7 @@ private:
     BackendStore store_;
     AnalyticsStore analytics_;
     UserStore users_;
+    MailStore mails_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -49,6 +49,25 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Rolls back unless committed; BEGIN IMMEDIATE, so writers queue at the start.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); }
+    ~Transaction() {
+        if (!committed_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void Commit() {
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+        }
+        committed_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool committed_ = false;
+};
+
 // Opens `path` and runs `schema`; throws std::runtime_error, closing what it opened, when either fails.
 inline sqlite3* OpenDatabase(const std::string& path, const char* schema) {
     sqlite3* db = nullptr;

@@ -4,61 +4,18 @@
 
 #include <httplib.h>
 
-#include <filesystem>
-#include <unistd.h>
-
-#include "backend/backend_server.h"
-#include "engine/log.h"
-#include "engine/runtime.h"
+#include "backend/backend_test_support.h"
 #include "sdk/clients/tovi_user.h"
-#include "sdk/core/sdk_test_support.h"
-#include "sdk/core/tovi_core.h"
 
 namespace isle::sdk {
 namespace {
 
 using backend::BackendServer;
+using testing::LoopbackGame;
 using testing::PumpUntil;
 
-class UserRecordBackend : public ::testing::Test {
+class UserRecordBackend : public LoopbackGame {
 protected:
-    void SetUp() override {
-        engine::Log::SetConsoleEnabled(false);
-        folder = std::filesystem::temp_directory_path() /
-                 ("isle_user_backend_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        StartServer();
-    }
-    void TearDown() override {
-        rt.reset();
-        server.reset();
-        std::filesystem::remove_all(folder);
-        engine::Log::SetConsoleEnabled(true);
-    }
-    void StartServer() {
-        backend::BackendOptions options;
-        options.databasePath = (folder / "backend.db").string();
-        server = std::make_unique<BackendServer>(options);
-        ASSERT_TRUE(server->Start());
-    }
-    // A game on `deviceId`, its core started but not logged in.
-    void StartGame(const std::string& deviceId) {
-        rt.reset();
-        rt = std::make_unique<engine::Runtime>();
-        rt->device().deviceUniqueIdentifier = deviceId;
-        rt->prefs().SetString("CountryCode", "VN");
-        rt->assets().Set("sdk/ToviSettings",
-                         R"({"appId":"isle","requestTimeOut":2,"backendRoot":")" + server->Root() + R"("})");
-        ToviInitialization::LoadSettings();
-        rt->Step(0.02f);
-        core = &ToviCore::Instance();
-    }
-    void LogIn() {
-        core->Init();
-        ASSERT_TRUE(PumpUntil(*rt, [&] { return core->IsLoggedIn(); }));
-    }
     UserProperties ReadBack() {
         std::optional<UserProperties> got;
         ToviUser::GetProperties([&](const UserProperties& p) { got = p; }, {});
@@ -79,11 +36,6 @@ protected:
                    UserStatics::Current().queueParams.empty() && UserStatics::Current().queueCustomData.empty();
         });
     }
-
-    std::filesystem::path folder;
-    std::unique_ptr<BackendServer> server;
-    std::unique_ptr<engine::Runtime> rt;
-    ToviCore* core = nullptr;
 };
 
 TEST_F(UserRecordBackend, WritesBeforeLoginAreSentAtLoginAndReadBackMergedAfterARestart) {

@@ -90,23 +90,6 @@ void AnswerJson(httplib::Response& res, const nlohmann::ordered_json& j) {
 
 void AnswerAck(httplib::Response& res) { Answer(res, 200, "1", "text/plain"); }
 
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) { sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); }
-    ~Transaction() {
-        if (!committed_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void Commit() {
-        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
-        }
-        committed_ = true;
-    }
-
-private:
-    sqlite3* db_;
-    bool committed_ = false;
-};
 
 }  // namespace
 

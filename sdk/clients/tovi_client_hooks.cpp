@@ -2,7 +2,9 @@
 #include "sdk/clients/tovi_client_hooks.h"
 
 #include "engine/log.h"
+#include "sdk/clients/tovi_app.h"
 #include "sdk/clients/tovi_user.h"
+#include "sdk/core/tovi_behaviour.h"
 
 namespace isle::sdk {
 
@@ -14,6 +16,16 @@ void ToviClientHooks::Install(ToviHooks& hooks) {
             });
         };
     }
+    if (!hooks.SetSDKVersion) {
+        hooks.SetSDKVersion = [] {
+            auto* core = ToviBehaviour::GetInstance();
+            if (!core) return;
+            auto& version = AppStatics::Current().sdkVersion;
+            version.SetToviSDKVersion(ToviBehaviour::GetToviSDKVersion()).SetFirebaseSdkVersion(core->GetFirebaseSdkVersion());
+            ToviApp::SetSDKVersion(version, {}, {});
+        };
+    }
+    if (!hooks.SendAppInfo) hooks.SendAppInfo = [] { ToviTester::SendAppInfo(AppStatics::Current().appInfo); };
 }
 
 }  // namespace isle::sdk

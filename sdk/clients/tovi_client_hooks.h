@@ -1,4 +1,5 @@
-// Plugs the server clients into the core's hooks: the install channel upload after login.
+// Plugs the server clients into the core's hooks: the install channel upload, and after every login the
+// SDK version report (and for test accounts the app report first).
 #pragma once
 #include "sdk/core/tovi_hooks.h"
 

@@ -29,6 +29,7 @@ class ToviBehaviour;
 class ToviCore;
 struct AnalyticsStatics;
 struct UserStatics;
+struct AppStatics;
 
 // What the spill writers share; they run on the main thread and on the runner's thread.
 struct SpillState {
@@ -66,6 +67,7 @@ struct ToviStatics {
     SpillState spill;
     std::shared_ptr<AnalyticsStatics> analytics;
     std::shared_ptr<UserStatics> user;  // the user record client's, made on first use
+    std::shared_ptr<AppStatics> app;    // the version and app reports, made on first use
 
     static ToviStatics& Current();
     static ToviStatics* TryCurrent();

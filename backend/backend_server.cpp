@@ -73,6 +73,7 @@ BackendServer::BackendServer(BackendOptions options)
       analytics_(options_.databasePath),
       users_(options_.databasePath),
       mails_(options_.databasePath),
+      apps_(options_.databasePath),
       server_(std::make_unique<httplib::Server>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
@@ -265,6 +266,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     }
     if (post && path == LOGIN_MSGPACK_PATH) return HandleLogin(req, res, true);
     if (post && path == LOGIN_JSON_PATH) return HandleLogin(req, res, false);
+    if (AppStore::IsOpenPath(path)) return apps_.HandleOpen(req, res);
     if (IsOpenPath(path)) return AnswerError(res, 405, "Method Not Allowed");
 
     auto token = BearerToken(req);
@@ -277,6 +279,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (get && path == AnalyticsStore::SESSION_TIME_PATH) return analytics_.HandleSessionTime(req, res, *userId, NowTicks());
     if (path.rfind(UserStore::PREFIX, 0) == 0 && users_.Handle(req, res, *userId, Root())) return;
     if (path.rfind(MailStore::PREFIX, 0) == 0 && mails_.Handle(req, res, *userId, NowTicks())) return;
+    if (apps_.Handle(req, res, *userId)) return;
     AnswerError(res, 404, "Not Found");
 }
 

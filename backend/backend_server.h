@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backend/analytics_store.h"
+#include "backend/app_store.h"
 #include "backend/backend_store.h"
 #include "backend/mail_store.h"
 #include "backend/user_store.h"
@@ -101,6 +102,7 @@ public:
     std::vector<SessionTimeReport> SessionTimes() { return analytics_.SessionTimes(); }
     UserStore& Users() { return users_; }
     MailStore& Mails() { return mails_; }
+    AppStore& Apps() { return apps_; }
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
@@ -116,6 +118,7 @@ private:
     AnalyticsStore analytics_;
     UserStore users_;
     MailStore mails_;
+    AppStore apps_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

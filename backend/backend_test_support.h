@@ -39,6 +39,7 @@ protected:
     void StartServer() {
         backend::BackendOptions options;
         options.databasePath = (folder / "backend.db").string();
+        options.testerDeviceIds = testerDeviceIds;
         server = std::make_unique<backend::BackendServer>(options);
         ASSERT_TRUE(server->Start());
     }
@@ -58,6 +59,7 @@ protected:
         core->Init();
         ASSERT_TRUE(PumpUntil(*rt, [&] { return core->IsLoggedIn(); }));
     }
+    std::vector<std::string> testerDeviceIds;  // set before StartServer
     std::filesystem::path folder;
     std::unique_ptr<backend::BackendServer> server;
     std::unique_ptr<engine::Runtime> rt;

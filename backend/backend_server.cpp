@@ -74,6 +74,7 @@ BackendServer::BackendServer(BackendOptions options)
       users_(options_.databasePath),
       mails_(options_.databasePath),
       apps_(options_.databasePath),
+      notifications_(options_.databasePath),
       server_(std::make_unique<httplib::Server>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
@@ -277,6 +278,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (post && path == EVENTS_MSGPACK_PATH) return HandleEvents(req, res, *userId, true);
     if (post && path == EVENTS_JSON_PATH) return HandleEvents(req, res, *userId, false);
     if (get && path == AnalyticsStore::SESSION_TIME_PATH) return analytics_.HandleSessionTime(req, res, *userId, NowTicks());
+    if (path.rfind(NotificationStore::PREFIX, 0) == 0 && notifications_.Handle(req, res, *userId)) return;
     if (path.rfind(UserStore::PREFIX, 0) == 0 && users_.Handle(req, res, *userId, Root())) return;
     if (path.rfind(MailStore::PREFIX, 0) == 0 && mails_.Handle(req, res, *userId, NowTicks())) return;
     if (apps_.Handle(req, res, *userId)) return;

@@ -19,6 +19,7 @@
 #include "backend/app_store.h"
 #include "backend/backend_store.h"
 #include "backend/mail_store.h"
+#include "backend/notification_store.h"
 #include "backend/user_store.h"
 #include "sdk/core/config_response.h"
 
@@ -103,6 +104,7 @@ public:
     UserStore& Users() { return users_; }
     MailStore& Mails() { return mails_; }
     AppStore& Apps() { return apps_; }
+    NotificationStore& Notifications() { return notifications_; }
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
@@ -119,6 +121,7 @@ private:
     UserStore users_;
     MailStore mails_;
     AppStore apps_;
+    NotificationStore notifications_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -187,16 +187,9 @@ bool MailStore::Handle(const httplib::Request& req, httplib::Response& res, cons
         return true;
     }
     if (req.method == "POST" && path == "/api/mail/delete") {
-        std::vector<std::string> ids;
-        try {
-            auto body = nlohmann::json::parse(req.body);
-            if (!body.is_array() || body.size() > MAX_DELETE_IDS) throw std::invalid_argument("not an array of ids");
-            for (const auto& id : body) ids.push_back(id.get<std::string>());
-        } catch (const std::exception& e) {
-            engine::Log::Warn(CLS, "delete refused: " + LogValue(e.what()));
-            AnswerError(res, 400, "The body is not a JSON array of mail ids");
-            return true;
-        }
+        auto read = ReadIdArray(req.body, MAX_DELETE_IDS, res, CLS, "The body is not a JSON array of mail ids");
+        if (!read) return true;
+        const std::vector<std::string>& ids = *read;
         for (const auto& id : ids) {
             if (!visible(id)) return notFound(id);
         }

@@ -10,6 +10,7 @@
 #include "engine/engine_components.h"
 #include "engine/log.h"
 #include "engine/ui_widgets.h"
+#include "sdk/clients/tovi_user.h"
 #include "sdk/core/tovi_core.h"
 #include "sdk/core/tovi_time.h"
 #include "frame/addressable_controller.h"
@@ -57,6 +58,14 @@ void InstallSdkFacade() {
             });
     };
     facade.isTest = [] { return sdk::ToviCore::Instance().IsTest(); };
+    facade.setUserProperty = [](int preset, const std::string& value) {
+        if (preset < 0 || preset > static_cast<int>(sdk::PropertyPreset::receiveData)) {
+            engine::Log::Warn("ToviController", "unknown user property " + std::to_string(preset));
+            return;
+        }
+        sdk::ToviUser::SetUserProperties(
+            std::vector<sdk::Property>{{static_cast<sdk::PropertyPreset>(preset), value}});
+    };
 }
 
 // The reward popup grants through the inventory wrapper (decorations become stored instances there) and

@@ -71,6 +71,10 @@ BackendServer::BackendServer(BackendOptions options)
     : options_(std::move(options)),
       store_(options_.databasePath),
       analytics_(options_.databasePath),
+      users_(options_.databasePath),
+      mails_(options_.databasePath),
+      apps_(options_.databasePath),
+      notifications_(options_.databasePath),
       server_(std::make_unique<httplib::Server>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
@@ -263,6 +267,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     }
     if (post && path == LOGIN_MSGPACK_PATH) return HandleLogin(req, res, true);
     if (post && path == LOGIN_JSON_PATH) return HandleLogin(req, res, false);
+    if (AppStore::IsOpenPath(path)) return apps_.HandleOpen(req, res);
     if (IsOpenPath(path)) return AnswerError(res, 405, "Method Not Allowed");
 
     auto token = BearerToken(req);
@@ -273,6 +278,10 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (post && path == EVENTS_MSGPACK_PATH) return HandleEvents(req, res, *userId, true);
     if (post && path == EVENTS_JSON_PATH) return HandleEvents(req, res, *userId, false);
     if (get && path == AnalyticsStore::SESSION_TIME_PATH) return analytics_.HandleSessionTime(req, res, *userId, NowTicks());
+    if (path.rfind(NotificationStore::PREFIX, 0) == 0 && notifications_.Handle(req, res, *userId)) return;
+    if (path.rfind(UserStore::PREFIX, 0) == 0 && users_.Handle(req, res, *userId, Root())) return;
+    if (path.rfind(MailStore::PREFIX, 0) == 0 && mails_.Handle(req, res, *userId, NowTicks())) return;
+    if (apps_.Handle(req, res, *userId)) return;
     AnswerError(res, 404, "Not Found");
 }
 

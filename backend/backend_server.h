@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "backend/analytics_store.h"
+#include "backend/app_store.h"
 #include "backend/backend_store.h"
+#include "backend/mail_store.h"
+#include "backend/notification_store.h"
+#include "backend/user_store.h"
 #include "sdk/core/config_response.h"
 
 namespace httplib {
@@ -97,6 +101,10 @@ public:
     size_t RequestCount(const std::string& path) const;
     std::vector<StoredPage> Pages() { return store_.Pages(); }
     std::vector<SessionTimeReport> SessionTimes() { return analytics_.SessionTimes(); }
+    UserStore& Users() { return users_; }
+    MailStore& Mails() { return mails_; }
+    AppStore& Apps() { return apps_; }
+    NotificationStore& Notifications() { return notifications_; }
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
@@ -110,6 +118,10 @@ private:
     BackendOptions options_;
     BackendStore store_;
     AnalyticsStore analytics_;
+    UserStore users_;
+    MailStore mails_;
+    AppStore apps_;
+    NotificationStore notifications_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -67,6 +68,14 @@ protected:
         return error.value_or(std::pair<int64_t, std::string>{200, ""});
     }
     size_t Logins() const { return server->RequestCount(BackendServer::LOGIN_MSGPACK_PATH); }
+    // The latest request to `path`: the reports that follow a login may arrive after the request looked for.
+    backend::RecordedRequest LastTo(const std::string& path) const {
+        auto requests = server->Requests();
+        auto it = std::find_if(requests.rbegin(), requests.rend(),
+                               [&](const backend::RecordedRequest& r) { return r.path == path; });
+        EXPECT_NE(it, requests.rend()) << path;
+        return it == requests.rend() ? backend::RecordedRequest{} : *it;
+    }
 
     std::atomic<int64_t> serverMs{SERVER_MS};  // read by the server's workers
     std::unique_ptr<BackendServer> server;
@@ -149,14 +158,14 @@ TEST_F(SdkAgainstBackend, LoginKeepsTokenClockOffsetAndTuning) {
     EXPECT_EQ(core->GetInstallDate(), DateTime::FromUnixMilliseconds(SERVER_MS));
     EXPECT_EQ(spills, 0);
 
-    auto login = server->Requests().back();
+    auto login = LastTo(BackendServer::LOGIN_MSGPACK_PATH);
     EXPECT_EQ(login.method, "POST");
     EXPECT_EQ(login.headers["content-type"], "application/x-msgpack");
     EXPECT_EQ(login.headers.count("authorization"), 0u);
 
     // After login every request carries the token.
     EXPECT_EQ(Guarded("/api/nothing").first, 404);
-    EXPECT_EQ(server->Requests().back().headers["authorization"], "Bearer " + core->GetAccessToken());
+    EXPECT_EQ(LastTo("/api/nothing").headers["authorization"], "Bearer " + core->GetAccessToken());
 
     std::optional<DateTime> serverTime;
     ToviTime::GetUTCTime([&](DateTime t) { serverTime = t; }, [](const std::string&) {});
@@ -311,7 +320,7 @@ TEST_F(SdkAgainstBackend, MultipartUploadsCarryTheTokenAndARefusalLogsInSilently
         [&](int64_t c, const std::string& t) { error.emplace(c, t); }));
     ASSERT_TRUE(PumpUntil(*rt, [&] { return error.has_value(); }));
     EXPECT_EQ(error->first, 404);  // a valid token reaches the (unknown) endpoint
-    auto sent = server->Requests().back();
+    auto sent = LastTo("/api/bug/report");
     EXPECT_EQ(sent.headers["content-type"].rfind("multipart/form-data; boundary=", 0), 0u);
     EXPECT_EQ(sent.headers["authorization"], "Bearer " + core->GetAccessToken());
     EXPECT_EQ(sent.headers.count("packagename"), 0u);

@@ -88,6 +88,8 @@ public:
     virtual void Init(const std::string& deviceId);
     void Init(LoginInfo loginInfo);
     LoginInfo GetLoginInfo();
+    // The login record once made (by Init or GetLoginInfo); none before.
+    const std::optional<LoginInfo>& GetLoginInfoIfMade() const { return _loginInfo; }
     void Login();
     void ProcessLoginInfo(const std::optional<LoginResponse>& loginResponse);
     void SetUserClassify(const std::string& userClassify);

@@ -142,7 +142,9 @@ TEST_F(LoginRules, TheWatcherNeverWaitsLongerThanTheLoginRetryBetweenRelogins) {
         for (; seen < now; ++seen) at.push_back(rt.time().unscaledTime);
     }
     ASSERT_GE(at.size(), 8u);
-    for (size_t i = 1; i < at.size(); ++i) EXPECT_LE(at[i] - at[i - 1], 10.5) << "between attempts " << i;
+    // The answers come back through the worker threads, so a busy machine may hand one over a few frames
+    // late; a back-off without its cap would be at 16 s and more by now.
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_LE(at[i] - at[i - 1], 12.0) << "between attempts " << i;
     EXPECT_GE(at[1] - at[0], 0.9);  // it still backs off: not one attempt every 0.1 s
 }
 

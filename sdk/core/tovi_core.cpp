@@ -2,6 +2,7 @@
 #include "sdk/core/tovi_core.h"
 
 #include "sdk/analytics/tovi_analytics_hooks.h"
+#include "sdk/clients/tovi_client_hooks.h"
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -82,6 +83,7 @@ void ToviInitialization::LoadSettings() {
     state.geoLocationUrl = settings->geoLocationUrl;
 
     ToviAnalyticsHooks::Install();
+    ToviClientHooks::Install(state.hooks);
     auto* go = engine::GameObject::CreatePersistent("ToviObject");
     auto* core = go->AddComponent<ToviCore>();
     core->SetAppId(settings->appId);

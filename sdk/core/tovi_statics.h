@@ -1,6 +1,6 @@
 // The SDK's whole per-runtime state, one runtime service: the core's statics and events, the
 // bootstrap's settings, the server roots, the spill writers' bookkeeping and (made by the analytics
-// on first use) the analytics queue. Two runtimes in one process share none of it.
+// on first use) the analytics queue and the clients' state. Two runtimes in one process share none of it.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -28,6 +28,8 @@ namespace isle::sdk {
 class ToviBehaviour;
 class ToviCore;
 struct AnalyticsStatics;
+struct UserStatics;
+struct AppStatics;
 
 // What the spill writers share; they run on the main thread and on the runner's thread.
 struct SpillState {
@@ -64,6 +66,8 @@ struct ToviStatics {
 
     SpillState spill;
     std::shared_ptr<AnalyticsStatics> analytics;
+    std::shared_ptr<UserStatics> user;  // the user record client's, made on first use
+    std::shared_ptr<AppStatics> app;    // the version and app reports, made on first use
 
     static ToviStatics& Current();
     static ToviStatics* TryCurrent();

@@ -56,7 +56,7 @@ TEST_F(CleanUp, MovesOnlyTheObjectsOfClosedZonesIntoColumnsFromTheStagingCell) {
     const std::vector<std::pair<std::string, Cell>> expected{
         {"b_0_20", {-86, -33}}, {"b_0_10", {-86, -13}}, {"b_0_5", {-83, -33}}};
     EXPECT_EQ(saved, expected);
-    EXPECT_EQ(saves, 1 + 1);  // the island's start-up save, then the clean-up's
+    EXPECT_EQ(saves, 2 + 1);  // the island's start-up saves (ad minerals, creation), then the clean-up's
     // The cells they left are free again; the one that stayed still holds its cell.
     auto* grid = GridBuildSystem::Instance();
     EXPECT_TRUE(grid->GetAllObjectAtTile({0, 0}).empty());
@@ -93,7 +93,7 @@ TEST_F(CleanUp, LeavesTheIslandAloneWithoutClosedZonesOrWhatCannotMove) {
         ASSERT_NE(cleaner, nullptr);
         EXPECT_EQ(Get("b_0_20")->CurrentCellPos(), (Cell{0, 0}));
         EXPECT_TRUE(saved.empty());
-        EXPECT_EQ(saves, savesBefore + 1);  // the island's start-up save only
+        EXPECT_EQ(saves, savesBefore + 2);  // the island's start-up saves only
     }
 }
 

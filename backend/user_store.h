@@ -1,0 +1,52 @@
+// The players' records on the back-end substitute: preset properties, custom data, install channels,
+// referrers and invite codes, in SQLite, with the routes under /api/user/.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+struct sqlite3;
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace isle::backend {
+
+class UserStore {
+public:
+    static constexpr const char* PREFIX = "/api/user/";
+    static constexpr size_t MAX_KEY_BYTES = 128;
+    static constexpr size_t MAX_VALUE_BYTES = 64 * 1024;
+
+    // Throws std::runtime_error when the database cannot be opened.
+    explicit UserStore(const std::string& path);
+    ~UserStore();
+    UserStore(const UserStore&) = delete;
+    UserStore& operator=(const UserStore&) = delete;
+
+    // Answers a request under PREFIX of a logged-in user; false for a path it does not serve.
+    // `root` is the server's own root, for the invite link.
+    bool Handle(const httplib::Request& req, httplib::Response& res, const std::string& userId,
+                const std::string& root);
+
+    // What the stores hold, for tests and the in-process back-end.
+    nlohmann::ordered_json Properties(const std::string& userId);
+    nlohmann::ordered_json CustomData(const std::string& userId);
+    std::optional<std::string> InstallChannel(const std::string& userId);
+    std::string InviteCode(const std::string& userId);  // made on first ask
+
+private:
+    void SetValues(const std::string& table, const std::string& userId, const nlohmann::ordered_json& values);
+    nlohmann::ordered_json ReadValues(const std::string& table, const std::string& userId);
+    int64_t InviteCount(const std::string& code);
+
+    std::recursive_mutex mutex_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace isle::backend

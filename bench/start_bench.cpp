@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "app/startup.h"
-#include "data/data_controller.h"
-#include "data/data_wrapper_tutorial_dialog.h"
+#include "data/save/data_controller.h"
+#include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "isle/source_dir.h"

@@ -16,13 +16,15 @@ namespace isle::data {
 
 inline constexpr const char* CONFIG_LOG = "ConfigController";
 
+// Tables are only read, never written back: a sorted tree finds each field without a scan of the row.
+
 // Parses `text` as a JSON array of rows. A row that is not an object is skipped; text that is not a JSON
 // array logs an error and gives no rows (`ok` false).
 template <class T>
 std::vector<T> ReadTableArray(std::string_view text, std::string_view what, bool* ok = nullptr) {
     if (ok) *ok = false;
     std::vector<T> rows;
-    auto j = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_array()) {
         engine::Log::Error(CONFIG_LOG, std::string(what) + " is not a JSON array of rows; read as empty");
         return rows;
@@ -46,7 +48,7 @@ std::vector<T> ReadTableArray(std::string_view text, std::string_view what, bool
 // Parses `text` as one JSON object into `out`; false (logged, `out` untouched) when it is not one.
 template <class T>
 bool ReadTableObject(std::string_view text, T& out, std::string_view what) {
-    auto j = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         engine::Log::Error(CONFIG_LOG, std::string(what) + " is not a JSON object; ignored");
         return false;

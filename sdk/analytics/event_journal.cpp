@@ -89,7 +89,8 @@ bool EventJournal::Open(const std::filesystem::path& path,
     std::lock_guard lock(mutex_);
     path_ = path;
     std::string compacted;
-    if (auto text = engine::ReadFile(path)) {
+    auto text = engine::ReadFile(path);
+    if (text) {
         uint64_t next = 1;
         for (const auto& [id, line] : Unsettled(*text, skipped_)) {
             const auto tab = line.find('\t');
@@ -111,13 +112,19 @@ bool EventJournal::Open(const std::filesystem::path& path,
         engine::Log::Warn(CLS, "skipped " + std::to_string(skipped_) + " unreadable journal lines in " +
                                    path.string());
     }
+    // Nothing to compact, nothing to rewrite (and flush): a journal already as its rewrite would be, or
+    // a short one whose every record is settled and whole. New ids start again at 1 after its lines;
+    // replay reads in order, so the old ranges settle only the old records.
+    const int64_t logical = text ? static_cast<int64_t>(std::min(text->find('\0'), text->size())) : 0;
+    const bool keep = text && (*text == compacted ||
+                               (restored.empty() && skipped_ == 0 && logical < COMPACT_BYTES));
     std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (!engine::WriteFileAtomic(path, compacted)) {
+    if (!keep) std::filesystem::create_directories(path.parent_path(), ec);
+    if (!keep && !engine::WriteFileAtomic(path, compacted)) {
         engine::Log::Error(CLS, "cannot rewrite the journal " + path.string() + "; events are kept in memory only");
         return false;
     }
-    bytes_ = static_cast<int64_t>(compacted.size());
+    bytes_ = keep ? logical : static_cast<int64_t>(compacted.size());
     outstanding_ = static_cast<int64_t>(restored.size());
     return ReopenLocked();
 }

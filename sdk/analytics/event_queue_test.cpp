@@ -10,6 +10,8 @@
 #include <set>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -98,6 +100,65 @@ TEST_F(EventQueueJournal, TheFileOfAKilledProcessReadsBack) {
     EXPECT_GT(std::filesystem::file_size(copy), std::filesystem::file_size(path));
     EventQueue reopened(copy);
     EXPECT_EQ(Seqs(reopened.Take()), (std::vector<std::string>{"1", "2"}));
+}
+
+// Reopening a journal that holds nothing to drop keeps the file itself; one with settled lines is
+// rewritten without them.
+TEST_F(EventQueueJournal, OnlyAJournalWithSomethingToDropIsRewritten) {
+    struct stat before {}, after {};
+    { EventQueue q(path); }
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    { EventQueue q(path); }
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // empty and compact: left alone
+
+    {
+        EventQueue q(path);
+        for (int i = 0; i < 3; ++i) q.Enqueue(Ev(i));
+    }
+    { EventQueue q(path); }  // ids renumbered 1..3 as they already are: left alone
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    {
+        EventQueue q(path);
+        EXPECT_EQ(q.restoredCount(), 3u);
+        auto taken = q.Take();
+        q.Settle({taken[0]});
+    }
+    EventQueue reopened(path);
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // the settled line went with a rewrite
+    EXPECT_EQ(Seqs(reopened.Take()), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(engine::ReadFile(path)->find("-1-1"), std::string::npos);
+}
+
+// Every record settled: the file is kept as it is, and the events queued after it come back after a
+// crash while the old settled ones never do, though their ids start again at 1.
+TEST_F(EventQueueJournal, AFullySettledJournalIsKeptAndWhatFollowsItStillComesBack) {
+    {
+        EventQueue q(path);
+        for (int i = 0; i < 4; ++i) q.Enqueue(Ev(i));
+        auto taken = q.Take();
+        q.Settle(taken);
+    }
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const auto copy = dir / "killed.journal";
+    {
+        EventQueue q(path);
+        EXPECT_EQ(q.restoredCount(), 0u);
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        for (int i = 10; i < 13; ++i) q.Enqueue(Ev(i));
+        auto taken = q.Take();
+        ASSERT_EQ(taken.size(), 3u);
+        EXPECT_EQ(taken[0].id, 1u);
+        q.Settle({taken[0]});
+        std::filesystem::copy_file(path, copy);  // as a killed process leaves it
+    }
+    EventQueue killed(copy);
+    EXPECT_EQ(Seqs(killed.Take()), (std::vector<std::string>{"11", "12"}));
+    EventQueue closed(path);
+    EXPECT_EQ(Seqs(closed.Take()), (std::vector<std::string>{"11", "12"}));
 }
 
 TEST_F(EventQueueJournal, TornOrDamagedLinesAreSkipped) {

@@ -86,9 +86,12 @@ void ToviLogin::Login() {
             if (session != session_ || loginInFlight_ != lookup || !core_._loginInfo) return;
             loginInFlight_ = 0;
             core_._loginInfo->countryCode = code;
+            // A failed lookup gives the empty code already stored: no flush for it at every login.
             auto& p = engine::Runtime::Current().prefs();
-            p.SetString("CountryCode", code);
-            p.Save();
+            if (!p.HasKey("CountryCode") || p.GetString("CountryCode", "") != code) {
+                p.SetString("CountryCode", code);
+                p.Save();
+            }
             SendLogin(true, session);
         }));
         return;

@@ -6,6 +6,11 @@
 
 namespace isle::frame {
 
+void CornerArrowsController::OnRegistration() {
+    if (!cornerArrows.empty()) return;
+    for (size_t i = 0; i < gameObject().childCount(); ++i) cornerArrows.emplace_back(gameObject().GetChild(i));
+}
+
 void CornerArrowsController::Start() { gameObject().SetActive(false); }
 
 void CornerArrowsController::LateUpdate() {

@@ -21,11 +21,13 @@ public:
     static constexpr float ARROW_PUSH_OUT = 0.25f;  // world units beyond the edge midpoint
     static constexpr float PULSE_SCALE = 1.2f;
 
-    std::vector<engine::Ref<engine::GameObject>> cornerArrows;  // children of the controller; 4 used
+    // Children of the controller; 4 used. Unset, the controller's children in order.
+    std::vector<engine::Ref<engine::GameObject>> cornerArrows;
     float animationDuration = 0.25f;
     engine::Ref<engine::GameObject> target;
     engine::Vec2 size;
 
+    void OnRegistration() override;
     void Start() override;
     void LateUpdate() override;
 

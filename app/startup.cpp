@@ -14,6 +14,8 @@
 #include "sdk/core/tovi_core.h"
 #include "sdk/core/tovi_time.h"
 #include "frame/addressable_controller.h"
+#include "frame/animation/animation_components.h"
+#include "frame/animation/corner_arrows_controller.h"
 #include "frame/audio_manager.h"
 #include "frame/cloud_seams.h"
 #include "frame/manager_container.h"
@@ -26,6 +28,7 @@
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
 #include "ui/dev/cheat_button.h"
+#include "world/grid_build_system.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
 
@@ -91,12 +94,17 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     frame::RegisterSceneComponents();
     frame::RegisterSplashComponents();
     frame::RegisterSpriteComponents();
+    frame::RegisterAnimationComponents();
     world::RegisterIslandComponents();
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();
+    frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
+        auto* grid = world::GridBuildSystem::Instance();
+        return grid ? grid->WorldToCell(world) : engine::Vec2Int{};
+    };
 
     scenes.RegisterBuilder("Boot", [](engine::Scene& s) {
         auto* services = s.CreateRoot("Services");

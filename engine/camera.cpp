@@ -32,6 +32,15 @@ Camera* Camera::main() {
     return first;
 }
 
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    Runtime* rt = Runtime::TryCurrent();
+    if (auto* list = rt ? rt->Find<CameraList>() : nullptr)
+        for (auto& ref : list->cameras)
+            if (Camera* c = ref.get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
 void Camera::OnEnable() {
     auto& list = Runtime::Current().Get<CameraList>().cameras;
     std::erase_if(list, [this](const Ref<Camera>& r) { return !r || r.get() == this; });

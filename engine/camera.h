@@ -1,6 +1,8 @@
 // The orthographic camera: size, position (its object's), screen size; world <-> screen points,
 // screen -> grid cell; animated moves and zooms as tweens.
 #pragma once
+#include <vector>
+
 #include "engine/game_object.h"
 #include "engine/grid_layout.h"
 #include "engine/math.h"
@@ -27,6 +29,8 @@ public:
     // The main camera: the first enabled camera tagged "MainCamera", else the first enabled camera (in
     // the order they were enabled); null when there is none.
     static Camera* main();
+    // Every enabled camera, in the order they were enabled.
+    static std::vector<Camera*> allCameras();
 
     int pixelWidth() const;
     int pixelHeight() const;

@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/grid_layout.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
 #include "engine/tile_layer.h"
@@ -23,6 +24,8 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<PanZoomCamera>("PanZoomCamera");
     ComponentRegistry::Register<VideoPlayer>("VideoPlayer");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<SortingGroup>("SortingGroup");
     RegisterUiComponents();
 }
 

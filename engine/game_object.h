@@ -75,6 +75,9 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // A renderer on this object came into / went out of every camera's view (engine/renderer.h).
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
 
     // Fields from a scene or template document; throw FieldError on a malformed value.
     virtual void ReadFields(const nlohmann::json& /*fields*/) {}

@@ -18,7 +18,7 @@ void SpriteRenderer::ReadFields(const nlohmann::json& f) {
     std::string key;
     ReadField(f, "sprite", key);
     if (!key.empty()) sprite = Sprite{key, {}};
-    ReadField(f, "sortingOrder", sortingOrder);
+    ReadRendererFields(f);
     ReadField(f, "flipX", flipX);
 }
 

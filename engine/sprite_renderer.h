@@ -1,19 +1,19 @@
-// A picture drawn in the world, as a state holder: the sprite, its tint, its sorting order and whether
-// it is mirrored.
+// A picture drawn in the world, as a state holder: the sprite, its tint, its sorting (engine/renderer.h)
+// and whether it is mirrored.
 #pragma once
 #include <optional>
 
 #include "engine/math.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/ui_widgets.h"
 
 namespace isle::engine {
 
-class SpriteRenderer : public Clonable<SpriteRenderer> {
+class SpriteRenderer : public Clonable<SpriteRenderer, Renderer> {
 public:
     std::optional<Sprite> sprite;
     Color color = Color::White();
-    int sortingOrder = 0;
     bool flipX = false;
 
     // The name a picture goes by inside its texture: the key's sub-picture name, else its file name

@@ -41,4 +41,9 @@ engine::StringLookup GameUtils::GetTranslateTextAsync(const std::string& key, co
 
 bool GameUtils::ContainTranslateText(const std::string& key) { return Localization::Get().Table().Contains(key); }
 
+// Arguments only fill placeholders; whether the key has a text does not depend on them.
+bool GameUtils::ContainTranslateText(const std::string& key, const std::vector<std::string>&) {
+    return ContainTranslateText(key);
+}
+
 }  // namespace isle::frame

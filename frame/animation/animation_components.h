@@ -1,0 +1,6 @@
+// Registers the animation components' type names.
+#pragma once
+
+namespace isle::frame {
+void RegisterAnimationComponents();
+}  // namespace isle::frame

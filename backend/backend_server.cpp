@@ -98,16 +98,7 @@ BackendServer::BackendServer(BackendOptions options)
     server_->set_keep_alive_timeout((idleMs + 999) / 1000);  // whole seconds only
     server_->set_keep_alive_max_count(std::max<size_t>(options_.maxRequestsPerConnection, 1));
     const size_t workers = std::max<size_t>(options_.workerThreads, 1);
-    // The listen loop makes its workers once it runs: the moment Start() waits for.
-    server_->new_task_queue = [this, workers] {
-        auto* pool = new httplib::ThreadPool(workers);
-        {
-            std::lock_guard lock(mutex_);
-            listenStarted_ = true;
-        }
-        listenChanged_.notify_all();
-        return pool;
-    };
+    server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     server_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown failure";
         try {
@@ -135,21 +126,9 @@ bool BackendServer::Start() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = false;
-        listenStarted_ = false;
     }
-    thread_ = std::thread([this] {
-        server_->listen_after_bind();
-        {
-            std::lock_guard lock(mutex_);
-            listenStarted_ = true;  // a loop that gave up wakes Start() all the same
-        }
-        listenChanged_.notify_all();
-    });
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // A stop() before the loop runs would be lost and the join would hang: wait until it listens.
-    {
-        std::unique_lock lock(mutex_);
-        listenChanged_.wait_for(lock, std::chrono::seconds(5), [this] { return listenStarted_; });
-    }
     for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }

@@ -129,8 +129,6 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable faultChanged_;
-    std::condition_variable listenChanged_;
-    bool listenStarted_ = false;
     bool stopping_ = false;
     uint64_t faultGeneration_ = 0;
     std::optional<std::string> maintenance_;

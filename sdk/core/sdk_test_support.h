@@ -13,14 +13,29 @@ namespace isle::sdk::testing {
 
 class FakeWebClient final : public IWebClient {
 public:
-    std::function<WebResponse(const WebRequest&)> answer;
+    using AnswerFn = std::function<WebResponse(const WebRequest&)>;
+    // The script: set from the test's thread while pool threads send, so it is swapped under the lock.
+    class Script {
+    public:
+        explicit Script(std::mutex& mutex) : mutex_(mutex) {}
+        Script& operator=(AnswerFn fn) {
+            std::lock_guard lock(mutex_);
+            fn_ = std::move(fn);
+            return *this;
+        }
+
+    private:
+        friend class FakeWebClient;
+        std::mutex& mutex_;
+        AnswerFn fn_;
+    };
 
     WebResponse Send(const WebRequest& request) override {
-        std::function<WebResponse(const WebRequest&)> a;
+        AnswerFn a;
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(request);
-            a = answer;
+            a = answer.fn_;
         }
         if (a) return a(request);
         WebResponse ok;
@@ -40,6 +55,9 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<WebRequest> requests_;
+
+public:
+    Script answer{mutex_};
 };
 
 inline WebResponse Answer(int64_t status, std::string body) {

@@ -2,7 +2,6 @@
 #include "data/wrappers/data_wrapper_quest.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "data/config/config_source.h"
 #include "data/config/config_wrapper_item.h"
@@ -12,6 +11,7 @@
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_map.h"
 #include "engine/log.h"
+#include "frame/utils.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/runtime.h"
 
@@ -22,10 +22,6 @@ constexpr const char* CLS = "DataWrapperQuest";
 constexpr int RANDOM_QUEST_MIN_LEVEL = 7;
 constexpr int RANDOM_QUEST_MAX_EXP = 300;
 constexpr int RANDOM_QUEST_COINS = 50;
-
-bool IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
-}
 
 bool IsActive(const MapState& map, const std::string& id) {
     return std::any_of(map.questStates.begin(), map.questStates.end(), [&](const auto& q) { return q && q->id == id; });
@@ -194,7 +190,7 @@ const std::unordered_set<std::string>& DataWrapperQuest::GetAllCompleteQuest() {
 }
 
 bool DataWrapperQuest::IsQuestCompleted(const std::string& id) {
-    if (IsBlank(id)) return true;
+    if (frame::Utils::Trim(id).empty()) return true;
     return Instance() && Instance()->questCompleted.count(id) != 0;
 }
 
@@ -215,7 +211,7 @@ QuestData* DataWrapperQuest::GetRandomQuestData() {
 }
 
 bool DataWrapperQuest::IsCaveQuestCompleted(const std::string& id) {
-    if (IsBlank(id)) return true;
+    if (frame::Utils::Trim(id).empty()) return true;
     return Instance() && Instance()->caveQuestCompleted.count(id) != 0;
 }
 

@@ -32,6 +32,7 @@
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "frame/player_pref_controller.h"
+#include "frame/sprites/sprite_atlas_loader.h"
 #include "frame/time_manager.h"
 #include "frame/utils.h"
 #include "world/building_manager.h"
@@ -77,6 +78,10 @@ void MapManager::ReadFields(const nlohmann::json& fields) {
 
 void MapManager::Awake() {
     engine::Runtime::Current().Get<InstanceSlot>().ref = this;
+    // Map objects of themed islands take their pictures from this island's texture.
+    frame::MapManagerTheme::Get().mineralMetaTexture = [self = engine::Ref<MapManager>(this)] {
+        return self ? self->mineralMetaTexture : std::string();
+    };
     HasLoadMap = false;
     decorAreas.clear();
     for (DecorArea* area : engine::Runtime::Current().FindAll<DecorArea>(true)) decorAreas.emplace_back(area);
@@ -369,6 +374,7 @@ void MapManager::Announce() {
 }
 
 void MapManager::OnDestroy() {
+    frame::MapManagerTheme::Get().mineralMetaTexture = nullptr;
     auto callbacks = std::move(onDestroy_);
     onDestroy_.clear();
     for (auto& callback : callbacks)

@@ -12,6 +12,7 @@
 #include "backend/backend_server.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "sdk/clients/tovi_app.h"
 #include "sdk/core/domain_helper.h"
 #include "sdk/core/error_message.h"
 #include "sdk/core/sdk_test_support.h"
@@ -270,6 +271,8 @@ TEST_F(SdkAgainstBackend, TheWatcherBacksOffWhileLoginsFail) {
 
 TEST_F(SdkAgainstBackend, MaintenanceIsReportedAs600WithItsMessage) {
     LogIn();
+    // The version report that follows a login must have passed, or it meets the maintenance too.
+    ASSERT_TRUE(PumpUntil(*rt, [&] { return server->RequestCount(ToviApp::SET_SDK_VERSION_PATH) > 0; }));
     server->SetMaintenance("Back at 10:00");
     std::vector<std::string> maintain;
     ToviBehaviour::OnMaintain().Subscribe([&](std::string m) { maintain.push_back(m); });

@@ -212,7 +212,9 @@ TEST_F(UserClient, InviteAnswers) {
         std::optional<int32_t> got;
         ToviUser::GetInviteCount([&](int32_t n) { got = n; });
         ASSERT_TRUE(WaitRequests(before + 1));
-        if (c.count) ASSERT_TRUE(PumpUntil(sdk.rt, [&] { return got.has_value(); }));
+        if (c.count) {
+            ASSERT_TRUE(PumpUntil(sdk.rt, [&] { return got.has_value(); }));
+        }
         SettleFrames();
         EXPECT_EQ(got, c.count);
     }
@@ -230,8 +232,9 @@ TEST_F(UserClient, InviteAnswers) {
     // A failure gives the invite callbacks nothing.
     sdk.web->answer = [](const WebRequest&) { return Answer(500, "{}"); };
     bool called = false;
+    const size_t sent = sdk.web->Count();  // before the call: a pool thread may send at once
     ToviUser::GetInviteLink([&](const std::string&) { called = true; });
-    ASSERT_TRUE(WaitRequests(sdk.web->Count() + 1));
+    ASSERT_TRUE(WaitRequests(sent + 1));
     SettleFrames();
     EXPECT_FALSE(called);
 }

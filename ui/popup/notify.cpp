@@ -1,0 +1,93 @@
+#include "ui/popup/notify.h"
+
+#include "data/data_links.h"
+#include "engine/log.h"
+#include "frame/audio_manager.h"
+#include "frame/manager_extension.h"
+
+namespace isle::ui {
+namespace {
+constexpr const char* CLS = "Notify";
+
+engine::Tween FadeGroup(engine::CanvasGroup& group, float to, float seconds) {
+    engine::Ref<engine::CanvasGroup> ref(&group);
+    return engine::Tweens::To(
+        &group, [ref] { return ref ? ref->alpha : 0.0f; },
+        [ref](float a) {
+            if (ref) ref->alpha = a;
+        },
+        to, seconds);
+}
+}  // namespace
+
+void Notify::ReadFields(const nlohmann::json& fields) {
+    engine::ReadField(fields, "popup", popupPath_);
+    engine::ReadField(fields, "conten", textPath_);
+    engine::ReadField(fields, "appearClip", appearClip);
+}
+
+void Notify::ResolveSceneFields() {
+    if (!popup) popup = engine::FindBelow(gameObject(), popupPath_);
+    if (!conten)
+        if (engine::GameObject* go = engine::FindBelow(gameObject(), textPath_)) conten = go->GetComponent<engine::Text>();
+    if (!canvasGroup) canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
+}
+
+void Notify::StopAnimations() {
+    scale_.Kill();
+    fade_.Kill();
+}
+
+void Notify::Show(const std::string& text) {
+    ResolveSceneFields();
+    if (auto* audio = frame::ManagerExtension::GetManager<frame::AudioManager>(); audio && !appearClip.empty())
+        audio->PlaySfx(appearClip);
+    if (canvasGroup) canvasGroup->alpha = 0;
+    if (popup) popup->transform().localScale = {SMALL_SCALE, SMALL_SCALE, 1};
+    if (conten) conten->SetText(text);
+    gameObject().SetActive(true);
+    StopAnimations();
+    if (popup) scale_ = engine::Tweens::Scale(*popup, engine::Vec3{1, 1, 1}, APPEAR_SECONDS).SetEase(engine::Ease::OutBack);
+    if (canvasGroup) fade_ = FadeGroup(*canvasGroup, 1, APPEAR_SECONDS).SetEase(engine::Ease::OutQuad);
+    frame::ManagerExtension::InvokeUnique(this, HIDE_METHOD, STAY_SECONDS, [this] { Hide(); });
+}
+
+void Notify::Hide() {
+    StopAnimations();
+    if (popup)
+        scale_ = engine::Tweens::Scale(*popup, engine::Vec3{SMALL_SCALE, SMALL_SCALE, 1}, HIDE_SECONDS)
+                     .SetEase(engine::Ease::InBack);
+    engine::Ref<engine::GameObject> self(&gameObject());
+    auto deactivate = [self] {
+        if (self) self->SetActive(false);
+    };
+    if (canvasGroup)
+        fade_ = FadeGroup(*canvasGroup, 0, HIDE_SECONDS).SetEase(engine::Ease::OutQuad).OnComplete(deactivate);
+    else
+        deactivate();
+}
+
+void Notify::ShowText(const std::string& text) {
+    if (Notify* n = Instance()) {
+        n->Show(text);
+        return;
+    }
+    engine::Log::Warn(CLS, "no toast to show: " + text);
+}
+
+void Notify::LinkDataLayer() { data::DataLinks::Get().NotifyShow = [](const std::string& text) { ShowText(text); }; }
+
+engine::GameObject* Notify::BuildTemplate(engine::GameObject* parent) {
+    auto* go = engine::GameObject::Create("Notify", parent);
+    go->AddComponent<engine::RectTransform>();
+    go->AddComponent<engine::CanvasGroup>();
+    auto* panel = engine::GameObject::Create("popup", go);
+    panel->AddComponent<engine::RectTransform>();
+    auto* label = engine::GameObject::Create("text", panel);
+    label->AddComponent<engine::RectTransform>();
+    label->AddComponent<engine::Text>();
+    go->AddComponent<Notify>();
+    return go;
+}
+
+}  // namespace isle::ui

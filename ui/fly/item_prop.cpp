@@ -76,6 +76,16 @@ void ItemProp::ResolveSceneFields() {
     if (!canvasGroup) canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
 }
 
+std::unique_ptr<engine::Component> ItemProp::Clone() const {
+    auto c = std::make_unique<ItemProp>();
+    c->expClip = expClip;
+    c->energyClip = energyClip;
+    c->gemClip = gemClip;
+    c->iconPath_ = iconPath_;
+    c->textPath_ = textPath_;
+    return c;
+}
+
 // ---- targets ----
 
 GameObject* ItemProp::TargetOf(const std::string& id) {

@@ -14,7 +14,7 @@
 
 namespace isle::ui {
 
-class ItemProp : public engine::Clonable<ItemProp> {
+class ItemProp : public engine::Component {
 public:
     static constexpr int MAX_ICONS = 30;
     static constexpr float STAGGER = 0.08f;
@@ -68,6 +68,8 @@ public:
 
     void ReadFields(const nlohmann::json& fields) override;
     void Awake() override { ResolveSceneFields(); }
+    // A copy finds its own parts: the original's would point into the template.
+    std::unique_ptr<engine::Component> Clone() const override;
 
 private:
     void ResolveSceneFields();

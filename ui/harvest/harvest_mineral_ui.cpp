@@ -40,6 +40,18 @@ void HarvestMineralUI::ReadFields(const nlohmann::json& fields) {
     if (!red.empty()) spriteBubbleRed.key = red;
 }
 
+std::unique_ptr<engine::Component> HarvestMineralUI::Clone() const {
+    auto c = std::make_unique<HarvestMineralUI>();
+    c->spriteBubbleBlue = spriteBubbleBlue;
+    c->spriteBubbleRed = spriteBubbleRed;
+    c->rendererPath_ = rendererPath_;
+    c->lockPath_ = lockPath_;
+    c->unlockPath_ = unlockPath_;
+    c->amountPath_ = amountPath_;
+    c->levelPath_ = levelPath_;
+    return c;
+}
+
 void HarvestMineralUI::ResolveSceneFields() {
     GameObject& self = gameObject();
     if (!spriteRenderer)

@@ -16,7 +16,7 @@
 
 namespace isle::ui {
 
-class HarvestMineralUI : public engine::Clonable<HarvestMineralUI>, public frame::IMessageHandle {
+class HarvestMineralUI : public engine::Component, public frame::IMessageHandle {
 public:
     static constexpr float OPEN_SCALE = 1.25f;
     static constexpr float OPEN_SECONDS = 0.35f;
@@ -50,6 +50,8 @@ public:
     void OnDisable() override;
     void Update() override;
     void ReadFields(const nlohmann::json& fields) override;
+    // A copy finds its own parts and owner collider: the original's would point into the template.
+    std::unique_ptr<engine::Component> Clone() const override;
 
     // A bubble built in code under `owner`: background, both panels and their labels.
     static HarvestMineralUI* Build(engine::GameObject& owner);

@@ -102,6 +102,14 @@ void UIPlay::ReadFields(const nlohmann::json& fields) {
     }
 }
 
+std::unique_ptr<engine::Component> UIPlay::Clone() const {
+    auto c = std::make_unique<UIPlay>();
+    c->grayMaterial = grayMaterial;
+    c->delayBetweenPopups = delayBetweenPopups;
+    c->fieldPaths_ = fieldPaths_;
+    return c;
+}
+
 void UIPlay::ResolveSceneFields() {
     if (resolved_) return;
     resolved_ = true;

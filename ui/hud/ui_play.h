@@ -121,7 +121,8 @@ public:
     void OnVisitUserChanged(const std::string& visitedUserName);
 
     void ReadFields(const nlohmann::json& fields) override;
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<UIPlay>(*this); }
+    // A copy finds its own parts: the original's would point into the template.
+    std::unique_ptr<engine::Component> Clone() const override;
     // A HUD built in code with every part under its field's name (tests and the headless game).
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
 

@@ -26,6 +26,14 @@ void Notify::ReadFields(const nlohmann::json& fields) {
     engine::ReadField(fields, "appearClip", appearClip);
 }
 
+std::unique_ptr<engine::Component> Notify::Clone() const {
+    auto c = std::make_unique<Notify>();
+    c->appearClip = appearClip;
+    c->popupPath_ = popupPath_;
+    c->textPath_ = textPath_;
+    return c;
+}
+
 void Notify::ResolveSceneFields() {
     if (!popup) popup = engine::FindBelow(gameObject(), popupPath_);
     if (!conten)

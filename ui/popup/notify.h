@@ -35,7 +35,8 @@ public:
 
     void Awake() override { ResolveSceneFields(); }
     void ReadFields(const nlohmann::json& fields) override;
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Notify>(*this); }
+    // A copy finds its own parts: the original's would point into the template.
+    std::unique_ptr<engine::Component> Clone() const override;
 
     // A template built in code: panel, fade group and label.
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);

@@ -17,6 +17,15 @@ void UIHolder::ReadFields(const nlohmann::json& fields) {
     engine::ReadField(fields, "preloadPopups", preloadPopups);
 }
 
+std::unique_ptr<engine::Component> UIHolder::Clone() const {
+    auto c = std::make_unique<UIHolder>();
+    c->popups = popups;
+    c->preloadPopups = preloadPopups;
+    c->overlayPath_ = overlayPath_;
+    c->mainPath_ = mainPath_;
+    return c;
+}
+
 void UIHolder::ResolveSceneFields() {
     auto find = [this](const std::string& path, engine::Ref<engine::GameObject>& out) {
         if (out || path.empty()) return;

@@ -27,7 +27,8 @@ public:
     bool IsUIActive() const { return isUIActive_; }
 
     void ReadFields(const nlohmann::json& fields) override;
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<UIHolder>(*this); }
+    // A copy finds its own canvases: the original's would point into the template.
+    std::unique_ptr<engine::Component> Clone() const override;
 
 protected:
     void OnRegistration() override;

@@ -16,8 +16,10 @@ namespace isle::ui {
 // TutorialController and DialogController.
 struct TutorialLinks {
     std::function<std::string()> ActiveTutorial;  // TutorialController.ActiveTutorial ("" when none runs)
-    // DialogController.Show(id, onComplete).
-    std::function<void(const std::string& dialogId, std::function<void()> onComplete)> DialogShow;
+    // DialogController.Show(id, onComplete, waitForPriorityPopups). The start-up queue asks with false for a
+    // dialog it shows as one of its own entries: held behind that same queue, each would wait for the other.
+    std::function<void(const std::string& dialogId, std::function<void()> onComplete, bool waitForPriorityPopups)>
+        DialogShow;
     static TutorialLinks& Get() { return engine::Runtime::Current().Get<TutorialLinks>(); }
     static std::string Active() {
         auto& l = Get();

@@ -1,5 +1,7 @@
 // The HUD's start-up popup queue: priority popups shown one after another, each after the previous one
 // reported its close (OnClosePopup), with a pause before each; waiting parties run once all are closed.
+#include <algorithm>
+
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "frame/manager_extension.h"
@@ -150,9 +152,12 @@ void UIPlay::OpenPopup(PopupType type) {
             auto& dialog = TutorialLinks::Get().DialogShow;
             if (!dialog) return MoveOn();
             engine::Ref<UIPlay> self(this);
-            dialog(BATTLEPASS_DIALOG, [self] {
-                if (self) self->MoveOn();
-            });
+            dialog(
+                BATTLEPASS_DIALOG,
+                [self] {
+                    if (self) self->MoveOn();
+                },
+                false);
             return;
         }
         case PopupType::SaleCollection:

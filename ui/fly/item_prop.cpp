@@ -14,6 +14,7 @@
 #include "frame/sprites/sprite_controller.h"
 #include "ui/hud/ui_play.h"
 #include "ui/popup/ui_holder.h"
+#include "ui/ui_parts.h"
 #include "world/camera_controller.h"
 
 namespace isle::ui {
@@ -69,10 +70,8 @@ void ItemProp::ReadFields(const nlohmann::json& fields) {
 }
 
 void ItemProp::ResolveSceneFields() {
-    if (!icon)
-        if (GameObject* go = engine::FindBelow(gameObject(), iconPath_)) icon = go->GetComponent<engine::Image>();
-    if (!textComponent)
-        if (GameObject* go = engine::FindBelow(gameObject(), textPath_)) textComponent = go->GetComponent<engine::Text>();
+    if (!icon) icon = FindPart<engine::Image>(gameObject(), iconPath_);
+    if (!textComponent) textComponent = FindPart<engine::Text>(gameObject(), textPath_);
     if (!canvasGroup) canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
 }
 
@@ -315,8 +314,7 @@ void ItemProp::SpawnText(const std::string& text, Vec2 spawnPos, bool isOverlay,
     if (p->textComponent) p->textComponent->SetText(text);
     go->transform().SetPosition({spawnPos.x, spawnPos.y, 0});
     go->transform().localScale = Vec3::One();
-    engine::CanvasGroup* group = p->canvasGroup.get();
-    engine::Ref<engine::CanvasGroup> g(group);
+    engine::Ref<engine::CanvasGroup> g = p->canvasGroup;
     auto setAlpha = [g](float a) {
         if (g) g->alpha = a;
     };

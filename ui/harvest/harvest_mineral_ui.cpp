@@ -10,6 +10,7 @@
 #include "frame/player_pref_controller.h"
 #include "ui/hud/hud_seams.h"
 #include "ui/popup/notify.h"
+#include "ui/ui_parts.h"
 
 namespace isle::ui {
 namespace {
@@ -54,14 +55,11 @@ std::unique_ptr<engine::Component> HarvestMineralUI::Clone() const {
 
 void HarvestMineralUI::ResolveSceneFields() {
     GameObject& self = gameObject();
-    if (!spriteRenderer)
-        if (GameObject* go = engine::FindBelow(self, rendererPath_)) spriteRenderer = go->GetComponent<engine::SpriteRenderer>();
+    if (!spriteRenderer) spriteRenderer = FindPart<engine::SpriteRenderer>(self, rendererPath_);
     if (!panelLock) panelLock = engine::FindBelow(self, lockPath_);
     if (!panelUnlock) panelUnlock = engine::FindBelow(self, unlockPath_);
-    if (!textAmount)
-        if (GameObject* go = engine::FindBelow(self, amountPath_)) textAmount = go->GetComponent<engine::Text>();
-    if (!textLevelUnlock)
-        if (GameObject* go = engine::FindBelow(self, levelPath_)) textLevelUnlock = go->GetComponent<engine::Text>();
+    if (!textAmount) textAmount = FindPart<engine::Text>(self, amountPath_);
+    if (!textLevelUnlock) textLevelUnlock = FindPart<engine::Text>(self, levelPath_);
 }
 
 void HarvestMineralUI::OnEnable() {

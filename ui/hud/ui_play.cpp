@@ -22,6 +22,7 @@
 #include "ui/fly/item_prop.h"
 #include "ui/hud/hud_seams.h"
 #include "ui/popup/ui_holder.h"
+#include "ui/ui_parts.h"
 
 namespace isle::ui {
 namespace {
@@ -128,20 +129,16 @@ void UIPlay::ResolveSceneFields() {
         if (!*parts[i]) *parts[i] = find(PART_NAMES[i]);
     engine::Ref<engine::Text>* texts[] = {&textGem, &textCoin, &textLevel, &textExp, &textEnergy, &textEnergyCountdown,
                                           &textNameFriend};
-    for (size_t i = 0; i < std::size(texts); ++i)
-        if (!*texts[i])
-            if (GameObject* go = find(TEXT_NAMES[i])) *texts[i] = go->GetComponent<engine::Text>();
-    if (!sliderExp)
-        if (GameObject* go = find("sliderExp")) sliderExp = go->GetComponent<engine::Slider>();
-    if (!sliderEnergy)
-        if (GameObject* go = find("sliderEnergy")) sliderEnergy = go->GetComponent<engine::Slider>();
+    auto part = [&]<class T>(engine::Ref<T>& field, const std::string& name) {
+        if (!field) field = FindPart<T>(self, pathOf(name));
+    };
+    for (size_t i = 0; i < std::size(texts); ++i) part(*texts[i], TEXT_NAMES[i]);
+    part(sliderExp, "sliderExp");
+    part(sliderEnergy, "sliderEnergy");
     engine::Ref<engine::CanvasGroup>* groups[] = {&panelTop, &panelBot, &saleCollection};
-    for (size_t i = 0; i < std::size(groups); ++i)
-        if (!*groups[i])
-            if (GameObject* go = find(GROUP_NAMES[i])) *groups[i] = go->GetComponent<engine::CanvasGroup>();
+    for (size_t i = 0; i < std::size(groups); ++i) part(*groups[i], GROUP_NAMES[i]);
     if (!canvasGroup) canvasGroup = self.GetComponent<engine::CanvasGroup>();
-    if (!adsCooldown)
-        if (GameObject* go = find("adsCooldown")) adsCooldown = go->GetComponent<engine::Image>();
+    part(adsCooldown, "adsCooldown");
     for (auto& [field, path] : fieldPaths_)
         if (field == "visitorModeDisabledUI")
             if (GameObject* go = engine::FindBelow(self, path)) visitorModeDisabledUI.emplace_back(go);
@@ -468,20 +465,12 @@ void UIPlay::OnClickHome() {
 
 void UIPlay::HideBottomUI() {
     bottomFade_.Kill();
-    if (!panelBot) return;
-    engine::Ref<engine::CanvasGroup> g = panelBot;
-    bottomFade_ = engine::Tweens::Float(g->alpha, 0, BOTTOM_FADE_SECONDS, [g](float a) {
-                      if (g) g->alpha = a;
-                  }).SetTarget(this);
+    if (panelBot) bottomFade_ = FadeGroup(*panelBot, 0, BOTTOM_FADE_SECONDS);
 }
 
 void UIPlay::ShowBottomUI() {
     bottomFade_.Kill();
-    if (!panelBot) return;
-    engine::Ref<engine::CanvasGroup> g = panelBot;
-    bottomFade_ = engine::Tweens::Float(g->alpha, 1, BOTTOM_FADE_SECONDS, [g](float a) {
-                      if (g) g->alpha = a;
-                  }).SetTarget(this);
+    if (panelBot) bottomFade_ = FadeGroup(*panelBot, 1, BOTTOM_FADE_SECONDS);
 }
 
 // ---- energy ad ----

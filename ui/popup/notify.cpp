@@ -4,20 +4,11 @@
 #include "engine/log.h"
 #include "frame/audio_manager.h"
 #include "frame/manager_extension.h"
+#include "ui/ui_parts.h"
 
 namespace isle::ui {
 namespace {
 constexpr const char* CLS = "Notify";
-
-engine::Tween FadeGroup(engine::CanvasGroup& group, float to, float seconds) {
-    engine::Ref<engine::CanvasGroup> ref(&group);
-    return engine::Tweens::To(
-        &group, [ref] { return ref ? ref->alpha : 0.0f; },
-        [ref](float a) {
-            if (ref) ref->alpha = a;
-        },
-        to, seconds);
-}
 }  // namespace
 
 void Notify::ReadFields(const nlohmann::json& fields) {
@@ -36,8 +27,7 @@ std::unique_ptr<engine::Component> Notify::Clone() const {
 
 void Notify::ResolveSceneFields() {
     if (!popup) popup = engine::FindBelow(gameObject(), popupPath_);
-    if (!conten)
-        if (engine::GameObject* go = engine::FindBelow(gameObject(), textPath_)) conten = go->GetComponent<engine::Text>();
+    if (!conten) conten = FindPart<engine::Text>(gameObject(), textPath_);
     if (!canvasGroup) canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
 }
 

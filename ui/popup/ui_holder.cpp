@@ -4,6 +4,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "frame/popup/base_popup.h"
+#include "ui/ui_parts.h"
 
 namespace isle::ui {
 namespace {
@@ -70,16 +71,7 @@ void UIHolder::OnRegistration() {
 void UIHolder::SetUIActive(bool isActive) {
     isUIActive_ = isActive;
     fade_.Kill();
-    engine::CanvasGroup* group = canvasGroup.get();
-    if (!group) return;
-    engine::Ref<engine::CanvasGroup> ref(group);
-    fade_ = engine::Tweens::To(
-                group, [ref] { return ref ? ref->alpha : 0.0f; },
-                [ref](float a) {
-                    if (ref) ref->alpha = a;
-                },
-                isActive ? 1.0f : 0.0f, FADE_SECONDS)
-                .SetEase(engine::Ease::Linear);
+    if (canvasGroup) fade_ = FadeGroup(*canvasGroup, isActive ? 1.0f : 0.0f, FADE_SECONDS).SetEase(engine::Ease::Linear);
 }
 
 }  // namespace isle::ui

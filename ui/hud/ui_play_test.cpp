@@ -4,7 +4,9 @@
 
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "engine/log.h"
 #include "engine/scene.h"
+#include "frame/utils.h"
 #include "ui/ui_fixture.h"
 
 namespace isle::ui {
@@ -261,6 +263,37 @@ TEST_F(Hud, ShowIsRefusedWhileTheBuildShopIsOpen) {
     EXPECT_EQ(hud->panelBot->gameObject().transform().localPosition.y, -UIPlay::SLIDE);
     Frames(0.3f);
     EXPECT_NEAR(hud->panelBot->gameObject().transform().localPosition.y, 0, 0.01f);
+}
+
+TEST_F(Hud, TheEnergyCountdownShowsWhileEnergyRegenerates) {
+    DataWrapperInfo::EnergyCoolDown() = 65;
+    BuildHud();
+    EXPECT_TRUE(On(hud->panelEnergyCountDown));
+    EXPECT_EQ(hud->textEnergyCountdown->text, frame::Utils::FormatTimeSecond(65));
+    DataWrapperItem::SetEnergy(100);
+    Frames(1.1f);
+    EXPECT_FALSE(On(hud->panelEnergyCountDown));
+}
+
+TEST_F(Hud, EachOfferIconRefreshRunsOnItsOwnAFailingOneIsLogged) {
+    auto& o = OfferLinks::Get();
+    o.StarterPackExists = [] { return true; };
+    o.StarterPackCheckIconActive = [] { throw std::runtime_error("no icon"); };
+    o.SaleCollectionExists = [] { return false; };
+    o.SaleCollectionCheckIconActive = Rec("sale icon");
+    o.ChainPackCheckIconActive = Rec("chain icon");
+    engine::LogCapture log;
+    BuildHud();
+    EXPECT_EQ(Count("chain icon"), 0u);  // one frame later
+    Frame();
+    EXPECT_EQ(Count("chain icon"), 1u);
+    EXPECT_EQ(Count("sale icon"), 0u);
+    bool warned = false;
+    for (const auto& line : log.Lines()) warned = warned || line.text.find("Error checking StarterPack icon: no icon") != std::string::npos;
+    EXPECT_TRUE(warned);
+    Send(frame::Message(frame::QenMessageType::OnClosePopup));
+    Frame();
+    EXPECT_EQ(Count("chain icon"), 2u);
 }
 
 TEST_F(Hud, ANewDayAfterASceneChangeReachesOnlyTheLiveHud) {

@@ -125,7 +125,8 @@ def harvest_bubble():
     def panel(name, label):
         return {"name": name, "children": [{"name": label, "components": [comp("Text")]}]}
     return {"name": "HarvestUI", "active": False,
-            "components": [comp("HarvestMineralUI", spriteBubbleBlue="Gameplay/bubble_blue.png",
+            "components": [comp("CircleCollider2D", radius=0.6),
+                           comp("HarvestMineralUI", spriteBubbleBlue="Gameplay/bubble_blue.png",
                                 spriteBubbleRed="Gameplay/bubble_red.png")],
             "children": [{"name": "bg", "components": [comp("SpriteRenderer")]}, panel("unlock", "amount"),
                          panel("lock", "level")]}

@@ -213,6 +213,7 @@ void HarvestMineralUI::Close() {
 
 HarvestMineralUI* HarvestMineralUI::Build(GameObject& owner) {
     auto* go = GameObject::Create("HarvestUI", &owner);
+    go->AddComponent<engine::CircleCollider2D>()->radius = 0.6f;
     auto* bg = GameObject::Create("bg", go);
     bg->AddComponent<engine::SpriteRenderer>();
     auto* unlock = GameObject::Create("unlock", go);

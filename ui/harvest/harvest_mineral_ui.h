@@ -9,6 +9,7 @@
 #include "data/save/count_object.h"
 #include "engine/collider.h"
 #include "engine/event.h"
+#include "engine/input.h"
 #include "engine/sprite_renderer.h"
 #include "engine/task.h"
 #include "engine/ui_widgets.h"
@@ -16,7 +17,7 @@
 
 namespace isle::ui {
 
-class HarvestMineralUI : public engine::Component, public frame::IMessageHandle {
+class HarvestMineralUI : public engine::Component, public frame::IMessageHandle, public engine::IMouseHandler {
 public:
     static constexpr float OPEN_SCALE = 1.25f;
     static constexpr float OPEN_SECONDS = 0.35f;
@@ -45,6 +46,8 @@ public:
     void Close();
 
     void Handle(const frame::Message& message) override;
+    // The tap's second path: a release on the bubble's own collider.
+    void OnMouseUpAsButton() override { OnClick(); }
     void Awake() override { ResolveSceneFields(); }
     void OnEnable() override;
     void OnDisable() override;
@@ -53,7 +56,7 @@ public:
     // A copy finds its own parts and owner collider: the original's would point into the template.
     std::unique_ptr<engine::Component> Clone() const override;
 
-    // A bubble built in code under `owner`: background, both panels and their labels.
+    // A bubble built in code under `owner`: its collider, background, both panels and their labels.
     static HarvestMineralUI* Build(engine::GameObject& owner);
 
 private:

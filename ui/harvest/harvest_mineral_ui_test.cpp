@@ -75,6 +75,16 @@ TEST_F(Bubble, BothTapPathsInOneFrameConfirmOnceAndCloseNextFrame) {
     EXPECT_EQ(confirms, 1);
 }
 
+TEST_F(Bubble, ATapOnTheBubbleThroughBothPathsConfirmsOnce) {
+    Open(bubble);
+    Frame();
+    Release(true);        // over the bubble's own collider: its release event confirms
+    bubble->OnClick();    // the touch router's delivery of the same tap
+    EXPECT_EQ(confirms, 1);
+    Frame();
+    EXPECT_FALSE(IsOpen(bubble));
+}
+
 TEST_F(Bubble, WhatAReleaseOverWhichColliderDoesToAnOpenBubble) {
     struct Case {
         const char* name;
@@ -100,6 +110,7 @@ TEST_F(Bubble, WhatAReleaseOverWhichColliderDoesToAnOpenBubble) {
         b->SetCollider(ownerCol->GetComponent<engine::Collider2D>());
         if (c.onOwnCollider) ColliderAt(&b->gameObject(), {0, 0, 0});
         if (c.onOther) ColliderAt(stage, {0, 0, 0});
+        if (!c.onOwnCollider) b->gameObject().GetComponent<engine::Collider2D>()->SetEnabled(false);
         Open(b);
         Frame();
         Release(c.click);
@@ -111,6 +122,7 @@ TEST_F(Bubble, WhatAReleaseOverWhichColliderDoesToAnOpenBubble) {
 }
 
 TEST_F(Bubble, ATapOnAFadedBubbleReactivatesItAndRestartsItsTenSeconds) {
+    bubble->transform().SetPosition({500, 500, 0});  // away from the pointer
     Open(bubble);
     Frames(5);
     Release(true);  // on nothing: fades
@@ -165,6 +177,7 @@ TEST_F(Bubble, NoAutoCloseWhileATutorialRunsUnlessTutorialsWereSkipped) {
 }
 
 TEST_F(Bubble, UnderTheNoAutoCloseTutorialAReopenedActiveBubbleHasNoneAFadedOneGetsOne) {
+    bubble->transform().SetPosition({500, 500, 0});  // away from the pointer
     frame::PlayerPrefController::SetSkipTutorial(true);
     Open(bubble);
     ASSERT_TRUE(bubble->HasAutoClose());

@@ -110,6 +110,21 @@ TEST_F(Queue, NoSequenceWhileATutorialRunsButRegisteredPopupsStillOpen) {
     EXPECT_GE(At("DailyReward"), 0);
 }
 
+TEST_F(Queue, WhileTheLevelUpPopupIsOpenARegistrationOnlyQueues) {
+    bool levelUpOpen = true;
+    PanelLinks::Get().LevelupUIActive = [&] { return levelUpOpen; };
+    tutorial = "tt";
+    BuildHud();
+    hud->RegisterPopupToQueue(Type::DailyReward);
+    Frames(1);
+    EXPECT_EQ(At("DailyReward"), -1);
+    EXPECT_TRUE(hud->IsAnyPriorityPopupActiveOrQueued());
+    levelUpOpen = false;
+    hud->CheckAndShowPopups();  // the level-up popup's close restarts the sequence, which queues afresh
+    Frames(1.6f);
+    EXPECT_GE(At("DailyReward"), 0);
+}
+
 TEST_F(Queue, ADialogWaitsForTheLastCloseAndPlaysAtOnceWithNothingQueued) {
     starterPack = false;
     BuildHud();

@@ -11,6 +11,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "ui/hud/ui_play.h"
 #include "app/startup.h"
 #include "world/map/map_manager.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     isle::app::StartGame(rt, startup);
     std::string lastScene;
     const void* announcedIsland = nullptr;  // the island whose loaded line was printed
+    const void* announcedHud = nullptr;      // the HUD whose counters were printed
 
     using clock = std::chrono::steady_clock;
     auto frameLen = std::chrono::duration<double>(1.0 / fps);
@@ -93,6 +95,11 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             }
         }
+        if (std::string hud = isle::app::HudLine(); !hud.empty() && isle::ui::UIPlay::Instance() != announcedHud) {
+            announcedHud = isle::ui::UIPlay::Instance();
+            std::printf("isle: %s\n", hud.c_str());
+            std::fflush(stdout);
+        }
         if (frames >= 0 && rt.time().frameCount >= frames) break;
         if (seconds >= 0 && rt.time().unscaledTime >= seconds) break;
         if (!noSleep) std::this_thread::sleep_until(now + frameLen);
@@ -100,6 +107,7 @@ int main(int argc, char** argv) {
     // Leaving is the phone's background-then-close: the game saves on the pause.
     rt.Pause(true);
     rt.Quit();
+    if (std::string hud = isle::app::HudLine(); !hud.empty()) std::printf("isle: %s\n", hud.c_str());
     std::printf("isle: stopped after %.1f s: %s\n", rt.time().unscaledTime, isle::app::StatusLine(rt).c_str());
     return 0;
 }

@@ -28,6 +28,8 @@
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
 #include "ui/dev/cheat_button.h"
+#include "ui/hud/ui_play.h"
+#include "ui/ui_links.h"
 #include "world/grid_build_system.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
@@ -96,11 +98,13 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     frame::RegisterSpriteComponents();
     frame::RegisterAnimationComponents();
     world::RegisterIslandComponents();
+    ui::RegisterUiComponents();
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();
+    ui::InstallUiLinks();
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();
         return grid ? grid->WorldToCell(world) : engine::Vec2Int{};
@@ -163,6 +167,14 @@ std::string StatusLine(engine::Runtime& rt) {
     if (auto* dc = data::DataController::Self(); dc && dc->CurrentGameData())
         line += ", player level " + std::to_string(data::DataWrapperInfo::Level());
     return line;
+}
+
+std::string HudLine() {
+    ui::UIPlay* hud = ui::UIPlay::Instance();
+    if (!hud || !hud->isActiveAndEnabled()) return {};
+    auto shown = [](const engine::Ref<engine::Text>& t) { return t ? t->text : std::string("-"); };
+    return "HUD: level " + shown(hud->textLevel) + ", experience " + shown(hud->textExp) + ", energy " +
+           shown(hud->textEnergy) + ", gems " + shown(hud->textGem) + ", coins " + shown(hud->textCoin);
 }
 
 std::string IslandLoadedLine() {

@@ -92,6 +92,46 @@ class Picker:
         raise SystemExit(f"zone {zone}: no free cell left")
 
 
+# The island HUD's parts, found by the HUD under their field names.
+HUD_BUTTONS = ["bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", "eventPassIcon", "buildIcon", "bombIcon",
+               "homeIcon", "likeIcon", "friendIcon", "followButton", "unfollowButton", "whaleButton", "socialButton",
+               "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy"]
+HUD_TEXTS = ["textGem", "textCoin", "textLevel", "textExp", "textEnergy", "textEnergyCountdown", "textNameFriend"]
+HUD_GROUPS = ["panelTop", "panelBot", "saleCollection"]
+
+
+def ui_part(name, *types, children=None):
+    o = {"name": name, "components": [comp("RectTransform")] + [comp(t) for t in types]}
+    if children:
+        o["children"] = children
+    return o
+
+
+def ui_root():
+    """The UI root with its two fly-out canvases, the panels it knows and the HUD."""
+    hud = ui_part("UIPlay", "CanvasGroup", "UIPlay", children=(
+        [ui_part(n, "CanvasGroup") for n in HUD_GROUPS] + [ui_part(n, "Image") for n in HUD_BUTTONS] +
+        [ui_part(n, "Text") for n in HUD_TEXTS] + [ui_part("sliderExp", "Slider"), ui_part("sliderEnergy", "Slider"),
+                                                   ui_part("adsCooldown", "Image")]))
+    return {"name": "UI", "components": [comp("RectTransform"), comp("Canvas"), comp("CanvasScaler"), comp("CanvasGroup"),
+                                         comp("UIHolder", itemPropCanvasOverlay="ItemPropCanvasOverlay",
+                                              itemPropCanvasMain="ItemPropCanvasMain", popups=["Notify"],
+                                              preloadPopups=["Notify"])],
+            "children": [hud, ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}
+
+
+def harvest_bubble():
+    """The harvest bubble a mineral or loot pile opens over itself, closed until then."""
+    def panel(name, label):
+        return {"name": name, "children": [{"name": label, "components": [comp("Text")]}]}
+    return {"name": "HarvestUI", "active": False,
+            "components": [comp("CircleCollider2D", radius=0.6),
+                           comp("HarvestMineralUI", spriteBubbleBlue="Gameplay/bubble_blue.png",
+                                spriteBubbleRed="Gameplay/bubble_red.png")],
+            "children": [{"name": "bg", "components": [comp("SpriteRenderer")]}, panel("unlock", "amount"),
+                         panel("lock", "level")]}
+
+
 def island(map_id, buildings):
     table = load(f"MAPCONFIG_{map_id}.json")
     zones = {z["zoneId"]: [(c["x"], c["y"]) for c in z["positionsWithin"]] for z in table["zones"]}
@@ -105,11 +145,11 @@ def island(map_id, buildings):
     minerals = []
     for zone, ids in MINERALS[map_id].items():
         for i, rid in enumerate(ids):
-            minerals.append(obj(f"{rid}_{zone}_{i}", pick.take(zone), [comp("Mineral", id=rid)]))
+            minerals.append(obj(f"{rid}_{zone}_{i}", pick.take(zone), [comp("Mineral", id=rid)], [harvest_bubble()]))
     for zone in sorted(zones)[1:] or [0]:
         for rid in AD_MINERALS[map_id]:
             minerals.append(obj(f"{rid}_ads_{zone}", pick.take(zone),
-                                [comp("Mineral", id=rid), comp("MineralAds", adsName=AD_MINERAL)]))
+                                [comp("Mineral", id=rid), comp("MineralAds", adsName=AD_MINERAL)], [harvest_bubble()]))
     bridges = [obj(f"br_{map_id}_{z}", pick.take(z), [comp("Bridge", id=f"br_{map_id}_{z}")]) for z in sorted(zones) if z != 0]
     decorations = [obj(f"{d}_001", pick.take(0), [comp("Decoration", id=d, currentID=f"{d}_001")])
                    for d in DECORATIONS[map_id]]
@@ -152,6 +192,7 @@ def island(map_id, buildings):
         grid,
         {"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]},
         {"name": "CloudManager", "components": [comp("CloudManager")]},
+        ui_root(),
     ]
     write(f"scenes/MAP_{map_id}.json", {"objects": objects}, compact=True)
 
@@ -172,7 +213,16 @@ def templates():
     for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):
         one(d, "Decoration", id=d)
     for loot in LOOT_IDS:
-        one(loot, "Loot", id=loot, isObstacle=False)
+        write(f"templates/{loot}.json", {"name": loot, "components": [comp("Loot", id=loot, isObstacle=False)],
+                                         "children": [harvest_bubble()]})
+    write("templates/Notify.json", {"name": "Notify", "active": False, "components": [
+        comp("RectTransform"), comp("CanvasGroup"), comp("Notify", appearClip="sfx_notify")],
+        "children": [ui_part("popup", children=[ui_part("text", "Text")])]})
+    write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
+                                      "children": [{"name": "icon", "components": [
+                                          comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})
+    write("templates/TextNotiProp.json", {"name": "TextNotiProp", "components": [
+        comp("RectTransform"), comp("CanvasGroup"), comp("ItemProp")], "children": [ui_part("text", "Text")]})
     return buildings
 
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -128,6 +129,26 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
     }
 }
 
+// The scene without the parts the UI layer above owns (its root and the harvest bubbles): their types
+// are not known down here, and the UI layer loads the whole scene in its own check.
+std::string WithoutUiParts(const std::string& sceneText) {
+    const std::set<std::string> uiTypes{"UIHolder", "HarvestMineralUI"};
+    std::function<void(json&)> strip = [&](json& objects) {
+        json kept = json::array();
+        for (auto& o : objects) {
+            bool ui = false;
+            for (const auto& c : o.value("components", json::array())) ui = ui || uiTypes.count(c.value("type", ""));
+            if (ui) continue;
+            if (o.contains("children")) strip(o["children"]);
+            kept.push_back(o);
+        }
+        objects = kept;
+    };
+    json doc = json::parse(sceneText);
+    strip(doc["objects"]);
+    return doc.dump();
+}
+
 struct ShippedIsland : IslandFixture {
     ShippedIsland() {
         for (const auto& entry : fs::directory_iterator(CONTENT / "Config"))
@@ -151,7 +172,7 @@ TEST_F(ShippedIsland, EachIslandLoadsHeadlessWithoutAnErrorLine) {
         isle::engine::LogCapture log;
         // The fixture's own MAP_1 is an empty built scene: the shipped document goes by another name.
         const std::string name = "SHIPPED_MAP_" + std::to_string(mapId);
-        rt.assets().Set("scenes/" + name, *rt.assets().Get("scenes/MAP_" + std::to_string(mapId)));
+        rt.assets().Set("scenes/" + name, WithoutUiParts(*rt.assets().Get("scenes/MAP_" + std::to_string(mapId))));
         ASSERT_NE(rt.scenes().LoadScene(name), nullptr);
         rt.StepFor(1.5f, 0.1f);
         MapManager* m = MapManager::Instance();

@@ -9,6 +9,7 @@
 #include "data/wrappers/data_wrapper_item.h"
 #include "engine/engine_components.h"
 #include "engine/log.h"
+#include "engine/sprite_catalog.h"
 #include "engine/ui_widgets.h"
 #include "sdk/clients/tovi_user.h"
 #include "sdk/core/tovi_core.h"
@@ -27,6 +28,9 @@
 #include "frame/sprites/sprite_atlas_loader.h"
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
+#include "quests/daily_quest_controller.h"
+#include "quests/quest_components.h"
+#include "quests/quest_panel.h"
 #include "ui/dev/cheat_button.h"
 #include "world/grid_build_system.h"
 #include "world/map/island_components.h"
@@ -81,6 +85,19 @@ void InstallPopupGiftData() {
     };
 }
 
+// The catalogue stand-in serves the icon pictures the game ships, listed in "icon_catalog".
+void InstallIconPictures(engine::Runtime& rt) {
+    auto text = rt.assets().Get("icon_catalog");
+    auto keys = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!keys.is_array()) {
+        engine::Log::Warn("isle", "the icon list is missing or unreadable; icons show empty");
+        return;
+    }
+    auto& catalog = engine::SpriteCatalog::Current();
+    for (const auto& key : keys)
+        if (key.is_string()) catalog.Add("Icons/" + key.get<std::string>() + ".png");
+}
+
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
         if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
@@ -96,11 +113,14 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     frame::RegisterSpriteComponents();
     frame::RegisterAnimationComponents();
     world::RegisterIslandComponents();
+    quests::RegisterQuestComponents();
+    quests::InstallQuestSeams();
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();
+    InstallIconPictures(rt);
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();
         return grid ? grid->WorldToCell(world) : engine::Vec2Int{};
@@ -125,7 +145,8 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         audio->defaultMusic = "bgm_title";
         container->managerGroups = {{{std::make_shared<frame::MessageManager>(), audio}},
                                     {{std::make_shared<data::ConfigController>(), std::make_shared<frame::SpriteController>()}},
-                                    {{saves}}};
+                                    {{saves}},
+                                    {{std::make_shared<quests::DailyQuestController>()}}};
         auto* clockObj = GameObject::Create("TimeManager", startup);
         clockObj->AddComponent<frame::TimeManager>();
         GameObject::Create("NetworkManager", startup)->AddComponent<frame::NetworkManager>();
@@ -162,6 +183,15 @@ std::string StatusLine(engine::Runtime& rt) {
     else line += ", waiting for the server time";
     if (auto* dc = data::DataController::Self(); dc && dc->CurrentGameData())
         line += ", player level " + std::to_string(data::DataWrapperInfo::Level());
+    return line;
+}
+
+std::string QuestListLine() {
+    auto* list = quests::QuestPanel::Instance();
+    if (!list || list->activeElements.empty()) return {};
+    std::string line = "quest list:";
+    for (const auto& [id, entry] : list->activeElements)
+        if (entry && entry->gameObject().activeSelf()) line += " " + id;
     return line;
 }
 

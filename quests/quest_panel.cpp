@@ -7,6 +7,7 @@
 #include "data/wrappers/data_wrapper_quest.h"
 #include "data/wrappers/follow_controller_hook.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/tween.h"
 #include "frame/game_utils.h"
 #include "frame/manager_container.h"
@@ -33,6 +34,17 @@ bool QuestPanel::IsTypeSeven(const std::string& questId) {
 }
 
 // ---- start ----
+
+void QuestPanel::ReadFields(const nlohmann::json& f) { engine::ReadField(f, "finishQuestClip", finishQuestClip); }
+
+void QuestPanel::OnRegistration() {
+    auto& go = gameObject();
+    if (!questArea) questArea = go.Find("QuestArea");
+    if (!elementHolder) elementHolder = go.Find("QuestArea/Holder");
+    if (!hand) hand = go.Find("Hand");
+    if (!canvasGroup) canvasGroup = go.GetComponent<engine::CanvasGroup>();
+    if (!scrollView) scrollView = go.GetComponentInChildren<frame::ScrollViewHelper>(true);
+}
 
 void QuestPanel::Start() { StartCoroutine(StartRoutine()); }
 

@@ -61,6 +61,14 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    void ReadFields(const nlohmann::json& f) override;
+
+protected:
+    // Parts left unset are found by name: "QuestArea", "QuestArea/Holder" (or a "Holder" below a scroll
+    // view), "Hand", and the canvas group on the list itself.
+    void OnRegistration() override;
+
+public:
 
     // Whether a row of that state is of type 7 (a state without a row is not).
     static bool IsTypeSeven(const std::string& questId);

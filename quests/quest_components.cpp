@@ -1,0 +1,29 @@
+#include "quests/quest_components.h"
+
+#include "engine/scene.h"
+#include "quests/daily_quest_button.h"
+#include "quests/quest_panel.h"
+#include "quests/quest_zone.h"
+#include "ui/dev/cheat_services.h"
+
+namespace isle::quests {
+
+void RegisterQuestComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<QuestPanel>("QuestPanel");
+    ComponentRegistry::Register<QuestZoneAutoComplete>("QuestZoneAutoComplete");
+    ComponentRegistry::Register<QuestZoneComplete>("QuestZoneComplete");
+    ComponentRegistry::Register<DailyQuestButton>("DailyQuestButton");
+}
+
+void InstallQuestSeams() {
+    auto& cheats = ui::CheatServices::Get();
+    cheats.RecycleAllElements = [] {
+        if (auto* panel = QuestPanel::Instance()) panel->RecycleAllElements();
+    };
+    cheats.SpawnAllQuestIcons = [](bool atStart) {
+        if (auto* panel = QuestPanel::Instance()) panel->SpawnAllQuestIcons(atStart);
+    };
+}
+
+}  // namespace isle::quests

@@ -116,6 +116,11 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     quests::RegisterQuestComponents();
     quests::InstallQuestSeams();
     auto& scenes = rt.scenes();
+    // Every island shows its quest list.
+    scenes.sceneLoaded.Subscribe([&scenes](const std::string& name) {
+        if (name.rfind("MAP_", 0) != 0) return;
+        if (engine::Scene* island = scenes.GetSceneByName(name)) quests::BuildQuestList(*island);
+    });
     frame::SceneController::RegisterScenes(scenes);
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();

@@ -31,23 +31,14 @@ void DailyQuestButton::OnDestroy() {
 }
 
 void DailyQuestButton::ListenToDaily(bool on) {
-    if (on == dailySubscribed_) return;
+    bool progress = dailySubscribed_, complete = dailySubscribed_;
+    SetSubscribed(progress, on, QenMessageType::OnProgressDailyQuest, this);
+    SetSubscribed(complete, on, QenMessageType::OnCompleteDailyQuest, this);
     dailySubscribed_ = on;
-    for (auto type : {QenMessageType::OnProgressDailyQuest, QenMessageType::OnCompleteDailyQuest}) {
-        if (on)
-            Subscribe(type, this);
-        else
-            Unsubscribe(type, this);
-    }
 }
 
 void DailyQuestButton::ListenToLevelUp(bool on) {
-    if (on == levelUpSubscribed_) return;
-    levelUpSubscribed_ = on;
-    if (on)
-        Subscribe(QenMessageType::OnLevelUp, this);
-    else
-        Unsubscribe(QenMessageType::OnLevelUp, this);
+    SetSubscribed(levelUpSubscribed_, on, QenMessageType::OnLevelUp, this);
 }
 
 void DailyQuestButton::Handle(const frame::Message& message) {

@@ -39,8 +39,7 @@ DailyQuestController::~DailyQuestController() {
 void DailyQuestController::ReadState() { state = data::DataWrapperQuest::GetDailyQuestState(); }
 
 void DailyQuestController::Initialize() {
-    if (!replaceSubscribed_) Subscribe(QenMessageType::OnReplaceData, this);
-    replaceSubscribed_ = true;
+    SetSubscribed(replaceSubscribed_, true, QenMessageType::OnReplaceData, this);
     ReadState();
     if (dailyQuestsSO.empty()) dailyQuestsSO = DailyQuestKinds::Get().dailyBoard;
     dailyQuestDict.clear();
@@ -98,12 +97,7 @@ void DailyQuestController::Handle(const frame::Message& message) {
 }
 
 void DailyQuestController::SubscribeLevelUp(bool on) {
-    if (on == levelUpSubscribed_) return;
-    levelUpSubscribed_ = on;
-    if (on)
-        Subscribe(QenMessageType::OnLevelUp, this);
-    else
-        Unsubscribe(QenMessageType::OnLevelUp, this);
+    SetSubscribed(levelUpSubscribed_, on, QenMessageType::OnLevelUp, this);
 }
 
 void DailyQuestController::SubscribeNewDay() {

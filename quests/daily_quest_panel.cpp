@@ -56,15 +56,10 @@ void DailyQuestPanel::Show() {
     countDownTask_ = StartCoroutine(CountDown());
 }
 
-void DailyQuestPanel::OnEnable() {
-    if (subscribed_) return;
-    Subscribe(QenMessageType::OnCompleteDailyQuest, this);
-    subscribed_ = true;
-}
+void DailyQuestPanel::OnEnable() { SetSubscribed(subscribed_, true, QenMessageType::OnCompleteDailyQuest, this); }
 
 void DailyQuestPanel::OnDisable() {
-    if (subscribed_) Unsubscribe(QenMessageType::OnCompleteDailyQuest, this);
-    subscribed_ = false;
+    SetSubscribed(subscribed_, false, QenMessageType::OnCompleteDailyQuest, this);
     countDownTask_ = 0;
 }
 

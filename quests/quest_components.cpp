@@ -26,4 +26,16 @@ void InstallQuestSeams() {
     };
 }
 
+engine::GameObject* BuildQuestList(engine::Scene& scene) {
+    auto* list = scene.CreateRoot("QuestList");
+    list->SetActive(false);  // every part in place before the list wakes
+    list->AddComponent<engine::CanvasGroup>();
+    auto* area = engine::GameObject::Create("QuestArea", list);
+    engine::GameObject::Create("Holder", area);
+    engine::GameObject::Create("Hand", list)->SetActive(false);
+    list->AddComponent<QuestPanel>()->finishQuestClip = "sfx_quest_complete";
+    list->SetActive(true);
+    return list;
+}
+
 }  // namespace isle::quests

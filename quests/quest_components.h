@@ -2,10 +2,16 @@
 // for the quest list and the quest zones.
 #pragma once
 
+#include "engine/game_object.h"
+#include "engine/scene.h"
+
 namespace isle::quests {
 
 void RegisterQuestComponents();
 // The developer panel's RecycleAllElements and SpawnAllQuestIcons reach the scene's quest list.
 void InstallQuestSeams();
+// The island's quest list in the standard shape ("QuestList" with "QuestArea/Holder" and "Hand"), a root
+// of `scene`.
+engine::GameObject* BuildQuestList(engine::Scene& scene);
 
 }  // namespace isle::quests

@@ -106,6 +106,10 @@ void QuestElement::Init(std::shared_ptr<data::QuestState> state, std::function<v
         if (elements[i + 1]) elements[i + 1]->InitData(row.rewards[i].id, row.rewards[i].countValue);
     }
 
+    // A pooled entry starts without the listener of its previous quest: types 8, 9 and 12 listen to nothing.
+    if (subscribedListener_) Unsubscribe(listenerType);
+    subscribedListener_ = false;
+    listenerType = QenMessageType::None;
     if (row.type >= 0 && row.type <= 18 && row.type != 8 && row.type != 9 && row.type != 12)
         listenerType = static_cast<QenMessageType>(LISTENER_BY_TYPE[row.type]);
     if (static_cast<int>(listenerType) > 0) {

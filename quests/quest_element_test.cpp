@@ -27,6 +27,7 @@ struct QuestElementTest : testing::QuestFixture {
             {"id":"q_whale","mapId":0,"type":18,"unlockLevel":99,"requirement":[{"id":"whale","count":"1"}]},
             {"id":"q_cell","mapId":0,"type":0,"unlockLevel":99,"focusCell":"3,x","requirement":[{"id":"r_01","count":"1"}]},
             {"id":"q_goto","mapId":0,"type":0,"unlockLevel":99,"focusCell":"4,7","requirement":[{"id":"r_01","count":"1"}]},
+            {"id":"q_energy","mapId":0,"type":8,"unlockLevel":99,"requirement":[{"id":"r_01","count":"1"}]},
             {"id":"q_0_final","mapId":0,"type":0,"unlockLevel":99,"exp":10,"requirement":[{"id":"r_01","count":"1"}]}])";
         tables->assets["Config/ConfigQuests_10"] = R"([
             {"id":"qs_daoevent1","mapId":10,"type":0,"unlockLevel":99,"requirement":[{"id":"r_01","count":"1"}]}])";
@@ -147,6 +148,16 @@ TEST_F(QuestElementTest, CompletionRunsInOrderAndShowsTheIslandCompletePanelForT
     EXPECT_EQ(data.exp, 10);
     Send(QenMessageType::OnMiningResource, "r_01");  // unsubscribed: nothing more
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(QuestElementTest, APooledEntryDropsTheListenerOfItsPreviousQuest) {
+    auto* e = Entry("q_cell");
+    auto energy = std::make_shared<data::QuestState>(*data::ConfigWrapperQuest::GetQuestData("q_energy"));
+    map->questStates.push_back(energy);
+    e->Init(energy, nullptr);  // type 8 has no message of its own
+    Send(QenMessageType::OnMiningResource, "r_01");
+    EXPECT_EQ(energy->progress, 0);
+    EXPECT_EQ(Bus().SubscriberCount(QenMessageType::OnMiningResource), 0u);
 }
 
 TEST_F(QuestElementTest, FindPointsAtTheFocusCellOrLogsAnUnreadableOne) {

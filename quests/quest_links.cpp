@@ -36,4 +36,13 @@ void Unsubscribe(frame::QenMessageType type, frame::IMessageHandle* handle) {
     if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>()) bus->RemoveSubscriber(type, handle);
 }
 
+void SetSubscribed(bool& subscribed, bool on, frame::QenMessageType type, frame::IMessageHandle* handle) {
+    if (on == subscribed) return;
+    subscribed = on;
+    if (on)
+        Subscribe(type, handle);
+    else
+        Unsubscribe(type, handle);
+}
+
 }  // namespace isle::quests

@@ -87,5 +87,7 @@ void PlayClip(const std::string& clip);
 void SendMessage(frame::Message message);
 void Subscribe(frame::QenMessageType type, frame::IMessageHandle* handle);
 void Unsubscribe(frame::QenMessageType type, frame::IMessageHandle* handle);
+// Subscribes or unsubscribes `handle` for `type` once, keeping `subscribed` in step.
+void SetSubscribed(bool& subscribed, bool on, frame::QenMessageType type, frame::IMessageHandle* handle);
 
 }  // namespace isle::quests

@@ -57,13 +57,11 @@ engine::Task QuestPanel::StartRoutine() {
     SpawnAllQuestIcons(true);
     StartCoroutine(CheckQueueQuest());
     if (hand) hand->SetActive(false);
-    Subscribe(QenMessageType::OnLevelUp, this);
-    subscribed_ = true;
+    SetSubscribed(subscribed_, true, QenMessageType::OnLevelUp, this);
 }
 
 void QuestPanel::OnDestroy() {
-    if (subscribed_) Unsubscribe(QenMessageType::OnLevelUp, this);
-    subscribed_ = false;
+    SetSubscribed(subscribed_, false, QenMessageType::OnLevelUp, this);
 }
 
 void QuestPanel::Handle(const frame::Message& message) {

@@ -31,6 +31,8 @@
 #include "quests/daily_quest_controller.h"
 #include "quests/quest_components.h"
 #include "quests/quest_panel.h"
+#include "quests/quest_zone.h"
+#include "frame/utils.h"
 #include "ui/dev/cheat_button.h"
 #include "world/grid_build_system.h"
 #include "world/map/island_components.h"
@@ -116,10 +118,14 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     quests::RegisterQuestComponents();
     quests::InstallQuestSeams();
     auto& scenes = rt.scenes();
-    // Every island shows its quest list.
+    // Every island shows its quest list and holds its quest zones.
     scenes.sceneLoaded.Subscribe([&scenes](const std::string& name) {
         if (name.rfind("MAP_", 0) != 0) return;
-        if (engine::Scene* island = scenes.GetSceneByName(name)) quests::BuildQuestList(*island);
+        engine::Scene* island = scenes.GetSceneByName(name);
+        auto id = frame::Utils::TryParseInt(name.substr(4));
+        if (!island || !id) return;
+        quests::BuildQuestList(*island);
+        quests::BuildQuestZones(*island, *id);
     });
     frame::SceneController::RegisterScenes(scenes);
     ui::RegisterCheatScene(scenes);

@@ -51,4 +51,41 @@ engine::GameObject* FindQuestZone(const std::string& questId) {
     return nullptr;
 }
 
+int BuildQuestZones(engine::Scene& scene, int islandId) {
+    auto text = engine::Runtime::Current().assets().Get("quest_zones");
+    if (!text) return 0;
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_array()) {
+        engine::Log::Error("QuestZone", "quest_zones is not a JSON array");
+        return 0;
+    }
+    int placed = 0;
+    for (const auto& e : doc) {
+        if (!e.is_object() || e.value("island", -1) != islandId) continue;
+        const std::string questId = e.value("questId", "");
+        const std::string kind = e.value("kind", "");
+        if (questId.empty() || (kind != "auto" && kind != "walkIn")) {
+            engine::Log::Error("QuestZone", "a quest zone of island " + std::to_string(islandId) + " lacks its questId or kind");
+            continue;
+        }
+        auto* go = scene.CreateRoot("QuestZone_" + questId);
+        go->SetActive(false);
+        engine::Vec2 position, size{1, 1};
+        engine::ReadField(e, "position", position);
+        engine::ReadField(e, "size", size);
+        go->transform().localPosition = engine::Vec3{position.x, position.y, 0};
+        if (kind == "auto") {
+            go->AddComponent<QuestZoneAutoComplete>()->questId = questId;
+        } else {
+            auto* box = go->AddComponent<engine::BoxCollider2D>();
+            box->isTrigger = true;
+            box->size = size;
+            go->AddComponent<QuestZoneComplete>()->questId = questId;
+        }
+        go->SetActive(true);
+        ++placed;
+    }
+    return placed;
+}
+
 }  // namespace isle::quests

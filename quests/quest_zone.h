@@ -7,6 +7,7 @@
 
 #include "engine/collider.h"
 #include "engine/game_object.h"
+#include "engine/scene.h"
 
 namespace isle::quests {
 
@@ -16,6 +17,11 @@ bool ReportQuestZoneReached(const std::string& questId);
 
 // The walk-in zone of a quest id in the loaded scenes, for the map's find action; none when absent.
 engine::GameObject* FindQuestZone(const std::string& questId);
+
+// The zones of island `islandId` from the content document "quest_zones" (entries {island, questId, kind
+// "auto" or "walkIn", position [x, y], size [w, h]}), as roots of `scene`; bad entries are logged and
+// skipped. Returns how many were placed.
+int BuildQuestZones(engine::Scene& scene, int islandId);
 
 class QuestZoneAutoComplete : public engine::Clonable<QuestZoneAutoComplete> {
 public:

@@ -95,5 +95,32 @@ TEST_F(QuestZoneTest, AWalkInZoneCountsOnlyUnlockedCharactersWhileItsQuestIsOpen
     EXPECT_EQ(actions, 2);
 }
 
+TEST_F(QuestZoneTest, TheZonesOfAnIslandArePlacedFromTheContentDocument) {
+    rt.assets().Set("quest_zones", R"([
+        {"island":0,"questId":"q_zone","kind":"walkIn","position":[2,3],"size":[2,1]},
+        {"island":0,"questId":"q_zone","kind":"auto"},
+        {"island":1,"questId":"q_other","kind":"auto"},
+        {"island":0,"kind":"walkIn"}])");
+    engine::LogCapture log;
+    EXPECT_EQ(BuildQuestZones(*rt.scenes().GetActiveScene(), 0), 2);
+    EXPECT_TRUE(log.Contains("lacks its questId or kind"));
+    auto* walkIn = FindQuestZone("q_zone");
+    ASSERT_NE(walkIn, nullptr);
+    EXPECT_FLOAT_EQ(walkIn->transform().localPosition.x, 2);
+    EXPECT_TRUE(walkIn->GetComponent<engine::BoxCollider2D>()->isTrigger);
+    rt.Step(0.016f);
+    EXPECT_EQ(ZoneCounter(), 1);  // the automatic zone reported as it started
+}
+
+TEST_F(QuestZoneTest, TheShippedDocumentHoldsAnAutoAndAWalkInZone) {
+    rt.assets().Remove("quest_zones");
+    auto text = rt.assets().Get("quest_zones");
+    ASSERT_TRUE(text);
+    auto doc = nlohmann::json::parse(*text);
+    Strings kinds;
+    for (auto& e : doc) kinds.push_back(e.at("kind").get<std::string>());
+    EXPECT_EQ(kinds, (Strings{"auto", "walkIn"}));
+}
+
 }  // namespace
 }  // namespace isle::quests

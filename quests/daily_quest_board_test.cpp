@@ -113,6 +113,22 @@ TEST_F(DailyQuestBoardTest, WithoutAGroupFiveKindOneGroupGivesTwoAndClaimingClai
     EXPECT_EQ(Bus().SubscriberCount(QenMessageType::OnMiningResource), 3u);  // the claimed kind let go
 }
 
+TEST_F(DailyQuestBoardTest, ReplacedDataTheSameDayKeepsTheBoardAndCountsEachMessageOnce) {
+    Kinds({1, 2, 3, 4, 5});
+    Boot();
+    const Strings board = Board();
+    Send(QenMessageType::OnReplaceData);
+    Send(QenMessageType::OnReplaceData);
+    EXPECT_EQ(Board(), board);
+    Mine("k_1", 1);
+    EXPECT_EQ(data.dailyQuestState.activeQuests[1].progress, 1);
+
+    data.dailyQuestState.timeStampInit -= DAY;  // a save from yesterday comes in
+    Send(QenMessageType::OnReplaceData);
+    EXPECT_EQ(data.dailyQuestState.timeStampInit, now);
+    EXPECT_EQ(data.dailyQuestState.activeQuests[1].progress, 0);
+}
+
 TEST_F(DailyQuestBoardTest, AnEmptyGroupIsSkippedAndTheBoardKeepsWhatCouldBeDrawn) {
     Kinds({1, 3, 4});
     Boot();

@@ -192,8 +192,8 @@ engine::Task QuestPanel::CheckQueueQuest() {
         if (!completeQuestsQueue.empty()) {
             engine::Ref<QuestElement> entry = completeQuestsQueue.front();
             completeQuestsQueue.pop_front();
+            if (entry) co_await ScrollTo(entry.get());
             if (entry) {
-                co_await ScrollTo(entry.get());
                 OnCompleteQuest(entry.get());
                 co_await engine::WaitSeconds{QuestElement::PRESENTATION_SECONDS};
                 RecycleElement(entry.get());

@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "quests/daily_quest_button.h"
+#include "quests/daily_quest_panel.h"
 #include "quests/quest_panel.h"
 #include "quests/quest_zone.h"
 #include "ui/dev/cheat_services.h"
@@ -17,6 +18,9 @@ void RegisterQuestComponents() {
 }
 
 void InstallQuestSeams() {
+    // The board's popup in its standard shape until the HUD assigns its own.
+    auto& popups = frame::PopupRegistry::Get().templates;
+    if (!popups.count(typeid(DailyQuestPanel))) DailyQuestPanel::AssignPrefab(DailyQuestPanel::BuildTemplate);
     auto& cheats = ui::CheatServices::Get();
     cheats.RecycleAllElements = [] {
         if (auto* panel = QuestPanel::Instance()) panel->RecycleAllElements();

@@ -8,7 +8,8 @@
 namespace isle::quests {
 
 void RegisterQuestComponents();
-// The developer panel's RecycleAllElements and SpawnAllQuestIcons reach the scene's quest list.
+// The developer panel's RecycleAllElements and SpawnAllQuestIcons reach the scene's quest list; the
+// board's popup gets its standard template when none is assigned.
 void InstallQuestSeams();
 // The island's quest list in the standard shape ("QuestList" with "QuestArea/Holder" and "Hand"), a root
 // of `scene`.

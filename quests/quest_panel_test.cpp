@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "frame/popup/popup_gift_services.h"
+#include "quests/quest_components.h"
+#include "ui/dev/cheat_services.h"
 #include "quests/quest_fixture.h"
 
 namespace isle::quests {
@@ -153,10 +155,12 @@ TEST_F(QuestPanelTest, TheFirstOwedDialogPlaysOnRequest) {
 
 TEST_F(QuestPanelTest, DeveloperToolsRespawnTheList) {
     StartPanel();
-    panel->RecycleAllElements();
+    InstallQuestSeams();
+    auto& cheats = ui::CheatServices::Get();
+    cheats.RecycleAllElements();
     EXPECT_TRUE(Order().empty());
     EXPECT_TRUE(panel->activeElements.empty());
-    panel->SpawnAllQuestIcons(true);
+    cheats.SpawnAllQuestIcons(true);
     EXPECT_EQ(Order().size(), 2u);
     EXPECT_TRUE(panel->poolElements.empty());
 }

@@ -163,6 +163,23 @@ TEST_F(DailyQuestBoardTest, TheFifthClaimPaysTheBonusChestOnce) {
     EXPECT_EQ(data::DataWrapperItem::Coin(), 30 + 40 + 50);  // the chest pays on its own claim
 }
 
+TEST_F(DailyQuestBoardTest, WithoutTheRewardPopupTheChestStaysOwed) {
+    Kinds({1, 2, 3, 4, 5});
+    Boot();
+    frame::PopupRegistry::Get().templates.erase(typeid(frame::PopupGift));
+    for (auto* id : {"k_5", "k_1", "k_2", "k_3", "k_4"}) Mine(id, 2);
+    auto* panel = DailyQuestPanel::Instance();
+    panel->Show();
+    for (auto* id : {"k_5", "k_1", "k_2", "k_3", "k_4"}) Row(id)->OnClickClaim();
+    EXPECT_FALSE(data.dailyQuestState.hasReceiveReward);
+    EXPECT_FALSE(panel->boxOpened->activeSelf());
+
+    frame::PopupGift::AssignPrefab(frame::PopupGift::BuildTemplate);
+    panel->InitPanel();
+    EXPECT_TRUE(data.dailyQuestState.hasReceiveReward);
+    EXPECT_TRUE(frame::PopupGift::Instance()->IsOpen());
+}
+
 TEST_F(DailyQuestBoardTest, SliderAndCountdown) {
     EXPECT_FLOAT_EQ(DailyQuestElement::SliderValue(0, 1), 0);
     EXPECT_FLOAT_EQ(DailyQuestElement::SliderValue(1, 1), 1);

@@ -100,11 +100,13 @@ void DailyQuestPanel::InitPanel() {
         if (state->activeQuests[i].hasReceiveReward) ++claimed;
     }
     if (claimed > 4 && !state->hasReceiveReward) {
-        state->hasReceiveReward = true;
-        if (auto* gift = frame::PopupGift::Instance())
+        // Marked paid only with the popup that pays it: without one the chest stays owed.
+        if (auto* gift = frame::PopupGift::Instance()) {
+            state->hasReceiveReward = true;
             gift->Show(rewards, 3, "daily_quest", "Ingame", nullptr, true, false);
-        PlayClip(rewardClip);
-        RequestSave();
+            PlayClip(rewardClip);
+            RequestSave();
+        }
     }
     if (textProgress) textProgress->SetText(std::to_string(claimed) + "/5");
     if (progressSlider) progressSlider->SetValue(static_cast<float>(claimed) * 0.2f);

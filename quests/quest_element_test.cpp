@@ -28,6 +28,9 @@ struct QuestElementTest : testing::QuestFixture {
             {"id":"q_cell","mapId":0,"type":0,"unlockLevel":99,"focusCell":"3,x","requirement":[{"id":"r_01","count":"1"}]},
             {"id":"q_goto","mapId":0,"type":0,"unlockLevel":99,"focusCell":"4,7","requirement":[{"id":"r_01","count":"1"}]},
             {"id":"q_energy","mapId":0,"type":8,"unlockLevel":99,"requirement":[{"id":"r_01","count":"1"}]},
+            {"id":"q_animal","mapId":0,"type":2,"unlockLevel":99,"requirement":[{"id":"a_cow","count":"1"}]},
+            {"id":"q_island","mapId":0,"type":7,"unlockLevel":99,"requirement":[{"id":"q_0_final","count":"1"}]},
+            {"id":"dung_1","mapId":0,"type":0,"unlockLevel":99,"requirement":[{"id":"r_01","count":"1"}]},
             {"id":"q_0_final","mapId":0,"type":0,"unlockLevel":99,"exp":10,"requirement":[{"id":"r_01","count":"1"}]}])";
         tables->assets["Config/ConfigQuests_10"] = R"([
             {"id":"qs_daoevent1","mapId":10,"type":0,"unlockLevel":99,"requirement":[{"id":"r_01","count":"1"}]}])";
@@ -171,6 +174,41 @@ TEST_F(QuestElementTest, FindPointsAtTheFocusCellOrLogsAnUnreadableOne) {
     EXPECT_EQ(Take(), (Strings{"ArrowFindShowCell 4,7"}));
     plots->OnClickFind(false);
     EXPECT_EQ(Take(), (Strings{"FindSource b_0_1 false"}));
+}
+
+TEST_F(QuestElementTest, FindRulesByQuest) {
+    struct Case {
+        const char* quest;
+        Strings calls;
+    } cases[] = {
+        {"q_animal", {"OnClickBuildingIcon", "BuildingUIShow 1", "ShowHandAtAnimal a_cow"}},
+        {"q_island", {"PointToIsland 0"}},
+        {"q_whale", {"ArrowFindShowWhale"}},
+        {"dung_1", {}},
+        {"q_boat", {"FindSource x true"}},
+    };
+    for (auto& c : cases) {
+        auto* e = Entry(c.quest);
+        Take();
+        e->OnClickFind(true);
+        EXPECT_EQ(Take(), c.calls) << c.quest;
+    }
+}
+
+TEST_F(QuestElementTest, TheFirstTapOffersTheFindButtonAndTheSecondFinds) {
+    auto* e = Entry("q_boat");
+    Take();
+    e->OnClick();
+    EXPECT_TRUE(e->iconFind->activeSelf());
+    EXPECT_EQ(e->animator->currentState(), "Appear");
+    EXPECT_TRUE(Take().empty());
+    e->OnClick();
+    EXPECT_FALSE(e->iconFind->activeSelf());
+    EXPECT_EQ(Take(), (Strings{"FindSource x true"}));
+
+    auto* dungeon = Entry("dung_1");
+    dungeon->OnClick();
+    EXPECT_FALSE(dungeon->iconFind->activeSelf());  // no find button on a dungeon quest
 }
 
 TEST_F(QuestElementTest, IconKeysFollowTheIdKind) {

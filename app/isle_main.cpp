@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     using clock = std::chrono::steady_clock;
     auto frameLen = std::chrono::duration<double>(1.0 / fps);
     auto start = clock::now(), last = start;
+    std::string lastQuests;
     while (!g_stop && !rt.quitRequested()) {
         auto now = clock::now();
         float dt = noSleep ? static_cast<float>(frameLen.count()) : std::chrono::duration<float>(now - last).count();
@@ -98,6 +99,11 @@ int main(int argc, char** argv) {
         if (std::string hud = isle::app::HudLine(); !hud.empty() && isle::ui::UIPlay::Instance() != announcedHud) {
             announcedHud = isle::ui::UIPlay::Instance();
             std::printf("isle: %s\n", hud.c_str());
+            std::fflush(stdout);
+        }
+        if (std::string quests = isle::app::QuestListLine(); quests != lastQuests) {
+            lastQuests = quests;
+            if (!quests.empty()) std::printf("isle: %s\n", quests.c_str());
             std::fflush(stdout);
         }
         if (frames >= 0 && rt.time().frameCount >= frames) break;

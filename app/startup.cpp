@@ -9,6 +9,7 @@
 #include "data/wrappers/data_wrapper_item.h"
 #include "engine/engine_components.h"
 #include "engine/log.h"
+#include "engine/sprite_catalog.h"
 #include "engine/ui_widgets.h"
 #include "sdk/clients/tovi_user.h"
 #include "sdk/core/tovi_core.h"
@@ -27,6 +28,11 @@
 #include "frame/sprites/sprite_atlas_loader.h"
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
+#include "quests/daily_quest_controller.h"
+#include "quests/quest_components.h"
+#include "quests/quest_panel.h"
+#include "quests/quest_zone.h"
+#include "frame/utils.h"
 #include "ui/dev/cheat_button.h"
 #include "ui/hud/ui_play.h"
 #include "ui/ui_links.h"
@@ -83,6 +89,19 @@ void InstallPopupGiftData() {
     };
 }
 
+// The catalogue stand-in serves the icon pictures the game ships, listed in "icon_catalog".
+void InstallIconPictures(engine::Runtime& rt) {
+    auto text = rt.assets().Get("icon_catalog");
+    auto keys = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!keys.is_array()) {
+        engine::Log::Warn("isle", "the icon list is missing or unreadable; icons show empty");
+        return;
+    }
+    auto& catalog = engine::SpriteCatalog::Current();
+    for (const auto& key : keys)
+        if (key.is_string()) catalog.Add("Icons/" + key.get<std::string>() + ".png");
+}
+
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
         if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
@@ -99,12 +118,24 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     frame::RegisterAnimationComponents();
     world::RegisterIslandComponents();
     ui::RegisterUiComponents();
+    quests::RegisterQuestComponents();
+    quests::InstallQuestSeams();
     auto& scenes = rt.scenes();
+    // Every island shows its quest list and holds its quest zones.
+    scenes.sceneLoaded.Subscribe([&scenes](const std::string& name) {
+        if (name.rfind("MAP_", 0) != 0) return;
+        engine::Scene* island = scenes.GetSceneByName(name);
+        auto id = frame::Utils::TryParseInt(name.substr(4));
+        if (!island || !id) return;
+        quests::BuildQuestList(*island);
+        quests::BuildQuestZones(*island, *id);
+    });
     frame::SceneController::RegisterScenes(scenes);
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();
     ui::InstallUiLinks();
+    InstallIconPictures(rt);
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();
         return grid ? grid->WorldToCell(world) : engine::Vec2Int{};
@@ -129,7 +160,8 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         audio->defaultMusic = "bgm_title";
         container->managerGroups = {{{std::make_shared<frame::MessageManager>(), audio}},
                                     {{std::make_shared<data::ConfigController>(), std::make_shared<frame::SpriteController>()}},
-                                    {{saves}}};
+                                    {{saves}},
+                                    {{std::make_shared<quests::DailyQuestController>()}}};
         auto* clockObj = GameObject::Create("TimeManager", startup);
         clockObj->AddComponent<frame::TimeManager>();
         GameObject::Create("NetworkManager", startup)->AddComponent<frame::NetworkManager>();
@@ -175,6 +207,15 @@ std::string HudLine() {
     auto shown = [](const engine::Ref<engine::Text>& t) { return t ? t->text : std::string("-"); };
     return "HUD: level " + shown(hud->textLevel) + ", experience " + shown(hud->textExp) + ", energy " +
            shown(hud->textEnergy) + ", gems " + shown(hud->textGem) + ", coins " + shown(hud->textCoin);
+}
+
+std::string QuestListLine() {
+    auto* list = quests::QuestPanel::Instance();
+    if (!list || list->activeElements.empty()) return {};
+    std::string line = "quest list:";
+    for (const auto& [id, entry] : list->activeElements)
+        if (entry && entry->gameObject().activeSelf()) line += " " + id;
+    return line;
 }
 
 std::string IslandLoadedLine() {

@@ -23,4 +23,7 @@ std::string HudLine();
 // The island's id and registry counts once it counts as loaded; empty before.
 std::string IslandLoadedLine();
 
+// The quests the island's quest list shows; empty while it shows none.
+std::string QuestListLine();
+
 }  // namespace isle::app

@@ -321,13 +321,18 @@ void CraftingUI::Close() {
     PanelMapLinks::Get().Zoom(5, 1);
 }
 
-void CraftingUI::GoTo(int step) {
-    std::string next = NeighbourBuilding(idBuilding, BuildingKind::Crafting, step);
+void StepToBuilding(const std::string& current, BuildingKind kind, int step,
+                    const std::function<void(const std::string&)>& init) {
+    std::string next = NeighbourBuilding(current, kind, step);
     if (next.empty()) return;
-    Init(next);
+    init(next);
     auto& map = PanelMapLinks::Get();
     auto b = map.Building(next);
     if (map.CameraMoveTo && b) map.CameraMoveTo(b->drawing.get(), {}, 1);
+}
+
+void CraftingUI::GoTo(int step) {
+    StepToBuilding(idBuilding, BuildingKind::Crafting, step, [this](const std::string& id) { Init(id); });
 }
 void CraftingUI::OnClickGoToNextHouse() { GoTo(1); }
 void CraftingUI::OnClickGoToPreviousHouse() { GoTo(-1); }
@@ -407,48 +412,54 @@ void CraftingUI::OnEndDragElement(const engine::PointerEventData& e) {
 }
 
 SlotCrafting* CraftingUI::GetSelectedSlot() const {
-    int visible = GetMaxVisibleSlots();
-    for (int i = 0; i < visible && static_cast<size_t>(i) < slot.size(); ++i) {
-        auto* s = slot[static_cast<size_t>(i)].get();
+    for (auto* s : VisibleSlots())
         if (s && s->IsUnlock() && !s->ToolState) return s;
-    }
     return nullptr;
 }
 
-void CraftingUI::Update() {
+bool TrackDragRelease(engine::Image* dragImage, engine::GameObject* zoneA, engine::GameObject* zoneB) {
+    if (!dragImage || !dragImage->gameObject().activeSelf()) return false;
     auto& input = engine::Input::Current();
-    if (input.GetPointerDown()) DestroyHint();
-    if (!Shown(toolDrag)) return;
-    auto& hud = PanelHudLinks::Get();
-    if (hud.IsResourceMissingShown && hud.IsResourceMissingShown()) return;
     if (input.GetPointer()) {
         auto& map = PanelMapLinks::Get();
         engine::Vec2 p = input.pointerPosition();
         engine::Vec3 at = map.ScreenToOverlay ? map.ScreenToOverlay(p) : engine::Vec3{p.x, p.y, 0};
-        toolDrag->gameObject().transform().SetPosition(at);
+        dragImage->gameObject().transform().SetPosition(at);
     }
-    if (input.GetPointerUp()) Drop(input.pointerPosition());
+    if (!input.GetPointerUp()) return false;
+    dragImage->gameObject().SetActive(false);
+    for (auto* hit : engine::UiRaycastAll(input.pointerPosition()))
+        if (hit && (hit == zoneA || hit == zoneB)) return true;
+    return false;
 }
 
-void CraftingUI::Drop(engine::Vec2 screen) {
-    SetShown(toolDrag, false);
-    bool onZone = false;
-    for (auto* hit : engine::UiRaycastAll(screen))
-        if (hit == center.get() || hit == slotCraftZone.get()) onZone = true;
-    if (!onZone) return;
-    if (GetSelectedSlot()) {
-        ConfirmCrafting();
-        return;
-    }
-    int visible = std::min(GetMaxVisibleSlots(), static_cast<int>(slot.size()));
-    for (int i = visible - 1; i >= 0; --i) {
-        auto* s = slot[static_cast<size_t>(i)].get();
-        if (s && s->IsComplete()) {
-            s->Harvest();
-            ConfirmCrafting();
+void QueueOnDrop(const std::vector<SlotCrafting*>& slots, const std::function<void()>& confirm) {
+    for (auto* s : slots)
+        if (s && s->IsUnlock() && !s->ToolState) {
+            confirm();
             return;
         }
-    }
+    for (auto it = slots.rbegin(); it != slots.rend(); ++it)
+        if (*it && (*it)->IsComplete()) {
+            (*it)->Harvest();
+            confirm();
+            return;
+        }
+}
+
+std::vector<SlotCrafting*> CraftingUI::VisibleSlots() const {
+    std::vector<SlotCrafting*> out;
+    int visible = GetMaxVisibleSlots();
+    for (int i = 0; i < visible && static_cast<size_t>(i) < slot.size(); ++i) out.push_back(slot[static_cast<size_t>(i)].get());
+    return out;
+}
+
+void CraftingUI::Update() {
+    if (engine::Input::Current().GetPointerDown()) DestroyHint();
+    auto& hud = PanelHudLinks::Get();
+    if (hud.IsResourceMissingShown && hud.IsResourceMissingShown()) return;
+    if (TrackDragRelease(toolDrag.get(), center.get(), slotCraftZone.get()))
+        QueueOnDrop(VisibleSlots(), [this] { ConfirmCrafting(); });
 }
 
 // ---- queueing ----
@@ -512,9 +523,8 @@ void CraftingUI::Craft(const std::shared_ptr<data::ToolState>& toolState) {
 
 void CraftingUI::CheckSpawnPassiveTutorial() {
     if (data::DataWrapperInfo::Level() > 4 || passiveTutObject) return;
-    int visible = GetMaxVisibleSlots();
-    for (int i = 0; i < visible && static_cast<size_t>(i) < slot.size(); ++i)
-        if (slot[static_cast<size_t>(i)] && slot[static_cast<size_t>(i)]->ToolState) return;
+    for (auto* s : VisibleSlots())
+        if (s && s->ToolState) return;
     int index = scrollView ? scrollView->selectedIndex() : selectedIndex_;
     if (index < 0 || static_cast<size_t>(index) >= toolElements.size()) return;
     auto* el = toolElements[static_cast<size_t>(index)].get();

@@ -80,6 +80,16 @@ public:
 std::vector<std::string> GetSortedDataByUnlockLevel(const std::vector<std::string>& ids);
 // The island's buildings of level above 0 and of that kind, and the one after (or before) `current`, wrapping.
 std::string NeighbourBuilding(const std::string& current, BuildingKind kind, int step);
+// Opens the neighbour through `init` and moves the camera to it over 1 s; nothing without one.
+void StepToBuilding(const std::string& current, BuildingKind kind, int step,
+                    const std::function<void(const std::string&)>& init);
+
+// The drag image's frame: it follows the held pointer; on the release it hides and answers whether the
+// pointer was over one of the drop zones. False while nothing is dragged.
+bool TrackDragRelease(engine::Image* dragImage, engine::GameObject* zoneA, engine::GameObject* zoneB);
+// A drop on the queue: `confirm` at once with a free slot among `slots`, else after collecting the finished
+// entry in the highest slot; nothing when neither.
+void QueueOnDrop(const std::vector<SlotCrafting*>& slots, const std::function<void()>& confirm);
 
 // ---- panel ----
 class CraftingUI : public frame::BasePopup<CraftingUI>, public frame::IMessageHandle {
@@ -150,7 +160,7 @@ private:
     void DestroyHint();
     void SortSlot();
     void ApplySlotCount();
-    void Drop(engine::Vec2 screen);
+    std::vector<SlotCrafting*> VisibleSlots() const;
     void GoTo(int step);
     int selectedIndex_ = 0;
 };

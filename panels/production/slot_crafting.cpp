@@ -1,6 +1,8 @@
 // Crafting queue slot: states, countdown and the slot's actions.
 #include "panels/production/slot_crafting.h"
 
+#include <functional>
+
 #include "data/config/config_wrapper_item.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_item.h"
@@ -43,19 +45,10 @@ void SlotCrafting::Init(std::shared_ptr<data::ToolState> toolState) {
     const data::ToolData* row = data::ConfigWrapperItem::GetToolData(ToolState->id);
     data = row ? std::optional<data::ToolData>(*row) : std::nullopt;
     if (icon && icon->sprite) SetShown(icon, true);
-    if (icon) {
-        engine::Ref<engine::Image> img(icon.get());
-        auto& f = PanelFrameLinks::Get();
-        if (f.GetIconSprite)
-            f.GetIconSprite(ToolState->id, [img](std::optional<engine::Sprite> s) {
-                if (auto* i = img.get()) {
-                    i->SetSprite(std::move(s));
-                    i->gameObject().SetActive(true);
-                }
-            });
-    }
     int now = data::wrapper::Now();
-    if (now >= TimeComplete()) {
+    bool finished = now >= TimeComplete();
+    LoadIcon(finished ? ReadyIconId() : ToolState->id);
+    if (finished) {
         SetShown(btnCancel, false);
         SetShown(btnComplete, false);
         SetShown(btnUseClock, false);
@@ -68,6 +61,21 @@ void SlotCrafting::Init(std::shared_ptr<data::ToolState> toolState) {
     ShowRunning(now);
     StopCountdown();
     countdown_ = StartCoroutine(Countdown());
+}
+
+std::string SlotCrafting::ReadyIconId() const { return ToolState ? ToolState->id : std::string(); }
+
+void SlotCrafting::LoadIcon(const std::string& id) {
+    if (!icon) return;
+    engine::Ref<engine::Image> img(icon.get());
+    auto& f = PanelFrameLinks::Get();
+    if (f.GetIconSprite)
+        f.GetIconSprite(id, [img](std::optional<engine::Sprite> s) {
+            if (auto* i = img.get()) {
+                i->SetSprite(std::move(s));
+                i->gameObject().SetActive(true);
+            }
+        });
 }
 
 void SlotCrafting::ShowRunning(int now) {
@@ -119,7 +127,9 @@ void SlotCrafting::OnClickComplete() {
     if (!ToolState || !data) return;
     int remaining = TimeComplete() - data::wrapper::Now();
     if (remaining > FREE_FINISH_SECONDS) {
-        if (!PayGems(FinishPrice(remaining), "finish_time", "reduce_time_craft", "SlotCrafting", CloseCrafting)) return;
+        std::function<void()> close;
+        if (closesPanelWhenShort) close = CloseCrafting;
+        if (!PayGems(FinishPrice(remaining), "finish_time", "reduce_time_craft", spendGroup, close)) return;
         data::wrapper::Send(frame::Message(QenMessageType::OnFinishTime, std::string("craft")));
     }
     ForceComplete();

@@ -14,6 +14,7 @@ namespace isle::panels {
 
 class SlotCrafting : public engine::Component {
 public:
+    ~SlotCrafting() override = default;
     static constexpr const char* CLOCK_ID = "t_56";
 
     int slotIndex = 0;
@@ -32,6 +33,9 @@ public:
     int unlockCost = 5;
     std::string idBuilding;
     std::shared_ptr<data::ToolState> ToolState;
+    // Where the salvage slot differs: the spend's group, and whether too few gems close the panel.
+    std::string spendGroup = "SlotCrafting";
+    bool closesPanelWhenShort = true;
 
     bool IsUnlock() const;
     bool IsComplete() const;
@@ -40,7 +44,7 @@ public:
     void CheckUnlock(int craftLimit, const std::string& buildingId);
     void Init(std::shared_ptr<data::ToolState> toolState);
     void Hide();
-    void Harvest();
+    virtual void Harvest();
     void SetSelected(bool on);
     void OnClickComplete();
     void OnClickUseClock();
@@ -51,6 +55,11 @@ public:
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<SlotCrafting>(*this); }
     // The slot's parts under `parent`.
     static SlotCrafting* Build(engine::GameObject* parent, int index);
+
+protected:
+    // The icon a finished entry shows: the tool's own.
+    virtual std::string ReadyIconId() const;
+    void LoadIcon(const std::string& id);
 
 private:
     void ShowRunning(int now);

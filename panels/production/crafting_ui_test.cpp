@@ -4,6 +4,7 @@
 #include "frame/cloud_seams.h"
 #include "frame/player_pref_controller.h"
 #include "panels/panel_fixture.h"
+#include "panels/production/time_clock_ui.h"
 
 namespace isle::panels {
 namespace {
@@ -223,6 +224,31 @@ TEST_F(Crafting, AClockFinishesAnyLengthAndDoesNothingWithNoneOwned) {
     EXPECT_EQ(Owned("t_56"), 0);
     EXPECT_TRUE(Has("OnFinishTime craft"));
     EXPECT_TRUE(Slot(0).IsComplete());
+}
+
+TEST_F(Crafting, TheClockListCutsItsClocksTimeOffTheQueueAndPointsAtFrank) {
+    Queue("t_03");  // 60 minutes
+    Queue("t_02");
+    Open(3);
+    auto* go = MakeNode(&Ui()->gameObject(), "Clock");
+    auto* clock = go->AddComponent<TimeClockElement>();
+    clock->id = "t_56";
+    clock->textInfo = MakeText(go, "TextInfo");
+    clock->textAmount = MakeText(go, "TextAmount");
+    clock->Init();
+    EXPECT_EQ(clock->textInfo->text, "60m");
+    clock->OnClickUse();  // none owned
+    EXPECT_EQ(Remaining(0), 3600);
+
+    Own("t_56", 1);
+    clock->OnClickUse();
+    EXPECT_EQ(clock->textAmount->text, "0");
+    auto q = data::DataWrapperTool::GetCraftingToolsByBuildingId("b_smith");
+    int left = 0;
+    for (auto& t : q) left += data::DataWrapperTool::RemainingSeconds(*t, static_cast<int>(now));
+    EXPECT_EQ(left, 600);  // the hour went on the first tool; the second is untouched
+    clock->ClickFind();
+    EXPECT_TRUE(Has("ArrowFind Frank 0"));
 }
 
 TEST_F(Crafting, CancelRefundsMovesLaterToolsByTheFullCraftTimeAndSaves) {

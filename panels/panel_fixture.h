@@ -12,6 +12,7 @@
 #include "data/wrappers/data_wrapper_state_fixture.h"
 #include "engine/input.h"
 #include "engine/tween.h"
+#include "engine/ui_pointer_events.h"
 #include "engine/ui_widgets.h"
 #include "frame/game_utils_analytics.h"
 #include "frame/message_manager.h"
@@ -74,6 +75,7 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
                     T::OnStartCrafting, T::OnLevelUp})
             mm->AddSubscriber(t, this);
         FillFakes();
+        engine::ConnectUiPointerEvents();
         data::DataWrapperInfo::SetLevel(3);
     }
     void TearDown() override { frame::ManagerContainer::GetManager<frame::MessageManager>()->Initialize(); }

@@ -454,6 +454,7 @@ engine::GameObject* CookingUI::BuildTemplate(engine::GameObject* parent) {
     ui->popup = body;
     for (int i = 0; i < 3; ++i) {
         auto* go = MakeNode(body, "Bar" + std::to_string(i), {600, 80});
+        go->transform().localPosition = {0, 300.0f - 150.0f * static_cast<float>(i), 0};
         auto* bar = go->AddComponent<SliderEnergy>();
         bar->fillImage = MakeImage(go, "Fill");
         bar->fillImage->fillAmount = 0;
@@ -467,6 +468,7 @@ engine::GameObject* CookingUI::BuildTemplate(engine::GameObject* parent) {
     }
     for (int i = 0; i < 2; ++i) {
         auto* go = MakeNode(body, "Slot" + std::to_string(i), {150, 150});
+        go->transform().localPosition = {-200.0f + 400.0f * static_cast<float>(i), -500, 0};
         auto* slot = go->AddComponent<Slot>();
         slot->buttonSell = go->AddComponent<engine::Image>();
         slot->icon = MakeImage(go, "Icon");

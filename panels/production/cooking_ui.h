@@ -12,6 +12,7 @@
 #include "data/config/config_map_object_data.h"
 #include "data/save/map_object_states.h"
 #include "engine/task.h"
+#include "engine/ui_pointer_events.h"
 #include "engine/ui_widgets.h"
 #include "frame/message_manager.h"
 #include "frame/popup/base_popup.h"
@@ -61,7 +62,10 @@ private:
 };
 
 // ---- ingredient slot ----
-class Slot : public engine::Component {
+class Slot : public engine::Component,
+             public engine::IPointerDownHandler,
+             public engine::IPointerUpHandler,
+             public engine::IPointerExitHandler {
 public:
     static constexpr float HOLD_START = 0.8f;
     static constexpr float HOLD_STEP = 0.1f;
@@ -82,6 +86,9 @@ public:
     void OnReleaseExchange();
     void OnExitExchange();
     bool Holding() const { return delayExchangeTask_ != 0; }
+    void OnPointerDown(const engine::PointerEventData&) override { OnTouchExchange(); }
+    void OnPointerUp(const engine::PointerEventData&) override { OnReleaseExchange(); }
+    void OnPointerExit(const engine::PointerEventData&) override { OnExitExchange(); }
 
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Slot>(*this); }
 

@@ -105,11 +105,23 @@ TEST_F(Cooking, ATapFeedsOneAndAHoldFeedsFromEightTenthsOfASecondEveryTenth) {
     EXPECT_EQ(Owned("m_02"), 16);
 }
 
+TEST_F(Cooking, TheSlotsTakeTheInjectedPointerATapFeedsOneAndAHoldThree) {
+    SetBars({0, 0, 0});
+    Own("m_02", 20);
+    Open();
+    const std::string slot = "UIRoot/CookingUI/Popup/Slot1";
+    ASSERT_TRUE(engine::TapPath(rt, slot));
+    EXPECT_EQ(Owned("m_02"), 19);
+    ASSERT_TRUE(engine::DragPath(rt, slot, {0, 0}, 1, 0.05f, 0.95f));  // held 1.05 s
+    EXPECT_EQ(Owned("m_02"), 16);
+    EXPECT_EQ(Energies(), (std::vector<int>{12, 0, 0}));
+}
+
 TEST_F(Cooking, TheSkipIsFreeInTheLastHalfMinuteAndEmptiesTheBar) {
     SetBars({15, 0, 0});
     Bars()[0].timeStampRefresh = static_cast<int>(now) - 300 + 31;
     Open();
-    EXPECT_EQ(Bar(0).textSkip->text, "skip");
+    EXPECT_EQ(Bar(0).textSkip->text, "Skip");
     EXPECT_TRUE(Shown(Bar(0).iconAds));
     Pass(1);
     EXPECT_EQ(Bar(0).textSkip->text, "Free");
@@ -127,7 +139,7 @@ TEST_F(Cooking, SkipAllOverABarWithTwentySecondsAndOneWithAHundredAsksOneAd) {
     Bars()[1].timeStampRefresh = static_cast<int>(now) - 200;
     Open();
     EXPECT_TRUE(Shown(Ui()->btnSkipAll));
-    EXPECT_EQ(Ui()->textSkipAll->text, "Skip_all");
+    EXPECT_EQ(Ui()->textSkipAll->text, "Skip all");
     Take();
     Ui()->OnClickSkipAll();
     EXPECT_EQ(Count("ShowVideoReward"), 1u);
@@ -141,7 +153,7 @@ TEST_F(Cooking, SkipAllOverABarWithTwentySecondsAndOneWithAHundredAsksOneAd) {
     Bars()[0] = {15, static_cast<int>(now)};
     Ui()->Init("b_cook");
     Ui()->OnClickSkipAll();
-    EXPECT_TRUE(Has("Notify ad_not_downloaded"));
+    EXPECT_TRUE(Has("Notify No video is ready yet, try again soon"));
 }
 
 TEST_F(Cooking, AClosedMidFillPanelHasPaidAndShowsTheBarCoolingOnReopening) {

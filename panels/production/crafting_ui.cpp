@@ -639,6 +639,7 @@ engine::GameObject* CraftingUI::BuildTemplate(engine::GameObject* parent) {
     ui->scrollView = list->AddComponent<engine::SnapScrollView>();
     for (int i = 0; i < 6; ++i) {
         auto* el = MakeNode(list, "Tool" + std::to_string(i), {150, 150});
+        el->transform().localPosition = {0, 375.0f - 150.0f * static_cast<float>(i), 0};
         auto* t = el->AddComponent<ToolUI>();
         t->icon = MakeImage(el, "Icon");
         t->countText = MakeText(el, "TextCount");

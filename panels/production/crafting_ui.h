@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui_list_view.h"
+#include "engine/ui_pointer_events.h"
 #include "engine/ui_widgets.h"
 #include "frame/message_manager.h"
 #include "frame/popup/base_popup.h"
@@ -19,7 +20,11 @@
 namespace isle::panels {
 
 // ---- list element and details ----
-class ToolUI : public engine::Component, public frame::IMessageHandle {
+class ToolUI : public engine::Component,
+               public frame::IMessageHandle,
+               public engine::IBeginDragHandler,
+               public engine::IDragHandler,
+               public engine::IEndDragHandler {
 public:
     engine::Ref<engine::Text> countText;
     engine::Ref<engine::Image> icon;
@@ -39,9 +44,9 @@ public:
     bool IsLevelPlayerEnough() const;
     void SetSelectionActive(bool on) const;
     void OnClick() { if (onClick) onClick(this); }
-    void OnBeginDrag(const engine::PointerEventData& e) { if (onBeginDrag) onBeginDrag(e); }
-    void OnDrag(const engine::PointerEventData& e) { if (onDrag) onDrag(this, e); }
-    void OnEndDrag(const engine::PointerEventData& e) { if (onEndDrag) onEndDrag(e); }
+    void OnBeginDrag(const engine::PointerEventData& e) override { if (onBeginDrag) onBeginDrag(e); }
+    void OnDrag(const engine::PointerEventData& e) override { if (onDrag) onDrag(this, e); }
+    void OnEndDrag(const engine::PointerEventData& e) override { if (onEndDrag) onEndDrag(e); }
 
     void Handle(const frame::Message& m) override;
     void OnEnable() override;

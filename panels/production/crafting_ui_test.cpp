@@ -68,7 +68,7 @@ TEST_F(Crafting, ListsTheCurrentLevelsToolsByUnlockLevelAndTapsOnlyUnlockedOnes)
     for (auto& e : Ui()->toolElements)
         if (e->gameObject().activeSelf()) ids.push_back(e->ID);
     EXPECT_EQ(ids, (std::vector<std::string>{"t_02", "t_01", "t_03"}));
-    EXPECT_EQ(Ui()->toolElements[2]->countText->text, "unlock_at_level");
+    EXPECT_EQ(Ui()->toolElements[2]->countText->text, "Unlock at level 9");
 
     Ui()->toolElements[2]->OnClick();  // level 9 tool at level 3
     EXPECT_EQ(Ui()->toolDetail->ToolId, "t_02");
@@ -124,6 +124,18 @@ TEST_F(Crafting, ADropOnTheQueueZoneQueuesTheOwnedToolAndADropElsewhereIsIgnored
     EXPECT_LT(at("OnStartCrafting t_02 1"), at("OnAlterCrafting"));
     EXPECT_LT(at("OnAlterCrafting"), at("save"));
     EXPECT_TRUE(Shown(Slot(0).textTime));
+}
+
+TEST_F(Crafting, AToolDraggedByPathFromTheListOntoTheQueueIsQueued) {
+    Open();
+    auto* from = engine::FindUiObject(rt, "UIRoot/CraftingUI/Popup/ScrollView/Tool0/Icon");
+    ASSERT_NE(from, nullptr);
+    engine::Vec2 delta = engine::ScreenCenterOf(*Ui()->center) - engine::ScreenCenterOf(*from);
+    ASSERT_TRUE(engine::DragPath(rt, "UIRoot/CraftingUI/Popup/ScrollView/Tool0/Icon", delta));
+    auto q = data::DataWrapperTool::GetCraftingToolsByBuildingId("b_smith");
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0]->id, "t_02");
+    EXPECT_FALSE(Shown(Ui()->toolDrag));
 }
 
 TEST_F(Crafting, MissingMaterialsGoThroughThePopupAndQueueOnlyAfterItsBuy) {
@@ -314,7 +326,7 @@ TEST_F(Crafting, TheAdCutFinishesTheRunningToolAndMovesTheNextByTheRest) {
               (std::vector<std::string>{"LogAdsClick reduce_time", "LogAdsView reduce_time", "LogAdViewed reduce_time"}));
     EXPECT_EQ(Starting("OnAlterCrafting").size(), 2u);
     EXPECT_TRUE(Has("OnWatchAdsCompleted reduce_time"));
-    EXPECT_EQ(Ui()->textReduceTime->text, "Reduce 10 minutes crafting");
+    EXPECT_EQ(Ui()->textReduceTime->text, "Reduce 10 minutes");
 }
 
 TEST_F(Crafting, TheAdButtonAnswersWhyItCannotShow) {
@@ -325,7 +337,8 @@ TEST_F(Crafting, TheAdButtonAnswersWhyItCannotShow) {
     adsCanShow = true;
     videoReady = false;
     Ui()->OnClickReduceTime();
-    EXPECT_EQ(Starting("Notify"), (std::vector<std::string>{"Notify ad_cooldown", "Notify ad_not_downloaded"}));
+    EXPECT_EQ(Starting("Notify"), (std::vector<std::string>{"Notify Please wait a little before the next video",
+                                                         "Notify No video is ready yet, try again soon"}));
     EXPECT_FALSE(Has("ShowVideoReward"));
 }
 

@@ -383,6 +383,7 @@ engine::GameObject* SalvageUI::BuildTemplate(engine::GameObject* parent) {
     list->transform().localPosition = {-400, 0, 0};
     for (int i = 0; i < 4; ++i) {
         auto* el = MakeNode(list, "Recipe" + std::to_string(i), {150, 150});
+        el->transform().localPosition = {0, 225.0f - 150.0f * static_cast<float>(i), 0};
         auto* t = el->AddComponent<ToolUI>();
         t->icon = MakeImage(el, "Icon");
         t->countText = MakeText(el, "TextCount");

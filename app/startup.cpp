@@ -27,6 +27,7 @@
 #include "frame/sprites/sprite_atlas_loader.h"
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
+#include "panels/panel_startup.h"
 #include "ui/dev/cheat_button.h"
 #include "world/grid_build_system.h"
 #include "world/map/island_components.h"
@@ -101,6 +102,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();
+    panels::InstallPanels();
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();
         return grid ? grid->WorldToCell(world) : engine::Vec2Int{};

@@ -1,6 +1,8 @@
 // Widget pointer events and the pointer test kit.
 #include "engine/ui_pointer_events.h"
 
+#include <optional>
+
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -90,13 +92,22 @@ void UiPointerEvents::Dispatch() {
     }
 }
 
-bool TapPath(Runtime& rt, const std::string& path, float dt) {
+namespace {
+// The screen centre of the object at `path`; none (logged under `caller`) when there is no object.
+std::optional<Vec2> CentreAt(Runtime& rt, const std::string& path, const char* caller) {
     GameObject* go = FindUiObject(rt, path);
     if (!go) {
-        Log::Error("TapPath", "no object at '" + path + "'");
-        return false;
+        Log::Error(caller, "no object at '" + path + "'");
+        return std::nullopt;
     }
-    Vec2 at = ScreenCenterOf(*go);
+    return ScreenCenterOf(*go);
+}
+}  // namespace
+
+bool TapPath(Runtime& rt, const std::string& path, float dt) {
+    auto centre = CentreAt(rt, path, "TapPath");
+    if (!centre) return false;
+    Vec2 at = *centre;
     auto& input = Input::Of(rt);
     input.Press(at);
     rt.Step(dt);
@@ -106,12 +117,9 @@ bool TapPath(Runtime& rt, const std::string& path, float dt) {
 }
 
 bool DragPath(Runtime& rt, const std::string& path, Vec2 delta, int steps, float dt, float hold) {
-    GameObject* go = FindUiObject(rt, path);
-    if (!go) {
-        Log::Error("DragPath", "no object at '" + path + "'");
-        return false;
-    }
-    Vec2 at = ScreenCenterOf(*go);
+    auto centre = CentreAt(rt, path, "DragPath");
+    if (!centre) return false;
+    Vec2 at = *centre;
     auto& input = Input::Of(rt);
     input.Press(at);
     rt.Step(dt);

@@ -16,14 +16,66 @@
 #include "frame/manager_extension.h"
 #include "frame/utils.h"
 #include "panels/panel_widgets.h"
+#include "panels/trade/missing_items.h"
 
 namespace isle::panels {
 namespace {
 using frame::QenMessageType;
 using frame::GameUtils;
-constexpr const char* REDUCE_TIME = "reduce_time";
-constexpr const char* HINT_CHECK = "CheckSpawnPassiveTutorial";
+constexpr const char* REDUCE_TIME = REDUCE_TIME_AD;
 }  // namespace
+
+// ---- shared parts ----
+
+bool OwnsAll(const std::vector<data::CountObject>& requirements) {
+    return std::all_of(requirements.begin(), requirements.end(),
+                       [](const data::CountObject& r) { return data::DataWrapperItem::GetItem(r.id) >= r.countValue; });
+}
+
+void ShowReduceTimeButton(const engine::Ref<engine::GameObject>& button,
+                          const std::vector<std::shared_ptr<data::ToolState>>& queue) {
+    bool show = false;
+    if (!queue.empty()) {
+        auto& shop = PanelShopLinks::Get();
+        show = data::DataWrapperTool::RemainingSeconds(*queue.front(), data::wrapper::Now()) > 0 &&
+               shop.CanShow(REDUCE_TIME) && shop.Cooldown(REDUCE_TIME) <= 0 && shop.VideoReady();
+    }
+    SetShown(button, show);
+    auto& cloud = PanelCloudLinks::Get();
+    if (show && cloud.LogAdsShow) cloud.LogAdsShow(REDUCE_TIME);
+}
+
+std::string ReduceTimeLabel() {
+    return GameUtils::GetTranslateText("Reduce 10 minutes crafting", {std::to_string(GetAdsReward(REDUCE_TIME).intValue / 60)});
+}
+
+void SpawnDragHint(engine::Component& panel, engine::Ref<engine::GameObject>& hint) {
+    auto& q = PanelQuestLinks::Get();
+    if (hint || !q.SpawnPassiveTutorial) return;
+    if (auto* h = q.SpawnPassiveTutorial(&panel.gameObject(), CraftingUI::PASSIVE_TUT_DRAG)) {
+        h->transform().localPosition = {};
+        h->transform().localScale = engine::Vec3::One();
+        hint = h;
+    }
+}
+
+void DestroyDragHint(engine::Ref<engine::GameObject>& hint) {
+    if (auto* h = hint.get()) engine::GameObject::Destroy(h);
+    hint = {};
+}
+
+void BuildToolElements(engine::GameObject* list, const std::string& prefix, int count, float top,
+                       std::vector<engine::Ref<ToolUI>>& out) {
+    for (int i = 0; i < count; ++i) {
+        auto* el = MakeNode(list, prefix + std::to_string(i), {150, 150});
+        el->transform().localPosition = {0, top - 150.0f * static_cast<float>(i), 0};
+        auto* t = el->AddComponent<ToolUI>();
+        t->icon = MakeImage(el, "Icon");
+        t->countText = MakeText(el, "TextCount");
+        t->select = MakeNode(el, "Select");
+        out.emplace_back(t);
+    }
+}
 
 // ---- list element and details ----
 
@@ -237,8 +289,7 @@ void CraftingUI::Init(const std::string& buildingId, const std::string& idItem) 
         if (auto* s = slot[j].get()) s->Hide();
 
     CheckBtnReduceTimeActive();
-    SetText(textReduceTime, GameUtils::GetTranslateText("Reduce 10 minutes crafting",
-                                                        {std::to_string(GetAdsReward(REDUCE_TIME).intValue / 60)}));
+    SetText(textReduceTime, ReduceTimeLabel());
     Invoke(HINT_CHECK, 3, [this] { CheckSpawnPassiveTutorial(); });
     engine::Ref<CraftingUI> self(this);
     int index = selectedIndex_;
@@ -299,10 +350,7 @@ void CraftingUI::OnDisable() {
     Subscribe(this, {QenMessageType::OnAlterCrafting, QenMessageType::OnLevelUp, QenMessageType::OnShowDialog}, false);
 }
 
-void CraftingUI::DestroyHint() {
-    if (auto* hint = passiveTutObject.get()) engine::GameObject::Destroy(hint);
-    passiveTutObject = {};
-}
+void CraftingUI::DestroyHint() { DestroyDragHint(passiveTutObject); }
 
 void CraftingUI::Close() {
     DestroyHint();
@@ -470,11 +518,7 @@ void CraftingUI::ConfirmCrafting() {
         engine::Log::Warn("CraftingUI", "no tool row for " + currentToolDrag);
         return;
     }
-    bool owned = std::all_of(row->requirements.begin(), row->requirements.end(), [](const data::CountObject& r) {
-        return data::DataWrapperItem::GetItem(r.id) >= r.countValue;
-    });
-    engine::Ref<CraftingUI> self(this);
-    if (owned) {
+    if (OwnsAll(row->requirements)) {
         Craft(data::DataWrapperTool::CraftTool(currentToolDrag, idBuilding));
         CheckBtnReduceTimeActive();
         SaveData();
@@ -482,32 +526,10 @@ void CraftingUI::ConfirmCrafting() {
         CancelInvoke(HINT_CHECK);
         return;
     }
-    std::vector<data::CountObject> missing;
-    for (auto& r : row->requirements) {
-        int short_ = r.countValue - data::DataWrapperItem::GetItem(r.id);
-        if (short_ > 0) missing.emplace_back(r.id, short_);
-    }
-    auto& hud = PanelHudLinks::Get();
-    if (!hud.ResourceMissingMultipleInit) return;
     std::string tool = currentToolDrag, building = idBuilding;
-    hud.ResourceMissingMultipleInit(
-        missing,
-        [self, tool, building] {
-            auto* ui = self.get();
-            if (!ui) return;
-            ui->Craft(data::DataWrapperTool::CraftTool(tool, building));
-            PanelFrameLinks::Get().Play(ui->finishGemClip);
-            SaveData();
-        },
-        [self] {
-            if (auto* ui = self.get()) {
-                ui->DestroyHint();
-                ui->CancelInvoke(HINT_CHECK);
-            }
-        },
-        [self] {
-            if (auto* ui = self.get()) ui->CheckSpawnPassiveTutorial();
-        });
+    OfferMissing<CraftingUI>(*this, MissingLines(row->requirements), [tool, building](CraftingUI& ui) {
+        ui.Craft(data::DataWrapperTool::CraftTool(tool, building));
+    });
 }
 
 void CraftingUI::Craft(const std::shared_ptr<data::ToolState>& toolState) {
@@ -529,31 +551,12 @@ void CraftingUI::CheckSpawnPassiveTutorial() {
     if (index < 0 || static_cast<size_t>(index) >= toolElements.size()) return;
     auto* el = toolElements[static_cast<size_t>(index)].get();
     if (!el || el->ID.empty() || !el->IsLevelPlayerEnough()) return;
-    auto& q = PanelQuestLinks::Get();
-    if (!q.SpawnPassiveTutorial) return;
-    if (auto* hint = q.SpawnPassiveTutorial(&gameObject(), PASSIVE_TUT_DRAG)) {
-        hint->transform().localPosition = {};
-        hint->transform().localScale = engine::Vec3::One();
-        passiveTutObject = hint;
-    }
+    SpawnDragHint(*this, passiveTutObject);
 }
 
 // ---- time cuts ----
 
-void CraftingUI::CheckBtnReduceTimeActive() {
-    auto queue = Queue();
-    bool show = false;
-    if (!queue.empty() && GetMaxVisibleSlots() > 0) {
-        auto& shop = PanelShopLinks::Get();
-        show = data::DataWrapperTool::RemainingSeconds(*queue.front(), data::wrapper::Now()) > 0 &&
-               shop.CanShow(REDUCE_TIME) && shop.Cooldown(REDUCE_TIME) <= 0 && shop.VideoReady();
-    }
-    SetShown(btnReduceTime, show);
-    if (show) {
-        auto& cloud = PanelCloudLinks::Get();
-        if (cloud.LogAdsShow) cloud.LogAdsShow(REDUCE_TIME);
-    }
-}
+void CraftingUI::CheckBtnReduceTimeActive() { ShowReduceTimeButton(btnReduceTime, Queue()); }
 
 void CraftingUI::OnClickReduceTime() {
     auto& shop = PanelShopLinks::Get();
@@ -637,15 +640,7 @@ engine::GameObject* CraftingUI::BuildTemplate(engine::GameObject* parent) {
     list->transform().localPosition = {-400, 0, 0};
     list->AddComponent<engine::Scroller>();
     ui->scrollView = list->AddComponent<engine::SnapScrollView>();
-    for (int i = 0; i < 6; ++i) {
-        auto* el = MakeNode(list, "Tool" + std::to_string(i), {150, 150});
-        el->transform().localPosition = {0, 375.0f - 150.0f * static_cast<float>(i), 0};
-        auto* t = el->AddComponent<ToolUI>();
-        t->icon = MakeImage(el, "Icon");
-        t->countText = MakeText(el, "TextCount");
-        t->select = MakeNode(el, "Select");
-        ui->toolElements.emplace_back(t);
-    }
+    BuildToolElements(list, "Tool", 6, 375, ui->toolElements);
     ui->toolDetail = ToolDetails::Build(body, [] { CloseStatic(); }, false);
     ui->toolDrag = MakeImage(root, "ToolDrag");
     ui->toolDrag->raycastTarget = false;

@@ -96,6 +96,51 @@ bool TrackDragRelease(engine::Image* dragImage, engine::GameObject* zoneA, engin
 // entry in the highest slot; nothing when neither.
 void QueueOnDrop(const std::vector<SlotCrafting*>& slots, const std::function<void()>& confirm);
 
+// ---- parts the crafting and salvage panels share ----
+inline constexpr const char* REDUCE_TIME_AD = "reduce_time";
+inline constexpr const char* HINT_CHECK = "CheckSpawnPassiveTutorial";
+
+// Every requirement owned in full.
+bool OwnsAll(const std::vector<data::CountObject>& requirements);
+// The ad time-cut button: shown while the queue's first entry still runs and a video can show now;
+// each time it ends up shown the offer is logged.
+void ShowReduceTimeButton(const engine::Ref<engine::GameObject>& button,
+                          const std::vector<std::shared_ptr<data::ToolState>>& queue);
+// The ad button's label: the reduce_time reward in whole minutes.
+std::string ReduceTimeLabel();
+// The drag hint (passive tutorial 4) under the panel, once; nothing without the tutorial's hook.
+void SpawnDragHint(engine::Component& panel, engine::Ref<engine::GameObject>& hint);
+void DestroyDragHint(engine::Ref<engine::GameObject>& hint);
+// `count` list elements named prefix0.. under `list`, one below the other from `top`.
+void BuildToolElements(engine::GameObject* list, const std::string& prefix, int count, float top,
+                       std::vector<engine::Ref<ToolUI>>& out);
+// The missing-resources popup for a queue panel: on buy `craft` runs and the panel's gem sound plays,
+// on appear the hint goes, on close it may come back.
+template <class Panel>
+void OfferMissing(Panel& panel, const std::vector<data::CountObject>& missing, std::function<void(Panel&)> craft) {
+    auto& hud = PanelHudLinks::Get();
+    if (missing.empty() || !hud.ResourceMissingMultipleInit) return;
+    engine::Ref<Panel> self(&panel);
+    hud.ResourceMissingMultipleInit(
+        missing,
+        [self, craft] {
+            auto* p = self.get();
+            if (!p) return;
+            craft(*p);
+            PanelFrameLinks::Get().Play(p->finishGemClip);
+            SaveData();
+        },
+        [self] {
+            if (auto* p = self.get()) {
+                DestroyDragHint(p->passiveTutObject);
+                p->CancelInvoke(HINT_CHECK);
+            }
+        },
+        [self] {
+            if (auto* p = self.get()) p->CheckSpawnPassiveTutorial();
+        });
+}
+
 // ---- panel ----
 class CraftingUI : public frame::BasePopup<CraftingUI>, public frame::IMessageHandle {
 public:

@@ -21,8 +21,7 @@ namespace isle::panels {
 namespace {
 using frame::GameUtils;
 using frame::QenMessageType;
-constexpr const char* REDUCE_TIME = "reduce_time";
-constexpr const char* HINT_CHECK = "CheckSpawnPassiveTutorial";
+constexpr const char* REDUCE_TIME = REDUCE_TIME_AD;
 constexpr const char* TUTORIAL_REWARD = "m_24";
 }  // namespace
 
@@ -65,18 +64,8 @@ void SalvageSlotCrafting::Collect(const std::vector<data::CountObject>& reward, 
 }
 
 SalvageSlotCrafting* SalvageSlotCrafting::Build(engine::GameObject* parent, int index) {
-    auto* go = MakeNode(parent, "Slot" + std::to_string(index), {150, 150});
-    auto* s = go->AddComponent<SalvageSlotCrafting>();
-    s->slotIndex = index;
-    s->icon = MakeImage(go, "Icon");
-    s->textTime = MakeText(go, "TextTime");
-    s->readyIcon = MakeNode(go, "ReadyIcon");
-    s->textReady = MakeText(s->readyIcon.get(), "TextReady");
-    s->btnComplete = MakeNode(go, "BtnComplete");
-    s->textPriceComplete = MakeText(s->btnComplete.get(), "TextPrice");
-    s->iconGem = MakeNode(s->btnComplete.get(), "IconGem");
-    s->btnCancel = MakeNode(go, "BtnCancel");
-    s->Hide();
+    auto* s = MakeNode(parent, "Slot" + std::to_string(index), {150, 150})->AddComponent<SalvageSlotCrafting>();
+    BuildParts(*s, index, false);
     return s;
 }
 
@@ -134,8 +123,7 @@ void SalvageUI::Init(const std::string& buildingId) {
         holder->transform().localPosition = {0, -300, 0};
         engine::Tweens::LocalMoveY(*holder, 0, 0.5f).SetEase(engine::Ease::OutBack);
     }
-    SetText(textReduceTime, GameUtils::GetTranslateText("Reduce 10 minutes crafting",
-                                                        {std::to_string(GetAdsReward(REDUCE_TIME).intValue / 60)}));
+    SetText(textReduceTime, ReduceTimeLabel());
     Invoke(HINT_CHECK, 3, [this] { CheckSpawnPassiveTutorial(); });
 }
 
@@ -216,10 +204,7 @@ void SalvageUI::ConfirmCrafting() {
         return;
     }
     bool first = data::DataWrapperQuest::GetAchievement(data::AchievementType::StartCrafting, currentToolDrag)->count <= 0;
-    bool owned = std::all_of(row->requirements.begin(), row->requirements.end(), [](const data::CountObject& r) {
-        return data::DataWrapperItem::GetItem(r.id) >= r.countValue;
-    });
-    if (first || owned) {
+    if (first || OwnsAll(row->requirements)) {
         data::DataWrapperTool::CraftTool(currentToolDrag, idBuilding);
         Craft();
         CheckBtnReduceTimeActive();
@@ -239,28 +224,11 @@ void SalvageUI::ConfirmCrafting() {
             missing.emplace_back(r.id, n);
         }
     }
-    if (missing.empty() || !hud.ResourceMissingMultipleInit) return;
-    engine::Ref<SalvageUI> self(this);
     std::string recipe = currentToolDrag, building = idBuilding;
-    hud.ResourceMissingMultipleInit(
-        missing,
-        [self, recipe, building] {
-            auto* ui = self.get();
-            if (!ui) return;
-            data::DataWrapperTool::CraftTool(recipe, building);
-            ui->Craft();
-            PanelFrameLinks::Get().Play(ui->finishGemClip);
-            SaveData();
-        },
-        [self] {
-            if (auto* ui = self.get()) {
-                ui->DestroyHint();
-                ui->CancelInvoke(HINT_CHECK);
-            }
-        },
-        [self] {
-            if (auto* ui = self.get()) ui->CheckSpawnPassiveTutorial();
-        });
+    OfferMissing<SalvageUI>(*this, missing, [recipe, building](SalvageUI& ui) {
+        data::DataWrapperTool::CraftTool(recipe, building);
+        ui.Craft();
+    });
 }
 
 void SalvageUI::Craft() {
@@ -272,36 +240,16 @@ void SalvageUI::Craft() {
     SetShown(toolDetail, false);
 }
 
-void SalvageUI::DestroyHint() {
-    if (auto* hint = passiveTutObject.get()) engine::GameObject::Destroy(hint);
-    passiveTutObject = {};
-}
+void SalvageUI::DestroyHint() { DestroyDragHint(passiveTutObject); }
 
 void SalvageUI::CheckSpawnPassiveTutorial() {
     if (data::DataWrapperInfo::Level() > 4 || passiveTutObject) return;
     for (auto& s : slot)
         if (s && s->ToolState) return;
-    auto& q = PanelQuestLinks::Get();
-    if (!q.SpawnPassiveTutorial) return;
-    if (auto* hint = q.SpawnPassiveTutorial(&gameObject(), CraftingUI::PASSIVE_TUT_DRAG)) {
-        hint->transform().localPosition = {};
-        hint->transform().localScale = engine::Vec3::One();
-        passiveTutObject = hint;
-    }
+    SpawnDragHint(*this, passiveTutObject);
 }
 
-void SalvageUI::CheckBtnReduceTimeActive() {
-    auto queue = Queue();
-    bool show = false;
-    if (!queue.empty()) {
-        auto& shop = PanelShopLinks::Get();
-        show = data::DataWrapperTool::RemainingSeconds(*queue.front(), data::wrapper::Now()) > 0 &&
-               shop.CanShow(REDUCE_TIME) && shop.Cooldown(REDUCE_TIME) < 1 && shop.VideoReady();
-    }
-    SetShown(btnReduceTime, show);
-    auto& cloud = PanelCloudLinks::Get();
-    if (show && cloud.LogAdsShow) cloud.LogAdsShow(REDUCE_TIME);
-}
+void SalvageUI::CheckBtnReduceTimeActive() { ShowReduceTimeButton(btnReduceTime, Queue()); }
 
 void SalvageUI::OnClickReduceTime() {
     auto& cloud = PanelCloudLinks::Get();
@@ -381,15 +329,7 @@ engine::GameObject* SalvageUI::BuildTemplate(engine::GameObject* parent) {
     ui->slotCraftZone = &MakeImage(holder, "SlotCraftZone", {800, 200})->gameObject();
     auto* list = MakeNode(body, "List", {200, 800});
     list->transform().localPosition = {-400, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-        auto* el = MakeNode(list, "Recipe" + std::to_string(i), {150, 150});
-        el->transform().localPosition = {0, 225.0f - 150.0f * static_cast<float>(i), 0};
-        auto* t = el->AddComponent<ToolUI>();
-        t->icon = MakeImage(el, "Icon");
-        t->countText = MakeText(el, "TextCount");
-        t->select = MakeNode(el, "Select");
-        ui->toolElements.emplace_back(t);
-    }
+    BuildToolElements(list, "Recipe", 4, 225, ui->toolElements);
     ui->toolDetail = ToolDetails::Build(body, [] {
         if (auto* s = Existing()) s->Close();
     }, true);

@@ -207,26 +207,32 @@ void SlotCrafting::OnClickUnlock() {
         done();
 }
 
+void SlotCrafting::BuildParts(SlotCrafting& s, int index, bool lockAndClock) {
+    auto* go = &s.gameObject();
+    s.slotIndex = index;
+    s.icon = MakeImage(go, "Icon");
+    s.textTime = MakeText(go, "TextTime");
+    s.readyIcon = MakeNode(go, "ReadyIcon");
+    s.textReady = MakeText(s.readyIcon.get(), "TextReady");
+    s.btnComplete = MakeNode(go, "BtnComplete");
+    s.textPriceComplete = MakeText(s.btnComplete.get(), "TextPrice");
+    s.iconGem = MakeNode(s.btnComplete.get(), "IconGem");
+    s.btnCancel = MakeNode(go, "BtnCancel");
+    if (lockAndClock) {
+        s.btnUseClock = MakeNode(go, "BtnUseClock");
+        s.textAmountClock = MakeText(s.btnUseClock.get(), "TextAmount");
+        s.btnUnlock = MakeNode(go, "BtnUnlock");
+        s.textPriceUnlock = MakeText(s.btnUnlock.get(), "TextPrice");
+        s.selectedHighlight = MakeNode(go, "Highlight");
+    }
+    s.Hide();
+    SetShown(s.btnUnlock, false);
+    SetShown(s.selectedHighlight, false);
+}
+
 SlotCrafting* SlotCrafting::Build(engine::GameObject* parent, int index) {
-    auto* go = MakeNode(parent, "Slot" + std::to_string(index), {150, 150});
-    auto* s = go->AddComponent<SlotCrafting>();
-    s->slotIndex = index;
-    s->icon = MakeImage(go, "Icon");
-    s->textTime = MakeText(go, "TextTime");
-    s->readyIcon = MakeNode(go, "ReadyIcon");
-    s->textReady = MakeText(s->readyIcon.get(), "TextReady");
-    s->btnComplete = MakeNode(go, "BtnComplete");
-    s->textPriceComplete = MakeText(s->btnComplete.get(), "TextPrice");
-    s->iconGem = MakeNode(s->btnComplete.get(), "IconGem");
-    s->btnUseClock = MakeNode(go, "BtnUseClock");
-    s->textAmountClock = MakeText(s->btnUseClock.get(), "TextAmount");
-    s->btnCancel = MakeNode(go, "BtnCancel");
-    s->btnUnlock = MakeNode(go, "BtnUnlock");
-    s->textPriceUnlock = MakeText(s->btnUnlock.get(), "TextPrice");
-    s->selectedHighlight = MakeNode(go, "Highlight");
-    s->Hide();
-    SetShown(s->btnUnlock, false);
-    SetShown(s->selectedHighlight, false);
+    auto* s = MakeNode(parent, "Slot" + std::to_string(index), {150, 150})->AddComponent<SlotCrafting>();
+    BuildParts(*s, index, true);
     return s;
 }
 

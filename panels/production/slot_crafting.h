@@ -55,6 +55,8 @@ public:
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<SlotCrafting>(*this); }
     // The slot's parts under `parent`.
     static SlotCrafting* Build(engine::GameObject* parent, int index);
+    // The parts every queue slot has, and with `lockAndClock` the unlock, clock and highlight parts.
+    static void BuildParts(SlotCrafting& slot, int index, bool lockAndClock);
 
 protected:
     // The icon a finished entry shows: the tool's own.

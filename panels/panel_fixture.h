@@ -49,12 +49,14 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
             {"id":"t_56","craftTime":1,"reducedTime":60},
             {"id":"t_60","craftTime":5,"createFrom":"b_17","toExp":7,"rewardId":"r_1",
              "requirements":[{"id":"m_02","count":"2"}]},
-            {"id":"t_69","craftTime":5,"createFrom":"b_17","rewardId":"r_102"}])";
+            {"id":"t_69","craftTime":5,"createFrom":"b_17","rewardId":"r_102"},
+            {"id":"t_61","craftTime":5,"createFrom":"b_17","rewardId":"r_102",
+             "requirements":[{"id":"ss_000","count":"5"},{"id":"ss_001","count":"2"},{"id":"m_02","count":"1"}]}])";
         a["Config/ConfigBuildings"] = R"([
             {"id":"b_smith","level":1,"canCraft":["t_02","t_01"]},
             {"id":"b_smith","level":2,"canCraft":["t_03","t_02","t_01"]},
             {"id":"b_smith2","level":1,"canCraft":["t_02"]},
-            {"id":"b_17","level":1,"canCraft":["t_60","t_69"]},
+            {"id":"b_17","level":1,"canCraft":["t_60","t_69","t_61"]},
             {"id":"b_cook","level":1,"canCraft":["ss_000"],"ingredient":["m_01","m_02"],"maxCraftPerTurn":4}])";
         a["Config/ConfigResources"] = R"([
             {"id":"r_1","randomRates":[50,80],"randomRewards":[{"array":[{"id":"m_01","count":"1"}]},

@@ -53,6 +53,18 @@ TEST_F(Salvage, TheFirstSalvageOfARecipeGoesAheadWithWhatIsOwnedAndTheSecondNeed
     EXPECT_EQ(Queue().size(), 2u);
 }
 
+TEST_F(Salvage, ShortEnergyAndGemsOpenTheirPanelsAndOnlyItemsGoToTheMissingPopup) {
+    Own("ss_000", 20);
+    Open();
+    Recipe("t_61").OnClick();
+    Recipe("t_61").OnClick();  // the first goes ahead
+    Own("ss_000", 0);
+    Take();
+    Recipe("t_61").OnClick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"EnergyPanel.Show", "ShopPanel.Show", "ResourceMissing m_02x1"}));
+    EXPECT_EQ(Queue().size(), 1u);
+}
+
 TEST_F(Salvage, ACollectDrawsARewardSetGrantsItThroughTheGiftPopupAndAddsTheRecipesExperience) {
     Open();
     Recipe("t_60").OnClick();

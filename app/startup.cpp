@@ -33,6 +33,7 @@
 #include "quests/quest_panel.h"
 #include "quests/quest_zone.h"
 #include "frame/utils.h"
+#include "panels/panel_startup.h"
 #include "ui/dev/cheat_button.h"
 #include "ui/hud/ui_play.h"
 #include "ui/ui_links.h"
@@ -136,6 +137,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     InstallPopupGiftData();
     ui::InstallUiLinks();
     InstallIconPictures(rt);
+    panels::InstallPanels();
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();
         return grid ? grid->WorldToCell(world) : engine::Vec2Int{};

@@ -85,6 +85,7 @@ struct BuildingFixture : IslandFixture {
     }
 
     // A saved building standing on the island: skins "skin0".."skin2" under its avatar holder.
+    std::string buildingType = "BuildingObject";  // the component type the next Building gets
     void Building(const std::string& id, Cell c, int w, int h, int level = 0, bool flipped = false, json extra = json::object()) {
         auto s = std::make_shared<data::BuildingState>(id, data::Vector2IntSerializable(c.x, c.y));
         s->level = level;
@@ -93,8 +94,8 @@ struct BuildingFixture : IslandFixture {
         initial_.push_back({s, *s});
         buildings.push_back(BuildingJson(id, c, w, h, extra));
     }
-    static json BuildingJson(const std::string& id, Cell c, int w, int h, json extra = json::object()) {
-        json fields = {{"id", id}, {"size", {w, h}}, {"spines", {"skin0", "skin1", "skin2"}}, {"offsetYMoving", 0.5}};
+    json BuildingJson(const std::string& id, Cell c, int w, int h, json extra = json::object()) const {
+        json fields = {{"id", id}, {"size", {w, h}}, {"spines", {"avatarHolder/skin0", "avatarHolder/skin1", "avatarHolder/skin2"}}, {"offsetYMoving", 0.5}};
         fields.update(extra);
         json skins = json::array();
         for (int i = 0; i < 3; ++i)
@@ -102,7 +103,7 @@ struct BuildingFixture : IslandFixture {
                              {"components", json::array({{{"type", "MecanimAnimationController"}}})}});
         return {{"name", id},
                 {"position", At(c)},
-                {"components", json::array({{{"type", "BuildingObject"}, {"fields", fields}},
+                {"components", json::array({{{"type", buildingType}, {"fields", fields}},
                                             {{"type", "BoxCollider2D"}, {"fields", {{"size", {w, h}}}}},
                                             {{"type", "SortingGroup"}, {"fields", {{"sortingOrder", 5}}}}})},
                 {"children", json::array({{{"name", "avatarHolder"}, {"children", skins}}})}};

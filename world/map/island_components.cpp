@@ -6,6 +6,7 @@
 #include "world/isometric_path_finding.h"
 #include "world/map/cloud.h"
 #include "world/map/map_manager.h"
+#include "world/map_objects/arrow_move_object.h"
 #include "world/map_objects/plain_building.h"
 #include "world/tools/map_tool_components.h"
 
@@ -29,6 +30,7 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<MineralAds>("MineralAds");
     ComponentRegistry::Register<Bridge>("Bridge");
     ComponentRegistry::Register<DecorArea>("DecorArea");
+    ComponentRegistry::Register<ArrowMoveObject>("ArrowMoveObject");
     RegisterMapToolComponents();
 }
 

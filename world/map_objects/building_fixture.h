@@ -51,7 +51,6 @@ struct BuildingFixture : IslandFixture {
             {"id":"b_0_7","level":2,"unlockLevel":1,"unlockQuest":["q_01"]},
             {"id":"b_0_8","level":0},{"id":"b_0_8","level":1},{"id":"b_0_9","level":0},{"id":"b_0_9","level":1}])";
         frame::RegisterAnimationComponents();
-        engine::ComponentRegistry::Register<ArrowMoveObject>("ArrowMoveObject");
         WithAudio();
         engine::Screen::Current() = {2000, 1000};
         auto& links = MapObjectLinks::Get();

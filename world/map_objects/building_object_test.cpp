@@ -99,6 +99,21 @@ TEST_F(Buildings, PathsAreBlockedAtTheCentreCellsOnly) {
     EXPECT_EQ(Occupied(*Get("b_0_8")), Rect({5, 1}, 3, 3));
 }
 
+TEST_F(Buildings, ABuildingClearsTheMineralsUnderItsFootprintOnTheNextFrame) {
+    Building("b_0_7", {2, 2}, 2, 2);
+    prefabs.push_back(Object("r_under", {3, 3}, "Mineral", {{"id", "r_stone"}}));
+    prefabs.push_back(Object("r_beside", {4, 3}, "Mineral", {{"id", "r_stone"}}));
+    Open();
+    engine::GameObject& layer = GridBuildSystem::Instance()->prefabTileMap->gameObject();
+    engine::GameObject* under = layer.Find("r_under");
+    engine::GameObject* beside = layer.Find("r_beside");
+    ASSERT_TRUE(under && beside);
+    EXPECT_FALSE(under->activeSelf());
+    EXPECT_TRUE(beside->activeSelf());
+    EXPECT_EQ(MapManager::Instance()->GetMineral({3, 3}), nullptr);
+    EXPECT_EQ(Occupied(*Get("b_0_7")), Rect({2, 2}, 2, 2));
+}
+
 // ---- skins ---------------------------------------------------------------------------------------
 
 TEST_F(Buildings, TheSkinIsTheLevelsClampedIntoTheList) {

@@ -258,9 +258,18 @@ TEST_F(Buildings, APressNeedsTheFirstCharacterToReachTheBuilding) {
 
 TEST_F(Buildings, ALevelUpShowsTheNewSkinAfterTheConstructionOrTheSquash) {
     Building("b_0_7", {1, 1}, 2, 2);
-    Building("b_0_8", {6, 1}, 2, 2);
+    Building("b_0_8", {8, 1}, 2, 2);
     buildings.back()["children"].push_back({{"name", "animUpgrade"}, {"components", json::array({{{"type", "SkeletonAnimation"}}})}});
+    // Clouds 6 cells around each building's cell are revealed by its level-up; x 7 lies within reach
+    // of both, x 13 of the second only.
+    for (int x : {7, 13}) AddCloud("c" + std::to_string(x), {x, 6});
     Open();
+    auto cloudShown = [&](int x) {
+        for (Cloud* cloud : rt.FindAll<Cloud>(true))
+            if (cloud->CellPos == Cell{x, 6}) return cloud->gameObject().activeSelf();
+        return false;
+    };
+    ASSERT_TRUE(cloudShown(7) && cloudShown(13));
     BuildingObject* squashed = Get("b_0_7");
     BuildingObject* built = Get("b_0_8");
     EXPECT_FALSE(built->animUpgrade->gameObject().activeSelf());
@@ -277,9 +286,13 @@ TEST_F(Buildings, ALevelUpShowsTheNewSkinAfterTheConstructionOrTheSquash) {
     EXPECT_NEAR(squashed->avatarHolder->transform().localScale.y, 1, 1e-3);
     EXPECT_EQ(built->CurrentSpine.get(), built->spines[0].get());
     EXPECT_TRUE(built->animUpgrade->gameObject().activeSelf());
+    EXPECT_TRUE(cloudShown(13));
     Steps(0.25f);
     EXPECT_FALSE(built->animUpgrade->gameObject().activeSelf());
     EXPECT_EQ(built->CurrentSpine.get(), built->spines[1].get());
+    Steps(3);  // the clouds' lift
+    EXPECT_FALSE(cloudShown(7));
+    EXPECT_FALSE(cloudShown(13));
 }
 
 // ---- placement of a bought building --------------------------------------------------------------

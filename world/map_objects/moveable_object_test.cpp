@@ -40,6 +40,13 @@ TEST_F(Hold, AReleaseBeforeTheArrowChangesNothingOneAfterItPutsTheObjectBack) {
     Steps(0.65f);
     EXPECT_TRUE(ArrowShown());
     EXPECT_EQ(Count(T::OnStartHoldingBuilding), 1);
+    // Without an arrow holder the arrow rises from one unit above the object by half a unit in
+    // 0.25 s; it is on its way 0.1 to 0.15 s after it appeared.
+    const engine::Vec3 own = b->transform().position();
+    const engine::Vec3 arrow = ArrowMoveObject::Instance()->transform().position();
+    EXPECT_NEAR(arrow.x, own.x, 1e-4);
+    EXPECT_GE(arrow.y, own.y + 1.2f - 1e-4);
+    EXPECT_LE(arrow.y, own.y + 1.3f + 1e-4);
     input().Release(ScreenOf(*b));
     rt.Step(DT);
     EXPECT_FALSE(ArrowShown());

@@ -6,7 +6,9 @@
 
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/follow_controller_hook.h"
 #include "engine/skeleton_graphic.h"
+#include "engine/ui_widgets.h"
 #include "frame/animation/mecanim_animation_controller.h"
 #include "world/map_objects/building_fixture.h"
 
@@ -88,6 +90,45 @@ TEST_F(Buildings, AFlippedBuildingTakesAndReleasesTheFootprintItHasThroughLiftsF
         rt.Step(DT);
         expectDown(size.w, size.h);
     }
+}
+
+TEST_F(Buildings, TheFlipMirrorsTheHolderTheArrowAimAndTheCanvasAlsoWhenSetUpAgain) {
+    Open();
+    engine::GameObject* go = engine::GameObject::Create("b_0_9");
+    engine::GameObject* holder = engine::GameObject::Create("avatarHolder", go);
+    engine::GameObject::Create("arrowFindHolder", go)->transform().localPosition = {0.3f, 2, 0};
+    auto* rect = engine::GameObject::Create("buildingCanvas", go)->AddComponent<engine::RectTransform>();
+    rect->SetAnchoredPosition({0.8f, 1});
+    auto* b = go->AddComponent<TappedBuilding>();
+    b->id = "b_0_9";
+    b->area->size = b->originSize = {2, 3};
+    data::DataWrapperBuilding::CreateBuilding("b_0_9", data::Vector2IntSerializable(8, 1));
+    data::DataWrapperBuilding::UpdateBuildingFlip("b_0_9", true);
+
+    auto expectMirrored = [&](bool flipped) {
+        const float s = flipped ? -1.f : 1.f;
+        EXPECT_EQ(b->area->size, flipped ? (engine::Vec2Int{3, 2}) : (engine::Vec2Int{2, 3}));
+        EXPECT_FLOAT_EQ(holder->transform().localScale.x, s);
+        EXPECT_FLOAT_EQ(b->arrowFindHolder->transform().localPosition.x, s * 0.3f);
+        EXPECT_FLOAT_EQ(rect->anchoredPosition().x, s * 0.8f);
+    };
+    b->Init({8, 1});
+    expectMirrored(true);
+    EXPECT_TRUE(b->IsFlipOnStart());
+    // A second set-up (the zone clean-up re-places buildings) keeps the authored values.
+    b->Init({8, 1});
+    expectMirrored(true);
+    EXPECT_EQ(Occupied(*b), Rect({8, 1}, 3, 2));
+    b->Flip();
+    expectMirrored(false);
+    b->Flip();
+    expectMirrored(true);
+
+    // Visiting hides the canvas.
+    data::FollowControllerHook::SetIsVisitorMode([] { return true; });
+    b->Init({8, 1});
+    EXPECT_FALSE(rect->gameObject().activeSelf());
+    data::FollowControllerHook::SetIsVisitorMode({});
 }
 
 TEST_F(Buildings, PathsAreBlockedAtTheCentreCellsOnly) {

@@ -97,8 +97,9 @@ TEST_F(Hold, TheLiftTakesTheObjectOffTheGridAndYesSavesTheNewCellNoReturnsToTheO
         EXPECT_FALSE(bar().isShowInfo());
         EXPECT_TRUE(Occupied(*b).empty());
         EXPECT_TRUE(PathBlocked(*b).empty());
-        Steps(0.3f);  // the rise ends 0.35 s after the lift
+        Steps(0.3f);  // the rise ends 0.35 s after the lift, and the corner arrows come
         EXPECT_NEAR(b->avatarHolder->transform().localPosition.y, 0.5f, 1e-4);
+        EXPECT_EQ(frame::CornerArrowsController::Instance()->target.get(), &b->gameObject());
 
         // Two cells up: the object follows the pointer and snaps on release.
         input().Move({at.x, at.y + 200});
@@ -121,6 +122,7 @@ TEST_F(Hold, TheLiftTakesTheObjectOffTheGridAndYesSavesTheNewCellNoReturnsToTheO
         EXPECT_EQ(build().State, BuildState::Idle);
         EXPECT_FALSE(bar().isActive());
         EXPECT_EQ(Count(T::OnExitMovingState), 1);
+        EXPECT_FALSE(frame::CornerArrowsController::Instance()->target);
         Steps(0.5f);
         EXPECT_NEAR(b->avatarHolder->transform().localPosition.y, 0, 1e-4);
         EXPECT_EQ(b->gameObject().GetComponent<engine::SortingGroup>()->sortingOrder, 5);

@@ -6,6 +6,8 @@
 #include "world/isometric_path_finding.h"
 #include "world/map/cloud.h"
 #include "world/map/map_manager.h"
+#include "world/map_objects/arrow_move_object.h"
+#include "world/map_objects/plain_building.h"
 #include "world/tools/map_tool_components.h"
 
 namespace isle::world {
@@ -18,7 +20,7 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<MapManager>("MapManager");
     ComponentRegistry::Register<CloudManager>("CloudManager");
     ComponentRegistry::Register<Cloud>("Cloud");
-    ComponentRegistry::Register<BuildingObject>("BuildingObject");
+    ComponentRegistry::Register<PlainBuilding>("BuildingObject");
     ComponentRegistry::Register<Animal>("Animal");
     ComponentRegistry::Register<Farm>("Farm");
     ComponentRegistry::Register<Tree>("Tree");
@@ -28,6 +30,7 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<MineralAds>("MineralAds");
     ComponentRegistry::Register<Bridge>("Bridge");
     ComponentRegistry::Register<DecorArea>("DecorArea");
+    ComponentRegistry::Register<ArrowMoveObject>("ArrowMoveObject");
     RegisterMapToolComponents();
 }
 

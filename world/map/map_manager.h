@@ -137,8 +137,10 @@ public:
     // The first day stamp of the placement on the current island; none without one.
     data::CountObject* GetMineralAdsCooldown(const std::string& adsName) const;
 
-private:
+    // The island being played: the current map's id, else the stored choice.
     static int CurrentMapId();
+
+private:
     // The home island's rule: level-1 decorations not in storage and not left out, by their level-1 cost.
     static int SumDecorScore(const data::MapState& map, const std::set<std::string>& leftOut);
     static std::optional<int> LevelOneScore(const std::string& decorationId, const std::string& currentID);

@@ -98,6 +98,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     world::RegisterIslandComponents();
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
+    ui::RegisterCheatComponents();
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();

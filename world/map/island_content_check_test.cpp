@@ -3,6 +3,7 @@
 // loads headless on the real tables without an error line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -151,7 +152,12 @@ TEST_F(ShippedIsland, EachIslandLoadsHeadlessWithoutAnErrorLine) {
         isle::engine::LogCapture log;
         // The fixture's own MAP_1 is an empty built scene: the shipped document goes by another name.
         const std::string name = "SHIPPED_MAP_" + std::to_string(mapId);
-        rt.assets().Set("scenes/" + name, *rt.assets().Get("scenes/MAP_" + std::to_string(mapId)));
+        // The island's UI is made of ui/'s types, which register above this layer; ui/ loads the whole scene.
+        json doc = json::parse(*rt.assets().Get("scenes/MAP_" + std::to_string(mapId)));
+        auto& roots = doc["objects"];
+        roots.erase(std::remove_if(roots.begin(), roots.end(), [](const json& o) { return o.value("name", "") == "IslandUI"; }),
+                    roots.end());
+        rt.assets().Set("scenes/" + name, doc.dump());
         ASSERT_NE(rt.scenes().LoadScene(name), nullptr);
         rt.StepFor(1.5f, 0.1f);
         MapManager* m = MapManager::Instance();

@@ -28,6 +28,7 @@
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
 #include "ui/dev/cheat_button.h"
+#include "ui/settings/settings_components.h"
 #include "world/grid_build_system.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
@@ -99,6 +100,8 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
     ui::RegisterCheatComponents();
+    ui::RegisterSettingsComponents();
+    ui::AssignSettingsTemplates();
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();

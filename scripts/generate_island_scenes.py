@@ -109,7 +109,8 @@ CHEAT_MASKS = ["Default", "Water", "UI", "Background", "Cloud", "Mineral"]
 
 
 def cheat_panel():
-    """The island scenes' UI: a canvas holding the developer panel, which hides itself on non-testers."""
+    """The island scenes' UI: a canvas holding the developer panel, which hides itself on non-testers, and
+    the rating prompt after the listed quests."""
     def button(name, command, argument=None):
         fields = {"command": command}
         if argument is not None:
@@ -127,7 +128,8 @@ def cheat_panel():
     fields["textTimeSourceStatus"] = "TimeSourceStatus"
     fields["currentMasks"] = CHEAT_MASKS
     panel = {"name": "CheatPanel", "components": [comp("CheatButton", **fields)], "children": children}
-    return {"name": "IslandUI", "tag": "UI", "components": [comp("Canvas")], "children": [panel]}
+    rate_us = {"name": "RateUsController", "components": [comp("RateUsController")]}
+    return {"name": "IslandUI", "tag": "UI", "components": [comp("Canvas")], "children": [panel, rate_us]}
 
 
 def island(map_id, buildings):

@@ -16,6 +16,7 @@
 #include "frame/time_manager.h"
 #include "isle/source_dir.h"
 #include "ui/dev/cheat_button.h"
+#include "ui/settings/settings_components.h"
 #include "world/map/island_fixture.h"
 
 namespace isle::ui {
@@ -27,6 +28,7 @@ constexpr const char* PANEL = "IslandUI/CheatPanel";
 struct ShippedIslandPanel : world::testing::IslandFixture {
     ShippedIslandPanel() {
         RegisterCheatComponents();
+        RegisterSettingsComponents();
         const fs::path config = fs::path(ISLE_SOURCE_DIR) / "content" / "Config";
         for (const auto& entry : fs::directory_iterator(config)) {
             const std::string key = "Config/" + entry.path().stem().string();

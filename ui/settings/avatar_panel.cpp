@@ -19,7 +19,6 @@ frame::MessageManager* Bus() { return frame::ManagerContainer::GetManager<frame:
 void SendChangeAvatar() {
     if (auto* bus = Bus()) bus->SendMessage(frame::Message(frame::QenMessageType::OnChangeAvatar));
 }
-bool Visiting() { return SettingsServices::Ask(SettingsServices::Get().isVisitorMode); }
 }  // namespace
 
 // ---- AvatarIcon -------------------------------------------------------------------------------------
@@ -139,7 +138,7 @@ void SetAvatar::Handle(const frame::Message&) { UpdateAvatar(); }
 void SetAvatar::UpdateAvatar() {
     auto& s = SettingsServices::Get();
     auto* img = avatarIcon.get();
-    if (Visiting()) {
+    if (SettingsServices::Get().Visiting()) {
         if (auto* edit = iconEdit.get()) edit->SetActive(false);
         const auto profile = s.GetVisitedFriendProfile ? s.GetVisitedFriendProfile() : std::nullopt;
         if (img) AvatarIcon::Load(*img, AvatarIcon::KeyOf(profile ? profile->avatarId : "1"));
@@ -158,7 +157,7 @@ void SetAvatar::UpdateAvatar() {
 }
 
 void SetAvatar::OnClickOpenAvatarPanel() {
-    if (Visiting()) return;
+    if (SettingsServices::Get().Visiting()) return;
     if (auto* panel = PanelAvatar::Instance()) panel->Show();
     SendChangeAvatar();
 }

@@ -11,18 +11,15 @@ namespace isle::ui {
 
 namespace {
 constexpr const char* CLS = "GiftCodePanel";
-void Toggle(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
 }  // namespace
 
 void GiftCodePanel::Show() {
     if (auto* input = inputField.get()) input->SetText("");
     if (auto* warning = textWarning.get()) warning->gameObject().SetActive(false);
-    Toggle(failPanel, false);
-    Toggle(redeemBtn, true);
-    Toggle(retryBtn, false);
-    Toggle(blockPanel, false);
+    SetShown(failPanel, false);
+    SetShown(redeemBtn, true);
+    SetShown(retryBtn, false);
+    SetShown(blockPanel, false);
     if (auto* p = popup.get()) PopIn(gameObject(), *p, SCALE_SECONDS);
 }
 
@@ -44,7 +41,7 @@ void GiftCodePanel::OnClickRedeem() {
     }
     if (warning) warning->gameObject().SetActive(false);
     // Up before the request: an answer given at once must find it to lift.
-    Toggle(blockPanel, true);
+    SetShown(blockPanel, true);
     const engine::Ref<GiftCodePanel> self(this);
     if (auto& redeem = SettingsServices::Get().RedeemGiftCode)
         redeem(
@@ -60,11 +57,11 @@ void GiftCodePanel::OnClickRedeem() {
 
 engine::Task GiftCodePanel::LiftBlockLater(engine::Ref<GiftCodePanel> self) {
     co_await engine::WaitSeconds{BLOCK_SECONDS};
-    if (auto* p = self.get()) Toggle(p->blockPanel, false);
+    if (auto* p = self.get()) SetShown(p->blockPanel, false);
 }
 
 void GiftCodePanel::OnRedeemSuccess(const GiftPack& pack) {
-    Toggle(blockPanel, false);
+    SetShown(blockPanel, false);
     if (pack.items.size() != pack.amounts.size())
         engine::Log::Warn(CLS, "the pack has " + std::to_string(pack.items.size()) + " items but " +
                                    std::to_string(pack.amounts.size()) + " amounts; the unpaired ones are dropped");
@@ -75,17 +72,17 @@ void GiftCodePanel::OnRedeemSuccess(const GiftPack& pack) {
 }
 
 void GiftCodePanel::OnRedeemFailed(const std::string& message) {
-    Toggle(blockPanel, false);
-    Toggle(failPanel, true);
+    SetShown(blockPanel, false);
+    SetShown(failPanel, true);
     if (auto* text = failMessage.get()) text->SetText(message);
-    Toggle(redeemBtn, false);
-    Toggle(retryBtn, true);
+    SetShown(redeemBtn, false);
+    SetShown(retryBtn, true);
 }
 
 void GiftCodePanel::OnClickRetry() {
-    Toggle(failPanel, false);
-    Toggle(redeemBtn, true);
-    Toggle(retryBtn, false);
+    SetShown(failPanel, false);
+    SetShown(redeemBtn, true);
+    SetShown(retryBtn, false);
     if (auto* input = inputField.get()) input->SetText("");
 }
 

@@ -1,9 +1,12 @@
 #include "ui/settings/panel_motion.h"
 
+#include "data/data_links.h"
 #include "engine/ref.h"
 #include "engine/tween.h"
 #include "frame/audio_manager.h"
+#include "frame/game_utils.h"
 #include "frame/manager_container.h"
+#include "ui/settings/settings_services.h"
 
 namespace isle::ui {
 
@@ -22,6 +25,30 @@ void PopOut(engine::GameObject& panel, engine::GameObject& popup, std::function<
             if (auto* p = panel.get()) p->SetActive(false);
             if (then) then();
         });
+}
+
+void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup) {
+    PopIn(panel, popup);
+    auto& s = SettingsServices::Get();
+    SettingsServices::Call(s.UIPlayHide);
+    SettingsServices::Call(s.QuestPanelHide);
+}
+
+void PopOutToHud(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then) {
+    PopOut(panel, popup, [then = std::move(then)] {
+        auto& s = SettingsServices::Get();
+        SettingsServices::Call(s.UIPlayShow);
+        SettingsServices::Call(s.QuestPanelShow);
+        if (then) then();
+    });
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {
+    if (auto* go = part.get()) go->SetActive(shown);
+}
+
+void ShowToast(const std::string& key) {
+    if (auto& notify = data::DataLinks::Get().NotifyShow) notify(frame::GameUtils::GetTranslateText(key));
 }
 
 void PlayAppear(const std::string& clip) {

@@ -16,6 +16,15 @@ void PopIn(engine::GameObject& panel, engine::GameObject& popup, float seconds =
 void PopOut(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then = {},
             float seconds = 0.5f);
 
+// PopIn, hiding the HUD and the quest list beneath the panel.
+void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup);
+// PopOut, then the HUD and the quest list come back before `then` runs.
+void PopOutToHud(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then = {});
+// Shows or hides an optional part of a panel.
+void SetShown(const engine::Ref<engine::GameObject>& part, bool shown);
+// The toast with the translation of `key`.
+void ShowToast(const std::string& key);
+
 // Plays a panel's opening sound when the audio manager is up.
 void PlayAppear(const std::string& clip);
 

@@ -17,7 +17,6 @@ void Set(const engine::Ref<engine::Text>& label, const std::string& text) {
 }
 void Set(const engine::Ref<engine::Text>& label, int value) { Set(label, std::to_string(value)); }
 int Answer(const std::function<int()>& f) { return f ? f() : 0; }
-bool Visiting() { return SettingsServices::Ask(SettingsServices::Get().isVisitorMode); }
 std::optional<UserProfileData> Visited() {
     auto& s = SettingsServices::Get();
     return s.GetVisitedFriendProfile ? s.GetVisitedFriendProfile() : std::nullopt;
@@ -30,15 +29,13 @@ bool VisitingDefaultFriend() {
 
 void ProfilePanel::Show() {
     auto& s = SettingsServices::Get();
-    if (auto* p = popup.get()) PopIn(gameObject(), *p);
-    SettingsServices::Call(s.UIPlayHide);
-    SettingsServices::Call(s.QuestPanelHide);
+    if (auto* p = popup.get()) PopInOverHud(gameObject(), *p);
     StopListening();
     listening_ = s.OnFollowDataUpdated.Subscribe([self = engine::Ref<ProfilePanel>(this)] {
         if (auto* p = self.get()) p->UpdateProfileData();
     });
     std::string avatarId;
-    if (Visiting()) {
+    if (SettingsServices::Get().Visiting()) {
         if (auto* edit = btnEdit.get()) edit->SetActive(false);
         FillVisited();
         const auto profile = Visited();
@@ -75,7 +72,7 @@ void ProfilePanel::FillVisited() {
 
 void ProfilePanel::FillCounts() {
     auto& s = SettingsServices::Get();
-    if (!Visiting()) {
+    if (!SettingsServices::Get().Visiting()) {
         Set(textLikes, Answer(s.currentUserLikes));
         Set(textFollowers, Answer(s.GetFollowerCount));
         Set(textStoryProgress, data::DataWrapperInfo::StoryProgress());
@@ -110,13 +107,7 @@ void ProfilePanel::OnClickEditName() {
 
 void ProfilePanel::OnClickClose() {
     StopListening();
-    auto* p = popup.get();
-    if (!p) return;
-    PopOut(gameObject(), *p, [] {
-        auto& s = SettingsServices::Get();
-        SettingsServices::Call(s.UIPlayShow);
-        SettingsServices::Call(s.QuestPanelShow);
-    });
+    if (auto* p = popup.get()) PopOutToHud(gameObject(), *p);
 }
 
 engine::GameObject* ProfilePanel::BuildTemplate(engine::GameObject* parent) {

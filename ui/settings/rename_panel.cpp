@@ -18,14 +18,10 @@ namespace isle::ui {
 namespace {
 constexpr const char* CLS = "RenamePanel";
 constexpr int USER_PROPERTY_NAME = 0;
-bool Visiting() { return SettingsServices::Ask(SettingsServices::Get().isVisitorMode); }
 }  // namespace
 
 void RenamePanel::Show() {
-    auto& s = SettingsServices::Get();
-    if (auto* p = popup.get()) PopIn(gameObject(), *p);
-    SettingsServices::Call(s.UIPlayHide);
-    SettingsServices::Call(s.QuestPanelHide);
+    if (auto* p = popup.get()) PopInOverHud(gameObject(), *p);
     if (auto* cost = textCost.get()) cost->SetText("x" + std::to_string(renameCost));
     if (auto* input = inputFieldName.get()) input->SetText("");
 }
@@ -36,13 +32,13 @@ void RenamePanel::Show(std::function<void()> onClose) {
 }
 
 void RenamePanel::OnClickConfirm() {
-    if (Visiting()) {
+    if (SettingsServices::Get().Visiting()) {
         engine::Log::Warn(CLS, "no renaming while visiting another island");
         return;
     }
     const std::string name = PlayerName::Clean(inputFieldName ? inputFieldName->text() : std::string());
     if (name.empty()) {
-        if (auto& notify = data::DataLinks::Get().NotifyShow) notify(frame::GameUtils::GetTranslateText("des_rename_empty"));
+        ShowToast("des_rename_empty");
         return;
     }
     if (data::DataWrapperItem::Gem() < renameCost) {
@@ -56,7 +52,7 @@ void RenamePanel::OnClickConfirm() {
 }
 
 void RenamePanel::OnEndEditName(const std::string& name) {
-    if (Visiting()) return;
+    if (SettingsServices::Get().Visiting()) return;
     using Prefs = frame::PlayerPrefController;
     Prefs::SetPlayerName(name);
     Prefs::SetHasUserEditedName(true);
@@ -73,10 +69,7 @@ void RenamePanel::OnEndEditName(const std::string& name) {
 void RenamePanel::OnClickClose() {
     auto* p = popup.get();
     if (!p) return;
-    PopOut(gameObject(), *p, [self = engine::Ref<RenamePanel>(this)] {
-        auto& s = SettingsServices::Get();
-        SettingsServices::Call(s.UIPlayShow);
-        SettingsServices::Call(s.QuestPanelShow);
+    PopOutToHud(gameObject(), *p, [self = engine::Ref<RenamePanel>(this)] {
         auto* panel = self.get();
         if (!panel) return;
         auto actions = std::move(panel->onClose_);

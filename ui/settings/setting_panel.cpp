@@ -22,46 +22,34 @@ namespace {
 constexpr const char* CLS = "SettingPanel";
 
 frame::AudioManager* Audio() { return frame::ManagerContainer::GetManager<frame::AudioManager>(); }
-void Toggle(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
 bool SignedIn() { return SettingsServices::Ask(SettingsServices::Get().HasCurrentUser); }
 }  // namespace
 
 void SettingPanel::Show() {
-    auto& s = SettingsServices::Get();
-    if (auto* p = popup.get()) PopIn(gameObject(), *p);
-    SettingsServices::Call(s.UIPlayHide);
-    SettingsServices::Call(s.QuestPanelHide);
+    if (auto* p = popup.get()) PopInOverHud(gameObject(), *p);
     if (auto* id = textId.get()) id->SetText(engine::Runtime::Current().device().deviceUniqueIdentifier);
     auto* audio = Audio();
-    Toggle(slashMusic, audio && !audio->Music());
-    Toggle(slashSound, audio && !audio->SFX());
-    Toggle(slashNoti, !frame::PlayerPrefController::Notification());
+    SetShown(slashMusic, audio && !audio->Music());
+    SetShown(slashSound, audio && !audio->SFX());
+    SetShown(slashNoti, !frame::PlayerPrefController::Notification());
     ShowSignedIn(SignedIn());
     UpdateSyncButtonVisibility();
-    Toggle(btnSignInApple, false);
+    SetShown(btnSignInApple, false);
     RefreshVersionText();
 }
 
 void SettingPanel::ShowSignedIn(bool signedIn) {
-    Toggle(signInArea, !signedIn);
-    Toggle(btnLogout, signedIn);
+    SetShown(signInArea, !signedIn);
+    SetShown(btnLogout, signedIn);
 }
 
 void SettingPanel::OnClickClose() {
-    auto* p = popup.get();
-    if (!p) return;
-    PopOut(gameObject(), *p, [] {
-        auto& s = SettingsServices::Get();
-        SettingsServices::Call(s.UIPlayShow);
-        SettingsServices::Call(s.QuestPanelShow);
-    });
+    if (auto* p = popup.get()) PopOutToHud(gameObject(), *p);
 }
 
 void SettingPanel::OnClickCopy() {
     engine::LinkOpener::Get().SetClipboard(textId ? textId->text : std::string());
-    if (auto& notify = data::DataLinks::Get().NotifyShow) notify(frame::GameUtils::GetTranslateText("device_id_copied"));
+    ShowToast("device_id_copied");
 }
 
 void SettingPanel::OnClickSignInFB() {
@@ -91,7 +79,7 @@ void SettingPanel::OnClickLogout() {
     else
         SettingsServices::Call(SettingsServices::Get().LogOut);
     ShowSignedIn(false);
-    Toggle(btnSyncData, false);
+    SetShown(btnSyncData, false);
 }
 
 void SettingPanel::OnClickSyncData() {
@@ -99,7 +87,7 @@ void SettingPanel::OnClickSyncData() {
         engine::Log::Info(CLS, "Cannot sync data - user not logged in");
         return;
     }
-    Toggle(btnSyncData, false);
+    SetShown(btnSyncData, false);
     OnClickClose();
     auto& s = SettingsServices::Get();
     SettingsServices::Call(s.OpenTransactionOverlay);
@@ -110,19 +98,19 @@ void SettingPanel::OnClickMusic() {
     auto* audio = Audio();
     if (!audio) return;
     audio->SetMusic(!audio->Music());
-    Toggle(slashMusic, !audio->Music());
+    SetShown(slashMusic, !audio->Music());
 }
 
 void SettingPanel::OnClickSound() {
     auto* audio = Audio();
     if (!audio) return;
     audio->SetSFX(!audio->SFX());
-    Toggle(slashSound, !audio->SFX());
+    SetShown(slashSound, !audio->SFX());
 }
 
 void SettingPanel::OnClickNoti() {
     frame::PlayerPrefController::SetNotification(!frame::PlayerPrefController::Notification());
-    Toggle(slashNoti, !frame::PlayerPrefController::Notification());
+    SetShown(slashNoti, !frame::PlayerPrefController::Notification());
 }
 
 void SettingPanel::OnClickFeedBack() {
@@ -144,7 +132,7 @@ void SettingPanel::OnClickPrivacy() {
 }
 
 void SettingPanel::UpdateSyncButtonVisibility() {
-    Toggle(btnSyncData, SignedIn() && engine::Runtime::Current().prefs().GetInt(NEED_SYNC_BUTTON_KEY, 0) == 1);
+    SetShown(btnSyncData, SignedIn() && engine::Runtime::Current().prefs().GetInt(NEED_SYNC_BUTTON_KEY, 0) == 1);
 }
 
 void SettingPanel::RefreshVersionText() {

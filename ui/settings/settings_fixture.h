@@ -23,6 +23,7 @@
 #include "ui/settings/rate_panel.h"
 #include "ui/settings/rename_panel.h"
 #include "ui/settings/setting_panel.h"
+#include "ui/settings/settings_components.h"
 #include "ui/settings/settings_services.h"
 
 namespace isle::ui::testing {
@@ -46,17 +47,8 @@ struct SettingsFixture : data::testing::StateWrapperFixture {
         uiRoot->AddComponent<engine::CanvasGroup>();
         frame::UIHolder::Get().root = uiRoot;
         frame::UIHolder::Get().itemPropCanvasOverlay = engine::GameObject::Create("Overlay", uiRoot);
-        SettingPanel::AssignPrefab(&SettingPanel::BuildTemplate);
-        ProfilePanel::AssignPrefab(&ProfilePanel::BuildTemplate);
-        RenamePanel::AssignPrefab(&RenamePanel::BuildTemplate);
+        AssignSettingsTemplates();
         PanelAvatar::AssignPrefab([](engine::GameObject* p) { return PanelAvatar::BuildTemplate(p, 4); });
-        PrivacySetting::AssignPrefab(&PrivacySetting::BuildTemplate);
-        RatePanel::AssignPrefab(&RatePanel::BuildTemplate);
-        GoodRatePanel::AssignPrefab(&GoodRatePanel::BuildTemplate);
-        FeedbackPanel::AssignPrefab(&FeedbackPanel::BuildTemplate);
-        GiftCodePanel::AssignPrefab(&GiftCodePanel::BuildTemplate);
-        LanguagePanel::AssignPrefab(&LanguagePanel::BuildTemplate);
-        LoginPanel::AssignPrefab(&LoginPanel::BuildTemplate);
         frame::PopupGift::AssignPrefab(&frame::PopupGift::BuildTemplate);
 
         auto record = [this](const char* what) { return [this, what] { calls.push_back(what); }; };

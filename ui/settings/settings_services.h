@@ -80,6 +80,7 @@ struct SettingsServices {
         if (f) f();
     }
     std::string CloudUserId() const;
+    bool Visiting() const { return Ask(isVisitorMode); }
 };
 
 }  // namespace isle::ui

@@ -79,6 +79,8 @@ struct ToviController {
     // The text after the last "(" of the selected locale's name, without ")" ("en").
     static std::string GetLang();
 
+    static constexpr int USER_PROPERTY_NAME = 0;
+    static constexpr int USER_PROPERTY_AVATAR = 1;
     static constexpr int USER_PROPERTY_LANG = 5;
 };
 

@@ -14,7 +14,6 @@
 namespace isle::ui {
 
 namespace {
-constexpr int USER_PROPERTY_AVATAR = 1;
 frame::MessageManager* Bus() { return frame::ManagerContainer::GetManager<frame::MessageManager>(); }
 void SendChangeAvatar() {
     if (auto* bus = Bus()) bus->SendMessage(frame::Message(frame::QenMessageType::OnChangeAvatar));
@@ -99,7 +98,7 @@ void PanelAvatar::SelectAvatar(int index) {
     data::DataWrapperInfo::SetAvatarId(std::to_string(index));
     data::DataWrapperInfo::SyncUserDataFromPlayerPrefs();
     SendChangeAvatar();
-    frame::ToviController::Get().SetUserProperties(USER_PROPERTY_AVATAR, std::to_string(index));
+    frame::ToviController::Get().SetUserProperties(frame::ToviController::USER_PROPERTY_AVATAR, std::to_string(index));
     if (auto& save = data::DataLinks::Get().SaveData) save(false);
 }
 

@@ -17,7 +17,6 @@ namespace isle::ui {
 
 namespace {
 constexpr const char* CLS = "RenamePanel";
-constexpr int USER_PROPERTY_NAME = 0;
 }  // namespace
 
 void RenamePanel::Show() {
@@ -60,7 +59,7 @@ void RenamePanel::OnEndEditName(const std::string& name) {
     if (!Prefs::GoogleUserID().empty()) Prefs::SetGoogleUserName(name);
     data::DataWrapperInfo::SetUsername(name);
     data::DataWrapperInfo::SyncUserDataFromPlayerPrefs();
-    frame::ToviController::Get().SetUserProperties(USER_PROPERTY_NAME, name);
+    frame::ToviController::Get().SetUserProperties(frame::ToviController::USER_PROPERTY_NAME, name);
     if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
         bus->SendMessage(frame::Message(frame::QenMessageType::OnChangeName, name));
     if (auto& save = data::DataLinks::Get().SaveData) save(false);

@@ -37,6 +37,7 @@
 #include "ui/dev/cheat_button.h"
 #include "ui/hud/ui_play.h"
 #include "ui/ui_links.h"
+#include "ui/settings/settings_components.h"
 #include "world/grid_build_system.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
@@ -132,6 +133,9 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         quests::BuildQuestZones(*island, *id);
     });
     frame::SceneController::RegisterScenes(scenes);
+    ui::RegisterCheatComponents();
+    ui::RegisterSettingsComponents();
+    ui::AssignSettingsTemplates();
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();

@@ -130,6 +130,44 @@ def harvest_bubble():
                                 spriteBubbleRed="Gameplay/bubble_red.png")],
             "children": [{"name": "bg", "components": [comp("SpriteRenderer")]}, panel("unlock", "amount"),
                          panel("lock", "level")]}
+# The developer panel: (field, text field object, the button that reads it, its command).
+CHEAT_FIELDS = [("inputFieldQuestLevel", "QuestLevel", "GoQuest", "OnClickGoQuest"),
+                ("inputFieldGem", "Gem", "SetGem", "OnClickSetGem"),
+                ("inputFieldExp", "Exp", "SetExp", "OnClickSetExp"),
+                ("inputFieldCoin", "Coin", "SetCoin", "OnClickSetCoin"),
+                ("inputFieldItem", "Item", "AddItem", "OnClickAddItem"),
+                ("inputFieldMapClear", "MapClear", "ClearMap", "OnClearMapData")]
+CHEAT_BUTTONS = [("MapReset", "OnClickGoMapReset"), ("DisableTut", "DisableTut"),
+                 ("DisableTutSplash", "DisableTutSplash"), ("EnableTut", "EnableTut"),
+                 ("SetInventory", "OnClickSetInventory"), ("ResetInventory", "OnClickResetInventory"),
+                 ("FullEnergy", "OnClickSetFullEnergy"), ("TestAds", "OnClickTestAds"),
+                 ("DeviceTime", "OnClickTestDeviceTime")]
+CHEAT_HOURS = [1, 5, 24]
+CHEAT_MASKS = ["Default", "Water", "UI", "Background", "Cloud", "Mineral"]
+
+
+def cheat_panel():
+    """The island scenes' UI: a canvas holding the developer panel, which hides itself on non-testers, and
+    the rating prompt after the listed quests."""
+    def button(name, command, argument=None):
+        fields = {"command": command}
+        if argument is not None:
+            fields["argument"] = str(argument)
+        return {"name": name, "components": [comp("Button"), comp("CheatCommandButton", **fields)]}
+
+    children = []
+    for _field, field_obj, button_obj, command in CHEAT_FIELDS:
+        children += [{"name": field_obj, "components": [comp("InputField")]}, button(button_obj, command)]
+    children += [button(name, command) for name, command in CHEAT_BUTTONS]
+    children += [button(f"AddTime{h}", "OnClickAddTime", h) for h in CHEAT_HOURS]
+    children += [button(f"Culling{m}", "OnClickCulling", m) for m in CHEAT_MASKS]
+    children.append({"name": "TimeSourceStatus", "components": [comp("Text")]})
+    fields = {f: o for f, o, _b, _c in CHEAT_FIELDS}
+    fields["textTimeSourceStatus"] = "TimeSourceStatus"
+    fields["currentMasks"] = CHEAT_MASKS
+    panel = {"name": "CheatPanel", "components": [comp("CheatButton", **fields)], "children": children}
+    rate_us = {"name": "RateUsController", "components": [comp("RateUsController")]}
+    return {"name": "IslandUI", "tag": "UI", "components": [comp("Canvas")], "children": [panel, rate_us]}
 
 
 def island(map_id, buildings):
@@ -193,6 +231,7 @@ def island(map_id, buildings):
         {"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]},
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         ui_root(),
+        cheat_panel(),
     ]
     write(f"scenes/MAP_{map_id}.json", {"objects": objects}, compact=True)
 

@@ -132,7 +132,7 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
 // The scene without the parts the UI layer above owns (its root and the harvest bubbles): their types
 // are not known down here, and the UI layer loads the whole scene in its own check.
 std::string WithoutUiParts(const std::string& sceneText) {
-    const std::set<std::string> uiTypes{"UIHolder", "HarvestMineralUI"};
+    const std::set<std::string> uiTypes{"UIHolder", "HarvestMineralUI", "CheatButton", "RateUsController"};
     std::function<void(json&)> strip = [&](json& objects) {
         json kept = json::array();
         for (auto& o : objects) {

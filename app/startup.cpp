@@ -133,8 +133,6 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         quests::BuildQuestZones(*island, *id);
     });
     frame::SceneController::RegisterScenes(scenes);
-    ui::RegisterCheatComponents();
-    ui::RegisterSettingsComponents();
     ui::AssignSettingsTemplates();
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();

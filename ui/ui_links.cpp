@@ -1,5 +1,8 @@
 #include "ui/ui_links.h"
 
+#include "ui/dev/cheat_button.h"
+#include "ui/settings/settings_components.h"
+
 #include "engine/scene.h"
 #include "frame/popup/popup_gift_services.h"
 #include "ui/fly/item_prop.h"
@@ -17,6 +20,9 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Notify>("Notify");
     ComponentRegistry::Register<ItemProp>("ItemProp");
     ComponentRegistry::Register<HarvestMineralUI>("HarvestMineralUI");
+    // The island scenes carry the developer panel and the settings family beside the HUD.
+    RegisterCheatComponents();
+    RegisterSettingsComponents();
 }
 
 void InstallUiLinks() {

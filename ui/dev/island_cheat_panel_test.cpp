@@ -2,6 +2,8 @@
 // fields and buttons, and shows and works only where the tester rule unlocks it.
 #include <gtest/gtest.h>
 
+#include "ui/ui_links.h"
+
 #include <filesystem>
 
 #include "data/config/config_wrapper_resource.h"
@@ -27,8 +29,7 @@ constexpr const char* PANEL = "IslandUI/CheatPanel";
 
 struct ShippedIslandPanel : world::testing::IslandFixture {
     ShippedIslandPanel() {
-        RegisterCheatComponents();
-        RegisterSettingsComponents();
+        RegisterUiComponents();
         const fs::path config = fs::path(ISLE_SOURCE_DIR) / "content" / "Config";
         for (const auto& entry : fs::directory_iterator(config)) {
             const std::string key = "Config/" + entry.path().stem().string();

@@ -198,7 +198,7 @@ TEST_F(Buildings, TheUpgradeCheckGivesTheRejectCodeAndItsToast) {
     const Case cases[] = {
         {"maximum, first island", 0, 2, 9, true, false, 0, {"Coming soon"}},
         {"maximum, island 3", 3, 2, 9, true, false, 3, {}},
-        {"player level too low", 0, 0, 2, true, false, 1, {"Unlocks at level 3"}},
+        {"player level too low", 0, 0, 2, true, false, 1, {"Unlock at level 3"}},
         {"quest open", 0, 1, 9, false, false, 2, {"Not unlocked yet"}},
         {"possible", 0, 1, 9, true, true, -1, {}},
     };

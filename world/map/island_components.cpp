@@ -6,6 +6,7 @@
 #include "world/isometric_path_finding.h"
 #include "world/map/cloud.h"
 #include "world/map/map_manager.h"
+#include "world/touch/touch_grid_controller.h"
 #include "world/tools/map_tool_components.h"
 
 namespace isle::world {
@@ -17,6 +18,7 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<BuildingManager>("BuildingManager");
     ComponentRegistry::Register<MapManager>("MapManager");
     ComponentRegistry::Register<CloudManager>("CloudManager");
+    ComponentRegistry::Register<TouchGridController>(TouchGridController::TYPE_NAME);
     ComponentRegistry::Register<Cloud>("Cloud");
     ComponentRegistry::Register<BuildingObject>("BuildingObject");
     ComponentRegistry::Register<Animal>("Animal");

@@ -2,10 +2,13 @@
 
 #include "engine/scene.h"
 #include "world/building_manager.h"
+#include "world/buildings/obstacle.h"
 #include "world/grid_build_system.h"
 #include "world/isometric_path_finding.h"
 #include "world/map/cloud.h"
 #include "world/map/map_manager.h"
+#include "world/seams/building_panel_services.h"
+#include "world/seams/quest_services.h"
 #include "world/touch/touch_grid_controller.h"
 #include "world/tools/map_tool_components.h"
 
@@ -19,8 +22,11 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<MapManager>("MapManager");
     ComponentRegistry::Register<CloudManager>("CloudManager");
     ComponentRegistry::Register<TouchGridController>(TouchGridController::TYPE_NAME);
+    ComponentRegistry::Register<QuestZoneComplete>(QuestZoneComplete::TYPE_NAME);
+    ComponentRegistry::Register<OrderSourceObject>(OrderSourceObject::TYPE_NAME);
     ComponentRegistry::Register<Cloud>("Cloud");
     ComponentRegistry::Register<BuildingObject>("BuildingObject");
+    ComponentRegistry::Register<Obstacle>(Obstacle::TYPE_NAME);
     ComponentRegistry::Register<Animal>("Animal");
     ComponentRegistry::Register<Farm>("Farm");
     ComponentRegistry::Register<Tree>("Tree");

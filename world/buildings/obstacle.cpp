@@ -1,0 +1,14 @@
+#include "world/buildings/obstacle.h"
+
+#include "engine/scene.h"
+
+namespace isle::world {
+
+void Obstacle::ReadFields(const nlohmann::json& fields) {
+    BuildingObject::ReadFields(fields);
+    engine::ReadField(fields, "isBuildingVariant", isBuildingVariant);
+    engine::ReadField(fields, "buildingBaseId", buildingBaseId);
+    engine::ReadField(fields, "levelToNotBeObstacle", levelToNotBeObstacle);
+}
+
+}  // namespace isle::world

@@ -11,4 +11,6 @@ void Obstacle::ReadFields(const nlohmann::json& fields) {
     engine::ReadField(fields, "levelToNotBeObstacle", levelToNotBeObstacle);
 }
 
+void Obstacle::OpenFunctionPanel(std::optional<std::string>) { UpgradeStep(); }
+
 }  // namespace isle::world

@@ -7,7 +7,7 @@
 
 namespace isle::world {
 
-class Obstacle : public BuildingObject {
+class Obstacle : public engine::Clonable<Obstacle, BuildingObject> {
 public:
     static constexpr const char* TYPE_NAME = "Obstacle";
     bool isBuildingVariant = false;
@@ -15,6 +15,7 @@ public:
     int levelToNotBeObstacle = 1;
 
     void ReadFields(const nlohmann::json& fields) override;
+    void OpenFunctionPanel(std::optional<std::string> idItem) override;
 };
 
 }  // namespace isle::world

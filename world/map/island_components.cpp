@@ -7,6 +7,7 @@
 #include "world/isometric_path_finding.h"
 #include "world/map/cloud.h"
 #include "world/map/map_manager.h"
+#include "world/map_objects/plain_building.h"
 #include "world/seams/building_panel_services.h"
 #include "world/seams/quest_services.h"
 #include "world/touch/touch_grid_controller.h"
@@ -25,7 +26,7 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<QuestZoneComplete>(QuestZoneComplete::TYPE_NAME);
     ComponentRegistry::Register<OrderSourceObject>(OrderSourceObject::TYPE_NAME);
     ComponentRegistry::Register<Cloud>("Cloud");
-    ComponentRegistry::Register<BuildingObject>("BuildingObject");
+    ComponentRegistry::Register<PlainBuilding>("BuildingObject");
     ComponentRegistry::Register<Obstacle>(Obstacle::TYPE_NAME);
     ComponentRegistry::Register<Animal>("Animal");
     ComponentRegistry::Register<Farm>("Farm");

@@ -17,6 +17,7 @@
 #include "world/camera_controller.h"
 #include "world/isometric_path_finding.h"
 #include "world/map/map_manager.h"
+#include "world/map_objects/map_object_links.h"
 #include "world/seams/building_panel_services.h"
 #include "world/seams/hud_services.h"
 #include "world/seams/map_object_services.h"
@@ -25,8 +26,9 @@
 namespace isle::world {
 namespace {
 
+constexpr int AMELIA = int(CharacterName::Amelia);
 Character* GetCharacter(int name) { return CharacterController::Get().GetCharacter(name); }
-Character* Amelia() { return GetCharacter(int(CharacterName::Amelia)); }
+Character* Amelia() { return GetCharacter(AMELIA); }
 Character* OwnCharacter(const Mineral* m) { return GetCharacter(m->mainCharacter); }
 
 bool OnHomeIsland() { return frame::PlayerPrefController::CurrentMap() == 0; }
@@ -35,17 +37,18 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 engine::Vec3 WorldPos(const engine::Component* c) { return c->transform().position(); }
 float FlatDistanceSq(engine::Vec3 a, engine::Vec3 b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
-bool CanReachNextTo(const Character* character, const GridObject& object) {
-    return character && character->CanMoveTo(object.area->AllPositionNextTo());
+bool CanReachNextTo(int characterName, const GridObject& object) {
+    auto& canMoveTo = MapObjectLinks::Get().CanMoveTo;
+    return !canMoveTo || canMoveTo(characterName, object.area->AllPositionNextTo());
 }
 
-// Level and quest unlocked, and its own character (or the one given) can walk up to it.
-bool IsAccessible(const Mineral* m, const Character* character) {
+// Level and quest unlocked, and the character can walk up to it.
+bool IsAccessible(const Mineral* m, int characterName) {
     if (m->Data) {
         if (data::DataWrapperInfo::Level() < m->Data->unlockLevel) return false;
         if (!m->Data->unlockQuest.empty() && !data::DataWrapperQuest::IsQuestCompleted(m->Data->unlockQuest)) return false;
     }
-    return CanReachNextTo(character, *m);
+    return CanReachNextTo(characterName, *m);
 }
 
 void SortByCellDistance(std::vector<Mineral*>& list, Cell from) {
@@ -259,7 +262,7 @@ bool MapManager::FindBuilding(const std::string& id, bool isOpenFunctionPanel) {
     };
     for (Obstacle* o : candidates)
         if (data::DataWrapperBuilding::GetBuildingLevel(o->id) < data::ConfigWrapperBuilding::GetBuildingMaxLevel(o->id) &&
-            CanReachNextTo(amelia, *o))
+            CanReachNextTo(AMELIA, *o))
             return point(o);
     for (Obstacle* o : candidates)
         if (data::DataWrapperBuilding::GetBuildingLevel(o->id) == 0) return point(o);
@@ -335,7 +338,7 @@ bool MapManager::FindMaterialMinerals(const std::vector<std::string>& sources, b
     for (auto* list : {&inCurrent, &inAdjacent}) {
         SortByOwnCharacter(*list);
         for (Mineral* m : *list)
-            if (IsAccessible(m, OwnCharacter(m))) return PointAt(m);
+            if (IsAccessible(m, m->mainCharacter)) return PointAt(m);
     }
     if (!others.empty()) {
         SortByOwnCharacter(others);
@@ -462,7 +465,7 @@ bool MapManager::FindResource(const std::string& id) {
     std::vector<Mineral*> accessible, inCurrent, inAdjacent, others;
     for (Mineral* m : minerals) {
         const int zone = GetZone(m->OriginPos);
-        if (IsAccessible(m, amelia)) accessible.push_back(m);
+        if (IsAccessible(m, AMELIA)) accessible.push_back(m);
         else if (current && zone == current->zoneId) inCurrent.push_back(m);
         else if (!IsZoneUnlock(m->OriginPos)) continue;
         else if (adjacent.count(zone)) inAdjacent.push_back(m);
@@ -477,7 +480,7 @@ bool MapManager::FindResource(const std::string& id) {
     if (sources.empty()) return FindNearestMineral(minerals);
     std::vector<Mineral*> reachable;
     for (Mineral* m : sources)
-        if (CanReachNextTo(amelia, *m)) reachable.push_back(m);
+        if (CanReachNextTo(AMELIA, *m)) reachable.push_back(m);
     std::vector<Mineral*>& pick = reachable.empty() ? sources : reachable;
     if (amelia) SortByWorldDistance(pick, amelia->position());
     return PointAt(pick.front());
@@ -501,7 +504,7 @@ bool MapManager::TryFindAccessibleMineral(std::vector<Mineral*>& list, Character
     std::erase(list, nullptr);
     SortByCellDistance(list, character ? character->CellPos() : Cell{});
     for (Mineral* m : list)
-        if (IsAccessible(m, OwnCharacter(m))) return PointAt(m);
+        if (IsAccessible(m, m->mainCharacter)) return PointAt(m);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "data/config/config_wrapper_tree.h"
 #include "world/buildings/obstacle.h"
 #include "world/map/island_fixture.h"
+#include "world/map_objects/plain_building.h"
 #include "world/seams/recording_services.h"
 
 using namespace isle;
@@ -83,7 +84,7 @@ struct FindSourceTest : IslandFixture {
         plots.push_back(f);
         return f;
     }
-    template <class T = BuildingObject>
+    template <class T = PlainBuilding>
     T* AddBuildingAt(const std::string& id, Cell c) {
         T* b = Make<T>(id);
         b->id = id;

@@ -28,8 +28,6 @@ public:
     virtual bool SkyTradeUIIsOpen() const { return false; }
     virtual void FishStallUIShow() {}
     virtual bool FishStallUIIsOpen() const { return false; }
-    virtual void UpgradeHouseUIInit(const std::string& /*id*/, bool /*shouldPlayAnimation*/) {}
-    virtual bool UpgradeHouseUIIsOpen() const { return false; }
     // The build shop on a tab: 0 buildings, 1 animals, 2 trees, 3 decorations.
     virtual void BuildingUIShow(int /*tab*/) {}
     virtual bool BuildingUIIsOpen() const { return false; }

@@ -39,7 +39,8 @@ public:
     virtual void Show(engine::GameObject* /*object*/, float /*offsetY*/) {}
 };
 
-// The character names of the character controller.
+// The character names of the character controller. Whether one can reach some cells is asked through
+// MapObjectLinks::CanMoveTo.
 enum class CharacterName { Amelia = 0 };
 
 class Character {
@@ -47,8 +48,6 @@ public:
     virtual ~Character() = default;
     virtual Cell CellPos() const = 0;
     virtual engine::Vec3 position() const = 0;
-    // True when it can reach any cell of the list.
-    virtual bool CanMoveTo(const std::vector<Cell>& cells) const = 0;
     // Stops, plays Idle at the spot and stays there while the fishing panel is used.
     virtual void Fishing(engine::Vec3 spot) = 0;
 };

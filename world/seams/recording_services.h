@@ -13,6 +13,7 @@
 #include "world/map_objects/building_object.h"
 #include "world/map_objects/decoration.h"
 #include "world/map_objects/farm.h"
+#include "world/map_objects/map_object_links.h"
 #include "world/map_objects/mineral.h"
 #include "world/map_objects/tree.h"
 #include "world/seams/building_panel_services.h"
@@ -45,7 +46,8 @@ struct RecordingArrowFind : ArrowFind {
     }
 };
 
-// Stands on `cell` (world point: the cell's centre) and reaches the cells `reach` accepts.
+// Stands on `cell` (world point: the cell's centre) and reaches the cells `reach` accepts (every
+// character alike, as MapObjectLinks::CanMoveTo asks).
 struct RecordingCharacter : Character {
     Journal& j;
     Cell cell;
@@ -53,11 +55,6 @@ struct RecordingCharacter : Character {
     RecordingCharacter(Journal& journal, Cell at) : j(journal), cell(at) {}
     Cell CellPos() const override { return cell; }
     engine::Vec3 position() const override { return {cell.x + 0.5f, cell.y + 0.5f, 0}; }
-    bool CanMoveTo(const std::vector<Cell>& cells) const override {
-        for (Cell c : cells)
-            if (reach(c)) return true;
-        return false;
-    }
     void Fishing(engine::Vec3 spot) override {
         j.push_back("Fishing " + std::to_string(spot.x) + " " + std::to_string(spot.y));
     }
@@ -125,8 +122,6 @@ struct RecordingPanels : BuildingPanelServices {
     bool SkyTradeUIIsOpen() const override { return IsOpen("SkyTradeUI.Show"); }
     void FishStallUIShow() override { Note("FishStallUI.Show"); }
     bool FishStallUIIsOpen() const override { return IsOpen("FishStallUI.Show"); }
-    void UpgradeHouseUIInit(const std::string& id, bool anim) override { Note("UpgradeHouseUI.Init", id + " " + Flag(anim)); }
-    bool UpgradeHouseUIIsOpen() const override { return IsOpen("UpgradeHouseUI.Init"); }
     void BuildingUIShow(int tab) override { Note("BuildingUI.Show", std::to_string(tab)); }
     bool BuildingUIIsOpen() const override { return IsOpen("BuildingUI.Show"); }
     void ShowHandAtBuilding(const std::string& id) override { j.push_back("ShowHandAtBuilding " + id); }
@@ -148,6 +143,15 @@ struct RecordingServices {
         QuestServices::Set(std::make_shared<RecordingQuests>(journal));
         HudServices::Set(std::make_shared<RecordingHud>(journal));
         BuildingPanelServices::Set(panels);
+        MapObjectLinks::Get().CanMoveTo = [this](int, const std::vector<Cell>& cells) {
+            for (Cell c : cells)
+                if (this->amelia().reach(c)) return true;
+            return false;
+        };
+        MapObjectLinks::Get().UpgradeHouseUIInit = [this](const std::string& id, bool anim) {
+            panels->Note("UpgradeHouseUI.Init", id + " " + Flag(anim));
+        };
+        MapObjectLinks::Get().IsUpgradeHouseUIOpen = [this] { return panels->IsOpen("UpgradeHouseUI.Init"); };
     }
     RecordingCharacter& amelia() { return *characters->list.front(); }
     // The journal so far, emptied.

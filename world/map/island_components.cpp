@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "world/building_manager.h"
+#include "world/buildings/energy_building.h"
 #include "world/buildings/obstacle.h"
 #include "world/grid_build_system.h"
 #include "world/isometric_path_finding.h"
@@ -28,6 +29,8 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<Cloud>("Cloud");
     ComponentRegistry::Register<PlainBuilding>("BuildingObject");
     ComponentRegistry::Register<Obstacle>(Obstacle::TYPE_NAME);
+    ComponentRegistry::Register<EnergyBuilding>(EnergyBuilding::TYPE_NAME);
+    ComponentRegistry::Register<EnergyTradeBuilding>(EnergyTradeBuilding::TYPE_NAME);
     ComponentRegistry::Register<Animal>("Animal");
     ComponentRegistry::Register<Farm>("Farm");
     ComponentRegistry::Register<Tree>("Tree");

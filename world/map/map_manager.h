@@ -155,8 +155,10 @@ public:
     std::vector<Mineral*> GetSourceMinerals(const data::ResourceData* row) const;
     void FindNextFarm(Farm* currentFarm);
 
-private:
+    // The island being played: the current map's id, else the stored choice.
     static int CurrentMapId();
+
+private:
     // The home island's rule: level-1 decorations not in storage and not left out, by their level-1 cost.
     static int SumDecorScore(const data::MapState& map, const std::set<std::string>& leftOut);
     static std::optional<int> LevelOneScore(const std::string& decorationId, const std::string& currentID);

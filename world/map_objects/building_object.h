@@ -131,9 +131,11 @@ private:
     void Bounce();
     void SetCanvasAnchorX(float x);
     GridBound CentreArea(engine::Vec2Int size) const;
+    void RestoreSavedFlip();
     std::vector<std::string> spineNames_;  // resolved at Awake
-    std::string fxUpgradeName_, animUpgradeName_, buildingCanvasName_;
+    std::string fxUpgradeName_ = "fxUpgrade", animUpgradeName_ = "animUpgrade", buildingCanvasName_ = "buildingCanvas";
     bool placed_ = false;
+    bool authoredTaken_ = false;  // canvasPositionX and arrowFindHolderPositionX read
 };
 
 }  // namespace isle::world

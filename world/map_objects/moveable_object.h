@@ -2,6 +2,7 @@
 // green / red preview of its cells, and confirms or cancels on the move bar; also the placement of a
 // newly bought object. Buildings, decorations, farms, trees, animals and bombs derive from it.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/input.h"
@@ -92,11 +93,14 @@ public:
     bool IsCurrentObject() const;
 
 private:
-    void Rise(float localY);
+    void Rise(float localY, std::function<void()> onComplete = {});
+    void SendBus(frame::Message message);
     engine::Vec3 PointerWorld() const;
     engine::Vec3 OriginScreen() const;
     void TakeMouseOffset();
-    bool pressed_ = false;
+    bool pressed_ = false;  // a press that passed the gate is held
+    std::string avatarHolderName_ = "avatarHolder", arrowFindHolderName_ = "arrowFindHolder",
+                fxPutDownName_ = "fxPutDown";  // child names, resolved at Awake
 };
 
 }  // namespace isle::world

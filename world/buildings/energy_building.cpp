@@ -1,6 +1,7 @@
 #include "world/buildings/energy_building.h"
 
-#include "data/data_links.h"
+#include "world/buildings/building_rewards.h"
+
 #include "data/wrappers/achievement_counters.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_item.h"
@@ -30,19 +31,6 @@ frame::AudioManager* Audio() { return frame::ManagerContainer::GetManager<frame:
 
 std::string TwoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
-void Save() {
-    if (auto& save = data::DataLinks::Get().SaveData) save(true);
-}
-
-void RaiseMiningResource(const std::string& id) {
-    data::AchievementCounters::AddAchievementIfNeeded(data::AchievementType::MiningResource, id);
-    if (auto a = data::AchievementCounters::GetAchievement(data::AchievementType::MiningResource, id)) ++a->count;
-}
-
-void SendMiningResource(const std::string& id) {
-    if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
-        bus->SendMessage(frame::Message(frame::QenMessageType::OnMiningResource, id));
-}
 }  // namespace
 
 std::string EnergyBuilding::CountDownText(int64_t remaining) {
@@ -191,7 +179,7 @@ void EnergyBuilding::OnClickHarvest() {
     data::DataWrapperItem::AddItem(reward.id, reward.countValue);
     RaiseMiningResource(id);
     SendMiningResource(id);
-    Save();
+    SaveWithIsland();
     FinishCollect();
 }
 
@@ -218,7 +206,7 @@ void EnergyBuilding::ForceComplete() {
     if (auto* audio = Audio()) audio->PlayOneShot(finishGemClip);
     if (auto s = State()) s->timeStampCollect = 0;
     StoreCollectStamp(0, false);
-    Save();
+    SaveWithIsland();
 }
 
 void EnergyBuilding::LevelUp() {
@@ -269,7 +257,7 @@ void EnergyTradeBuilding::OnClickHarvest() {
     RaiseMiningResource(id);
     data::AchievementCounters::AddAchievementIfNeeded(data::AchievementType::BuildHouse, id);
     if (auto a = data::AchievementCounters::GetAchievement(data::AchievementType::BuildHouse, id)) a->count = 0;
-    Save();
+    SaveWithIsland();
     FinishCollect();
 }
 

@@ -1,6 +1,6 @@
 #include "world/buildings/energy_building.h"
 
-#include "world/buildings/building_rewards.h"
+#include "world/buildings/building_kind_steps.h"
 
 #include "data/wrappers/achievement_counters.h"
 #include "data/wrappers/data_wrapper_building.h"
@@ -107,12 +107,11 @@ void EnergyBuilding::StartCountDown() {
 
 engine::Task EnergyBuilding::CountDownCollectEnergy() {
     int64_t remaining = Remaining();
-    if (ShowsBadge())
-        if (auto* skin = CurrentSpine.get()) skin->PlayAnimation(WORKING);
+    if (ShowsBadge()) PlaySkin(*this, WORKING);
     while (true) {
         if (remaining <= 0) {
             if (ShowsBadge()) {
-                if (auto* skin = CurrentSpine.get()) skin->PlayAnimation(IDLE);
+                PlaySkin(*this, IDLE);
                 SetActive(buttonCollectEnergy, true);
             }
             SetActive(energyCountDownPanel, false);

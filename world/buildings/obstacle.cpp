@@ -5,9 +5,8 @@
 #include "engine/tween.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
-#include "world/buildings/building_rewards.h"
+#include "world/buildings/building_kind_steps.h"
 #include "world/isometric_path_finding.h"
-#include "world/map_objects/map_object_links.h"
 
 namespace isle::world {
 namespace {
@@ -27,8 +26,7 @@ void Obstacle::ReadFields(const nlohmann::json& fields) {
 
 void Obstacle::Awake() {
     BuildingObject::Awake();
-    if (!badgeName_.empty())
-        if (engine::GameObject* go = gameObject().Find(badgeName_)) upgradeableNoti = go;
+    if (engine::GameObject* go = NamedChild(gameObject(), badgeName_)) upgradeableNoti = go;
 }
 
 void Obstacle::Init(Cell cell) {
@@ -94,9 +92,7 @@ void Obstacle::OpenFunctionPanel(std::optional<std::string>) {
         OnNotOpenFunctionPanel(rejectId);
         return;
     }
-    auto& links = MapObjectLinks::Get();
-    if (links.IsUpgradeHouseUIOpen && links.IsUpgradeHouseUIOpen()) return;
-    if (links.UpgradeHouseUIInit) links.UpgradeHouseUIInit(id, true);
+    if (!IsUpgradeHouseUIOpen()) OpenUpgradeHouseUI(id);
 }
 
 // Its own refusal: a toast only for a level or quest lock; otherwise the tap's bounce is cut short.

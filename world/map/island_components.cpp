@@ -4,6 +4,14 @@
 #include "world/building_manager.h"
 #include "world/buildings/energy_building.h"
 #include "world/buildings/obstacle.h"
+#include "world/buildings/order_board_building.h"
+#include "world/buildings/single_reward_building.h"
+#include "world/buildings/sky_trade_building.h"
+#include "world/buildings/fishing_building.h"
+#include "world/buildings/fish_stall_building.h"
+#include "world/buildings/storage_building.h"
+#include "world/buildings/non_functional_building.h"
+#include "world/buildings/wishing_building.h"
 #include "world/grid_build_system.h"
 #include "world/isometric_path_finding.h"
 #include "world/map/cloud.h"
@@ -31,6 +39,14 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<Obstacle>(Obstacle::TYPE_NAME);
     ComponentRegistry::Register<EnergyBuilding>(EnergyBuilding::TYPE_NAME);
     ComponentRegistry::Register<EnergyTradeBuilding>(EnergyTradeBuilding::TYPE_NAME);
+    ComponentRegistry::Register<OrderBoardBuilding>(OrderBoardBuilding::TYPE_NAME);
+    ComponentRegistry::Register<SkyTradeBuilding>(SkyTradeBuilding::TYPE_NAME);
+    ComponentRegistry::Register<FishingBuilding>(FishingBuilding::TYPE_NAME);
+    ComponentRegistry::Register<FishStallBuilding>(FishStallBuilding::TYPE_NAME);
+    ComponentRegistry::Register<StorageBuilding>(StorageBuilding::TYPE_NAME);
+    ComponentRegistry::Register<NonFunctionalBuilding>(NonFunctionalBuilding::TYPE_NAME);
+    ComponentRegistry::Register<WishingBuilding>(WishingBuilding::TYPE_NAME);
+    ComponentRegistry::Register<SingleRewardBuilding>(SingleRewardBuilding::TYPE_NAME);
     ComponentRegistry::Register<Animal>("Animal");
     ComponentRegistry::Register<Farm>("Farm");
     ComponentRegistry::Register<Tree>("Tree");

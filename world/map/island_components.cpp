@@ -2,9 +2,12 @@
 
 #include "engine/scene.h"
 #include "world/building_manager.h"
+#include "world/buildings/cooking_building.h"
+#include "world/buildings/crafting_building.h"
 #include "world/buildings/energy_building.h"
 #include "world/buildings/obstacle.h"
 #include "world/buildings/order_board_building.h"
+#include "world/buildings/salvage_building.h"
 #include "world/buildings/single_reward_building.h"
 #include "world/buildings/sky_trade_building.h"
 #include "world/buildings/fishing_building.h"
@@ -18,6 +21,7 @@
 #include "world/map/map_manager.h"
 #include "world/map_objects/plain_building.h"
 #include "world/seams/building_panel_services.h"
+#include "world/seams/harvest_tool.h"
 #include "world/seams/quest_services.h"
 #include "world/touch/touch_grid_controller.h"
 #include "world/tools/map_tool_components.h"
@@ -47,6 +51,11 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<NonFunctionalBuilding>(NonFunctionalBuilding::TYPE_NAME);
     ComponentRegistry::Register<WishingBuilding>(WishingBuilding::TYPE_NAME);
     ComponentRegistry::Register<SingleRewardBuilding>(SingleRewardBuilding::TYPE_NAME);
+    ComponentRegistry::Register<CookingBuilding>(CookingBuilding::TYPE_NAME);
+    ComponentRegistry::Register<CraftingBuilding>(CraftingBuilding::TYPE_NAME);
+    ComponentRegistry::Register<SalvageBuilding>(SalvageBuilding::TYPE_NAME);
+    ComponentRegistry::Register<HarvestTool>(HarvestTool::TYPE_NAME);
+    ComponentRegistry::Register<SalvageHarvestTool>(SalvageHarvestTool::TYPE_NAME);
     ComponentRegistry::Register<Animal>("Animal");
     ComponentRegistry::Register<Farm>("Farm");
     ComponentRegistry::Register<Tree>("Tree");

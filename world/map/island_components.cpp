@@ -19,6 +19,7 @@
 #include "world/isometric_path_finding.h"
 #include "world/map/cloud.h"
 #include "world/map/map_manager.h"
+#include "world/map_objects/arrow_move_object.h"
 #include "world/map_objects/plain_building.h"
 #include "world/seams/building_panel_services.h"
 #include "world/seams/harvest_tool.h"
@@ -65,6 +66,7 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<MineralAds>("MineralAds");
     ComponentRegistry::Register<Bridge>("Bridge");
     ComponentRegistry::Register<DecorArea>("DecorArea");
+    ComponentRegistry::Register<ArrowMoveObject>("ArrowMoveObject");
     RegisterMapToolComponents();
 }
 

@@ -74,7 +74,7 @@ public:
 
     // ---- set-up and grid ----
     // Template fields: those of a movable object and "id", "hasFunctionPanel", "needPathExist",
-    // "upgradeClip", "buildingClip", "specialQuestIds", and by child name "fxUpgrade", "animUpgrade",
+    // "upgradeClip", "buildingClip", "specialQuestIds", and by child path ("a/b") "fxUpgrade", "animUpgrade",
     // "spines", "buildingCanvas".
     void ReadFields(const nlohmann::json& fields) override;
     void Awake() override;

@@ -2,6 +2,7 @@
 #include "data/wrappers/data_wrapper_tool.h"
 #include "engine/animator.h"
 #include "frame/animation/mecanim_animation_controller.h"
+#include "frame/game_utils.h"
 #include "world/buildings/building_kind_fixture.h"
 #include "world/buildings/cooking_building.h"
 #include "world/buildings/crafting_building.h"
@@ -137,7 +138,7 @@ TEST_F(Production, CraftingKindsRules) {
     services.Take();
     idle->OpenFunctionPanel(std::nullopt);
     EXPECT_EQ(services.Take(), Journal{});  // at its top level on island 0: the refusal toast
-    EXPECT_EQ(toasts, std::vector<std::string>{"Coming Soon"});
+    EXPECT_EQ(toasts, std::vector<std::string>{frame::GameUtils::GetTranslateText("Coming Soon")});
     auto* works = Make<CraftingBuilding>("b_0_71", 1);
     works->Init({5, 5});
     works->OpenFunctionPanel(std::string("t_01"));

@@ -1,5 +1,6 @@
 // The order board, storage, single reward and the panel kinds under a moved clock.
 #include "data/wrappers/data_wrapper_order.h"
+#include "frame/game_utils.h"
 #include "world/buildings/building_kind_fixture.h"
 #include "world/buildings/fishing_building.h"
 #include "world/buildings/non_functional_building.h"
@@ -48,7 +49,7 @@ TEST_F(TradeKinds, TheOrderBoardSleepsBelowItsLevelAndWakesOnTheLevelUp) {
     EXPECT_FALSE(Shown(board->tickPopup));  // dormant: data changes are not heard
 
     board->OpenFunctionPanel(std::nullopt);  // at its top level: no upgrade, the camera and the refusal
-    EXPECT_EQ(toasts, std::vector<std::string>{"Not unlocked"});
+    EXPECT_EQ(toasts, std::vector<std::string>{frame::GameUtils::GetTranslateText("Not unlocked")});
     EXPECT_EQ(services.Take(), Journal{});
 
     data.level = 5;
@@ -107,7 +108,7 @@ TEST_F(TradeKinds, StorageOpensTheInventoryOnlyWhileItsUpgradePanelIsOpen) {
     top->Init({5, 5});
     top->OpenFunctionPanel(std::nullopt);
     EXPECT_EQ(services.Take(), Journal{});
-    EXPECT_EQ(toasts, std::vector<std::string>{"Coming Soon"});
+    EXPECT_EQ(toasts, std::vector<std::string>{frame::GameUtils::GetTranslateText("Coming Soon")});
 
     auto* deco = Make<NonFunctionalBuilding>("b_0_63", 1);
     deco->Init({5, 2});

@@ -33,6 +33,15 @@ void PlaySkin(BuildingObject& building, const char* anim) {
     if (auto* skin = building.CurrentSpine.get()) skin->PlayAnimation(anim);
 }
 
+void Listen(frame::IMessageHandle* handler, std::initializer_list<frame::QenMessageType> types, bool on) {
+    auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>();
+    if (!bus) return;
+    for (frame::QenMessageType t : types) {
+        bus->RemoveSubscriber(t, handler);
+        if (on) bus->AddSubscriber(t, handler);
+    }
+}
+
 bool IsUpgradeHouseUIOpen() {
     auto& open = MapObjectLinks::Get().IsUpgradeHouseUIOpen;
     return open && open();

@@ -2,8 +2,6 @@
 
 #include "data/wrappers/data_wrapper_building.h"
 #include "engine/scene.h"
-#include "frame/manager_container.h"
-#include "frame/message_manager.h"
 #include "world/buildings/building_kind_steps.h"
 #include "world/seams/building_panel_services.h"
 #include "world/seams/map_object_services.h"
@@ -30,16 +28,12 @@ void FishingBuilding::Init(Cell cell) {
 // It listens to queue changes as the production buildings do, and ignores them.
 void FishingBuilding::OnEnable() {
     BuildingObject::OnEnable();
-    if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>()) {
-        bus->RemoveSubscriber(frame::QenMessageType::OnAlterCrafting, this);
-        bus->AddSubscriber(frame::QenMessageType::OnAlterCrafting, this);
-    }
+    Listen(this, {frame::QenMessageType::OnAlterCrafting}, true);
 }
 
 void FishingBuilding::OnDisable() {
     BuildingObject::OnDisable();
-    if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
-        bus->RemoveSubscriber(frame::QenMessageType::OnAlterCrafting, this);
+    Listen(this, {frame::QenMessageType::OnAlterCrafting}, false);
 }
 
 void FishingBuilding::Handle(const frame::Message& message) {

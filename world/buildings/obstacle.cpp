@@ -3,16 +3,14 @@
 #include "data/wrappers/data_wrapper_building.h"
 #include "engine/scene.h"
 #include "engine/tween.h"
-#include "frame/manager_container.h"
-#include "frame/message_manager.h"
 #include "world/buildings/building_kind_steps.h"
 #include "world/isometric_path_finding.h"
 
 namespace isle::world {
 namespace {
-constexpr frame::QenMessageType BADGE_MESSAGES[] = {frame::QenMessageType::OnCompleteQuest, frame::QenMessageType::OnLevelUp,
-                                                    frame::QenMessageType::OnCompleteTutorial,
-                                                    frame::QenMessageType::OnOpenTutorial};
+constexpr std::initializer_list<frame::QenMessageType> BADGE_MESSAGES = {
+    frame::QenMessageType::OnCompleteQuest, frame::QenMessageType::OnLevelUp, frame::QenMessageType::OnCompleteTutorial,
+    frame::QenMessageType::OnOpenTutorial};
 }
 
 void Obstacle::ReadFields(const nlohmann::json& fields) {
@@ -54,23 +52,14 @@ void Obstacle::UpdateBadge() {
     badge->SetActive(CanUpgrade(rejectId) && data::DataWrapperBuilding::GetBuildingLevel(id) >= minLevelToShowUpgradeNoti);
 }
 
-void Obstacle::Listen(bool on) {
-    auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>();
-    if (!bus || !upgradeableNoti) return;
-    for (frame::QenMessageType t : BADGE_MESSAGES) {
-        bus->RemoveSubscriber(t, this);
-        if (on) bus->AddSubscriber(t, this);
-    }
-}
-
 void Obstacle::OnEnable() {
     BuildingObject::OnEnable();
-    Listen(true);
+    if (upgradeableNoti) Listen(this, BADGE_MESSAGES, true);
 }
 
 void Obstacle::OnDisable() {
     BuildingObject::OnDisable();
-    Listen(false);
+    Listen(this, BADGE_MESSAGES, false);
 }
 
 void Obstacle::Handle(const frame::Message& message) {

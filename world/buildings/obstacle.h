@@ -36,7 +36,6 @@ public:
 
 private:
     void UpdateBadge();
-    void Listen(bool on);
     std::string badgeName_;
 };
 

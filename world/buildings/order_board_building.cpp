@@ -5,8 +5,6 @@
 #include "data/wrappers/data_wrapper_order.h"
 #include "engine/scene.h"
 #include "frame/game_utils.h"
-#include "frame/manager_container.h"
-#include "frame/message_manager.h"
 #include "frame/time_manager.h"
 #include "world/buildings/building_kind_steps.h"
 #include "world/map/map_manager.h"
@@ -31,37 +29,28 @@ void OrderBoardBuilding::Awake() {
     if (engine::GameObject* go = NamedChild(gameObject(), tickName_)) tickPopup = go;
 }
 
-void OrderBoardBuilding::Subscribe(std::initializer_list<frame::QenMessageType> types, bool on) {
-    auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>();
-    if (!bus) return;
-    for (T t : types) {
-        bus->RemoveSubscriber(t, this);
-        if (on) bus->AddSubscriber(t, this);
-    }
-}
-
 void OrderBoardBuilding::Start() {
     BuildingObject::Start();
     orderSourceState = data::DataWrapperOrder::GetOrderSource(id);
     const bool dormant = data::DataWrapperInfo::Level() < unlockLevel;
-    Subscribe(dormant ? DORMANT : AWAKE, true);
+    Listen(this, dormant ? DORMANT : AWAKE, true);
     // Held weakly: the board may go before the manager.
     if (MapManager* m = MapManager::Instance())
         m->SubscribeOnDestroy([self = engine::Ref<OrderBoardBuilding>(this), dormant] {
-            if (OrderBoardBuilding* b = self.get()) b->Subscribe(dormant ? ALL : AWAKE, false);
+            if (OrderBoardBuilding* b = self.get()) Listen(b, dormant ? ALL : AWAKE, false);
         });
     if (!dormant) CheckTickIcon();
 }
 
 // Every subscription goes, the dormant ones too: the bus must not keep a destroyed board.
 void OrderBoardBuilding::OnDestroy() {
-    Subscribe(ALL, false);
+    Listen(this, ALL, false);
     BuildingObject::OnDestroy();
 }
 
 void OrderBoardBuilding::Wake() {
-    Subscribe(DORMANT, false);
-    Subscribe(AWAKE, true);
+    Listen(this, DORMANT, false);
+    Listen(this, AWAKE, true);
     orderSourceState = data::DataWrapperOrder::GetOrderSource(id);
     CheckTickIcon();
 }

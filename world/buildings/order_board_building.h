@@ -34,7 +34,6 @@ public:
 
 private:
     void Wake();
-    void Subscribe(std::initializer_list<frame::QenMessageType> types, bool on);
     std::string tickName_;
 };
 

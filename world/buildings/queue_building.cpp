@@ -2,8 +2,6 @@
 
 #include "data/wrappers/data_wrapper_tool.h"
 #include "engine/scene.h"
-#include "frame/manager_container.h"
-#include "frame/message_manager.h"
 #include "world/buildings/building_kind_steps.h"
 #include "world/buildings/cooking_building.h"
 
@@ -26,16 +24,12 @@ void QueueBuilding::Awake() {
 
 void QueueBuilding::OnEnable() {
     BuildingObject::OnEnable();
-    if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>()) {
-        bus->RemoveSubscriber(frame::QenMessageType::OnAlterCrafting, this);
-        bus->AddSubscriber(frame::QenMessageType::OnAlterCrafting, this);
-    }
+    Listen(this, {frame::QenMessageType::OnAlterCrafting}, true);
 }
 
 void QueueBuilding::OnDisable() {
     BuildingObject::OnDisable();
-    if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
-        bus->RemoveSubscriber(frame::QenMessageType::OnAlterCrafting, this);
+    Listen(this, {frame::QenMessageType::OnAlterCrafting}, false);
 }
 
 void QueueBuilding::Handle(const frame::Message& message) {

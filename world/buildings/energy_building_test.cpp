@@ -161,4 +161,16 @@ TEST_F(EnergyKinds, TheTradeBuildingPaysFromTheLevelOneRowAndFallsBackToLevelZer
     EXPECT_TRUE(Shown(b->buttonCollectEnergy));
 }
 
+TEST_F(EnergyKinds, AFlippedTradeBuildingTakesItsFlippedCells) {
+    auto* b = Make<EnergyTradeBuilding>("b_0_4", 1);
+    data::DataWrapperBuilding::GetBuildingState("b_0_4")->isFlip = true;
+    b->originSize = {2, 3};
+    b->area->size = {2, 3};
+    b->Init({1, 1});
+    EXPECT_EQ(b->area->size, (engine::Vec2Int{3, 2}));
+    GridBuildSystem* grid = GridBuildSystem::Instance();
+    EXPECT_FALSE(grid->CanTakeArea(GridBound{{3, 2}, {1, 1}}));  // a cell of the flipped footprint
+    EXPECT_TRUE(grid->CanTakeArea(GridBound{{1, 3}, {1, 1}}));   // one the unflipped one would take
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/follow_controller_hook.h"
 #include "engine/skeleton_graphic.h"
+#include "engine/ui_widgets.h"
 #include "frame/animation/mecanim_animation_controller.h"
 #include "world/map_objects/building_fixture.h"
 
@@ -88,6 +90,45 @@ TEST_F(Buildings, AFlippedBuildingTakesAndReleasesTheFootprintItHasThroughLiftsF
         rt.Step(DT);
         expectDown(size.w, size.h);
     }
+}
+
+TEST_F(Buildings, TheFlipMirrorsTheHolderTheArrowAimAndTheCanvasAlsoWhenSetUpAgain) {
+    Open();
+    engine::GameObject* go = engine::GameObject::Create("b_0_9");
+    engine::GameObject* holder = engine::GameObject::Create("avatarHolder", go);
+    engine::GameObject::Create("arrowFindHolder", go)->transform().localPosition = {0.3f, 2, 0};
+    auto* rect = engine::GameObject::Create("buildingCanvas", go)->AddComponent<engine::RectTransform>();
+    rect->SetAnchoredPosition({0.8f, 1});
+    auto* b = go->AddComponent<TappedBuilding>();
+    b->id = "b_0_9";
+    b->area->size = b->originSize = {2, 3};
+    data::DataWrapperBuilding::CreateBuilding("b_0_9", data::Vector2IntSerializable(8, 1));
+    data::DataWrapperBuilding::UpdateBuildingFlip("b_0_9", true);
+
+    auto expectMirrored = [&](bool flipped) {
+        const float s = flipped ? -1.f : 1.f;
+        EXPECT_EQ(b->area->size, flipped ? (engine::Vec2Int{3, 2}) : (engine::Vec2Int{2, 3}));
+        EXPECT_FLOAT_EQ(holder->transform().localScale.x, s);
+        EXPECT_FLOAT_EQ(b->arrowFindHolder->transform().localPosition.x, s * 0.3f);
+        EXPECT_FLOAT_EQ(rect->anchoredPosition().x, s * 0.8f);
+    };
+    b->Init({8, 1});
+    expectMirrored(true);
+    EXPECT_TRUE(b->IsFlipOnStart());
+    // A second set-up (the zone clean-up re-places buildings) keeps the authored values.
+    b->Init({8, 1});
+    expectMirrored(true);
+    EXPECT_EQ(Occupied(*b), Rect({8, 1}, 3, 2));
+    b->Flip();
+    expectMirrored(false);
+    b->Flip();
+    expectMirrored(true);
+
+    // Visiting hides the canvas.
+    data::FollowControllerHook::SetIsVisitorMode([] { return true; });
+    b->Init({8, 1});
+    EXPECT_FALSE(rect->gameObject().activeSelf());
+    data::FollowControllerHook::SetIsVisitorMode({});
 }
 
 TEST_F(Buildings, PathsAreBlockedAtTheCentreCellsOnly) {
@@ -258,9 +299,18 @@ TEST_F(Buildings, APressNeedsTheFirstCharacterToReachTheBuilding) {
 
 TEST_F(Buildings, ALevelUpShowsTheNewSkinAfterTheConstructionOrTheSquash) {
     Building("b_0_7", {1, 1}, 2, 2);
-    Building("b_0_8", {6, 1}, 2, 2);
+    Building("b_0_8", {8, 1}, 2, 2);
     buildings.back()["children"].push_back({{"name", "animUpgrade"}, {"components", json::array({{{"type", "SkeletonAnimation"}}})}});
+    // Clouds 6 cells around each building's cell are revealed by its level-up; x 7 lies within reach
+    // of both, x 13 of the second only.
+    for (int x : {7, 13}) AddCloud("c" + std::to_string(x), {x, 6});
     Open();
+    auto cloudShown = [&](int x) {
+        for (Cloud* cloud : rt.FindAll<Cloud>(true))
+            if (cloud->CellPos == Cell{x, 6}) return cloud->gameObject().activeSelf();
+        return false;
+    };
+    ASSERT_TRUE(cloudShown(7) && cloudShown(13));
     BuildingObject* squashed = Get("b_0_7");
     BuildingObject* built = Get("b_0_8");
     EXPECT_FALSE(built->animUpgrade->gameObject().activeSelf());
@@ -277,9 +327,13 @@ TEST_F(Buildings, ALevelUpShowsTheNewSkinAfterTheConstructionOrTheSquash) {
     EXPECT_NEAR(squashed->avatarHolder->transform().localScale.y, 1, 1e-3);
     EXPECT_EQ(built->CurrentSpine.get(), built->spines[0].get());
     EXPECT_TRUE(built->animUpgrade->gameObject().activeSelf());
+    EXPECT_TRUE(cloudShown(13));
     Steps(0.25f);
     EXPECT_FALSE(built->animUpgrade->gameObject().activeSelf());
     EXPECT_EQ(built->CurrentSpine.get(), built->spines[1].get());
+    Steps(3);  // the clouds' lift
+    EXPECT_FALSE(cloudShown(7));
+    EXPECT_FALSE(cloudShown(13));
 }
 
 // ---- placement of a bought building --------------------------------------------------------------

@@ -40,6 +40,13 @@ TEST_F(Hold, AReleaseBeforeTheArrowChangesNothingOneAfterItPutsTheObjectBack) {
     Steps(0.65f);
     EXPECT_TRUE(ArrowShown());
     EXPECT_EQ(Count(T::OnStartHoldingBuilding), 1);
+    // Without an arrow holder the arrow rises from one unit above the object by half a unit in
+    // 0.25 s; it is on its way 0.1 to 0.15 s after it appeared.
+    const engine::Vec3 own = b->transform().position();
+    const engine::Vec3 arrow = ArrowMoveObject::Instance()->transform().position();
+    EXPECT_NEAR(arrow.x, own.x, 1e-4);
+    EXPECT_GE(arrow.y, own.y + 1.2f - 1e-4);
+    EXPECT_LE(arrow.y, own.y + 1.3f + 1e-4);
     input().Release(ScreenOf(*b));
     rt.Step(DT);
     EXPECT_FALSE(ArrowShown());
@@ -90,8 +97,9 @@ TEST_F(Hold, TheLiftTakesTheObjectOffTheGridAndYesSavesTheNewCellNoReturnsToTheO
         EXPECT_FALSE(bar().isShowInfo());
         EXPECT_TRUE(Occupied(*b).empty());
         EXPECT_TRUE(PathBlocked(*b).empty());
-        Steps(0.3f);  // the rise ends 0.35 s after the lift
+        Steps(0.3f);  // the rise ends 0.35 s after the lift, and the corner arrows come
         EXPECT_NEAR(b->avatarHolder->transform().localPosition.y, 0.5f, 1e-4);
+        EXPECT_EQ(frame::CornerArrowsController::Instance()->target.get(), &b->gameObject());
 
         // Two cells up: the object follows the pointer and snaps on release.
         input().Move({at.x, at.y + 200});
@@ -114,6 +122,7 @@ TEST_F(Hold, TheLiftTakesTheObjectOffTheGridAndYesSavesTheNewCellNoReturnsToTheO
         EXPECT_EQ(build().State, BuildState::Idle);
         EXPECT_FALSE(bar().isActive());
         EXPECT_EQ(Count(T::OnExitMovingState), 1);
+        EXPECT_FALSE(frame::CornerArrowsController::Instance()->target);
         Steps(0.5f);
         EXPECT_NEAR(b->avatarHolder->transform().localPosition.y, 0, 1e-4);
         EXPECT_EQ(b->gameObject().GetComponent<engine::SortingGroup>()->sortingOrder, 5);

@@ -14,6 +14,7 @@
 #include "frame/audio_manager.h"
 #include "frame/game_utils.h"
 #include "frame/manager_container.h"
+#include "frame/manager_extension.h"
 #include "frame/message_manager.h"
 #include "frame/player_pref_controller.h"
 #include "frame/time_manager.h"
@@ -24,8 +25,6 @@
 
 namespace isle::world {
 namespace {
-constexpr const char* PANEL_HIDE = "HideCountDownPanel";
-constexpr const char* BADGE_HIDE = "HideCollectBadge";
 
 frame::AudioManager* Audio() { return frame::ManagerContainer::GetManager<frame::AudioManager>(); }
 
@@ -67,6 +66,13 @@ void EnergyBuilding::Awake() {
     if (auto* go = child(iconGemName_)) iconGem = go;
     if (auto* t = text(textCountDownName_)) textCountDown = t;
     if (auto* t = text(textGemName_)) textGem = t;
+}
+
+// Timed steps run outside the building's own tasks, which a skip stops, and skip a destroyed building.
+void EnergyBuilding::After(float seconds, std::function<void(EnergyBuilding&)> step) {
+    frame::ManagerExtension::DelayInvoke(engine::Ref<engine::Object>(this), [self = engine::Ref<EnergyBuilding>(this), step] {
+        if (EnergyBuilding* b = self.get()) step(*b);
+    }, seconds);
 }
 
 void EnergyBuilding::SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -131,9 +137,9 @@ void EnergyBuilding::ShowWaitingPanel() {
     engine::GameObject* panel = energyCountDownPanel.get();
     if (!panel || panel->activeSelf()) return;
     panel->SetActive(true);
-    Invoke(PANEL_HIDE, PANEL_SECONDS, [this] {
-        SetActive(energyCountDownPanel, false);
-        if (auto* audio = Audio()) audio->StopSfx(waitingClip);
+    After(PANEL_SECONDS, [](EnergyBuilding& b) {
+        b.SetActive(b.energyCountDownPanel, false);
+        if (auto* audio = Audio()) audio->StopSfx(b.waitingClip);
     });
 }
 
@@ -161,10 +167,10 @@ void EnergyBuilding::FlyOut(const data::CountObject& reward) {
 }
 
 void EnergyBuilding::FinishCollect() {
-    Invoke(BADGE_HIDE, HIDE_SECONDS, [this] {
-        SetActive(buttonCollectEnergy, false);
-        if (auto* audio = Audio()) audio->PlayOneShot(collectClip);
-        StartCountDown();
+    After(HIDE_SECONDS, [](EnergyBuilding& b) {
+        b.SetActive(b.buttonCollectEnergy, false);
+        if (auto* audio = Audio()) audio->PlayOneShot(b.collectClip);
+        b.StartCountDown();
     });
 }
 
@@ -198,7 +204,7 @@ void EnergyBuilding::OnClickComplete() {
 }
 
 void EnergyBuilding::ForceComplete() {
-    Invoke(PANEL_HIDE, HIDE_SECONDS, [this] { SetActive(energyCountDownPanel, false); });
+    After(HIDE_SECONDS, [](EnergyBuilding& b) { b.SetActive(b.energyCountDownPanel, false); });
     if (ShowsBadge()) SetActive(buttonCollectEnergy, true);
     StopAllCoroutines();
     countDown_ = 0;

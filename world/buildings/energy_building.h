@@ -2,6 +2,7 @@
 // and a gem skip. EnergyTradeBuilding works the same way but drops back to level 0 at each collect,
 // so every further collect is bought again through the build panel.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,7 @@ protected:
     void FlyOut(const data::CountObject& reward);
     // After 0.1 s the badge hides, the collect sound, and the countdown again.
     void FinishCollect();
+    void After(float seconds, std::function<void(EnergyBuilding&)> step);
 
 private:
     std::string panelName_, textCountDownName_, textGemName_, badgeName_, iconGemName_;

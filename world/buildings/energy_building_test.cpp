@@ -124,6 +124,8 @@ TEST_F(EnergyKinds, TheSkipChargesGemsOrOpensTheGemShopAndIsFreeAtThirtySeconds)
     EXPECT_EQ(data::DataWrapperItem::Gem(), 2);
 
     data::DataWrapperItem::SetGem(5);
+    b->OpenFunctionPanel(std::nullopt);  // the countdown panel is up when the skip is pressed
+    services.Take();
     b->OnClickComplete();
     EXPECT_EQ(services.Take(), Journal{"spend gem reduce_time_b_0_3 3 EnergyBuilding"});
     EXPECT_EQ(data::DataWrapperItem::Gem(), 2);
@@ -131,6 +133,8 @@ TEST_F(EnergyKinds, TheSkipChargesGemsOrOpensTheGemShopAndIsFreeAtThirtySeconds)
     EXPECT_EQ(b->state->timeStampCollect, 0);
     EXPECT_EQ(rt.prefs().GetInt("b_0_3TimeStampCollect", -1), 0);
     EXPECT_TRUE(Shown(b->buttonCollectEnergy));
+    rt.StepFor(0.15f, 0.05f);
+    EXPECT_FALSE(Shown(b->energyCountDownPanel));  // 0.1 s after the skip, though its tasks stopped
 
     auto* free = Energy("b_0_4", 1, StampLeaving(30));
     free->OnClickComplete();

@@ -1,6 +1,10 @@
 #include "world/buildings/energy_building.h"
 
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/input.h"
 #include "world/buildings/building_kind_fixture.h"
+#include "world/touch/touch_grid_controller.h"
 
 using namespace isle;
 using namespace isle::world;
@@ -175,6 +179,26 @@ TEST_F(EnergyKinds, AFlippedTradeBuildingTakesItsFlippedCells) {
     GridBuildSystem* grid = GridBuildSystem::Instance();
     EXPECT_FALSE(grid->CanTakeArea(GridBound{{3, 2}, {1, 1}}));  // a cell of the flipped footprint
     EXPECT_TRUE(grid->CanTakeArea(GridBound{{1, 3}, {1, 1}}));   // one the unflipped one would take
+}
+
+TEST_F(EnergyKinds, ATapOnTheIslandReachesTheBuildingThroughTheRouter) {
+    auto* cam = engine::GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().localPosition = {0, 0, -10};
+    cam->AddComponent<engine::Camera>();
+    engine::GameObject::Create("TouchGridController")->AddComponent<TouchGridController>();
+    auto* b = Energy("b_0_3", 1, 0);
+    b->transform().SetPosition({0, 0, 0});
+    Child(&b->gameObject(), "hit box")->AddComponent<engine::BoxCollider2D>()->size = {2, 2};
+    rt.Step(0.02f);
+    const double t = rt.time().unscaledTime + 1;
+    engine::Input::Current().Press({540, 960}, t);
+    rt.Step(0.02f);
+    engine::Input::Current().Release({540, 960}, t + 0.05);
+    rt.Step(0.02f);
+    const Journal calls = services.Take();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "earn energy b_0_3 20 Ingame");
 }
 
 }  // namespace

@@ -57,6 +57,40 @@ bool Has(const json& o, const std::string& type) {
     return false;
 }
 
+// The building kinds a template or scene object may carry (content/README.md).
+const std::set<std::string> BUILDING_KINDS = {
+    "CookingBuilding",    "CraftingBuilding",  "SalvageBuilding",      "EnergyBuilding",        "EnergyTradeBuilding",
+    "SingleRewardBuilding", "WishingBuilding", "OrderBoardBuilding",   "SkyTradeBuilding",      "FishingBuilding",
+    "FishStallBuilding",  "StorageBuilding",   "NonFunctionalBuilding", "Obstacle"};
+
+// The one building kind a template or scene object carries, or "" (also for two).
+std::string KindOf(const json& o) {
+    std::string kind;
+    int n = 0;
+    for (const auto& c : o.value("components", json::array()))
+        if (BUILDING_KINDS.count(c.at("type").get<std::string>())) kind = c.at("type"), ++n;
+    return n == 1 ? kind : "";
+}
+
+TEST(IslandContent, EveryBuildingTemplateCarriesOneKindAndTheScenesAgree) {
+    std::map<std::string, std::string> kinds;
+    for (const auto& id : TableIds("ConfigBuildings")) {
+        if (id == "b_0_1") continue;  // the plots' template
+        const json t = Read(CONTENT / "templates" / (id + ".json"));
+        kinds[id] = KindOf(t);
+        EXPECT_FALSE(kinds[id].empty()) << id << " carries no single building kind";
+    }
+    for (int mapId : {0, 1}) {
+        const json scene = Read(CONTENT / "scenes" / ("MAP_" + std::to_string(mapId) + ".json"));
+        for (const auto& root : scene["objects"])
+            Walk(root, [&](const json& o) {
+                if (Has(o, "BuildingObject")) ADD_FAILURE() << o["name"] << " is a building without a kind";
+                const std::string kind = KindOf(o);
+                if (!kind.empty()) EXPECT_EQ(kind, kinds[FieldOf(o, kind, "id")]) << o["name"];
+            });
+    }
+}
+
 TEST(IslandContent, EveryKindHasATemplateOfItsId) {
     std::set<std::string> keys = {"b_0_1", "r_011"};
     for (const char* table : {"ConfigBuildings", "ConfigAnimals", "ConfigTrees", "ConfigDecorations"})
@@ -101,14 +135,15 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
                     return;
                 }
                 std::string id, type;
-                for (const char* t : {"BuildingObject", "Mineral", "Decoration", "Bridge", "Farm"})
+                for (const char* t : {"Mineral", "Decoration", "Bridge", "Farm"})
                     if (Has(o, t)) type = t;
+                if (const std::string kind = KindOf(o); !kind.empty()) type = kind;
                 if (type.empty()) return;
                 const Cell c = CellOf(o["position"]);
                 EXPECT_TRUE(zones.count(c) && tiles.count(c)) << o["name"] << " stands off the buildable zone cells";
                 EXPECT_TRUE(taken.insert(c).second) << o["name"] << " shares its cell";
                 id = FieldOf(o, type, "id");
-                if (type == "BuildingObject") EXPECT_TRUE(buildings.count(id)) << id;
+                if (BUILDING_KINDS.count(type)) EXPECT_TRUE(buildings.count(id)) << id;
                 if (type == "Mineral") EXPECT_TRUE(resources.count(id)) << id;
                 if (type == "Decoration") EXPECT_TRUE(decorations.count(id)) << id;
                 if (type == "Bridge") EXPECT_TRUE(bridges.count(id)) << id;

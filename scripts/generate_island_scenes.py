@@ -170,6 +170,27 @@ def cheat_panel():
     return {"name": "IslandUI", "tag": "UI", "components": [comp("Canvas")], "children": [panel, rate_us]}
 
 
+# Each building's kind is its component type; a building not listed has no kind of its own.
+BUILDING_KINDS = {
+    "CookingBuilding": ["b_0_11"],
+    "CraftingBuilding": ["b_0_3", "b_0_4", "b_0_8", "b_0_18", "b_121", "b_1_1"],
+    "SalvageBuilding": ["b_17"],
+    "EnergyBuilding": ["b_0_10", "b_15", "b_1_2"],
+    "OrderBoardBuilding": ["b_0_12"],
+    "SkyTradeBuilding": ["b_0_13"],
+    "FishingBuilding": ["b_0_17"],
+    "StorageBuilding": ["b_0_9"],
+    "NonFunctionalBuilding": ["b_0_2", "b_1_3"],
+    "WishingBuilding": ["b_2"],
+    "Obstacle": ["b_504"],
+}
+KIND_OF = {b: kind for kind, ids in BUILDING_KINDS.items() for b in ids}
+
+
+def building_kind(b):
+    return KIND_OF.get(b, "BuildingObject")
+
+
 def island(map_id, buildings):
     table = load(f"MAPCONFIG_{map_id}.json")
     zones = {z["zoneId"]: [(c["x"], c["y"]) for c in z["positionsWithin"]] for z in table["zones"]}
@@ -178,7 +199,7 @@ def island(map_id, buildings):
     all_cells = {c for cells in zones.values() for c in cells}
 
     tiles = [{"cell": [x, y], "tile": "buildable"} for (x, y) in sorted(all_cells)]
-    scene_buildings = [obj(b, pick.take(0), [comp("BuildingObject", id=b)]) for b in buildings]
+    scene_buildings = [obj(b, pick.take(0), [comp(building_kind(b), id=b)]) for b in buildings]
     plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")]) for i in range(PLOTS[map_id])]
     minerals = []
     for zone, ids in MINERALS[map_id].items():
@@ -230,6 +251,7 @@ def island(map_id, buildings):
         grid,
         {"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]},
         {"name": "CloudManager", "components": [comp("CloudManager")]},
+        {"name": "TouchGridController", "components": [comp("TouchGridController")]},
         ui_root(),
         cheat_panel(),
     ]
@@ -243,7 +265,7 @@ def templates():
     buildings = sorted({r["id"] for r in load("Config/ConfigBuildings.json")})
     for b in buildings:
         if b != PLOT_ID:
-            one(b, "BuildingObject", id=b)
+            one(b, building_kind(b), id=b)
     one(PLOT_ID, "Farm")
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
         one(a, "Animal", id=a)

@@ -20,6 +20,8 @@ namespace {
 constexpr const char* CLS = "CharacterController";
 
 bool Unlocked(const Character& c) { return data::DataWrapperCharacter::IsCharacterUnlocked(c.characterName); }
+// A hidden character (Frank on island 0) runs no queue and walks nowhere: it is never handed work.
+bool Usable(const Character& c) { return Unlocked(c) && c.gameObject().activeInHierarchy(); }
 }  // namespace
 
 void CharacterController::ReadFields(const nlohmann::json& fields) {
@@ -63,7 +65,7 @@ void CharacterController::Start() {}
 
 Character* CharacterController::GetCharacter(CharacterName name) const {
     for (const auto& ref : characters)
-        if (Character* c = ref.get(); c && c->characterName == name && Unlocked(*c)) return c;
+        if (Character* c = ref.get(); c && c->characterName == name && Usable(*c)) return c;
     for (const auto& ref : characters)
         if (Character* c = ref.get()) return c;
     return nullptr;
@@ -81,7 +83,7 @@ Character* CharacterController::GetNearestIdleCharacter(Cell cell) const {
     int bestDistance = 0;
     for (const auto& ref : characters) {
         Character* c = ref.get();
-        if (!c || c->IsHarvesting() || !Unlocked(*c)) continue;
+        if (!c || c->IsHarvesting() || !Usable(*c)) continue;
         const int d = world::IsometricPathFinding::GetDistance(c->CellPos(), cell);
         if (!best || d < bestDistance) {
             best = c;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sprite_renderer.h"
 #include "objects/harvest_fixture.h"
 
 using namespace isle;
@@ -61,4 +62,131 @@ TEST_F(MineralHarvest, ATapToTheCompletionRunsInOrderAndPaysOnce) {
         if (cloud->CellPos == Cell{8, 4}) cloudShown = cloud->gameObject().activeSelf();
     EXPECT_FALSE(cloudShown);
     EXPECT_FALSE(amelia->IsHarvesting());
+}
+
+TEST(MineralRewards, ARollEqualToAThresholdTakesTheNextSet) {
+    data::ResourceData row;
+    row.rewards = {{"m_fixed", 1}};
+    row.randomRates = {60, 90};
+    row.randomRewards = {{{{"m_0", 1}}}, {{{"m_1", 1}}}, {{{"m_2", 1}}}};
+    struct Case {
+        int roll;
+        std::string paid;
+    } cases[] = {{0, "m_0"}, {59, "m_0"}, {60, "m_1"}, {89, "m_1"}, {90, "m_2"}, {99, "m_2"}};
+    for (const Case& c : cases) {
+        const auto* set = Mineral::RewardSetFor(row, c.roll);
+        ASSERT_NE(set, nullptr) << c.roll;
+        EXPECT_EQ(set->at(0).id, c.paid) << c.roll;
+    }
+    row.randomRewards.pop_back();  // breaks the rule: 90 and above find no set
+    EXPECT_EQ(Mineral::RewardSetFor(row, 95), nullptr);
+    row.randomRewards.clear();
+    EXPECT_EQ(Mineral::RewardSetFor(row, 95)->at(0).id, "m_fixed");
+}
+
+TEST_F(MineralHarvest, ARefusalRoutesByCostIdAndGivesTheCellsBack) {
+    AddCharacter(CharacterName::Amelia, AMELIA);
+    AddMineral("r_stone", {4, 4});
+    AddMineral("r_gem", {8, 4});
+    AddMineral("r_wood", {12, 4});
+    ASSERT_NE(Open(), nullptr);
+    Own("m_02", 1);
+    auto* finder = world::IsometricPathFinding::Instance();
+    struct Case {
+        Cell at;
+        std::vector<std::string> help;  // by the frame after the refusal
+        std::string toast;
+    } cases[] = {
+        {{8, 4}, {"gem shop"}, "Not enough item"},
+        {{12, 4}, {"missing m_02 3"}, "Not enough item"},
+        {{4, 4}, {"dialog d_energy", "tutorial tt_energy", "energy popup"}, "Not enough energy"},
+    };
+    for (const Case& c : cases) {
+        Mineral* m = MineralAt(c.at);
+        calls.clear();
+        toasts.clear();
+        m->OnClickHarvest();
+        rt.Step(0.02f);
+        EXPECT_EQ(calls, c.help) << m->id;
+        EXPECT_EQ(toasts, std::vector<std::string>{c.toast}) << m->id;
+        EXPECT_FALSE(m->isHarvesting) << m->id;
+        EXPECT_FALSE(finder->IsTileMoveable(c.at)) << m->id << " takes its cell back";
+    }
+    // Once the dialog has played, the flash sale is asked for; while it shows, the energy popup stays shut.
+    data::DataWrapperTutorialDialog::CompleteDialog("d_energy");
+    flashSaleActive = true;
+    calls.clear();
+    MineralAt({4, 4})->OnClickHarvest();
+    rt.Step(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"flash sale check"}));
+}
+
+TEST_F(MineralHarvest, AmeliaTakesOverAQueueOfTheMainCharacterButNeverADig) {
+    AddCharacter(CharacterName::Amelia, AMELIA);
+    AddCharacter(CharacterName::Reze, {12, 1});
+    AddMineral("r_stone", {6, 4}, {{"mainCharacter", 1}});
+    AddMineral("r_dig", {10, 4}, {{"mainCharacter", 1}, {"harvestAnimation", "Dig"}});
+    ASSERT_NE(Open(), nullptr);
+    Own("ss_000", 20);
+    Character* reze = CharacterOf(CharacterName::Reze);
+    for (int i = 0; i < 2; ++i) reze->harvestCommands.push_back({{"m_01", 0}, {}, [] { return false; }});
+    MineralAt({6, 4})->OnClick();
+    MineralAt({10, 4})->OnClick();
+    EXPECT_EQ(MineralAt({6, 4})->harvestor.get(), CharacterOf(CharacterName::Amelia));
+    EXPECT_EQ(MineralAt({10, 4})->harvestor.get(), reze);
+}
+
+TEST_F(MineralHarvest, WithNoPathTheBlockersOnTheWayAreGreyedUntilTheNextMineralTap) {
+    rows = {"0000000000000", "0000000000000", "0000000000000"};
+    AddCharacter(CharacterName::Amelia, {1, 1});
+    // A wall of minerals at x = 4 and x = 6 cuts the far mineral at x = 9 off.
+    for (int y = 0; y < 3; ++y) {
+        AddMineral("r_stone", {4, y});
+        AddMineral("r_wood", {6, y});
+    }
+    AddMineral("r_gem", {9, 1});
+    ASSERT_NE(Open(), nullptr);
+    Mineral* far = MineralAt({9, 1});
+    far->OnClick();
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Can not find path yet"}));
+    ASSERT_GE(far->highLightMinerals.size(), 2u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"arrow " + far->highLightMinerals[0]->gameObject().name + " 1"}));
+    EXPECT_EQ(far->highLightMinerals[0]->CurrentCellPos().x, 4);  // the first on the way from Amelia
+    for (auto& m : far->highLightMinerals) EXPECT_EQ(m->Avatar()->color, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+    MineralAt({4, 0})->OnClick();  // any mineral tap ends the highlight
+    for (auto& m : far->highLightMinerals) EXPECT_EQ(m->Avatar()->color, engine::Color::White());
+    EXPECT_EQ(frame::ManagerContainer::GetManager<frame::MessageManager>()->SubscriberCount(frame::QenMessageType::OnClickMineral), 1u);
+}
+
+TEST_F(MineralHarvest, AnAdMineralPaysOnlyForAWatchedVideo) {
+    AddCharacter(CharacterName::Amelia, AMELIA);
+    AddMineral("r_ads", STONE, {}, true);
+    ASSERT_NE(Open(), nullptr);
+    Character* amelia = CharacterOf(CharacterName::Amelia);
+    struct Case {
+        std::string name;
+        bool earn, close;
+        bool paid;
+    } cases[] = {{"reward then close", true, true, true}, {"close only", false, true, false}, {"neither", false, false, false}};
+    for (const Case& c : cases) {
+        Mineral* m = MineralAt(STONE);
+        ASSERT_TRUE(m->gameObject().activeSelf()) << c.name;
+        adEarned = adClosed = nullptr;
+        m->OnClickHarvest();
+        for (int i = 0; i < 200 && !adClosed; ++i) rt.Step(0.05f);
+        ASSERT_TRUE(adClosed) << c.name;
+        if (c.earn) adEarned();
+        if (c.close) adClosed();
+        rt.StepFor(2.5f, 0.05f);  // past the watchdog
+        EXPECT_EQ(m->isHarvesting, c.paid) << c.name << ": only a paid video leaves the harvest running";
+        if (c.paid) {
+            amelia->anim->animator->FireEvent("start_farm");
+            EXPECT_EQ(Has("ss_003"), 7) << "every reward in the remote amount";
+            EXPECT_EQ(Has("m_01"), 7);
+            map->resourceDict.at(data::Vector2IntSerializable(STONE.x, STONE.y))->timeStampHarvest = 0;
+            m->Respawn();
+        }
+        amelia->SetPosition(AMELIA);
+        amelia->PlayLoopAnimation(PlayerAnimation::Idle);
+    }
 }

@@ -50,6 +50,7 @@ struct HarvestFixture : world::testing::IslandFixture {
     std::string activeTutorial;
     HarvestJournal journal;
     data::DataWrapperCharacter characterWrapper;
+    bool started_ = false;
 
     HarvestFixture() {
         engine::RegisterUiComponents();
@@ -146,13 +147,15 @@ struct HarvestFixture : world::testing::IslandFixture {
     }
 
     // Loads the tables and the island, then runs a few frames so every object has started.
+    // A second call loads the island again on the tables and record as they stand.
     world::MapManager* Open() {
-        Start();
+        if (!started_) Start();
+        started_ = true;
         characterWrapper.Initialize(gameData);
         auto resources = std::make_unique<data::ConfigWrapperResource>();
         resources->LoadConfig(data::MakeFakeSource(tables));
         configs.push_back(std::move(resources));
-        roots.push_back(controller);
+        if (std::find(roots.begin(), roots.end(), controller) == roots.end()) roots.push_back(controller);
         world::MapManager* m = Load();
         rt.StepFor(1.5f, 0.05f);  // the map manager announces the load after its confirmation wait
         auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>();

@@ -29,6 +29,7 @@
 #include "frame/time_manager.h"
 #include "ui/dev/cheat_button.h"
 #include "world/grid_build_system.h"
+#include "objects/object_components.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
 
@@ -96,6 +97,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     frame::RegisterSpriteComponents();
     frame::RegisterAnimationComponents();
     world::RegisterIslandComponents();
+    objects::RegisterObjectComponents();  // the full map objects under the island map's type names
     auto& scenes = rt.scenes();
     frame::SceneController::RegisterScenes(scenes);
     ui::RegisterCheatScene(scenes);

@@ -5,12 +5,15 @@
 #include "data/wrappers/data_wrapper_info.h"
 #include "objects/pooled_effect.h"
 #include "engine/log.h"
+#include "engine/camera.h"
 #include "engine/runtime.h"
+#include "engine/touch_input_gate.h"
 #include "engine/scene.h"
 #include "frame/audio_manager.h"
 #include "frame/manager_container.h"
 #include "objects/objects_links.h"
 #include "world/building_manager.h"
+#include "world/camera_controller.h"
 #include "world/grid_build_system.h"
 #include "world/isometric_path_finding.h"
 #include "world/map/map_manager.h"
@@ -63,6 +66,23 @@ void CharacterController::OnRegistration() {
 
 void CharacterController::Start() {}
 
+void CharacterController::Update() {
+    engine::TouchInputGate& gate = engine::TouchInputGate::Current();
+    if (!gate.IsPointerUp() || !gate.IsClick()) return;
+    world::BuildingManager* builds = world::BuildingManager::Instance();
+    if ((builds && builds->IsMovingState()) || ObjectsLinks::Get().VisitorMode()) return;
+    world::CameraController* cameras = world::CameraController::Instance();
+    engine::Camera* cam = cameras && cameras->MainCamera() ? cameras->MainCamera() : engine::Camera::main();
+    world::GridBuildSystem* grid = world::GridBuildSystem::Instance();
+    if (!cam || !grid) return;
+    const engine::Vec2 screen = gate.PointerPosition();
+    engine::Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    worldTouchPos = {world.x, world.y, 0};
+    if (!gate.GetAll2DHits().empty()) return;  // a map object owns the tap
+    if (gate.IsPointerOverUI()) return;
+    MoveCharacterToPosition(grid->WorldToCell(worldTouchPos), worldTouchPos);
+}
+
 Character* CharacterController::GetCharacter(CharacterName name) const {
     for (const auto& ref : characters)
         if (Character* c = ref.get(); c && c->characterName == name && Usable(*c)) return c;
@@ -98,17 +118,6 @@ int CharacterController::GetAllHarvestQueueCost(const std::string& id) const {
     for (const auto& ref : characters)
         if (Character* c = ref.get()) sum += c->GetHarvestQueueCost(id);
     return sum;
-}
-
-void CharacterController::OnClickGround(Cell cell, engine::Vec3 worldPosition) {
-    world::BuildingManager* builds = world::BuildingManager::Instance();
-    if ((builds && builds->IsMovingState()) || ObjectsLinks::Get().VisitorMode()) return;
-    world::MapManager* m = world::MapManager::Instance();
-    if (m && !m->IsZoneUnlock(cell)) {
-        Toast("Notis_cannotmove");
-        return;
-    }
-    WalkNearestIdle(cell, worldPosition);
 }
 
 void CharacterController::MoveCharacterToPosition(Cell cell, engine::Vec3 worldPosition) {

@@ -24,18 +24,19 @@ public:
 
     void ReadFields(const nlohmann::json& fields) override;
     void Start() override;
+    // The ground tap: a released click under which no collider and no UI lies.
+    void Update() override;
+    engine::Vec3 worldTouchPos;
 
     Character* GetCharacter(CharacterName name) const;
     std::vector<Character*> GetUnlockCharacters() const;
     Character* GetNearestIdleCharacter(Cell cell) const;
     int GetAllHarvestQueueCost(const std::string& id) const;
-    // The ground tap's walk; `worldPosition` is where the tap effect shows.
+    // The ground tap's walk (also a pavement's); `worldPosition` is where the tap effect shows.
     void MoveCharacterToPosition(Cell cell, engine::Vec3 worldPosition);
     void MoveCharacterToPavementArea(const world::GridBound* area);
     // The centre when walkable and unlocked, else the first such cell of the area; none when no cell is.
     static std::optional<Cell> FindBestWalkablePositionInArea(const world::GridBound* area);
-    // A released click on the ground at a cell (the frame's touch gate has ruled out colliders and UI).
-    void OnClickGround(Cell cell, engine::Vec3 worldPosition);
 
 protected:
     void OnRegistration() override;

@@ -174,3 +174,26 @@ TEST_F(Characters, ABestWalkableCellOfAnAreaMayBeTheOrigin) {
     const world::GridBound empty{{1, 1}, {0, 2}};
     EXPECT_EQ(CharacterController::FindBestWalkablePositionInArea(&empty), std::nullopt);
 }
+
+TEST_F(Characters, AGroundTapWalksTheNearestIdleCharacterOrSaysWhyNot) {
+    rows = {"000000111", "000000111", "000000111"};
+    AddCharacter(CharacterName::Amelia, {1, 1});
+    ASSERT_NE(Open(), nullptr);  // zone 1 has no decoration area: locked
+    CharacterController* controller = CharacterController::Instance();
+    Character* amelia = CharacterOf(CharacterName::Amelia);
+    controller->MoveCharacterToPosition({7, 1}, {});
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Notis_cannotmove"}));
+    EXPECT_FALSE(amelia->IsMoving());
+    world::GridOccupant rock("r_rock");
+    world::IsometricPathFinding::Instance()->SubscribeObstacle({{4, 1}}, &rock);
+    controller->MoveCharacterToPosition({4, 1}, {});  // unreachable
+    EXPECT_EQ(toasts.size(), 2u);
+    controller->MoveCharacterToPosition({5, 2}, {});
+    EXPECT_TRUE(amelia->IsMoving());
+    rt.StepFor(5, 0.05f);
+    EXPECT_EQ(amelia->CellPos(), (Cell{5, 2}));
+    Request(amelia, {"ss_004", 0}, "busy");
+    controller->MoveCharacterToPosition({1, 1}, {});  // all busy: nothing, not even a toast
+    EXPECT_FALSE(amelia->IsMoving());
+    EXPECT_EQ(toasts.size(), 2u);
+}

@@ -142,6 +142,9 @@ protected:
     engine::GameObject* AnimObject() const;
     void SetAnimFloat(const std::string& name, float value);
     void StopMove() { path_ = {}; }
+    // The start of every move: the jump onto the destination zone's anchor when the zones do not touch,
+    // then the world points of the path from where the character stands; the running move stops.
+    std::vector<engine::Vec3> BeginPath(const std::vector<Cell>& path);
     // Walks the points at `speed`, turning at each waypoint; `onReach` runs at the end.
     void FollowPoints(std::vector<engine::Vec3> points, float speed, std::function<void()> onReach);
     void FadeIn();

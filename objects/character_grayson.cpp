@@ -133,15 +133,7 @@ bool CharacterGrayson::Move(const std::vector<Cell>& path, std::function<void()>
     if (CurrentMapId() == 0) return true;
     wanderTimer = RandomWanderDelay();
     if (path.empty()) return false;
-    const Cell last = path.back();
-    world::MapManager* m = world::MapManager::Instance();
-    world::GridBuildSystem* grid = world::GridBuildSystem::Instance();
-    auto world = [grid](Cell c) { return grid ? grid->CellToWorld(c) : engine::Vec3{float(c.x), float(c.y), 0}; };
-    if (m && !m->AreZonesAdjancent(m->GetZone(CellPos()), m->GetZone(last))) transform().SetPosition(world(m->GetNearestAnchorPos(last)));
-    std::vector<engine::Vec3> points;
-    for (Cell c : path) points.push_back(world(c));
-    points[0] = transform().position();
-    StopMove();
+    std::vector<engine::Vec3> points = BeginPath(path);
     if (int(path.size()) <= WALK_CELLS) {
         PlayLoopAnimation(PlayerAnimation::Walk);
         SetAnimFloat("Speed", walkSpeed);

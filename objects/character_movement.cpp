@@ -110,14 +110,7 @@ bool Character::Move(const std::vector<Cell>& path, std::function<void()> onReac
     MoveInfo = {onReachDestination, isMining, forceWalk};
     wanderTimer = RandomWanderDelay();
 
-    MapManager* m = MapManager::Instance();
-    if (m && !m->AreZonesAdjancent(ZoneOf(CellPos()), ZoneOf(last))) transform().SetPosition(World(m->GetNearestAnchorPos(last)));
-
-    std::vector<engine::Vec3> points;
-    points.reserve(path.size());
-    for (Cell c : path) points.push_back(World(c));
-    points[0] = transform().position();
-    StopMove();
+    std::vector<engine::Vec3> points = BeginPath(path);
 
     float speed = isMining ? runSpeed : walkSpeed;
     PlayLoopAnimation(PlayerAnimation::Walk);
@@ -148,6 +141,18 @@ bool Character::Move(const std::vector<Cell>& path, std::function<void()> onReac
     }
     FollowPoints(std::move(points), speed, std::move(onReachDestination));
     return true;
+}
+
+std::vector<engine::Vec3> Character::BeginPath(const std::vector<Cell>& path) {
+    const Cell last = path.back();
+    MapManager* m = MapManager::Instance();
+    if (m && !m->AreZonesAdjancent(ZoneOf(CellPos()), ZoneOf(last))) transform().SetPosition(World(m->GetNearestAnchorPos(last)));
+    std::vector<engine::Vec3> points;
+    points.reserve(path.size());
+    for (Cell c : path) points.push_back(World(c));
+    points[0] = transform().position();
+    StopMove();
+    return points;
 }
 
 void Character::FollowPoints(std::vector<engine::Vec3> points, float speed, std::function<void()> onReach) {

@@ -12,10 +12,10 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
-#include "frame/audio_manager.h"
 #include "frame/manager_extension.h"
 #include "objects/bus.h"
 #include "objects/character_controller.h"
+#include "objects/harvest_helpers.h"
 #include "objects/mineral.h"
 #include "objects/objects_links.h"
 #include "objects/pooled_effect.h"
@@ -28,11 +28,6 @@
 namespace isle::objects {
 namespace {
 constexpr const char* CLS = "Loot";
-
-void PlaySfx(const std::string& clip) {
-    if (clip.empty()) return;
-    if (auto* audio = frame::ManagerContainer::GetManager<frame::AudioManager>()) audio->PlaySfx(clip);
-}
 
 void Merge(std::vector<data::CountObject>& into, const std::vector<data::CountObject>& items) {
     for (const data::CountObject& item : items) {
@@ -56,13 +51,6 @@ void Loot::ReadFields(const nlohmann::json& fields) {
 Character* Loot::Amelia() const {
     CharacterController* c = CharacterController::Instance();
     return c ? c->GetCharacter(CharacterName::Amelia) : nullptr;
-}
-
-bool Loot::FindRingPath(Character& character, std::vector<Cell>& path) const {
-    for (Cell c : area->AllPositionNextTo())
-        if (character.CanMoveTo(c, path)) return true;
-    path.clear();
-    return false;
 }
 
 void Loot::SetAlpha(float alpha) {
@@ -141,20 +129,7 @@ void Loot::OnClick() {
     if ((builds && builds->IsMovingState()) || isHarvesting) return;
     auto& links = ObjectsLinks::Get();
     if (!links.CanInteract(id)) return;
-    StartCoroutine([](engine::Ref<engine::GameObject> body) -> engine::Task {
-        for (float dir : {1.f, -1.f}) {
-            float t = 0;
-            while (t < 0.2f) {
-                co_await engine::NextFrame{};
-                engine::GameObject* go = body.get();
-                if (!go) co_return;
-                t = std::min(0.2f, t + engine::Runtime::Current().time().deltaTime);
-                const float k = dir > 0 ? t / 0.2f : 1 - t / 0.2f;
-                const float s = 1 + 0.15f * k;
-                go->transform().localScale = {s, s, 1};
-            }
-        }
-    }(engine::Ref<engine::GameObject>(&gameObject())));
+    StartCoroutine(Bounce(engine::Ref<engine::GameObject>(&gameObject()), BOUNCE_SCALE, BOUNCE_SECONDS));
     if (links.BubbleOpen(gameObject())) {
         if (links.HarvestMineralUIOnClick) links.HarvestMineralUIOnClick(gameObject());
         return;
@@ -163,7 +138,7 @@ void Loot::OnClick() {
     SetOutline(true);
     std::vector<Cell> path;
     Character* amelia = Amelia();
-    if (!amelia || !FindRingPath(*amelia, path)) return Toast("Notis_cannotmove");
+    if (!amelia || !FindRingPath(*amelia, *area, path)) return Toast("Notis_cannotmove");
     if (links.HarvestMineralUIShow) links.HarvestMineralUIShow(gameObject(), true, data::CountObject::Zero(), 0);
 }
 
@@ -171,7 +146,7 @@ void Loot::OnClickHarvest() {
     if (isHarvesting) return;
     std::vector<Cell> path;
     Character* amelia = Amelia();
-    if (!amelia || !FindRingPath(*amelia, path)) return;
+    if (!amelia || !FindRingPath(*amelia, *area, path)) return;
     SetAlpha(0.5f);
     isHarvesting = true;
     SetOutline(false);
@@ -190,7 +165,7 @@ void Loot::OnFailValidateHarvestCommand() {
 void Loot::OnActivateHarvestCommand() {
     std::vector<Cell> path;
     Character* amelia = Amelia();
-    if (!gameObject().activeInHierarchy() || !amelia || !FindRingPath(*amelia, path)) {
+    if (!gameObject().activeInHierarchy() || !amelia || !FindRingPath(*amelia, *area, path)) {
         isHarvesting = false;
         SetAlpha(1);
         return;

@@ -19,6 +19,8 @@ public:
     static constexpr int FREE_CELL_RANGE = 5;
     static constexpr float COLLECT_SECONDS = 1;
     static constexpr float FX_HEIGHT = 0.55f;
+    static constexpr float BOUNCE_SCALE = 1.15f;
+    static constexpr float BOUNCE_SECONDS = 0.2f;
     static constexpr int CLOUD_RANGE = 6;
 
     PlayerAnimation harvestAnimation = PlayerAnimation::Pick;
@@ -50,7 +52,6 @@ public:
 
 private:
     Character* Amelia() const;
-    bool FindRingPath(Character& character, std::vector<Cell>& path) const;
     void SetAlpha(float alpha);
     engine::Task Settle(float fromY);
 };

@@ -15,12 +15,12 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
-#include "frame/audio_manager.h"
 #include "frame/game_utils.h"
 #include "frame/manager_extension.h"
 #include "frame/player_pref_controller.h"
 #include "objects/bus.h"
 #include "objects/character_controller.h"
+#include "objects/harvest_helpers.h"
 #include "objects/objects_links.h"
 #include "objects/pooled_effect.h"
 #include "world/building_manager.h"
@@ -34,10 +34,6 @@ namespace {
 constexpr const char* CLS = "Mineral";
 using frame::QenMessageType;
 
-void PlaySfx(const std::string& clip) {
-    if (clip.empty()) return;
-    if (auto* audio = frame::ManagerContainer::GetManager<frame::AudioManager>()) audio->PlaySfx(clip);
-}
 }  // namespace
 
 // ---- fields and life cycle -----------------------------------------------------------------------
@@ -128,23 +124,7 @@ void Mineral::OnGetOutOfExplodeRange() {
 
 void Mineral::Bounce() {
     engine::GameObject* target = Avatar() ? &Avatar()->gameObject() : SkeletonGroup() ? &SkeletonGroup()->gameObject() : nullptr;
-    if (!target) return;
-    engine::Ref<engine::GameObject> body(target);
-    StartCoroutine([](engine::Ref<engine::GameObject> body) -> engine::Task {
-        const float step = BOUNCE_SECONDS;
-        for (float dir : {1.f, -1.f}) {
-            float t = 0;
-            while (t < step) {
-                co_await engine::NextFrame{};
-                engine::GameObject* go = body.get();
-                if (!go) co_return;
-                t = std::min(step, t + engine::Runtime::Current().time().deltaTime);
-                const float k = dir > 0 ? t / step : 1 - t / step;
-                const float s = 1 + (BOUNCE_SCALE - 1) * k;
-                go->transform().localScale = {s, s, 1};
-            }
-        }
-    }(body));
+    if (target) StartCoroutine(objects::Bounce(engine::Ref<engine::GameObject>(target), BOUNCE_SCALE, BOUNCE_SECONDS));
 }
 
 // ---- the tap -------------------------------------------------------------------------------------
@@ -185,10 +165,7 @@ void Mineral::OnClick() {
 }
 
 bool Mineral::FindRingPath(Character& character, std::vector<Cell>& path) const {
-    for (Cell c : area->AllPositionNextTo())
-        if (character.CanMoveTo(c, path)) return true;
-    path.clear();
-    return false;
+    return objects::FindRingPath(character, *area, path);
 }
 
 void Mineral::OpenBubble() {

@@ -55,7 +55,7 @@ void Mineral::ReadFields(const nlohmann::json& fields) {
 
 void Mineral::OnDestroy() {
     Unsubscribe(QenMessageType::OnDoneLoadMap, this);
-    for (size_t i = 0; i < highLightMinerals.size(); ++i) Unsubscribe(QenMessageType::OnClickMineral, this);
+    for (; highlightSubscriptions_ > 0; --highlightSubscriptions_) Unsubscribe(QenMessageType::OnClickMineral, this);
 }
 
 void Mineral::Init(Cell cell) {
@@ -204,7 +204,6 @@ void Mineral::ShowBlockers() {
     const Cell own = CurrentCellPos(), from = main->CellPos();
     if (world::IsometricPathFinding::GetDistance(own, from) > BLOCKER_RADIUS) return;
     const std::vector<Cell> path = finder->FindIsometricPathThroughObstacle(own, from);
-    for (size_t i = 0; i < highLightMinerals.size(); ++i) Unsubscribe(QenMessageType::OnClickMineral, this);
     highLightMinerals.clear();
     auto& links = ObjectsLinks::Get();
     for (Cell c : path) {
@@ -217,6 +216,7 @@ void Mineral::ShowBlockers() {
             blocker->MarkAsExplode();
             highLightMinerals.emplace_back(blocker);
             Subscribe(QenMessageType::OnClickMineral, this);
+            ++highlightSubscriptions_;
         }
     }
 }
@@ -235,9 +235,11 @@ void Mineral::Handle(const frame::Message& message) {
     // The list stays until the next highlight; only the colours and the subscriptions go.
     for (const engine::Ref<Mineral>& ref : highLightMinerals) {
         if (Mineral* m = ref.get()) m->OnGetOutOfExplodeRange();
-        Unsubscribe(QenMessageType::OnClickMineral, this);
+        if (highlightSubscriptions_ > 0) {
+            --highlightSubscriptions_;
+            Unsubscribe(QenMessageType::OnClickMineral, this);
+        }
     }
-    highLightMinerals.clear();
 }
 
 // ---- confirmation, refusal, activation, arrival --------------------------------------------------

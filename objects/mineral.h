@@ -114,6 +114,7 @@ private:
     Character* Controller(CharacterName name) const;
     bool subscribedToLoad_ = false;
     bool cellsFreed_ = false;  // freed at confirmation, taken back when the harvest is reset
+    int highlightSubscriptions_ = 0;  // extra subscriptions to OnClickMineral, one per greyed mineral
 };
 
 class MineralAds : public world::MineralAds {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "objects/bus.h"
 #include "objects/harvest_fixture.h"
 #include "world/grid_build_system.h"
 
@@ -196,4 +197,46 @@ TEST_F(Characters, AGroundTapWalksTheNearestIdleCharacterOrSaysWhyNot) {
     controller->MoveCharacterToPosition({1, 1}, {});  // all busy: nothing, not even a toast
     EXPECT_FALSE(amelia->IsMoving());
     EXPECT_EQ(toasts.size(), 2u);
+}
+
+TEST_F(Characters, StrollsBeginWithTheirTutorialAndPauseWhileOneRuns) {
+    rows.clear();
+    for (int r = 0; r < 14; ++r) rows.push_back(std::string(14, '0'));
+    AddCharacter(CharacterName::Amelia, {7, 7});
+    ASSERT_NE(Open(), nullptr);
+    Character* amelia = CharacterOf(CharacterName::Amelia);
+    rt.StepFor(12, 0.1f);
+    EXPECT_EQ(amelia->CellPos(), (Cell{7, 7}));  // "tt0_1_6" has not played: no stroll
+    Send(frame::Message(frame::QenMessageType::OnCompleteTutorial, "tt0_1_6"));
+    activeTutorial = "tt_other";
+    rt.StepFor(12, 0.1f);
+    EXPECT_EQ(amelia->CellPos(), (Cell{7, 7}));
+    activeTutorial.clear();
+    rt.StepFor(8, 0.1f);
+    const Cell at = amelia->CellPos();
+    EXPECT_NE(at, (Cell{7, 7}));
+    // The stroll ends on the ring just outside the 10 x 10 square around where it began.
+    const bool onRing = (at.x == 1 || at.x == 12) ? at.y >= 2 && at.y <= 11 : (at.y == 1 || at.y == 12) && at.x >= 2 && at.x <= 11;
+    EXPECT_TRUE(onRing || amelia->IsMoving()) << at.x << "," << at.y;
+}
+
+TEST_F(Characters, OnTheHomeIslandAfterItsFirstTutorialTheyWaitForTheHouse) {
+    AddCharacter(CharacterName::Amelia, {1, 1});
+    AddCharacter(CharacterName::Reze, {2, 1});
+    data.tutorials.push_back("tt0_1");
+    ASSERT_NE(Open(), nullptr);
+    // No "b_0_2" yet: hidden and unplaced.
+    Character* reze = CharacterOf(CharacterName::Reze);
+    EXPECT_FALSE(reze->anim->gameObject().activeSelf());
+    engine::GameObject* b = engine::GameObject::Create("b_0_2");
+    auto* building = b->AddComponent<world::BuildingObject>();
+    building->id = "b_0_2";
+    building->area->position = {10, 2};
+    world::MapManager::Instance()->SubscribeBuilding(building);
+    rt.Step(0.02f);
+    rt.Step(0.02f);
+    EXPECT_TRUE(reze->anim->gameObject().activeSelf());
+    // Unlocked by default: Amelia, Reze, Frank and Cupid; Reze stands 1 * 8 / 4 = 2 cells along.
+    EXPECT_EQ(reze->CellPos(), (Cell{12, 2}));
+    EXPECT_EQ(CharacterOf(CharacterName::Amelia)->CellPos(), (Cell{10, 2}));
 }

@@ -71,7 +71,9 @@ struct HarvestFixture : world::testing::IslandFixture {
              "randomRewards":[{"array":[{"id":"m_01","count":"1"}]},{"array":[{"id":"m_02","count":"1"}]},
                               {"array":[{"id":"m_35","count":"1"}]}]},
             {"id":"r_ads","cost":{"id":"ss_002","count":"0"},"rewards":[{"id":"ss_003","count":"1"},{"id":"m_01","count":"1"}]},
-            {"id":"r_quest","cost":{"id":"ss_000","count":"1"},"unlockQuest":"q_gate"}])";
+            {"id":"r_quest","cost":{"id":"ss_000","count":"1"},"unlockQuest":"q_gate"},
+            {"id":"r_broken","cost":{"id":"ss_000","count":"1"},"rewards":[{"id":"m_01","count":"1"}],
+             "randomRates":[0],"randomRewards":[{"array":[{"id":"m_02","count":"1"}]}]}])";
         FillSeams();
         journal.onMessage = nullptr;
     }

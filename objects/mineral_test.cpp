@@ -190,3 +190,36 @@ TEST_F(MineralHarvest, AnAdMineralPaysOnlyForAWatchedVideo) {
         amelia->PlayLoopAnimation(PlayerAnimation::Idle);
     }
 }
+
+TEST_F(MineralHarvest, CompletionsByABombOrWithABrokenRollPayAsDecided) {
+    AddMineral("r_stone", {4, 4});
+    AddMineral("r_broken", {8, 4});
+    AddMineral("r_quest", {12, 4});
+    AddCloud("cloud_near", {5, 4});
+    ASSERT_NE(Open(), nullptr);
+    Own("ss_000", 10);
+    journal.Take();
+
+    // A bomb clears an energy mineral: nothing paid or logged, 62 and 3 all the same, no clouds revealed.
+    MineralAt({4, 4})->CompleteHarvestResource(true);
+    EXPECT_EQ(Has("ss_000"), 10);
+    EXPECT_EQ(Has("m_01"), 2);
+    EXPECT_EQ(journal.Take(), (std::vector<std::string>{"62 energyScore 5", "0", "3 r_stone (4,4)"}));
+    rt.StepFor(2, 0.1f);
+    for (world::Cloud* cloud : rt.FindAll<world::Cloud>(true))
+        if (cloud->CellPos == Cell{5, 4}) EXPECT_TRUE(cloud->gameObject().activeSelf());
+
+    // Every roll of this row finds no set: the fixed rewards, with an error line.
+    engine::LogCapture log;
+    MineralAt({8, 4})->CompleteHarvestResource(false);
+    EXPECT_EQ(Has("m_01"), 3);
+    EXPECT_EQ(Has("m_02"), 0);
+    EXPECT_TRUE(log.Contains("the reward sets of r_broken have none for the roll"));
+
+    // A quest gate: the tap stops at its toast, before any selection.
+    toasts.clear();
+    calls.clear();
+    MineralAt({12, 4})->OnClick();
+    EXPECT_EQ(toasts, (std::vector<std::string>{"complete_previous_task"}));
+    EXPECT_TRUE(calls.empty());
+}

@@ -223,3 +223,17 @@ TEST_F(MineralHarvest, CompletionsByABombOrWithABrokenRollPayAsDecided) {
     EXPECT_EQ(toasts, (std::vector<std::string>{"complete_previous_task"}));
     EXPECT_TRUE(calls.empty());
 }
+
+TEST_F(MineralHarvest, AMainCharacterBoxedInIsSetOnTheAnchorWhenAmeliaCanReach) {
+    layout["pathFinderAnchors"] = json::array({{{"x", 2}, {"y", 6}}});
+    AddCharacter(CharacterName::Amelia, AMELIA);
+    AddCharacter(CharacterName::Reze, {13, 1});
+    for (Cell c : {Cell{12, 1}, Cell{14, 1}, Cell{13, 0}, Cell{13, 2}}) AddMineral("r_wood", c);
+    AddMineral("r_stone", STONE, {{"mainCharacter", 1}});
+    ASSERT_NE(Open(), nullptr);
+    Character* reze = CharacterOf(CharacterName::Reze);
+    MineralAt(STONE)->OnClick();
+    EXPECT_EQ(calls, (std::vector<std::string>{"bubble r_stone unlock ss_000 5"}));
+    EXPECT_EQ(reze->CellPos(), (Cell{2, 6}));
+    EXPECT_EQ(MineralAt(STONE)->harvestor.get(), reze);
+}

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -13,6 +16,7 @@
 #include "engine/runtime.h"
 #include "ui/hud/ui_play.h"
 #include "app/startup.h"
+#include "app/tap_script.h"
 #include "world/map/map_manager.h"
 
 namespace {
@@ -21,7 +25,11 @@ void OnSignal(int) { g_stop = true; }
 
 void Usage() {
     std::puts("usage: isle [--frames N] [--seconds S] [--data DIR] [--fps F] [--no-sleep] [--accept-privacy]\n"
-              "            [--until-scene NAME] [--device-time] [--verbose]");
+              "            [--until-scene NAME] [--device-time] [--verbose]"
+#ifdef ISLE_DEVELOPER_BUILD
+              " [--tap-script FILE]"
+#endif
+    );
 }
 }  // namespace
 
@@ -34,6 +42,7 @@ int main(int argc, char** argv) {
     bool noSleep = false, verbose = false;
     std::string untilScene;
     isle::app::StartupOptions startup;
+    std::string tapScriptPath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* {
@@ -52,6 +61,9 @@ int main(int argc, char** argv) {
         else if (a == "--verbose") verbose = true;
         else if (a == "--data") data = next();
         else if (a == "--fps") fps = std::atof(next());
+#ifdef ISLE_DEVELOPER_BUILD
+        else if (a == "--tap-script") tapScriptPath = next();
+#endif
         else if (a == "--help" || a == "-h") { Usage(); return 0; }
         else { Usage(); return 2; }
     }
@@ -66,6 +78,19 @@ int main(int argc, char** argv) {
     Log::SetConsoleLevel(verbose ? LogLevel::Info : LogLevel::Warning);
     Runtime rt(opts);
     rt.device() = DeviceInfo::FromHost();
+    std::unique_ptr<isle::app::TapScript> tapScript;
+    if (!tapScriptPath.empty()) {
+        std::ifstream in(tapScriptPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!in) error = "cannot read " + tapScriptPath;
+        else tapScript = isle::app::TapScript::Parse(text.str(), error);
+        if (!tapScript) {
+            std::fprintf(stderr, "isle: tap script: %s\n", error.c_str());
+            return 2;
+        }
+    }
     isle::app::StartGame(rt, startup);
     std::string lastScene;
     const void* announcedIsland = nullptr;  // the island whose loaded line was printed
@@ -105,6 +130,11 @@ int main(int argc, char** argv) {
             lastQuests = quests;
             if (!quests.empty()) std::printf("isle: %s\n", quests.c_str());
             std::fflush(stdout);
+        }
+        if (tapScript && tapScript->Step(rt)) {
+            std::printf("isle: script %s\n", tapScript->failed() ? "failed" : "done");
+            if (tapScript->failed()) return 1;
+            break;
         }
         if (frames >= 0 && rt.time().frameCount >= frames) break;
         if (seconds >= 0 && rt.time().unscaledTime >= seconds) break;

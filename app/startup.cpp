@@ -39,6 +39,7 @@
 #include "ui/ui_links.h"
 #include "ui/settings/settings_components.h"
 #include "world/grid_build_system.h"
+#include "objects/object_components.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
 
@@ -122,6 +123,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     ui::RegisterUiComponents();
     quests::RegisterQuestComponents();
     quests::InstallQuestSeams();
+    objects::RegisterObjectComponents();  // the full map objects under the island map's type names
     auto& scenes = rt.scenes();
     // Every island shows its quest list and holds its quest zones.
     scenes.sceneLoaded.Subscribe([&scenes](const std::string& name) {

@@ -187,6 +187,40 @@ BUILDING_KINDS = {
 KIND_OF = {b: kind for kind, ids in BUILDING_KINDS.items() for b in ids}
 
 
+# How each mineral is worked (the harvester's pose); the others are mined.
+HARVEST_ANIMATION = {"r_007": "Chop", "r_015": "Chop", "r_102": "Chop", "r_104": "Chop", "r_013": "Dig"}
+# Where the characters stand before the island places them, and the rocks nobody can harvest.
+CHARACTER_START = {0: [0, 0.25, 0], 1: [2.0, -2.75, 0]}
+CHARACTERS = {0: [("Amelia", 0), ("Reze", 1), ("Frank", 2), ("Cupid", 4)],
+              1: [("Amelia", 0), ("Reze", 1), ("Frank", 2), ("Cupid", 4), ("Grayson", 3)]}
+ROCKS = {0: [("nh_rock_0", [-2.5, 2.0, 0])], 1: []}
+
+
+def characters(map_id):
+    def one(name, number):
+        type_ = "CharacterGrayson" if name == "Grayson" else "Character"
+        return {"name": name, "position": CHARACTER_START[map_id],
+                "components": [comp(type_, characterName=number, walkSpeed=2, runSpeed=4,
+                                    touchClip="sfx_character_touch")],
+                "children": [{"name": "body", "components": [comp("Animator"), comp("MecanimAnimationController")],
+                              "children": [{"name": "shadow", "components": [comp("SpriteRenderer")]}]}]}
+    return {"name": "Characters",
+            "components": [comp("CharacterController", fxTap="fx_tap", clickGroundClip="sfx_tap_ground")],
+            "children": [one(n, k) for n, k in CHARACTERS[map_id]]}
+
+
+def mineral_template(rid):
+    fields = dict(id=rid, mainCharacter=0, harvestAnimation=HARVEST_ANIMATION.get(rid, "Mine"),
+                  clickClip="sfx_tap_resource", startHarvestClip="sfx_harvest_hit",
+                  finishHarvestClip="sfx_harvest_done", fxHarvest="fx_harvest")
+    components = [comp("Mineral", **fields)]
+    children = [{"name": "avatar", "components": [comp("SpriteRenderer")]}]
+    if rid in AD_MINERALS.get(0, []) + AD_MINERALS.get(1, []):
+        components.append(comp("MineralAds", adsName=AD_MINERAL, textReward="reward"))
+        children.append({"name": "reward", "components": [comp("Text")]})
+    return {"name": rid, "components": components, "children": children + [harvest_bubble()]}
+
+
 def building_kind(b):
     return KIND_OF.get(b, "BuildingObject")
 
@@ -209,6 +243,7 @@ def island(map_id, buildings):
         for rid in AD_MINERALS[map_id]:
             minerals.append(obj(f"{rid}_ads_{zone}", pick.take(zone),
                                 [comp("Mineral", id=rid), comp("MineralAds", adsName=AD_MINERAL)], [harvest_bubble()]))
+    rocks = [{"name": n, "position": p, "components": [comp("NonHarvestableMineral")]} for n, p in ROCKS[map_id]]
     bridges = [obj(f"br_{map_id}_{z}", pick.take(z), [comp("Bridge", id=f"br_{map_id}_{z}")]) for z in sorted(zones) if z != 0]
     decorations = [obj(f"{d}_001", pick.take(0), [comp("Decoration", id=d, currentID=f"{d}_001")])
                    for d in DECORATIONS[map_id]]
@@ -240,7 +275,7 @@ def island(map_id, buildings):
         ],
         "children": [
             layer("Buildable", tiles=tiles), layer("Temp"), layer("Road"), layer("SecondaryMineral"),
-            layer("Prefab", minerals + bridges), layer("Decoration", decorations), layer("Cloud", clouds),
+            layer("Prefab", minerals + rocks + bridges), layer("Decoration", decorations), layer("Cloud", clouds),
             {"name": "baseBuilding", "children": scene_buildings},
             {"name": "baseFarm", "children": plots},
             {"name": "OrderSources", "children": order_sources},
@@ -252,6 +287,7 @@ def island(map_id, buildings):
         {"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]},
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
+        characters(map_id),
         ui_root(),
         cheat_panel(),
     ]
@@ -273,9 +309,14 @@ def templates():
         one(t, "Tree", id=t)
     for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):
         one(d, "Decoration", id=d)
+    for rid in sorted({r["id"] for r in load("Config/ConfigResources.json")} - set(LOOT_IDS)):
+        write(f"templates/{rid}.json", mineral_template(rid))
     for loot in LOOT_IDS:
-        write(f"templates/{loot}.json", {"name": loot, "components": [comp("Loot", id=loot, isObstacle=False)],
-                                         "children": [harvest_bubble()]})
+        write(f"templates/{loot}.json", {"name": loot, "components": [
+            comp("Loot", id=loot, isObstacle=True, harvestAnimation="Pick", fxHarvest="fx_harvest",
+                 startHarvestClip="sfx_harvest_hit", finishHarvestClip="sfx_harvest_done"),
+            comp("Animator", states=["Appear"])],
+            "children": [{"name": "avatar", "components": [comp("SpriteRenderer")]}, harvest_bubble()]})
     write("templates/Notify.json", {"name": "Notify", "active": False, "components": [
         comp("RectTransform"), comp("CanvasGroup"), comp("Notify", appearClip="sfx_notify")],
         "children": [ui_part("popup", children=[ui_part("text", "Text")])]})

@@ -1,6 +1,6 @@
 // The shipped island scenes and map-object templates against the design tables: every object on a
-// buildable zone cell, every id in its table, a template per id, one cloud per cell; and each island
-// loads headless on the real tables without an error line.
+// buildable zone cell, every id in its table, a template per id, one cloud per cell. The islands carry
+// the characters too, so the headless load of each lives with the map objects.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +9,6 @@
 #include <map>
 #include <set>
 
-#include "data/config/config_wrapper_resource.h"
 #include "isle/source_dir.h"
 #include "world/map/island_fixture.h"
 
@@ -161,65 +160,6 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
         bool known = false;
         for (const auto& row : clips["Items"]) known = known || row["clip"] == music;
         EXPECT_TRUE(known) << "music " << music << " has no clip length";
-    }
-}
-
-// The scene without the parts the UI layer above owns (its root and the harvest bubbles): their types
-// are not known down here, and the UI layer loads the whole scene in its own check.
-std::string WithoutUiParts(const std::string& sceneText) {
-    const std::set<std::string> uiTypes{"UIHolder", "HarvestMineralUI", "CheatButton", "RateUsController"};
-    std::function<void(json&)> strip = [&](json& objects) {
-        json kept = json::array();
-        for (auto& o : objects) {
-            bool ui = false;
-            for (const auto& c : o.value("components", json::array())) ui = ui || uiTypes.count(c.value("type", ""));
-            if (ui) continue;
-            if (o.contains("children")) strip(o["children"]);
-            kept.push_back(o);
-        }
-        objects = kept;
-    };
-    json doc = json::parse(sceneText);
-    strip(doc["objects"]);
-    return doc.dump();
-}
-
-struct ShippedIsland : IslandFixture {
-    ShippedIsland() {
-        for (const auto& entry : fs::directory_iterator(CONTENT / "Config"))
-            tables->assets["Config/" + entry.path().stem().string()] = *rt.assets().Get("Config/" + entry.path().stem().string());
-    }
-};
-
-TEST_F(ShippedIsland, EachIslandLoadsHeadlessWithoutAnErrorLine) {
-    Start();
-    auto resources = std::make_unique<isle::data::ConfigWrapperResource>();
-    resources->LoadConfig(isle::data::MakeFakeSource(tables));
-    configs.push_back(std::move(resources));
-    for (int mapId : {1, 0}) {
-        SCOPED_TRACE(mapId);
-        auto island = std::make_shared<isle::data::MapState>();
-        island->id = mapId;
-        data.maps.push_back(island);
-        Open(island);
-        isle::frame::PlayerPrefController::SetCurrentMap(mapId);
-        loads.at.clear();
-        isle::engine::LogCapture log;
-        // The fixture's own MAP_1 is an empty built scene: the shipped document goes by another name.
-        const std::string name = "SHIPPED_MAP_" + std::to_string(mapId);
-        rt.assets().Set("scenes/" + name, WithoutUiParts(*rt.assets().Get("scenes/MAP_" + std::to_string(mapId))));
-        ASSERT_NE(rt.scenes().LoadScene(name), nullptr);
-        rt.StepFor(1.5f, 0.1f);
-        MapManager* m = MapManager::Instance();
-        ASSERT_NE(m, nullptr);
-        EXPECT_TRUE(m->HasLoadMap);
-        EXPECT_EQ(loads.at.size(), 1u);
-        EXPECT_FALSE(m->GetAllBuildingOnMap().empty());
-        EXPECT_FALSE(m->GetAllMinerals().empty());
-        EXPECT_GT(m->GetFarmCount(), 0);
-        EXPECT_GT(CloudManager::Instance()->cloudDict.size(), 0u);
-        for (const auto& line : log.Lines()) EXPECT_NE(line.level, isle::engine::LogLevel::Error) << line.text;
-        for (const auto& line : log.Lines()) EXPECT_NE(line.level, isle::engine::LogLevel::Warning) << line.text;
     }
 }
 

@@ -75,6 +75,8 @@ BackendServer::BackendServer(BackendOptions options)
       mails_(options_.databasePath),
       apps_(options_.databasePath),
       notifications_(options_.databasePath),
+      leaderboards_(options_.databasePath),
+      giftCodes_(options_.databasePath),
       server_(std::make_unique<httplib::Server>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
@@ -195,6 +197,10 @@ int64_t BackendServer::NowTicks() const {
 
 void BackendServer::Handle(const httplib::Request& req, httplib::Response& res) {
     RecordedRequest record{req.method, req.path, {}, {}, req.body.size()};
+    // Newsletter paths end in the player's address, which the record keeps out.
+    if (record.path.rfind(GiftCodeStore::SENDY_PREFIX, 0) == 0) {
+        record.path = record.path.substr(0, record.path.rfind('/') + 1) + "(e-mail)";
+    }
     for (const auto& [k, v] : req.params) {
         record.query += (record.query.empty() ? "" : "&") + k + "=" + v;
     }
@@ -281,6 +287,14 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (path.rfind(NotificationStore::PREFIX, 0) == 0 && notifications_.Handle(req, res, *userId)) return;
     if (path.rfind(UserStore::PREFIX, 0) == 0 && users_.Handle(req, res, *userId, Root())) return;
     if (path.rfind(MailStore::PREFIX, 0) == 0 && mails_.Handle(req, res, *userId, NowTicks())) return;
+    if ((path.rfind(LeaderboardStore::SEASON_PREFIX, 0) == 0 || path.rfind(LeaderboardStore::GLOBAL_PREFIX, 0) == 0) &&
+        leaderboards_.Handle(req, res, *userId, NowTicks())) {
+        return;
+    }
+    if ((path.rfind(GiftCodeStore::GIFT_PREFIX, 0) == 0 || path.rfind(GiftCodeStore::SENDY_PREFIX, 0) == 0) &&
+        giftCodes_.Handle(req, res, *userId, NowTicks())) {
+        return;
+    }
     if (apps_.Handle(req, res, *userId)) return;
     AnswerError(res, 404, "Not Found");
 }
@@ -336,6 +350,83 @@ void BackendServer::HandleEvents(const httplib::Request& req, httplib::Response&
     store_.StorePage(StoredPage{userId, NowTicks(), messagePack ? "application/x-msgpack" : "application/json",
                                 req.body, count});
     Answer(res, 200, "1", "text/plain");
+}
+
+void BackendServer::Seed(const std::string& json) {
+    struct SeedMail {
+        sdk::MailBoxItem mail;
+        std::string userId, lang;
+    };
+    struct SeedApp {
+        std::string appId;
+        int32_t os = 0;
+        sdk::UpdateInfo latest;
+    };
+    std::vector<SeedMail> mails;
+    std::vector<sdk::ToviLeaderboadSeason::EventRawData> events;
+    std::vector<GiftCode> codes;
+    std::vector<SeedApp> apps;
+    std::vector<std::pair<std::string, std::map<std::string, std::vector<std::string>>>> units;
+    std::string at = "the document";
+    try {
+        const auto doc = nlohmann::json::parse(json);
+        if (!doc.is_object()) throw std::invalid_argument("not a JSON object");
+        auto list = [&](const char* key) {
+            auto it = doc.find(key);
+            if (it == doc.end()) return nlohmann::json::array();
+            if (!it->is_array()) throw std::invalid_argument(std::string(key) + " is not a list");
+            return *it;
+        };
+        for (const auto& [key, value] : doc.items()) {
+            if (key != "mails" && key != "seasonEvents" && key != "giftCodes" && key != "appVersions" &&
+                key != "maxAdUnits") {
+                throw std::invalid_argument("unknown key " + key);
+            }
+        }
+        size_t i = 0;
+        for (const auto& m : list("mails")) {
+            at = "mails[" + std::to_string(i++) + "]";
+            SeedMail seed{m.get<sdk::MailBoxItem>(), m.value("userId", ""), m.value("lang", "")};
+            if (seed.mail.id.empty()) throw std::invalid_argument("id is empty");
+            mails.push_back(std::move(seed));
+        }
+        i = 0;
+        for (const auto& e : list("seasonEvents")) {
+            at = "seasonEvents[" + std::to_string(i++) + "]";
+            auto event = e.get<sdk::ToviLeaderboadSeason::EventRawData>();
+            if (event.id.empty()) throw std::invalid_argument("id is empty");
+            sdk::RewardTopData::FromRaw(event.rewards);  // every range readable
+            events.push_back(std::move(event));
+        }
+        i = 0;
+        for (const auto& c : list("giftCodes")) {
+            at = "giftCodes[" + std::to_string(i++) + "]";
+            GiftCode code{c.at("code").get<std::string>(), c.at("gift").get<std::string>(), c.value("giftType", 1),
+                          c.value("quota", int64_t{1})};
+            if (code.code.empty() || code.gift.empty() || code.quota < 0) {
+                throw std::invalid_argument("code and gift must be set, the quota not negative");
+            }
+            codes.push_back(std::move(code));
+        }
+        i = 0;
+        for (const auto& a : list("appVersions")) {
+            at = "appVersions[" + std::to_string(i++) + "]";
+            apps.push_back({a.at("appId").get<std::string>(), a.at("os").get<int32_t>(), a.get<sdk::UpdateInfo>()});
+        }
+        at = "maxAdUnits";
+        if (auto it = doc.find("maxAdUnits"); it != doc.end()) {
+            for (const auto& [appId, byFormat] : it->items()) {
+                units.emplace_back(appId, byFormat.get<std::map<std::string, std::vector<std::string>>>());
+            }
+        }
+    } catch (const std::exception& e) {
+        throw std::invalid_argument("seed: " + at + ": " + e.what());
+    }
+    for (const auto& m : mails) mails_.AddMail(m.mail, m.userId, m.lang);
+    for (const auto& e : events) leaderboards_.AddSeasonEvent(e);
+    for (const auto& c : codes) giftCodes_.AddGiftCode(c);
+    for (const auto& a : apps) apps_.SetAppVersion(a.appId, a.os, a.latest);
+    for (const auto& [appId, byFormat] : units) apps_.SetMaxAdUnits(appId, byFormat);
 }
 
 }  // namespace isle::backend

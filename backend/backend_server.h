@@ -18,6 +18,8 @@
 #include "backend/analytics_store.h"
 #include "backend/app_store.h"
 #include "backend/backend_store.h"
+#include "backend/gift_code_store.h"
+#include "backend/leaderboard_store.h"
 #include "backend/mail_store.h"
 #include "backend/notification_store.h"
 #include "backend/user_store.h"
@@ -105,6 +107,13 @@ public:
     MailStore& Mails() { return mails_; }
     AppStore& Apps() { return apps_; }
     NotificationStore& Notifications() { return notifications_; }
+    LeaderboardStore& Leaderboards() { return leaderboards_; }
+    GiftCodeStore& GiftCodes() { return giftCodes_; }
+
+    // Content from a seed document: {"mails": [...], "seasonEvents": [...], "giftCodes": [...],
+    // "appVersions": [...], "maxAdUnits": {...}}. Throws std::invalid_argument naming the first fault;
+    // nothing of a faulty document is stored.
+    void Seed(const std::string& json);
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
@@ -122,6 +131,8 @@ private:
     MailStore mails_;
     AppStore apps_;
     NotificationStore notifications_;
+    LeaderboardStore leaderboards_;
+    GiftCodeStore giftCodes_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -43,6 +43,11 @@ public:
         auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
     }
+    // Ready to step again with new bindings.
+    void Reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
     int64_t Int(int col) { return sqlite3_column_int64(stmt_, col); }
 
 private:

@@ -77,6 +77,7 @@ BackendServer::BackendServer(BackendOptions options)
       notifications_(options_.databasePath),
       leaderboards_(options_.databasePath),
       giftCodes_(options_.databasePath),
+      rankings_(options_.databasePath),
       server_(std::make_unique<httplib::Server>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
@@ -295,6 +296,10 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
         giftCodes_.Handle(req, res, *userId, NowTicks())) {
         return;
     }
+    if ((path.rfind(RankingStore::RANKING_PREFIX, 0) == 0 || path.rfind(RankingStore::EXP_PREFIX, 0) == 0) &&
+        rankings_.Handle(req, res, *userId, NowTicks())) {
+        return;
+    }
     if (apps_.Handle(req, res, *userId)) return;
     AnswerError(res, 404, "Not Found");
 }
@@ -365,6 +370,8 @@ void BackendServer::Seed(const std::string& json) {
     std::vector<SeedMail> mails;
     std::vector<sdk::ToviLeaderboadSeason::EventRawData> events;
     std::vector<GiftCode> codes;
+    std::vector<RankingEvent> rankingEvents;
+    std::vector<RankingBot> bots;
     std::vector<SeedApp> apps;
     std::vector<std::pair<std::string, std::map<std::string, std::vector<std::string>>>> units;
     std::string at = "the document";
@@ -379,7 +386,7 @@ void BackendServer::Seed(const std::string& json) {
         };
         for (const auto& [key, value] : doc.items()) {
             if (key != "mails" && key != "seasonEvents" && key != "giftCodes" && key != "appVersions" &&
-                key != "maxAdUnits") {
+                key != "maxAdUnits" && key != "rankingEvents" && key != "expBots") {
                 throw std::invalid_argument("unknown key " + key);
             }
         }
@@ -409,6 +416,33 @@ void BackendServer::Seed(const std::string& json) {
             codes.push_back(std::move(code));
         }
         i = 0;
+        for (const auto& e : list("rankingEvents")) {
+            at = "rankingEvents[" + std::to_string(i++) + "]";
+            RankingEvent event;
+            event.rankingType = e.at("rankingType").get<int32_t>();
+            event.id = e.at("id").get<std::string>();
+            event.scoreType = e.value("scoreType", "");
+            event.triggerPoint = e.value("triggerPoint", "");
+            event.eventName = e.value("eventName", "");
+            event.milestones = e.value("milestones", "");
+            event.minRatingPoint = e.value("minRatingPoint", 0.0);
+            event.eventType = e.value("eventType", 0);
+            event.endTime = e.value("endTime", int64_t{0});
+            event.endClaimTime = e.value("endClaimTime", int64_t{0});
+            event.rewards = e.value("rewards", std::vector<sdk::RewardTopRawData>{});
+            if (event.id.empty() || (event.rankingType != 1 && event.rankingType != 2)) {
+                throw std::invalid_argument("an id and a rankingType of 1 or 2 are needed");
+            }
+            sdk::RewardTopData::FromRaw(event.rewards);
+            rankingEvents.push_back(std::move(event));
+        }
+        i = 0;
+        for (const auto& b : list("expBots")) {
+            at = "expBots[" + std::to_string(i++) + "]";
+            bots.push_back({b.at("triggerPoint").get<std::string>(), b.at("level").get<int32_t>(),
+                            b.get<sdk::RankingEXPDataItem>()});
+        }
+        i = 0;
         for (const auto& a : list("appVersions")) {
             at = "appVersions[" + std::to_string(i++) + "]";
             apps.push_back({a.at("appId").get<std::string>(), a.at("os").get<int32_t>(), a.get<sdk::UpdateInfo>()});
@@ -425,6 +459,8 @@ void BackendServer::Seed(const std::string& json) {
     for (const auto& m : mails) mails_.AddMail(m.mail, m.userId, m.lang);
     for (const auto& e : events) leaderboards_.AddSeasonEvent(e);
     for (const auto& c : codes) giftCodes_.AddGiftCode(c);
+    for (const auto& e : rankingEvents) rankings_.AddEvent(e);
+    for (const auto& b : bots) rankings_.AddBot(b);
     for (const auto& a : apps) apps_.SetAppVersion(a.appId, a.os, a.latest);
     for (const auto& [appId, byFormat] : units) apps_.SetMaxAdUnits(appId, byFormat);
 }

@@ -22,6 +22,7 @@
 #include "backend/leaderboard_store.h"
 #include "backend/mail_store.h"
 #include "backend/notification_store.h"
+#include "backend/ranking_store.h"
 #include "backend/user_store.h"
 #include "sdk/core/config_response.h"
 
@@ -109,9 +110,10 @@ public:
     NotificationStore& Notifications() { return notifications_; }
     LeaderboardStore& Leaderboards() { return leaderboards_; }
     GiftCodeStore& GiftCodes() { return giftCodes_; }
+    RankingStore& Rankings() { return rankings_; }
 
     // Content from a seed document: {"mails": [...], "seasonEvents": [...], "giftCodes": [...],
-    // "appVersions": [...], "maxAdUnits": {...}}. Throws std::invalid_argument naming the first fault;
+    // "rankingEvents": [...], "expBots": [...], "appVersions": [...], "maxAdUnits": {...}}. Throws std::invalid_argument naming the first fault;
     // nothing of a faulty document is stored.
     void Seed(const std::string& json);
 
@@ -133,6 +135,7 @@ private:
     NotificationStore notifications_;
     LeaderboardStore leaderboards_;
     GiftCodeStore giftCodes_;
+    RankingStore rankings_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -6,6 +6,7 @@
 
 #include "backend/backend_test_support.h"
 #include "sdk/clients/tovi_leaderboard.h"
+#include "sdk/clients/tovi_ranking_events.h"
 #include "sdk/clients/tovi_sendy.h"
 #include "sdk/clients/validator_gift_code.h"
 
@@ -163,6 +164,53 @@ TEST_F(BoardsBackend, GiftCodesAndTheNewsletter) {
         EXPECT_EQ(r.path.find('@'), std::string::npos) << r.path;
         EXPECT_EQ(r.query.find('@'), std::string::npos) << r.query;
     }
+}
+
+TEST_F(BoardsBackend, RankingEventsAndExpRivals) {
+    server->Seed(R"({
+        "rankingEvents": [
+            {"rankingType": 2, "id": "p1", "triggerPoint": "harvest", "eventName": "Harvest", "endTime": )" +
+                 std::to_string(FAR_FUTURE) + R"(, "rewards": [{"topRange": "1|5", "reward": "gem:3"}]},
+            {"rankingType": 1, "id": "t1", "minRatingPoint": 2, "endTime": )" + std::to_string(FAR_FUTURE) + R"(}
+        ],
+        "expBots": [{"triggerPoint": "harvest", "level": 3, "id": "b1", "name": "Bot", "finalPoint": 80}]
+    })");
+    StartGame("device-a");
+    LogIn();
+    std::optional<ToviEventProgress::EventData> event;
+    ToviEventProgress::GetEventData("harvest", [&](auto e) { event = std::move(e); }, {});
+    ASSERT_TRUE(PumpUntil(*rt, [&] { return event.has_value(); }));
+    EXPECT_EQ(event->eventName, "Harvest");
+    EXPECT_EQ(event->rewards[0].toTop, 5);
+
+    std::optional<std::vector<RankingUserData>> rows;
+    ToviEventProgress::UpdateScoreAndGetLeaderBoard("p1", 42, [&](auto r) { rows = std::move(r); }, {});
+    ASSERT_TRUE(PumpUntil(*rt, [&] { return rows.has_value(); }));
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ((*rows)[0].score, 42);
+    EXPECT_TRUE((*rows)[0].isSelf);
+
+    for (double rating : {1.5, 2.5}) {
+        std::optional<std::vector<ToviEventTimeline::EventData>> events;
+        ToviEventTimeline::GetActiveEventsData(rating, [&](auto e) { events = std::move(e); }, {});
+        ASSERT_TRUE(PumpUntil(*rt, [&] { return events.has_value(); }));
+        EXPECT_EQ(events->size(), rating > 2 ? 1u : 0u);
+    }
+
+    std::optional<std::vector<RankingEXPDataItem>> bots;
+    ToviEXPRanking::GetBot("harvest", 3, [&](auto b) { bots = std::move(b); }, {});
+    ASSERT_TRUE(PumpUntil(*rt, [&] { return bots.has_value(); }));
+    ASSERT_EQ(bots->size(), 1u);
+    EXPECT_EQ((*bots)[0].finalPoint, 80);
+    ToviEXPRanking::EndEvent("harvest", 3, 61, 95);
+    const std::string user = core->UserId.value_or("");
+    ASSERT_TRUE(PumpUntil(*rt, [&] { return !server->Rankings().EndedRuns(user).empty(); }));
+    EXPECT_EQ(server->Rankings().EndedRuns(user)[0].finalPoint, 95);
+
+    EXPECT_EQ(Raw("POST", "/api/sdk/ranking/updatescore?rankingType=3", "{}").substr(0, 3), "400");
+    EXPECT_EQ(Raw("POST", "/api/sdk/ranking/updatescore?rankingType=2", R"({"eventId":"p1","score":"x"})").substr(0, 3),
+              "400");
+    EXPECT_EQ(Raw("POST", "/api/expranking/end", "[]").substr(0, 3), "400");
 }
 
 TEST(BackendSeed, AFaultyDocumentNamesItsFaultAndStoresNothing) {

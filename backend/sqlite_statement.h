@@ -29,6 +29,10 @@ public:
         sqlite3_bind_int64(stmt_, i, v);
         return *this;
     }
+    Statement& BindReal(int i, double v) {
+        sqlite3_bind_double(stmt_, i, v);
+        return *this;
+    }
     bool Step() {
         int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) return true;

@@ -32,8 +32,7 @@ void Result(httplib::Response& res, int32_t code, const std::string& gift, int32
     r.result.gift = gift;
     r.result.giftType = giftType;
     r.result.message = message;
-    Answer(res, 200, nlohmann::ordered_json(r).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-           "application/json");
+    Answer(res, 200, JsonText(nlohmann::ordered_json(r)), "application/json");
 }
 
 // A plain address: one "@", something on both sides, no blanks or controls.

@@ -31,18 +31,6 @@ constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS board_players (user_id TEXT PRIMARY KEY, name TEXT NOT NULL, avatar TEXT NOT NULL,"
     " country_code TEXT NOT NULL);";
 
-std::string Dump(const nlohmann::ordered_json& j) {
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-// "|" inside a name would shift the row's fields.
-std::string Field(std::string text) {
-    for (auto& c : text) {
-        if (c == '|') c = '/';
-    }
-    return text;
-}
-
 // The higher total stays; an equal or lower one changes nothing, so the earlier update keeps its place.
 constexpr const char* KEEP_HIGHEST =
     " ON CONFLICT DO UPDATE SET score = excluded.score, updated_at = excluded.updated_at"
@@ -76,7 +64,7 @@ void LeaderboardStore::AddSeasonEvent(const sdk::ToviLeaderboadSeason::EventRawD
                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (id) DO UPDATE SET score_type = ?2, event_type = ?3,"
                 " end_time = ?4, end_claim_time = ?5, rewards = ?6");
     s.Bind(1, e.id).Bind(2, e.scoreType).Bind(3, static_cast<int64_t>(e.eventType)).Bind(4, e.endTime);
-    s.Bind(5, e.endClaimTime).Bind(6, Dump(nlohmann::ordered_json(e.rewards)));
+    s.Bind(5, e.endClaimTime).Bind(6, JsonText(nlohmann::ordered_json(e.rewards)));
     s.Step();
 }
 
@@ -135,8 +123,8 @@ std::string LeaderboardStore::Board(const char* scores, const std::string& where
         if (inCountry) s.Bind(3, country);
         while (s.Step()) {
             const bool self = s.Text(0) == userId;
-            raw.leaderboard.push_back(Field(s.Text(3)) + "|" + Field(s.Text(3)) + "|" + Field(s.Text(0)) + "|" +
-                                      Field(s.Text(1)) + "|" + Field(s.Text(2)) + "|" + std::to_string(s.Int(4)) +
+            raw.leaderboard.push_back(RowField(s.Text(3)) + "|" + RowField(s.Text(3)) + "|" + RowField(s.Text(0)) + "|" +
+                                      RowField(s.Text(1)) + "|" + RowField(s.Text(2)) + "|" + std::to_string(s.Int(4)) +
                                       (self ? "|0" : ""));
         }
     }
@@ -162,7 +150,7 @@ std::string LeaderboardStore::Board(const char* scores, const std::string& where
             raw.rank = static_cast<int32_t>(ahead.Int(0) + 1);
         }
     }
-    return Dump(nlohmann::ordered_json(raw));
+    return JsonText(nlohmann::ordered_json(raw));
 }
 
 bool LeaderboardStore::Handle(const httplib::Request& req, httplib::Response& res, const std::string& userId,
@@ -220,7 +208,7 @@ bool LeaderboardStore::Handle(const httplib::Request& req, httplib::Response& re
     };
 
     if (get && path == "/api/leaderboardseason/events") {
-        Answer(res, 200, Dump(nlohmann::ordered_json(events("end_time > ?1"))), "application/json");
+        Answer(res, 200, JsonText(nlohmann::ordered_json(events("end_time > ?1"))), "application/json");
         return true;
     }
     if (get && path == "/api/leaderboardseason/finishes") {
@@ -231,7 +219,7 @@ bool LeaderboardStore::Handle(const httplib::Request& req, httplib::Response& re
             sdk::ToviLeaderboadSeason::EventFinishedRawData f{e.id, rank, rewardFor(e, rank), topRows(e.id, 10)};
             out.push_back(f);
         }
-        Answer(res, 200, Dump(out), "application/json");
+        Answer(res, 200, JsonText(out), "application/json");
         return true;
     }
     if (get && path == "/api/leaderboardseason/ranking-finish") {
@@ -248,7 +236,7 @@ bool LeaderboardStore::Handle(const httplib::Request& req, httplib::Response& re
                                                                      topRows(e.id, *userLimit)};
             out.push_back(f);
         }
-        Answer(res, 200, Dump(out), "application/json");
+        Answer(res, 200, JsonText(out), "application/json");
         return true;
     }
     if (get && (path == "/api/leaderboardseason/leaderboard" || path == "/api/leaderboardseason/leaderboard-in-country")) {

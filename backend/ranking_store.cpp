@@ -31,17 +31,6 @@ constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS exp_runs (seq INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
     " record TEXT NOT NULL);";
 
-std::string Dump(const nlohmann::ordered_json& j) {
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-std::string Field(std::string text) {
-    for (auto& c : text) {
-        if (c == '|') c = '/';
-    }
-    return text;
-}
-
 void Refuse(httplib::Response& res, int status, const std::string& message) {
     engine::Log::Warn(CLS, "refused: " + LogValue(message));
     AnswerError(res, status, message);
@@ -67,7 +56,7 @@ void RankingStore::AddEvent(const RankingEvent& e) {
                 "INSERT INTO ranking_events (id, ranking_type, record, trigger_point, min_rating, end_time, end_claim_time)"
                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT DO UPDATE SET record = ?3, trigger_point = ?4,"
                 " min_rating = ?5, end_time = ?6, end_claim_time = ?7");
-    s.Bind(1, e.id).Bind(2, static_cast<int64_t>(e.rankingType)).Bind(3, Dump(record)).Bind(4, e.triggerPoint);
+    s.Bind(1, e.id).Bind(2, static_cast<int64_t>(e.rankingType)).Bind(3, JsonText(record)).Bind(4, e.triggerPoint);
     s.BindReal(5, e.minRatingPoint);
     s.Bind(6, e.endTime).Bind(7, e.endClaimTime);
     s.Step();
@@ -76,7 +65,7 @@ void RankingStore::AddEvent(const RankingEvent& e) {
 void RankingStore::AddBot(const RankingBot& bot) {
     std::lock_guard lock(mutex_);
     Statement s(db_, "INSERT INTO exp_bots (trigger_point, level, record) VALUES (?1, ?2, ?3)");
-    s.Bind(1, bot.triggerPoint).Bind(2, static_cast<int64_t>(bot.level)).Bind(3, Dump(nlohmann::ordered_json(bot.bot)));
+    s.Bind(1, bot.triggerPoint).Bind(2, static_cast<int64_t>(bot.level)).Bind(3, JsonText(nlohmann::ordered_json(bot.bot)));
     s.Step();
 }
 
@@ -107,7 +96,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
             s.Bind(1, req.get_param_value("triggerPoint")).Bind(2, static_cast<int64_t>(*level));
             nlohmann::ordered_json bots = nlohmann::ordered_json::array();
             while (s.Step()) bots.push_back(nlohmann::ordered_json::parse(s.Text(0)));
-            Answer(res, 200, Dump(bots), "application/json");
+            Answer(res, 200, JsonText(bots), "application/json");
             return true;
         }
         if (post && path == "/api/expranking/end") {
@@ -121,7 +110,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
                 return true;
             }
             Statement s(db_, "INSERT INTO exp_runs (user_id, record) VALUES (?1, ?2)");
-            s.Bind(1, userId).Bind(2, Dump(nlohmann::ordered_json(run)));
+            s.Bind(1, userId).Bind(2, JsonText(nlohmann::ordered_json(run)));
             s.Step();
             Answer(res, 200, "1", "text/plain");
             return true;
@@ -143,7 +132,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
         s.Bind(1, rt).Bind(2, eventId).Bind(3, static_cast<int64_t>(limit));
         while (s.Step()) {
             const std::string user = s.Text(0);
-            out.push_back(Field(user) + "|" + Field(user) + "||" + std::to_string(s.Int(1)) + (user == userId ? "|self" : ""));
+            out.push_back(RowField(user) + "|" + RowField(user) + "||" + std::to_string(s.Int(1)) + (user == userId ? "|self" : ""));
         }
         return out;
     };
@@ -208,7 +197,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
         s.Bind(2, nowTicks);
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
         while (s.Step()) out.push_back(nlohmann::ordered_json::parse(s.Text(0)));
-        Answer(res, 200, Dump(out), "application/json");
+        Answer(res, 200, JsonText(out), "application/json");
         return true;
     }
     if (post && path == "/api/sdk/ranking/updatescore") {
@@ -245,7 +234,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
             return true;
         }
         if (e->endTime > nowTicks) putScore(*id, *score);
-        Answer(res, 200, Dump(nlohmann::ordered_json(rows(*id, BOARD_LIMIT))), "application/json");
+        Answer(res, 200, JsonText(nlohmann::ordered_json(rows(*id, BOARD_LIMIT))), "application/json");
         return true;
     }
     if (get && path == "/api/sdk/ranking/finishes") {
@@ -260,7 +249,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
             out.push_back(sdk::RankingEventFinishedRawData{id, rank, rewardFor(record, rank),
                                                            record.value("milestones", ""), rows(id, 10)});
         }
-        Answer(res, 200, Dump(out), "application/json");
+        Answer(res, 200, JsonText(out), "application/json");
         return true;
     }
     if (auto id = tail("/api/sdk/ranking/claim/"); id && get) {

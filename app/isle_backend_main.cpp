@@ -1,5 +1,5 @@
 // isle-backend: the back-end substitute as a process of its own, for a game started apart.
-// Usage: isle-backend [--host 127.0.0.1] [--port 0] [--db backend.db] [--seed content.json]
+// Usage: isle-backend [--host 127.0.0.1] [--port 0] [--db backend.db] [--seed content.json] [--media DIR]
 //        [--maintenance "message"]
 #include <csignal>
 #include <cstdio>
@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
             options.port = static_cast<int>(port);
         } else if (arg == "--db") {
             options.databasePath = value();
+        } else if (arg == "--media") {
+            options.mediaFolder = value();
         } else if (arg == "--seed") {
             seedFile = value();
         } else if (arg == "--maintenance") {
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
             inMaintenance = true;
         } else {
             std::fprintf(stderr,
-                         "usage: isle-backend [--host H] [--port P] [--db FILE] [--seed FILE] [--maintenance MESSAGE]\n");
+                         "usage: isle-backend [--host H] [--port P] [--db FILE] [--seed FILE] [--media DIR] [--maintenance MESSAGE]\n");
             return arg == "--help" ? 0 : 2;
         }
     }

@@ -15,6 +15,7 @@
 #include "backend/log_value.h"
 #include "engine/log.h"
 #include "sdk/analytics/event_item.h"
+#include "sdk/clients/tovi_client.h"
 #include "sdk/core/date_time.h"
 #include "sdk/core/error_message.h"
 #include "sdk/core/login_info.h"
@@ -78,7 +79,9 @@ BackendServer::BackendServer(BackendOptions options)
       leaderboards_(options_.databasePath),
       giftCodes_(options_.databasePath),
       rankings_(options_.databasePath),
+      ads_(options_.databasePath),
       server_(std::make_unique<httplib::Server>()) {
+    ads_.SetMediaFolder(options_.mediaFolder);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -275,6 +278,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (post && path == LOGIN_MSGPACK_PATH) return HandleLogin(req, res, true);
     if (post && path == LOGIN_JSON_PATH) return HandleLogin(req, res, false);
     if (AppStore::IsOpenPath(path)) return apps_.HandleOpen(req, res);
+    if (ads_.HandleMedia(req, res)) return;
     if (IsOpenPath(path)) return AnswerError(res, 405, "Method Not Allowed");
 
     auto token = BearerToken(req);
@@ -300,6 +304,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
         rankings_.Handle(req, res, *userId, NowTicks())) {
         return;
     }
+    if (path.rfind(AdStore::PREFIX, 0) == 0 && ads_.Handle(req, res, *userId, NowTicks())) return;
     if (apps_.Handle(req, res, *userId)) return;
     AnswerError(res, 404, "Not Found");
 }
@@ -373,6 +378,9 @@ void BackendServer::Seed(const std::string& json) {
     std::vector<RankingEvent> rankingEvents;
     std::vector<RankingBot> bots;
     std::vector<SeedApp> apps;
+    std::optional<sdk::ToviAds::AdsConfig> adsConfig;
+    std::vector<sdk::Campaign> campaigns;
+    std::map<int32_t, int32_t> sources;
     std::vector<std::pair<std::string, std::map<std::string, std::vector<std::string>>>> units;
     std::string at = "the document";
     try {
@@ -386,7 +394,7 @@ void BackendServer::Seed(const std::string& json) {
         };
         for (const auto& [key, value] : doc.items()) {
             if (key != "mails" && key != "seasonEvents" && key != "giftCodes" && key != "appVersions" &&
-                key != "maxAdUnits" && key != "rankingEvents" && key != "expBots") {
+                key != "maxAdUnits" && key != "rankingEvents" && key != "expBots" && key != "ads") {
                 throw std::invalid_argument("unknown key " + key);
             }
         }
@@ -447,6 +455,24 @@ void BackendServer::Seed(const std::string& json) {
             at = "appVersions[" + std::to_string(i++) + "]";
             apps.push_back({a.at("appId").get<std::string>(), a.at("os").get<int32_t>(), a.get<sdk::UpdateInfo>()});
         }
+        if (auto ads = doc.find("ads"); ads != doc.end()) {
+            at = "ads";
+            if (!ads->is_object()) throw std::invalid_argument("not an object");
+            if (ads->contains("config")) adsConfig = ads->at("config").get<sdk::ToviAds::AdsConfig>();
+            i = 0;
+            for (const auto& c : ads->value("campaigns", nlohmann::json::array())) {
+                at = "ads.campaigns[" + std::to_string(i++) + "]";
+                auto campaign = c.get<sdk::Campaign>();
+                if (campaign.id.empty()) throw std::invalid_argument("id is empty");
+                campaigns.push_back(std::move(campaign));
+            }
+            at = "ads.sources";
+            for (const auto& [type, source] : ads->value("sources", nlohmann::json::object()).items()) {
+                auto t = sdk::ToviClient::ParseDecimal<int32_t>(type);
+                if (!t) throw std::invalid_argument("ad type " + type + " is not a number");
+                sources[*t] = source.get<int32_t>();
+            }
+        }
         at = "maxAdUnits";
         if (auto it = doc.find("maxAdUnits"); it != doc.end()) {
             for (const auto& [appId, byFormat] : it->items()) {
@@ -461,6 +487,9 @@ void BackendServer::Seed(const std::string& json) {
     for (const auto& c : codes) giftCodes_.AddGiftCode(c);
     for (const auto& e : rankingEvents) rankings_.AddEvent(e);
     for (const auto& b : bots) rankings_.AddBot(b);
+    if (adsConfig) ads_.SetConfig(*adsConfig);
+    for (const auto& c : campaigns) ads_.AddCampaign(c);
+    for (const auto& [type, source] : sources) ads_.SetAdSource(type, source);
     for (const auto& a : apps) apps_.SetAppVersion(a.appId, a.os, a.latest);
     for (const auto& [appId, byFormat] : units) apps_.SetMaxAdUnits(appId, byFormat);
 }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "backend/ad_store.h"
 #include "backend/analytics_store.h"
 #include "backend/app_store.h"
 #include "backend/backend_store.h"
@@ -38,6 +39,7 @@ struct BackendOptions {
     std::string host = "127.0.0.1";
     int port = 0;  // 0 picks a free port
     std::string databasePath = ":memory:";
+    std::string mediaFolder;  // creatives served under /media/; none when empty
     sdk::ConfigResponse config;  // the answer of /api/config
     int32_t logBatchSize = 10;
     int32_t delayTimeSendScore = 20;
@@ -111,9 +113,11 @@ public:
     LeaderboardStore& Leaderboards() { return leaderboards_; }
     GiftCodeStore& GiftCodes() { return giftCodes_; }
     RankingStore& Rankings() { return rankings_; }
+    AdStore& Ads() { return ads_; }
 
     // Content from a seed document: {"mails": [...], "seasonEvents": [...], "giftCodes": [...],
-    // "rankingEvents": [...], "expBots": [...], "appVersions": [...], "maxAdUnits": {...}}. Throws std::invalid_argument naming the first fault;
+    // "rankingEvents": [...], "expBots": [...], "appVersions": [...], "maxAdUnits": {...},
+    // "ads": {"config": {...}, "campaigns": [...], "sources": {"<type>": n}}}. Throws std::invalid_argument naming the first fault;
     // nothing of a faulty document is stored.
     void Seed(const std::string& json);
 
@@ -136,6 +140,7 @@ private:
     LeaderboardStore leaderboards_;
     GiftCodeStore giftCodes_;
     RankingStore rankings_;
+    AdStore ads_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

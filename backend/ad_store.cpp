@@ -3,7 +3,6 @@
 
 #include <httplib.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -61,14 +60,6 @@ std::vector<StoredAdAction> AdStore::Actions() {
     return out;
 }
 
-bool AdStore::IsPlainFileName(const std::string& name) {
-    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
-    for (unsigned char c : name) {
-        if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return false;
-    }
-    return true;
-}
-
 bool AdStore::HandleMedia(const httplib::Request& req, httplib::Response& res) {
     if (req.method != "GET" || req.path.rfind(MEDIA_PREFIX, 0) != 0) return false;
     const std::string name = req.path.substr(std::string(MEDIA_PREFIX).size());
@@ -77,7 +68,7 @@ bool AdStore::HandleMedia(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex_);
         folder = mediaFolder_;
     }
-    if (!IsPlainFileName(name)) {
+    if (!sdk::AdsItem::IsPlainFileName(name)) {
         engine::Log::Warn(CLS, "refused media name " + LogValue(name));
         AnswerError(res, 400, "Not a plain file name");
         return true;

@@ -45,8 +45,6 @@ public:
     void SetMediaFolder(const std::string& folder);
     std::vector<StoredAdAction> Actions();
 
-    // A media file name: letters, digits, '.', '-' and '_', not starting with '.'.
-    static bool IsPlainFileName(const std::string& name);
     // Answers GET MEDIA_PREFIX + name, without login; false for another path.
     bool HandleMedia(const httplib::Request& req, httplib::Response& res);
     bool Handle(const httplib::Request& req, httplib::Response& res, const std::string& userId, int64_t nowTicks);

@@ -1,6 +1,7 @@
 // The ad-server client.
 #include "sdk/ads/tovi_ads.h"
 
+#include <cctype>
 #include <memory>
 
 #include "sdk/clients/tovi_client.h"
@@ -17,6 +18,21 @@ std::string Root() { return DomainHelper::Current().domainAds(); }
 std::string TypeQuery(int32_t type) { return "?type=" + std::to_string(type); }
 
 }  // namespace
+
+bool AdsItem::IsPlainFileName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    for (unsigned char c : name) {
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return false;
+    }
+    return true;
+}
+
+std::optional<std::string> AdsItem::SafeFileName(const std::string& name) {
+    const auto slash = name.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (!IsPlainFileName(base)) return std::nullopt;
+    return base;
+}
 
 std::string ToString(ToviAdsType type) {
     const auto v = static_cast<int32_t>(type);

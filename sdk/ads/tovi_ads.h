@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ enum class AdSourceType : int32_t { InHouse = 0, OutHouse = 1 };
 struct AdsItem {
     int32_t type = 0;
     std::string url, name, installLink;
+
+    // Letters, digits, '.', '-' and '_', not starting with '.', at most 128 bytes: a name that stays
+    // in the folder it is written to.
+    static bool IsPlainFileName(const std::string& name);
+    // The name's last path part when that is plain; none otherwise.
+    static std::optional<std::string> SafeFileName(const std::string& name);
     template <class S, class V>
     static void Fields(S& s, V&& v) {
         v("type", s.type);

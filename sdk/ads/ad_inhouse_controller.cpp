@@ -11,6 +11,7 @@
 #include "engine/link_opener.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "sdk/ads/tovi_ads_views.h"
 #include "sdk/core/tovi_behaviour.h"
 #include "sdk/core/tovi_transport.h"
 #include "sdk/core/uri_extension.h"
@@ -193,13 +194,19 @@ void AdInhouseController::ShowAd(ToviAdsType type, OpenCallback onOpen) {
 
 void AdInhouseController::ShowInterstitial(std::function<void()> onClose) {
     OnShowInterstitialAd([this, onClose](const ToviAdsData& ad) {
-        if (spawnInterstitial) spawnInterstitial(ad, onClose);
+        auto* tpl = (ad.type == ToviAdsType::AdFullLandscape ? landscapeInterstitialAdsTemplate
+                                                               : verticalInterstitialAdsTemplate)
+                        .get();
+        if (!tpl) throw std::runtime_error("no interstitial template");
+        ToviInterstitialAds::Spawn(*tpl, ad, onClose);
     });
 }
 
 void AdInhouseController::ShowVideoAds(std::function<void()> onReward, std::function<void()> onClose) {
     OnShowVideoAd([this, onReward, onClose](const ToviAdsData& ad) {
-        if (spawnVideo) spawnVideo(ad, onReward, onClose);
+        auto* tpl = (ad.type == ToviAdsType::VideoAdLandscape ? landscapeVideoAdsTemplate : verticalVideoAdsTemplate).get();
+        if (!tpl) throw std::runtime_error("no video template");
+        ToviVideoAds::Spawn(*tpl, ad, onReward, onClose);
     });
 }
 

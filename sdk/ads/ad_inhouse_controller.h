@@ -34,18 +34,15 @@ public:
     static constexpr int DOWNLOAD_TIMEOUT_SECONDS = 30;
     static constexpr size_t MAX_CREATIVE_BYTES = 32 * 1024 * 1024;
     using OpenCallback = std::function<void(const ToviAdsData&)>;
-    // Shows a full-screen view of an ad (the views' spawners).
-    using SpawnInterstitial = std::function<void(const ToviAdsData&, std::function<void()> onClose)>;
-    using SpawnVideo =
-        std::function<void(const ToviAdsData&, std::function<void()> onReward, std::function<void()> onClose)>;
 
     static AdInhouseController* Instance();
 
     std::string adsFolder;
     ToviAdsStore adsStore;
     std::string keyData = "tovi_ads_inhouse";
-    SpawnInterstitial spawnInterstitial;
-    SpawnVideo spawnVideo;
+    // The full-screen views' templates, set on the scene.
+    engine::Ref<engine::GameObject> landscapeVideoAdsTemplate, verticalVideoAdsTemplate;
+    engine::Ref<engine::GameObject> landscapeInterstitialAdsTemplate, verticalInterstitialAdsTemplate;
 
     void Awake() override;
     void OnDestroy() override;

@@ -8,6 +8,7 @@
 
 #include "engine/camera.h"
 #include "engine/link_opener.h"
+#include "sdk/ads/tovi_ads_views.h"
 #include "sdk/analytics/analytics_test_support.h"
 
 namespace isle::sdk {
@@ -110,15 +111,17 @@ TEST_F(InhouseAds, ShowsWithoutAReadyAdNameTheirKindAndLoadIt) {
     Frames();
     std::vector<std::string> failures;
     AdsStatics::Current().OnAdLoadFailEvent.Subscribe([&](const std::string& m) { failures.push_back(m); });
-    int spawned = 0;
-    c->spawnInterstitial = [&](const ToviAdsData&, std::function<void()>) { ++spawned; };
+    engine::GameObject view("InterstitialTemplate");
+    view.AddComponent<ToviInterstitialAds>();
+    c->verticalInterstitialAdsTemplate = &view;
+    c->landscapeInterstitialAdsTemplate = &view;
     const size_t loads = Requests("/api/ads/load?type=4");
     c->ShowInterstitial({});
     engine::Screen::Current().width = 2000;  // landscape, a square screen counting as one too
     engine::Screen::Current().height = 2000;
     c->ShowInterstitial({});
     EXPECT_EQ(failures, (std::vector<std::string>{"Load Ad AdFullPortrait failed", "Load Ad AdFullLandscape failed"}));
-    EXPECT_EQ(spawned, 0);
+    EXPECT_EQ(engine::Runtime::Current().FindObjectOfType<ToviInterstitialAds>(), nullptr);
     ASSERT_TRUE(PumpUntil(sdk.rt, [&] { return Requests("/api/ads/load?type=4") > loads && Requests("/api/ads/load?type=5") > 0; }));
 }
 

@@ -467,7 +467,8 @@ void BackendServer::Seed(const std::string& json) {
                 campaigns.push_back(std::move(campaign));
             }
             at = "ads.sources";
-            for (const auto& [type, source] : ads->value("sources", nlohmann::json::object()).items()) {
+            const auto bySource = ads->value("sources", nlohmann::json::object());
+            for (const auto& [type, source] : bySource.items()) {
                 auto t = sdk::ToviClient::ParseDecimal<int32_t>(type);
                 if (!t) throw std::invalid_argument("ad type " + type + " is not a number");
                 sources[*t] = source.get<int32_t>();

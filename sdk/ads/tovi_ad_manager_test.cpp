@@ -36,11 +36,7 @@ protected:
         facade->adInhouseController = c;
         return c;
     }
-    size_t Requests(const std::string& part) {
-        size_t n = 0;
-        for (const auto& r : sdk.web->Requests()) n += r.url.find(part) != std::string::npos;
-        return n;
-    }
+    size_t Requests(const std::string& part) { return sdk.web->CountUrl(part); }
     void Frames(int n = 10) {
         for (int i = 0; i < n; ++i) sdk.rt.Step(0.02f);
     }

@@ -41,11 +41,7 @@ protected:
     void AnswerWith(std::string body) {
         sdk.web->answer = [body](const WebRequest&) { return Answer(200, body); };
     }
-    size_t ScorePosts() {
-        size_t n = 0;
-        for (const auto& r : sdk.web->Requests()) n += r.url.find("/updatescore") != std::string::npos;
-        return n;
-    }
+    size_t ScorePosts() { return sdk.web->CountUrl("/updatescore"); }
     // Frames of one fixed step each, so the core's score timer moves with the clock.
     void Wait(float seconds) { sdk.rt.StepFor(seconds, 0.02f); }
     testing::BootedSdk sdk{testing::TestFolder("ranking")};

@@ -180,6 +180,19 @@ TEST_F(InhouseAds, CreativeNamesStayInTheirFolder) {
     EXPECT_EQ(FilesIn(folder), 3u);
 }
 
+TEST_F(InhouseAds, CreativesComeOnlyFromAllowedHostsAndWithinTheirCap) {
+    std::string foreign = R"({"type":4,"url":"https://cdn.elsewhere.example/a.png","name":"a.png","installLink":"x"})";
+    std::string plainHttp = R"({"type":5,"url":"http://cdn.elsewhere.example/b.png","name":"b.png","installLink":"x"})";
+    SetCampaign(4, foreign + "," + plainHttp + "," + Item(1, "icon.png"));
+    auto* c = Start();
+    ASSERT_TRUE(PumpUntil(sdk.rt, [&] { return c->adsStore.GetIconAd().has_value(); }));
+    Frames();
+    EXPECT_EQ(sdk.web->CountUrl("elsewhere"), 0u);
+    EXPECT_FALSE(c->adsStore.adFullPortrait);
+    EXPECT_FALSE(c->adsStore.adFullLandscape);
+    EXPECT_FALSE(fs::exists(folder / "icon.png.part"));
+}
+
 TEST_F(InhouseAds, ASecondControllerDestroysItself) {
     auto* first = Start();
     auto* firstObject = object;

@@ -142,12 +142,17 @@ std::string LeaderboardStore::Board(const char* scores, const std::string& where
             raw.username = s.Text(2);
             raw.avatar = s.Text(3);
             raw.countryCode = raw.countryName = country;
-            Statement ahead(db_, ("SELECT COUNT(*)" + from +
-                                  " AND (s.score > ?4 OR (s.score = ?4 AND s.updated_at < ?5))")
-                                     .c_str());
-            ahead.Bind(1, key).Bind(3, country).Bind(4, raw.score).Bind(5, at);
-            ahead.Step();
-            raw.rank = static_cast<int32_t>(ahead.Int(0) + 1);
+            // Two range counts on the rank index; the country filter alone needs the players' table.
+            const std::string counted = inCountry ? from : std::string(" FROM ") + scores + " s WHERE s." + where + " = ?1";
+            int64_t rowsAhead = 0;
+            for (const char* condition : {" AND s.score > ?4", " AND s.score = ?4 AND s.updated_at < ?5"}) {
+                Statement ahead(db_, ("SELECT COUNT(*)" + counted + condition).c_str());
+                ahead.Bind(1, key).Bind(4, raw.score).Bind(5, at);
+                if (inCountry) ahead.Bind(3, country);
+                ahead.Step();
+                rowsAhead += ahead.Int(0);
+            }
+            raw.rank = static_cast<int32_t>(rowsAhead + 1);
         }
     }
     return JsonText(nlohmann::ordered_json(raw));

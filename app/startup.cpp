@@ -204,6 +204,14 @@ std::string StatusLine(engine::Runtime& rt) {
     else line += ", waiting for the server time";
     if (auto* dc = data::DataController::Self(); dc && dc->CurrentGameData())
         line += ", player level " + std::to_string(data::DataWrapperInfo::Level());
+    // What the game's own back-end holds of this player once logged in.
+    auto* core = sdk::ToviBehaviour::GetInstance();
+    if (auto& server = rt.Get<AppServices>().backend; server && core && core->UserId) {
+        auto properties = server->Users().Properties(*core->UserId);
+        auto lang = properties.find("lang");
+        line += ", back-end lang " + (lang != properties.end() && lang->is_string() ? lang->get<std::string>() : "-") +
+                ", " + std::to_string(server->Apps().SdkVersionReports().size()) + " SDK version reports";
+    }
     return line;
 }
 

@@ -4,6 +4,7 @@
 
 #include "objects/bus.h"
 #include "objects/harvest_fixture.h"
+#include "world/map_objects/plain_building.h"
 #include "world/grid_build_system.h"
 
 using namespace isle;
@@ -229,7 +230,7 @@ TEST_F(Characters, OnTheHomeIslandAfterItsFirstTutorialTheyWaitForTheHouse) {
     Character* reze = CharacterOf(CharacterName::Reze);
     EXPECT_FALSE(reze->anim->gameObject().activeSelf());
     engine::GameObject* b = engine::GameObject::Create("b_0_2");
-    auto* building = b->AddComponent<world::BuildingObject>();
+    auto* building = b->AddComponent<world::PlainBuilding>();
     building->id = "b_0_2";
     building->area->position = {10, 2};
     world::MapManager::Instance()->SubscribeBuilding(building);

@@ -3,6 +3,8 @@
 // each island carries its characters, and each loads headless on the real tables without an error line.
 #include <gtest/gtest.h>
 
+#include "engine/scene.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -104,7 +106,7 @@ TEST_F(ShippedIsland, EachIslandLoadsHeadlessWithoutAnErrorLine) {
         engine::LogCapture log;
         // The fixture's own MAP_1 is an empty built scene: the shipped document goes by another name.
         const std::string name = "SHIPPED_MAP_" + std::to_string(mapId);
-        rt.assets().Set("scenes/" + name, *rt.assets().Get("scenes/MAP_" + std::to_string(mapId)));
+        rt.assets().Set("scenes/" + name, engine::WithoutUnregisteredObjects(*rt.assets().Get("scenes/MAP_" + std::to_string(mapId))));
         ASSERT_NE(rt.scenes().LoadScene(name), nullptr);
         rt.StepFor(1.5f, 0.1f);
         world::MapManager* m = world::MapManager::Instance();

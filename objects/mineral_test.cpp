@@ -148,7 +148,7 @@ TEST_F(MineralHarvest, WithNoPathTheBlockersOnTheWayAreGreyedUntilTheNextMineral
     ASSERT_NE(Open(), nullptr);
     Mineral* far = MineralAt({9, 1});
     far->OnClick();
-    EXPECT_EQ(toasts, (std::vector<std::string>{"Can not find path yet"}));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"No path leads there yet"}));
     ASSERT_GE(far->highLightMinerals.size(), 2u);
     EXPECT_EQ(calls, (std::vector<std::string>{"arrow " + far->highLightMinerals[0]->gameObject().name + " 1"}));
     EXPECT_EQ(far->highLightMinerals[0]->CurrentCellPos().x, 4);  // the first on the way from Amelia

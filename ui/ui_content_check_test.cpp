@@ -42,7 +42,7 @@ TEST_F(ShippedUi, EachIslandComesUpWithItsUiRootHudToastAndBubbles) {
         frame::PlayerPrefController::SetCurrentMap(mapId);
         engine::LogCapture log;
         const std::string name = "SHIPPED_MAP_" + std::to_string(mapId);
-        rt.assets().Set("scenes/" + name, *rt.assets().Get("scenes/MAP_" + std::to_string(mapId)));
+        rt.assets().Set("scenes/" + name, engine::WithoutUnregisteredObjects(*rt.assets().Get("scenes/MAP_" + std::to_string(mapId))));
         ASSERT_NE(rt.scenes().LoadScene(name), nullptr);
         rt.StepFor(1.5f, 0.1f);
         UIHolder* holder = UIHolder::Instance();

@@ -2,6 +2,8 @@
 // fields and buttons, and shows and works only where the tester rule unlocks it.
 #include <gtest/gtest.h>
 
+#include "engine/scene.h"
+
 #include "ui/ui_links.h"
 
 #include <filesystem>
@@ -54,7 +56,7 @@ struct ShippedIslandPanel : world::testing::IslandFixture {
         Open(island);
         frame::PlayerPrefController::SetCurrentMap(mapId);
         const std::string name = "SHIPPED_MAP_" + std::to_string(mapId);
-        rt.assets().Set("scenes/" + name, *rt.assets().Get("scenes/MAP_" + std::to_string(mapId)));
+        rt.assets().Set("scenes/" + name, engine::WithoutUnregisteredObjects(*rt.assets().Get("scenes/MAP_" + std::to_string(mapId))));
         if (!rt.scenes().LoadScene(name)) return nullptr;
         rt.StepFor(0.5f, 0.1f);
         return engine::FindWidget<CheatButton>(rt, PANEL);

@@ -1,0 +1,17 @@
+// What the construction panels call of neighbours not built yet, per runtime; their owners fill them at
+// start-up, tests with recording fakes. An unset hook is skipped and answers the neutral value noted.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/runtime.h"
+
+namespace isle::panels {
+
+struct ConstructionLinks {
+    std::function<void(const std::string& dialogId)> DialogControllerShow;  // DialogController.Show
+
+    static ConstructionLinks& Get() { return engine::Runtime::Current().Get<ConstructionLinks>(); }
+};
+
+}  // namespace isle::panels

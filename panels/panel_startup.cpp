@@ -2,6 +2,8 @@
 #include "panels/panel_startup.h"
 
 #include "data/config/config_wrapper_building.h"
+#include "panels/construction/upgrade_bridge_ui.h"
+#include "panels/construction/upgrade_house_ui.h"
 #include "panels/panel_links.h"
 #include "panels/production/cooking_ui.h"
 #include "panels/production/crafting_ui.h"
@@ -10,6 +12,7 @@
 #include "world/camera_controller.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
+#include "world/map_objects/map_object_links.h"
 
 namespace isle::panels {
 namespace {
@@ -26,6 +29,25 @@ BuildingKind KindOf(const std::string& id) {
 
 PanelBuilding Describe(world::BuildingObject& b) { return {b.id, KindOf(b.id), {}, &b.gameObject()}; }
 
+// ---- construction ----
+void InstallConstruction() {
+    UpgradeHouseUI::AssignPrefab(&UpgradeHouseUI::BuildTemplate);
+    UpgradeBridgeUI::AssignPrefab(&UpgradeBridgeUI::BuildTemplate);
+    auto& objects = world::MapObjectLinks::Get();
+    objects.UpgradeHouseUIInit = [](const std::string& id, bool animate) {
+        if (auto* ui = UpgradeHouseUI::Instance()) ui->Init(id, animate);
+    };
+    objects.IsUpgradeHouseUIOpen = [] {
+        auto* ui = UpgradeHouseUI::Existing();
+        return ui && ui->IsOpen();
+    };
+    PanelHudLinks::Get().UpgradeButtonInit = [](const std::string& id, std::function<void()> onClick) {
+        auto* salvage = SalvageUI::Existing();
+        auto* button = salvage ? salvage->gameObject().GetComponentInChildren<UpgradeButton>(true) : nullptr;
+        if (button) button->Init(id, std::move(onClick));
+    };
+}
+
 }  // namespace
 
 void InstallPanels() {
@@ -35,6 +57,7 @@ void InstallPanels() {
     NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
     ConnectPanelFrameLinks();
     engine::ConnectUiPointerEvents();
+    InstallConstruction();
 
     auto& map = PanelMapLinks::Get();
     map.GetAllBuildingOnMap = [] {

@@ -2,6 +2,7 @@
 // building object on the map for each, and the construction hooks recorded into the call list.
 #pragma once
 #include "data/config/config_wrapper_bridge.h"
+#include "data/config/config_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_quest.h"
 #include "panels/construction/construction_links.h"
@@ -32,6 +33,10 @@ struct ConstructionFixture : PanelFixture {
             {"id":"b_h4","level":1,"requirements":[{"id":"m_01","count":"1"},{"id":"m_02","count":"1"},
              {"id":"m_24","count":"1"},{"id":"m_novalue","count":"1"}]}])";
         a["Config/ConfigBuildings"] = rows;
+        a["Config/ConfigDecorations"] = R"([{"id":"d_1","level":1,"unlockLevel":1},{"id":"d_1","level":2,"unlockLevel":1},
+            {"id":"d_5","level":1,"unlockLevel":5}])";
+        a["Config/ConfigAnimals"] = R"([{"id":"a_cow","unlockLevel":1},{"id":"a_pig","unlockLevel":4}])";
+        a["Config/ConfigTrees"] = R"([{"id":"tr_1","level":1,"unlockLevel":2},{"id":"tr_9","level":1,"unlockLevel":9}])";
         a["Config/ConfigBridges"] = R"([
             {"id":"br_0_1","requirements":[{"id":"m_01","count":"1"},{"id":"m_02","count":"1"},{"id":"m_24","count":"1"}]},
             {"id":"br_0_2","requirements":[{"id":"m_01","count":"2"}]}])";
@@ -39,6 +44,8 @@ struct ConstructionFixture : PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
         configs.push_back(std::make_unique<data::ConfigWrapperBridge>());
+        configs.back()->LoadConfig(data::MakeFakeSource(tables));
+        configs.push_back(std::make_unique<data::ConfigWrapperTree>());
         configs.back()->LoadConfig(data::MakeFakeSource(tables));
         ConstructionLinks::Get().DialogControllerShow = [this](const std::string& d) { calls.push_back("Dialog " + d); };
         auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();
@@ -53,6 +60,8 @@ struct ConstructionFixture : PanelFixture {
         return b;
     }
     std::shared_ptr<data::BuildingState> State(const std::string& id) { return data::DataWrapperBuilding::GetBuildingState(id); }
+    engine::Preferences& Prefs() { return rt.prefs(); }
+    int Pref(const std::string& key) { return rt.prefs().GetInt(key, -1); }
     int Built(const std::string& id) {
         return data::DataWrapperQuest::GetAchievement(data::AchievementType::BuildHouse, id)->count;
     }

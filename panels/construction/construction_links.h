@@ -10,6 +10,9 @@ namespace isle::panels {
 
 struct ConstructionLinks {
     std::function<void(const std::string& dialogId)> DialogControllerShow;  // DialogController.Show
+    // FirebaseServiceController.QuestSuggestLogin (empty: never) and whether its firebaseUser is set (false).
+    std::function<std::string()> QuestSuggestLogin;
+    std::function<bool()> IsSignedIn;
 
     static ConstructionLinks& Get() { return engine::Runtime::Current().Get<ConstructionLinks>(); }
 };

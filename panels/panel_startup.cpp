@@ -2,7 +2,9 @@
 #include "panels/panel_startup.h"
 
 #include "data/config/config_wrapper_building.h"
+#include "panels/construction/construction_links.h"
 #include "panels/construction/upgrade_bridge_ui.h"
+#include "panels/construction/upgrade_decoration_ui.h"
 #include "panels/construction/upgrade_house_ui.h"
 #include "panels/panel_links.h"
 #include "panels/production/cooking_ui.h"
@@ -33,6 +35,11 @@ PanelBuilding Describe(world::BuildingObject& b) { return {b.id, KindOf(b.id), {
 void InstallConstruction() {
     UpgradeHouseUI::AssignPrefab(&UpgradeHouseUI::BuildTemplate);
     UpgradeBridgeUI::AssignPrefab(&UpgradeBridgeUI::BuildTemplate);
+    UpgradeDecorationUI::AssignPrefab(&UpgradeDecorationUI::BuildTemplate);
+    ConstructionLinks::Get().GetDecorationByPos = [](world::Cell cell) -> world::Decoration* {
+        auto* m = world::MapManager::Instance();
+        return m ? m->GetDecorationByPos(cell) : nullptr;
+    };
     auto& objects = world::MapObjectLinks::Get();
     objects.UpgradeHouseUIInit = [](const std::string& id, bool animate) {
         if (auto* ui = UpgradeHouseUI::Instance()) ui->Init(id, animate);

@@ -33,7 +33,9 @@ struct ConstructionFixture : PanelFixture {
             {"id":"b_h4","level":1,"requirements":[{"id":"m_01","count":"1"},{"id":"m_02","count":"1"},
              {"id":"m_24","count":"1"},{"id":"m_novalue","count":"1"}]}])";
         a["Config/ConfigBuildings"] = rows;
-        a["Config/ConfigDecorations"] = R"([{"id":"d_1","level":1,"unlockLevel":1},{"id":"d_1","level":2,"unlockLevel":1},
+        a["Config/ConfigDecorations"] = R"([{"id":"d_1","level":1,"unlockLevel":1},{"id":"d_1","level":2,"unlockLevel":1,
+             "requirements":[{"id":"m_01","count":"1"},{"id":"m_02","count":"1"},{"id":"m_24","count":"1"}]},
+            {"id":"d_1","level":3,"unlockLevel":1,"requirements":[{"id":"m_01","count":"1"}]},
             {"id":"d_5","level":1,"unlockLevel":5}])";
         a["Config/ConfigAnimals"] = R"([{"id":"a_cow","unlockLevel":1},{"id":"a_pig","unlockLevel":4}])";
         a["Config/ConfigTrees"] = R"([{"id":"tr_1","level":1,"unlockLevel":2},{"id":"tr_9","level":1,"unlockLevel":9}])";
@@ -50,6 +52,7 @@ struct ConstructionFixture : PanelFixture {
         ConstructionLinks::Get().DialogControllerShow = [this](const std::string& d) { calls.push_back("Dialog " + d); };
         auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();
         mm->AddSubscriber(frame::QenMessageType::OnBuildHouse, this);
+        mm->AddSubscriber(frame::QenMessageType::OnBuildDecoration, this);
     }
     // A building on the map with its object, at a level.
     world::BuildingObject* AddHouse(const std::string& id, int level, bool needPath = false) {

@@ -5,6 +5,11 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "world/tile_map_extension.h"
+
+namespace isle::world {
+class Decoration;
+}
 
 namespace isle::panels {
 
@@ -13,6 +18,10 @@ struct ConstructionLinks {
     // FirebaseServiceController.QuestSuggestLogin (empty: never) and whether its firebaseUser is set (false).
     std::function<std::string()> QuestSuggestLogin;
     std::function<bool()> IsSignedIn;
+
+    // MapManager.GetDecorationByPos (none) and the decoration's own level-up show, Decoration.LevelUp.
+    std::function<world::Decoration*(world::Cell cell)> GetDecorationByPos;
+    std::function<void(world::Decoration& decoration)> DecorationLevelUp;
 
     static ConstructionLinks& Get() { return engine::Runtime::Current().Get<ConstructionLinks>(); }
 };

@@ -29,6 +29,9 @@ struct ConstructionFixture : PanelFixture {
             {"id":"b_h3","level":0},
             {"id":"b_h3","level":1,"requirements":[{"id":"m_01","count":"1"},{"id":"m_02","count":"1"},{"id":"m_24","count":"1"}]},
             {"id":"b_h3","level":2,"unlockLevel":9,"requirements":[{"id":"m_01","count":"1"}]},
+            {"id":"b_0_1","level":0,"cost":50},{"id":"b_0_1","level":1,"cost":50},
+            {"id":"b_q","level":0,"unlockLevel":2,"unlockQuest":["q_1"],"cost":10},
+            {"id":"b_late","level":0,"unlockLevel":5},{"id":"b_fixed","level":0,"buildable":false},
             {"id":"b_h4","level":0},
             {"id":"b_h4","level":1,"requirements":[{"id":"m_01","count":"1"},{"id":"m_02","count":"1"},
              {"id":"m_24","count":"1"},{"id":"m_novalue","count":"1"}]}])";
@@ -39,6 +42,7 @@ struct ConstructionFixture : PanelFixture {
             {"id":"d_5","level":1,"unlockLevel":5}])";
         a["Config/ConfigAnimals"] = R"([{"id":"a_cow","unlockLevel":1},{"id":"a_pig","unlockLevel":4}])";
         a["Config/ConfigTrees"] = R"([{"id":"tr_1","level":1,"unlockLevel":2},{"id":"tr_9","level":1,"unlockLevel":9}])";
+        a["Config/ConfigQuests_0"] = R"([{"id":"q_1"}])";
         a["Config/ConfigBridges"] = R"([
             {"id":"br_0_1","requirements":[{"id":"m_01","count":"1"},{"id":"m_02","count":"1"},{"id":"m_24","count":"1"}]},
             {"id":"br_0_2","requirements":[{"id":"m_01","count":"2"}]}])";

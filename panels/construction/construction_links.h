@@ -23,6 +23,9 @@ struct ConstructionLinks {
     std::function<world::Decoration*(world::Cell cell)> GetDecorationByPos;
     std::function<void(world::Decoration& decoration)> DecorationLevelUp;
 
+    std::function<int()> GetFarmCount;         // MapManager.GetFarmCount (0)
+    std::function<void()> ShopCoinPanelShow;   // ShopCoinPanel.Show: the coin shop
+
     static ConstructionLinks& Get() { return engine::Runtime::Current().Get<ConstructionLinks>(); }
 };
 

@@ -2,6 +2,7 @@
 #include "panels/panel_startup.h"
 
 #include "data/config/config_wrapper_building.h"
+#include "panels/construction/building_ui.h"
 #include "panels/construction/construction_links.h"
 #include "panels/construction/upgrade_bridge_ui.h"
 #include "panels/construction/upgrade_decoration_ui.h"
@@ -11,6 +12,7 @@
 #include "panels/production/crafting_ui.h"
 #include "panels/production/salvage_ui.h"
 #include "panels/trade/not_enough_resource_popup.h"
+#include "ui/hud/hud_seams.h"
 #include "world/camera_controller.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
@@ -36,6 +38,19 @@ void InstallConstruction() {
     UpgradeHouseUI::AssignPrefab(&UpgradeHouseUI::BuildTemplate);
     UpgradeBridgeUI::AssignPrefab(&UpgradeBridgeUI::BuildTemplate);
     UpgradeDecorationUI::AssignPrefab(&UpgradeDecorationUI::BuildTemplate);
+    BuildingUI::AssignPrefab(&BuildingUI::BuildTemplate);
+    auto& hud = ui::PanelLinks::Get();
+    hud.BuildingUIShow = [](int tab) {
+        if (auto* shop = BuildingUI::Instance()) shop->Show(tab);
+    };
+    hud.BuildingUIActive = [] {
+        auto* shop = BuildingUI::Existing();
+        return shop && shop->IsOpen();
+    };
+    ConstructionLinks::Get().GetFarmCount = [] {
+        auto* m = world::MapManager::Instance();
+        return m ? m->GetFarmCount() : 0;
+    };
     ConstructionLinks::Get().GetDecorationByPos = [](world::Cell cell) -> world::Decoration* {
         auto* m = world::MapManager::Instance();
         return m ? m->GetDecorationByPos(cell) : nullptr;

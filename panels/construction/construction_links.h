@@ -24,7 +24,6 @@ struct ConstructionLinks {
     std::function<void(world::Decoration& decoration)> DecorationLevelUp;
 
     std::function<int()> GetFarmCount;         // MapManager.GetFarmCount (0)
-    std::function<void()> ShopCoinPanelShow;   // ShopCoinPanel.Show: the coin shop
 
     static ConstructionLinks& Get() { return engine::Runtime::Current().Get<ConstructionLinks>(); }
 };

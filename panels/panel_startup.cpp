@@ -2,14 +2,21 @@
 #include "panels/panel_startup.h"
 
 #include "data/config/config_wrapper_building.h"
+#include "panels/construction/building_ui.h"
+#include "panels/construction/construction_links.h"
+#include "panels/construction/upgrade_bridge_ui.h"
+#include "panels/construction/upgrade_decoration_ui.h"
+#include "panels/construction/upgrade_house_ui.h"
 #include "panels/panel_links.h"
 #include "panels/production/cooking_ui.h"
 #include "panels/production/crafting_ui.h"
 #include "panels/production/salvage_ui.h"
 #include "panels/trade/not_enough_resource_popup.h"
+#include "ui/hud/hud_seams.h"
 #include "world/camera_controller.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
+#include "world/map_objects/map_object_links.h"
 
 namespace isle::panels {
 namespace {
@@ -26,6 +33,43 @@ BuildingKind KindOf(const std::string& id) {
 
 PanelBuilding Describe(world::BuildingObject& b) { return {b.id, KindOf(b.id), {}, &b.gameObject()}; }
 
+// ---- construction ----
+void InstallConstruction() {
+    UpgradeHouseUI::AssignPrefab(&UpgradeHouseUI::BuildTemplate);
+    UpgradeBridgeUI::AssignPrefab(&UpgradeBridgeUI::BuildTemplate);
+    UpgradeDecorationUI::AssignPrefab(&UpgradeDecorationUI::BuildTemplate);
+    BuildingUI::AssignPrefab(&BuildingUI::BuildTemplate);
+    auto& hud = ui::PanelLinks::Get();
+    hud.BuildingUIShow = [](int tab) {
+        if (auto* shop = BuildingUI::Instance()) shop->Show(tab);
+    };
+    hud.BuildingUIActive = [] {
+        auto* shop = BuildingUI::Existing();
+        return shop && shop->IsOpen();
+    };
+    ConstructionLinks::Get().GetFarmCount = [] {
+        auto* m = world::MapManager::Instance();
+        return m ? m->GetFarmCount() : 0;
+    };
+    ConstructionLinks::Get().GetDecorationByPos = [](world::Cell cell) -> world::Decoration* {
+        auto* m = world::MapManager::Instance();
+        return m ? m->GetDecorationByPos(cell) : nullptr;
+    };
+    auto& objects = world::MapObjectLinks::Get();
+    objects.UpgradeHouseUIInit = [](const std::string& id, bool animate) {
+        if (auto* ui = UpgradeHouseUI::Instance()) ui->Init(id, animate);
+    };
+    objects.IsUpgradeHouseUIOpen = [] {
+        auto* ui = UpgradeHouseUI::Existing();
+        return ui && ui->IsOpen();
+    };
+    PanelHudLinks::Get().UpgradeButtonInit = [](const std::string& id, std::function<void()> onClick) {
+        auto* salvage = SalvageUI::Existing();
+        auto* button = salvage ? salvage->gameObject().GetComponentInChildren<UpgradeButton>(true) : nullptr;
+        if (button) button->Init(id, std::move(onClick));
+    };
+}
+
 }  // namespace
 
 void InstallPanels() {
@@ -35,6 +79,7 @@ void InstallPanels() {
     NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
     ConnectPanelFrameLinks();
     engine::ConnectUiPointerEvents();
+    InstallConstruction();
 
     auto& map = PanelMapLinks::Get();
     map.GetAllBuildingOnMap = [] {

@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/tween.h"
 #include "frame/game_utils.h"
+#include "panels/construction/upgrade_house_ui.h"
 #include "panels/panel_widgets.h"
 #include "panels/production/production_rules.h"
 
@@ -338,6 +339,7 @@ engine::GameObject* SalvageUI::BuildTemplate(engine::GameObject* parent) {
     ui->toolDrag->gameObject().SetActive(false);
     ui->btnReduceTime = MakeNode(body, "BtnReduceTime");
     ui->textReduceTime = MakeText(ui->btnReduceTime.get(), "TextReduceTime");
+    UpgradeButton::Build(body);
     return root;
 }
 

@@ -1,0 +1,132 @@
+#include "panels/construction/noti_controller.h"
+
+#include "panels/construction/construction_fixture.h"
+#include "ui/settings/login_panel.h"
+
+namespace isle::panels {
+namespace {
+
+struct Badges : testing::ConstructionFixture {
+    engine::GameObject* hudBadge = nullptr;
+    std::string suggest = "q_12_3";
+    bool signedIn = false;
+
+    void SetUp() override {
+        ConstructionFixture::SetUp();
+        auto& c = ConstructionLinks::Get();
+        c.QuestSuggestLogin = [this] { return suggest; };
+        c.IsSignedIn = [this] { return signedIn; };
+        ui::LoginPanel::AssignPrefab(&ui::LoginPanel::BuildTemplate);
+        hudBadge = engine::GameObject::Create("Noti", uiRoot);
+        hudBadge->SetActive(false);
+    }
+    NotiController* Make() {
+        auto* go = engine::GameObject::Create("NotiController");
+        auto* n = go->AddComponent<NotiController>();
+        n->noti = hudBadge;
+        n->CheckNotiActive();
+        return n;
+    }
+    void LevelUp(int level) {
+        data::DataWrapperInfo::SetLevel(level);
+        data::wrapper::Send(frame::Message(frame::QenMessageType::OnLevelUp));
+    }
+    void ShowTab(int tab) { data::wrapper::Send(frame::Message(frame::QenMessageType::OnShowTab, tab)); }
+    int Flag(int tab) { return Pref(NotiController::TabFlagKey(tab)); }
+};
+
+TEST_F(Badges, TheFirstLevelUpMarksEverythingReachedEarlierUnlocksToo) {
+    Make();
+    LevelUp(3);
+    EXPECT_EQ(Pref("buildingUI_b_h1"), 1);
+    EXPECT_EQ(Pref("decor_noti_d_1"), 1);
+    EXPECT_EQ(Pref("decor_noti_d_5"), -1);
+    EXPECT_EQ(Pref("animal_noti_a_cow"), 1);
+    EXPECT_EQ(Pref("animal_noti_a_pig"), -1);
+    EXPECT_EQ(Pref("tree_noti_tr_1"), 1);
+    EXPECT_EQ(Pref("tree_noti_tr_9"), -1);
+    for (int tab : {0, 1, 2, 3}) EXPECT_EQ(Flag(tab), 1) << tab;
+    EXPECT_EQ(Flag(4), -1);
+    EXPECT_TRUE(hudBadge->activeSelf());
+}
+
+TEST_F(Badges, ShowingATabMarksItsItemsSeenAndClearsItsFlagOnly) {
+    struct Case {
+        int tab;
+        const char* key;
+        int after;
+    } cases[] = {
+        {0, "buildingUI_b_h1", 0},
+        {1, "animal_noti_a_cow", 2},
+        {2, "tree_noti_tr_1", 2},
+        {3, "decor_noti_d_1", 2},
+    };
+    Make();
+    LevelUp(3);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Pref(c.key), 1);
+        ShowTab(c.tab);
+        EXPECT_EQ(Pref(c.key), c.after);
+        EXPECT_NE(Flag(c.tab), 1);
+        for (int later = c.tab + 1; later < 4; ++later) EXPECT_EQ(Flag(later), 1);
+        LevelUp(3);  // seen stays seen
+        EXPECT_EQ(Pref(c.key), c.after);
+    }
+    EXPECT_FALSE(hudBadge->activeSelf());
+}
+
+TEST_F(Badges, StorageRaisesItsFlagAndTheHudBadgeShowsOnTheHomeIslandOnly) {
+    auto* n = Make();
+    data::wrapper::Send(frame::Message(frame::QenMessageType::OnDecorToStorage));
+    EXPECT_EQ(Flag(NotiController::DecorStorage), 1);
+    EXPECT_TRUE(hudBadge->activeSelf());
+    map->id = 1;
+    n->CheckNotiActive();
+    EXPECT_FALSE(hudBadge->activeSelf());
+    map->id = 0;
+    ShowTab(NotiController::DecorStorage);
+    EXPECT_FALSE(hudBadge->activeSelf());
+}
+
+TEST_F(Badges, BuildingMarksFromBeforeARestartClearAndOtherTabsKeepTheirFlags) {
+    Prefs().SetInt("buildingUI_b_h2", 1);
+    Prefs().SetInt(NotiController::TabFlagKey(NotiController::Building), 1);
+    Prefs().SetInt(NotiController::TabFlagKey(NotiController::Tree), 1);
+    Make();
+    ShowTab(NotiController::Building);
+    EXPECT_EQ(Pref("buildingUI_b_h2"), 0);
+    EXPECT_NE(Flag(NotiController::Building), 1);
+    EXPECT_EQ(Flag(NotiController::Tree), 1);
+    EXPECT_TRUE(hudBadge->activeSelf());
+}
+
+TEST_F(Badges, TheSignInPopupOpensOnceAfterTheQuestForAPlayerNotSignedIn) {
+    struct Case {
+        const char* name;
+        std::string quest;
+        bool signedIn;
+        bool opens;
+    } cases[] = {{"not signed in", "q_12_3", false, true},
+                 {"signed in", "q_12_3", true, false},
+                 {"no quest configured", "", false, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        suggest = c.quest;
+        signedIn = c.signedIn;
+        auto* n = Make();
+        data::wrapper::Send(frame::Message(frame::QenMessageType::OnCompleteQuest, std::string("q_1_1")));
+        auto* login = ui::LoginPanel::Instance();
+        EXPECT_FALSE(login->gameObject().activeSelf());
+        data::wrapper::Send(frame::Message(frame::QenMessageType::OnCompleteQuest, std::string("q_12_3")));
+        EXPECT_EQ(login->gameObject().activeSelf(), c.opens);
+        login->gameObject().SetActive(false);
+        data::wrapper::Send(frame::Message(frame::QenMessageType::OnCompleteQuest, std::string("q_12_3")));
+        EXPECT_FALSE(login->gameObject().activeSelf()) << "once";
+        engine::GameObject::Destroy(&n->gameObject());
+        Frames(DT);
+    }
+}
+
+}  // namespace
+}  // namespace isle::panels

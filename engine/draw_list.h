@@ -1,6 +1,7 @@
 // What one frame shows, back to front: the tile layers' diamonds, the world sprites in sorting order,
 // then the UI canvases. The window front-end draws it; tests read it without a window.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,10 +40,20 @@ inline float RenderOrder(Vec3 position) {
     return position.y - 0.01f * position.x;
 }
 
+// Holds its buffers from frame to frame, so a steady scene collects without allocating.
 class DrawList {
 public:
-    // Collects and sorts what the main camera and the canvases show now.
-    static std::vector<DrawItem> Collect(Runtime& rt);
+    DrawList();
+    ~DrawList();
+    // Collects and sorts what the main camera and the canvases show now; valid until the next call.
+    const std::vector<DrawItem>& Collect(Runtime& rt);
+    const std::vector<DrawItem>& items() const { return items_; }
+
+    struct Buffers;
+
+private:
+    std::vector<DrawItem> items_;
+    std::unique_ptr<Buffers> buffers_;
 };
 
 }  // namespace isle::engine

@@ -18,6 +18,7 @@ namespace {
 struct DrawListTest : testing::Test {
     Runtime rt;
     Camera* cam = nullptr;
+    DrawList draw;
 
     void SetUp() override {
         RegisterUiComponents();
@@ -50,7 +51,7 @@ struct DrawListTest : testing::Test {
     }
     std::vector<std::string> Keys(DrawItem::Kind kind) {
         std::vector<std::string> out;
-        for (const DrawItem& d : DrawList::Collect(rt))
+        for (const DrawItem& d : draw.Collect(rt))
             if (d.kind == kind) out.push_back(d.kind == DrawItem::Kind::Text ? d.text : d.key);
         return out;
     }
@@ -96,7 +97,7 @@ TEST_F(DrawListTest, HiddenAndSpritelessRenderersAreSkipped) {
 TEST_F(DrawListTest, SpriteBoxIsItsBoundsOnScreen) {
     auto* r = Sprite("box", {1, 0, 0});
     r->localBounds = {-0.5f, 0, 1, 2};
-    auto items = DrawList::Collect(rt);
+    auto items = draw.Collect(rt);
     ASSERT_EQ(items.size(), 1u);
     // 1920 px over 10 world units: 192 px a unit, the camera's centre at the screen's.
     Rect s = items[0].screen;
@@ -116,7 +117,7 @@ TEST_F(DrawListTest, TilesComeFirstBackRowsBeforeFrontOnes) {
     layer->SetTile({2, 0, 0}, std::make_shared<TileBase>(TileBase{"marker", ""}));  // invisible
     Sprite("house", {0, 5, 0});
 
-    auto items = DrawList::Collect(rt);
+    auto items = draw.Collect(rt);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].key, "grass");
     EXPECT_EQ(items[1].key, "sand");
@@ -139,7 +140,7 @@ TEST_F(DrawListTest, CanvasesDrawAboveTheWorldInSortingThenHierarchyOrder) {
     Sprite("tree", {0, 0, 0});
 
     std::vector<std::string> order;
-    for (const DrawItem& d : DrawList::Collect(rt)) order.push_back(d.kind == DrawItem::Kind::Text ? d.text : d.key);
+    for (const DrawItem& d : draw.Collect(rt)) order.push_back(d.kind == DrawItem::Kind::Text ? d.text : d.key);
     EXPECT_EQ(order, (std::vector<std::string>{"tree", "coin", "120", "panel"}));
 }
 
@@ -153,7 +154,7 @@ TEST_F(DrawListTest, GroupAlphaTintAndMasksReachUiItems) {
     row->tint = {0.5f, 1, 1, 1};
     Widget("ghost", canvas, {0, 0}, {10, 10})->AddComponent<Image>()->color = Color::Clear();
 
-    auto items = DrawList::Collect(rt);
+    auto items = draw.Collect(rt);
     ASSERT_EQ(items.size(), 1u);
     const DrawItem& d = items[0];
     EXPECT_FLOAT_EQ(d.color.r, 0.5f);

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "app/startup.h"
+#include "window/window_front_end.h"
 #include "world/map/map_manager.h"
 
 namespace {
@@ -20,7 +22,7 @@ void OnSignal(int) { g_stop = true; }
 
 void Usage() {
     std::puts("usage: isle [--frames N] [--seconds S] [--data DIR] [--fps F] [--no-sleep] [--accept-privacy]\n"
-              "            [--until-scene NAME] [--device-time] [--verbose]");
+              "            [--until-scene NAME] [--device-time] [--verbose] [--window [--portrait]]");
 }
 }  // namespace
 
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
     double seconds = -1;
     double fps = 60;
     std::string data;
-    bool noSleep = false, verbose = false;
+    bool noSleep = false, verbose = false, windowed = false;
+    isle::window::WindowOptions windowOptions;
     std::string untilScene;
     isle::app::StartupOptions startup;
     for (int i = 1; i < argc; ++i) {
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
         else if (a == "--accept-privacy") startup.acceptPrivacy = true;
         else if (a == "--device-time") startup.deviceTime = true;
         else if (a == "--verbose") verbose = true;
+        else if (a == "--window") windowed = true;
+        else if (a == "--portrait") windowOptions.portrait = true;
         else if (a == "--data") data = next();
         else if (a == "--fps") fps = std::atof(next());
         else if (a == "--help" || a == "-h") { Usage(); return 0; }
@@ -65,6 +70,12 @@ int main(int argc, char** argv) {
     Log::SetConsoleLevel(verbose ? LogLevel::Info : LogLevel::Warning);
     Runtime rt(opts);
     rt.device() = DeviceInfo::FromHost();
+    // The window comes first, so the first scene's canvases are laid out for its size.
+    std::unique_ptr<isle::window::WindowFrontEnd> window;
+    if (windowed) {
+        window = std::make_unique<isle::window::WindowFrontEnd>(rt);
+        if (!window->Open(windowOptions)) return 1;
+    }
     isle::app::StartGame(rt, startup);
     std::string lastScene;
     const void* announcedIsland = nullptr;  // the island whose loaded line was printed
@@ -76,7 +87,9 @@ int main(int argc, char** argv) {
         auto now = clock::now();
         float dt = noSleep ? static_cast<float>(frameLen.count()) : std::chrono::duration<float>(now - last).count();
         last = now;
+        if (window && !window->PumpEvents()) break;
         rt.Step(dt);
+        if (window) window->Present();
         Scene* active = rt.scenes().GetActiveScene();
         std::string name = active ? active->name() : "-";
         if (name != lastScene) {
@@ -97,9 +110,12 @@ int main(int argc, char** argv) {
         if (seconds >= 0 && rt.time().unscaledTime >= seconds) break;
         if (!noSleep) std::this_thread::sleep_until(now + frameLen);
     }
-    // Leaving is the phone's background-then-close: the game saves on the pause.
-    rt.Pause(true);
-    rt.Quit();
+    // Leaving is the phone's background-then-close: the game saves on the pause. A closed window has
+    // done both already.
+    if (!rt.quitRequested()) {
+        rt.Pause(true);
+        rt.Quit();
+    }
     std::printf("isle: stopped after %.1f s: %s\n", rt.time().unscaledTime, isle::app::StatusLine(rt).c_str());
     return 0;
 }

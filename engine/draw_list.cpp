@@ -330,7 +330,8 @@ private:
                 if (text->text.empty()) continue;
                 item.kind = DrawItem::Kind::Text;
                 item.text = text->text;
-                item.fontSize = text->fontSize;
+                // In screen pixels: the canvas scales its texts with everything else.
+                item.fontSize = text->fontSize * std::fabs(go.transform().lossyScale().y);
             } else {
                 continue;
             }

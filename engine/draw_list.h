@@ -26,7 +26,7 @@ struct DrawItem {
     Kind kind = Kind::Sprite;
     std::string key;   // sprite or tile picture key; empty for a plain image
     std::string text;  // Text only
-    float fontSize = 0;
+    float fontSize = 0;  // screen pixels
     Rect screen;       // pixels from the lower-left corner
     Color color;       // tint and group alpha applied
     float fill = 1;

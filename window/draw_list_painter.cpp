@@ -92,6 +92,12 @@ void DrawListPainter::PaintTile(const DrawItem& d) {
                        Vertex(s.x + s.width / 2, top + s.height, c), Vertex(s.x, top + s.height / 2, c)};
     int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    // A darker rim, so cells of one kind still read as a grid.
+    if (s.width >= 12) {
+        SDL_FPoint rim[5] = {{v[0].position}, {v[1].position}, {v[2].position}, {v[3].position}, {v[0].position}};
+        SDL_SetRenderDrawColor(renderer_, c.r * 3 / 4, c.g * 3 / 4, c.b * 3 / 4, c.a);
+        SDL_RenderDrawLinesF(renderer_, rim, 5);
+    }
 }
 
 void DrawListPainter::PaintSprite(const DrawItem& d) {

@@ -1,9 +1,12 @@
 // isle-backend: the back-end substitute as a process of its own, for a game started apart.
-// Usage: isle-backend [--host 127.0.0.1] [--port 0] [--db backend.db] [--maintenance "message"]
+// Usage: isle-backend [--host 127.0.0.1] [--port 0] [--db backend.db] [--seed content.json] [--media DIR]
+//        [--maintenance "message"]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "backend/backend_server.h"
@@ -17,6 +20,7 @@ int main(int argc, char** argv) {
     isle::backend::BackendOptions options;
     std::string maintenance;
     bool inMaintenance = false;
+    std::string seedFile;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -39,17 +43,31 @@ int main(int argc, char** argv) {
             options.port = static_cast<int>(port);
         } else if (arg == "--db") {
             options.databasePath = value();
+        } else if (arg == "--media") {
+            options.mediaFolder = value();
+        } else if (arg == "--seed") {
+            seedFile = value();
         } else if (arg == "--maintenance") {
             maintenance = value();
             inMaintenance = true;
         } else {
             std::fprintf(stderr,
-                         "usage: isle-backend [--host H] [--port P] [--db FILE] [--maintenance MESSAGE]\n");
+                         "usage: isle-backend [--host H] [--port P] [--db FILE] [--seed FILE] [--media DIR] [--maintenance MESSAGE]\n");
             return arg == "--help" ? 0 : 2;
         }
     }
     try {
         isle::backend::BackendServer server(options);
+        if (!seedFile.empty()) {
+            std::ifstream in(seedFile, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "isle-backend: cannot read seed file '%s'\n", seedFile.c_str());
+                return 2;
+            }
+            std::ostringstream text;
+            text << in.rdbuf();
+            server.Seed(text.str());
+        }
         if (inMaintenance) server.SetMaintenance(maintenance);
         if (!server.Start()) return 1;
         std::signal(SIGINT, OnSignal);

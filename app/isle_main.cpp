@@ -6,13 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "ui/hud/ui_play.h"
 #include "app/startup.h"
+#include "app/tap_script.h"
 #include "window/window_front_end.h"
 #include "world/map/map_manager.h"
 
@@ -22,7 +26,11 @@ void OnSignal(int) { g_stop = true; }
 
 void Usage() {
     std::puts("usage: isle [--frames N] [--seconds S] [--data DIR] [--fps F] [--no-sleep] [--accept-privacy]\n"
-              "            [--until-scene NAME] [--device-time] [--verbose] [--window [--portrait]]");
+              "            [--until-scene NAME] [--device-time] [--verbose]"
+#ifdef ISLE_DEVELOPER_BUILD
+              " [--tap-script FILE]"
+#endif
+    );
 }
 }  // namespace
 
@@ -36,6 +44,7 @@ int main(int argc, char** argv) {
     isle::window::WindowOptions windowOptions;
     std::string untilScene;
     isle::app::StartupOptions startup;
+    std::string tapScriptPath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* {
@@ -56,6 +65,9 @@ int main(int argc, char** argv) {
         else if (a == "--portrait") windowOptions.portrait = true;
         else if (a == "--data") data = next();
         else if (a == "--fps") fps = std::atof(next());
+#ifdef ISLE_DEVELOPER_BUILD
+        else if (a == "--tap-script") tapScriptPath = next();
+#endif
         else if (a == "--help" || a == "-h") { Usage(); return 0; }
         else { Usage(); return 2; }
     }
@@ -76,13 +88,28 @@ int main(int argc, char** argv) {
         window = std::make_unique<isle::window::WindowFrontEnd>(rt);
         if (!window->Open(windowOptions)) return 1;
     }
+    std::unique_ptr<isle::app::TapScript> tapScript;
+    if (!tapScriptPath.empty()) {
+        std::ifstream in(tapScriptPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!in) error = "cannot read " + tapScriptPath;
+        else tapScript = isle::app::TapScript::Parse(text.str(), error);
+        if (!tapScript) {
+            std::fprintf(stderr, "isle: tap script: %s\n", error.c_str());
+            return 2;
+        }
+    }
     isle::app::StartGame(rt, startup);
     std::string lastScene;
     const void* announcedIsland = nullptr;  // the island whose loaded line was printed
+    const void* announcedHud = nullptr;      // the HUD whose counters were printed
 
     using clock = std::chrono::steady_clock;
     auto frameLen = std::chrono::duration<double>(1.0 / fps);
     auto start = clock::now(), last = start;
+    std::string lastQuests;
     while (!g_stop && !rt.quitRequested()) {
         auto now = clock::now();
         float dt = noSleep ? static_cast<float>(frameLen.count()) : std::chrono::duration<float>(now - last).count();
@@ -106,6 +133,21 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             }
         }
+        if (std::string hud = isle::app::HudLine(); !hud.empty() && isle::ui::UIPlay::Instance() != announcedHud) {
+            announcedHud = isle::ui::UIPlay::Instance();
+            std::printf("isle: %s\n", hud.c_str());
+            std::fflush(stdout);
+        }
+        if (std::string quests = isle::app::QuestListLine(); quests != lastQuests) {
+            lastQuests = quests;
+            if (!quests.empty()) std::printf("isle: %s\n", quests.c_str());
+            std::fflush(stdout);
+        }
+        if (tapScript && tapScript->Step(rt)) {
+            std::printf("isle: script %s\n", tapScript->failed() ? "failed" : "done");
+            if (tapScript->failed()) return 1;
+            break;
+        }
         if (frames >= 0 && rt.time().frameCount >= frames) break;
         if (seconds >= 0 && rt.time().unscaledTime >= seconds) break;
         if (!noSleep) std::this_thread::sleep_until(now + frameLen);
@@ -116,6 +158,7 @@ int main(int argc, char** argv) {
         rt.Pause(true);
         rt.Quit();
     }
+    if (std::string hud = isle::app::HudLine(); !hud.empty()) std::printf("isle: %s\n", hud.c_str());
     std::printf("isle: stopped after %.1f s: %s\n", rt.time().unscaledTime, isle::app::StatusLine(rt).c_str());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "data/wrappers/data_wrapper_item.h"
 #include "engine/engine_components.h"
 #include "engine/log.h"
+#include "engine/sprite_catalog.h"
 #include "engine/ui_widgets.h"
 #include "sdk/clients/tovi_user.h"
 #include "sdk/core/tovi_core.h"
@@ -27,8 +28,18 @@
 #include "frame/sprites/sprite_atlas_loader.h"
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
+#include "quests/daily_quest_controller.h"
+#include "quests/quest_components.h"
+#include "quests/quest_panel.h"
+#include "quests/quest_zone.h"
+#include "frame/utils.h"
+#include "panels/panel_startup.h"
 #include "ui/dev/cheat_button.h"
+#include "ui/hud/ui_play.h"
+#include "ui/ui_links.h"
+#include "ui/settings/settings_components.h"
 #include "world/grid_build_system.h"
+#include "objects/object_components.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
 
@@ -81,6 +92,19 @@ void InstallPopupGiftData() {
     };
 }
 
+// The catalogue stand-in serves the icon pictures the game ships, listed in "icon_catalog".
+void InstallIconPictures(engine::Runtime& rt) {
+    auto text = rt.assets().Get("icon_catalog");
+    auto keys = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!keys.is_array()) {
+        engine::Log::Warn("isle", "the icon list is missing or unreadable; icons show empty");
+        return;
+    }
+    auto& catalog = engine::SpriteCatalog::Current();
+    for (const auto& key : keys)
+        if (key.is_string()) catalog.Add("Icons/" + key.get<std::string>() + ".png");
+}
+
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
         if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
@@ -96,11 +120,28 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     frame::RegisterSpriteComponents();
     frame::RegisterAnimationComponents();
     world::RegisterIslandComponents();
+    ui::RegisterUiComponents();
+    quests::RegisterQuestComponents();
+    quests::InstallQuestSeams();
+    objects::RegisterObjectComponents();  // the full map objects under the island map's type names
     auto& scenes = rt.scenes();
+    // Every island shows its quest list and holds its quest zones.
+    scenes.sceneLoaded.Subscribe([&scenes](const std::string& name) {
+        if (name.rfind("MAP_", 0) != 0) return;
+        engine::Scene* island = scenes.GetSceneByName(name);
+        auto id = frame::Utils::TryParseInt(name.substr(4));
+        if (!island || !id) return;
+        quests::BuildQuestList(*island);
+        quests::BuildQuestZones(*island, *id);
+    });
     frame::SceneController::RegisterScenes(scenes);
+    ui::AssignSettingsTemplates();
     ui::RegisterCheatScene(scenes);
     data::DataWrapperInfo::InstallFrameHooks();
     InstallPopupGiftData();
+    ui::InstallUiLinks();
+    InstallIconPictures(rt);
+    panels::InstallPanels();
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();
         return grid ? grid->WorldToCell(world) : engine::Vec2Int{};
@@ -125,7 +166,8 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         audio->defaultMusic = "bgm_title";
         container->managerGroups = {{{std::make_shared<frame::MessageManager>(), audio}},
                                     {{std::make_shared<data::ConfigController>(), std::make_shared<frame::SpriteController>()}},
-                                    {{saves}}};
+                                    {{saves}},
+                                    {{std::make_shared<quests::DailyQuestController>()}}};
         auto* clockObj = GameObject::Create("TimeManager", startup);
         clockObj->AddComponent<frame::TimeManager>();
         GameObject::Create("NetworkManager", startup)->AddComponent<frame::NetworkManager>();
@@ -162,6 +204,31 @@ std::string StatusLine(engine::Runtime& rt) {
     else line += ", waiting for the server time";
     if (auto* dc = data::DataController::Self(); dc && dc->CurrentGameData())
         line += ", player level " + std::to_string(data::DataWrapperInfo::Level());
+    // What the game's own back-end holds of this player once logged in.
+    auto* core = sdk::ToviBehaviour::GetInstance();
+    if (auto& server = rt.Get<AppServices>().backend; server && core && core->UserId) {
+        auto properties = server->Users().Properties(*core->UserId);
+        auto lang = properties.find("lang");
+        line += ", back-end lang " + (lang != properties.end() && lang->is_string() ? lang->get<std::string>() : "-") +
+                ", " + std::to_string(server->Apps().SdkVersionReports().size()) + " SDK version reports";
+    }
+    return line;
+}
+
+std::string HudLine() {
+    ui::UIPlay* hud = ui::UIPlay::Instance();
+    if (!hud || !hud->isActiveAndEnabled()) return {};
+    auto shown = [](const engine::Ref<engine::Text>& t) { return t ? t->text : std::string("-"); };
+    return "HUD: level " + shown(hud->textLevel) + ", experience " + shown(hud->textExp) + ", energy " +
+           shown(hud->textEnergy) + ", gems " + shown(hud->textGem) + ", coins " + shown(hud->textCoin);
+}
+
+std::string QuestListLine() {
+    auto* list = quests::QuestPanel::Instance();
+    if (!list || list->activeElements.empty()) return {};
+    std::string line = "quest list:";
+    for (const auto& [id, entry] : list->activeElements)
+        if (entry && entry->gameObject().activeSelf()) line += " " + id;
     return line;
 }
 

@@ -17,7 +17,13 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options);
 // One line on where the game is.
 std::string StatusLine(engine::Runtime& rt);
 
+// The HUD's counters as its labels show them; empty while there is no HUD.
+std::string HudLine();
+
 // The island's id and registry counts once it counts as loaded; empty before.
 std::string IslandLoadedLine();
+
+// The quests the island's quest list shows; empty while it shows none.
+std::string QuestListLine();
 
 }  // namespace isle::app

@@ -15,6 +15,7 @@
 #include "backend/log_value.h"
 #include "engine/log.h"
 #include "sdk/analytics/event_item.h"
+#include "sdk/clients/tovi_client.h"
 #include "sdk/core/date_time.h"
 #include "sdk/core/error_message.h"
 #include "sdk/core/login_info.h"
@@ -75,7 +76,12 @@ BackendServer::BackendServer(BackendOptions options)
       mails_(options_.databasePath),
       apps_(options_.databasePath),
       notifications_(options_.databasePath),
+      leaderboards_(options_.databasePath),
+      giftCodes_(options_.databasePath),
+      rankings_(options_.databasePath),
+      ads_(options_.databasePath),
       server_(std::make_unique<httplib::Server>()) {
+    ads_.SetMediaFolder(options_.mediaFolder);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -195,6 +201,10 @@ int64_t BackendServer::NowTicks() const {
 
 void BackendServer::Handle(const httplib::Request& req, httplib::Response& res) {
     RecordedRequest record{req.method, req.path, {}, {}, req.body.size()};
+    // Newsletter paths end in the player's address, which the record keeps out.
+    if (record.path.rfind(GiftCodeStore::SENDY_PREFIX, 0) == 0) {
+        record.path = record.path.substr(0, record.path.rfind('/') + 1) + "(e-mail)";
+    }
     for (const auto& [k, v] : req.params) {
         record.query += (record.query.empty() ? "" : "&") + k + "=" + v;
     }
@@ -268,6 +278,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (post && path == LOGIN_MSGPACK_PATH) return HandleLogin(req, res, true);
     if (post && path == LOGIN_JSON_PATH) return HandleLogin(req, res, false);
     if (AppStore::IsOpenPath(path)) return apps_.HandleOpen(req, res);
+    if (ads_.HandleMedia(req, res)) return;
     if (IsOpenPath(path)) return AnswerError(res, 405, "Method Not Allowed");
 
     auto token = BearerToken(req);
@@ -281,6 +292,19 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (path.rfind(NotificationStore::PREFIX, 0) == 0 && notifications_.Handle(req, res, *userId)) return;
     if (path.rfind(UserStore::PREFIX, 0) == 0 && users_.Handle(req, res, *userId, Root())) return;
     if (path.rfind(MailStore::PREFIX, 0) == 0 && mails_.Handle(req, res, *userId, NowTicks())) return;
+    if ((path.rfind(LeaderboardStore::SEASON_PREFIX, 0) == 0 || path.rfind(LeaderboardStore::GLOBAL_PREFIX, 0) == 0) &&
+        leaderboards_.Handle(req, res, *userId, NowTicks())) {
+        return;
+    }
+    if ((path.rfind(GiftCodeStore::GIFT_PREFIX, 0) == 0 || path.rfind(GiftCodeStore::SENDY_PREFIX, 0) == 0) &&
+        giftCodes_.Handle(req, res, *userId, NowTicks())) {
+        return;
+    }
+    if ((path.rfind(RankingStore::RANKING_PREFIX, 0) == 0 || path.rfind(RankingStore::EXP_PREFIX, 0) == 0) &&
+        rankings_.Handle(req, res, *userId, NowTicks())) {
+        return;
+    }
+    if (path.rfind(AdStore::PREFIX, 0) == 0 && ads_.Handle(req, res, *userId, NowTicks())) return;
     if (apps_.Handle(req, res, *userId)) return;
     AnswerError(res, 404, "Not Found");
 }
@@ -336,6 +360,139 @@ void BackendServer::HandleEvents(const httplib::Request& req, httplib::Response&
     store_.StorePage(StoredPage{userId, NowTicks(), messagePack ? "application/x-msgpack" : "application/json",
                                 req.body, count});
     Answer(res, 200, "1", "text/plain");
+}
+
+void BackendServer::Seed(const std::string& json) {
+    struct SeedMail {
+        sdk::MailBoxItem mail;
+        std::string userId, lang;
+    };
+    struct SeedApp {
+        std::string appId;
+        int32_t os = 0;
+        sdk::UpdateInfo latest;
+    };
+    std::vector<SeedMail> mails;
+    std::vector<sdk::ToviLeaderboadSeason::EventRawData> events;
+    std::vector<GiftCode> codes;
+    std::vector<RankingEvent> rankingEvents;
+    std::vector<RankingBot> bots;
+    std::vector<SeedApp> apps;
+    std::optional<sdk::ToviAds::AdsConfig> adsConfig;
+    std::vector<sdk::Campaign> campaigns;
+    std::map<int32_t, int32_t> sources;
+    std::vector<std::pair<std::string, std::map<std::string, std::vector<std::string>>>> units;
+    std::string at = "the document";
+    try {
+        const auto doc = nlohmann::json::parse(json);
+        if (!doc.is_object()) throw std::invalid_argument("not a JSON object");
+        auto list = [&](const char* key) {
+            auto it = doc.find(key);
+            if (it == doc.end()) return nlohmann::json::array();
+            if (!it->is_array()) throw std::invalid_argument(std::string(key) + " is not a list");
+            return *it;
+        };
+        for (const auto& [key, value] : doc.items()) {
+            if (key != "mails" && key != "seasonEvents" && key != "giftCodes" && key != "appVersions" &&
+                key != "maxAdUnits" && key != "rankingEvents" && key != "expBots" && key != "ads") {
+                throw std::invalid_argument("unknown key " + key);
+            }
+        }
+        size_t i = 0;
+        for (const auto& m : list("mails")) {
+            at = "mails[" + std::to_string(i++) + "]";
+            SeedMail seed{m.get<sdk::MailBoxItem>(), m.value("userId", ""), m.value("lang", "")};
+            if (seed.mail.id.empty()) throw std::invalid_argument("id is empty");
+            mails.push_back(std::move(seed));
+        }
+        i = 0;
+        for (const auto& e : list("seasonEvents")) {
+            at = "seasonEvents[" + std::to_string(i++) + "]";
+            auto event = e.get<sdk::ToviLeaderboadSeason::EventRawData>();
+            if (event.id.empty()) throw std::invalid_argument("id is empty");
+            sdk::RewardTopData::FromRaw(event.rewards);  // every range readable
+            events.push_back(std::move(event));
+        }
+        i = 0;
+        for (const auto& c : list("giftCodes")) {
+            at = "giftCodes[" + std::to_string(i++) + "]";
+            GiftCode code{c.at("code").get<std::string>(), c.at("gift").get<std::string>(), c.value("giftType", 1),
+                          c.value("quota", int64_t{1})};
+            if (code.code.empty() || code.gift.empty() || code.quota < 0) {
+                throw std::invalid_argument("code and gift must be set, the quota not negative");
+            }
+            codes.push_back(std::move(code));
+        }
+        i = 0;
+        for (const auto& e : list("rankingEvents")) {
+            at = "rankingEvents[" + std::to_string(i++) + "]";
+            RankingEvent event;
+            event.rankingType = e.at("rankingType").get<int32_t>();
+            event.id = e.at("id").get<std::string>();
+            event.scoreType = e.value("scoreType", "");
+            event.triggerPoint = e.value("triggerPoint", "");
+            event.eventName = e.value("eventName", "");
+            event.milestones = e.value("milestones", "");
+            event.minRatingPoint = e.value("minRatingPoint", 0.0);
+            event.eventType = e.value("eventType", 0);
+            event.endTime = e.value("endTime", int64_t{0});
+            event.endClaimTime = e.value("endClaimTime", int64_t{0});
+            event.rewards = e.value("rewards", std::vector<sdk::RewardTopRawData>{});
+            if (event.id.empty() || (event.rankingType != 1 && event.rankingType != 2)) {
+                throw std::invalid_argument("an id and a rankingType of 1 or 2 are needed");
+            }
+            sdk::RewardTopData::FromRaw(event.rewards);
+            rankingEvents.push_back(std::move(event));
+        }
+        i = 0;
+        for (const auto& b : list("expBots")) {
+            at = "expBots[" + std::to_string(i++) + "]";
+            bots.push_back({b.at("triggerPoint").get<std::string>(), b.at("level").get<int32_t>(),
+                            b.get<sdk::RankingEXPDataItem>()});
+        }
+        i = 0;
+        for (const auto& a : list("appVersions")) {
+            at = "appVersions[" + std::to_string(i++) + "]";
+            apps.push_back({a.at("appId").get<std::string>(), a.at("os").get<int32_t>(), a.get<sdk::UpdateInfo>()});
+        }
+        if (auto ads = doc.find("ads"); ads != doc.end()) {
+            at = "ads";
+            if (!ads->is_object()) throw std::invalid_argument("not an object");
+            if (ads->contains("config")) adsConfig = ads->at("config").get<sdk::ToviAds::AdsConfig>();
+            i = 0;
+            for (const auto& c : ads->value("campaigns", nlohmann::json::array())) {
+                at = "ads.campaigns[" + std::to_string(i++) + "]";
+                auto campaign = c.get<sdk::Campaign>();
+                if (campaign.id.empty()) throw std::invalid_argument("id is empty");
+                campaigns.push_back(std::move(campaign));
+            }
+            at = "ads.sources";
+            const auto bySource = ads->value("sources", nlohmann::json::object());
+            for (const auto& [type, source] : bySource.items()) {
+                auto t = sdk::ToviClient::ParseDecimal<int32_t>(type);
+                if (!t) throw std::invalid_argument("ad type " + type + " is not a number");
+                sources[*t] = source.get<int32_t>();
+            }
+        }
+        at = "maxAdUnits";
+        if (auto it = doc.find("maxAdUnits"); it != doc.end()) {
+            for (const auto& [appId, byFormat] : it->items()) {
+                units.emplace_back(appId, byFormat.get<std::map<std::string, std::vector<std::string>>>());
+            }
+        }
+    } catch (const std::exception& e) {
+        throw std::invalid_argument("seed: " + at + ": " + e.what());
+    }
+    for (const auto& m : mails) mails_.AddMail(m.mail, m.userId, m.lang);
+    for (const auto& e : events) leaderboards_.AddSeasonEvent(e);
+    for (const auto& c : codes) giftCodes_.AddGiftCode(c);
+    for (const auto& e : rankingEvents) rankings_.AddEvent(e);
+    for (const auto& b : bots) rankings_.AddBot(b);
+    if (adsConfig) ads_.SetConfig(*adsConfig);
+    for (const auto& c : campaigns) ads_.AddCampaign(c);
+    for (const auto& [type, source] : sources) ads_.SetAdSource(type, source);
+    for (const auto& a : apps) apps_.SetAppVersion(a.appId, a.os, a.latest);
+    for (const auto& [appId, byFormat] : units) apps_.SetMaxAdUnits(appId, byFormat);
 }
 
 }  // namespace isle::backend

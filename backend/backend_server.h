@@ -15,11 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "backend/ad_store.h"
 #include "backend/analytics_store.h"
 #include "backend/app_store.h"
 #include "backend/backend_store.h"
+#include "backend/gift_code_store.h"
+#include "backend/leaderboard_store.h"
 #include "backend/mail_store.h"
 #include "backend/notification_store.h"
+#include "backend/ranking_store.h"
 #include "backend/user_store.h"
 #include "sdk/core/config_response.h"
 
@@ -35,6 +39,7 @@ struct BackendOptions {
     std::string host = "127.0.0.1";
     int port = 0;  // 0 picks a free port
     std::string databasePath = ":memory:";
+    std::string mediaFolder;  // creatives served under /media/; none when empty
     sdk::ConfigResponse config;  // the answer of /api/config
     int32_t logBatchSize = 10;
     int32_t delayTimeSendScore = 20;
@@ -105,6 +110,16 @@ public:
     MailStore& Mails() { return mails_; }
     AppStore& Apps() { return apps_; }
     NotificationStore& Notifications() { return notifications_; }
+    LeaderboardStore& Leaderboards() { return leaderboards_; }
+    GiftCodeStore& GiftCodes() { return giftCodes_; }
+    RankingStore& Rankings() { return rankings_; }
+    AdStore& Ads() { return ads_; }
+
+    // Content from a seed document: {"mails": [...], "seasonEvents": [...], "giftCodes": [...],
+    // "rankingEvents": [...], "expBots": [...], "appVersions": [...], "maxAdUnits": {...},
+    // "ads": {"config": {...}, "campaigns": [...], "sources": {"<type>": n}}}. Throws std::invalid_argument naming the first fault;
+    // nothing of a faulty document is stored.
+    void Seed(const std::string& json);
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
@@ -122,6 +137,10 @@ private:
     MailStore mails_;
     AppStore apps_;
     NotificationStore notifications_;
+    LeaderboardStore leaderboards_;
+    GiftCodeStore giftCodes_;
+    RankingStore rankings_;
+    AdStore ads_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -18,8 +18,18 @@ void Answer(httplib::Response& res, int status, const std::string& body, const c
 
 void AnswerError(httplib::Response& res, int status, const std::string& message) {
     nlohmann::ordered_json j = sdk::ErrorMessage{status, message};
-    Answer(res, status, j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-           "application/json");
+    Answer(res, status, JsonText(j), "application/json");
+}
+
+std::string JsonText(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string RowField(std::string text) {
+    for (auto& c : text) {
+        if (c == '|') c = '/';
+    }
+    return text;
 }
 
 std::optional<std::vector<std::string>> ReadIdArray(const std::string& body, size_t maxIds, httplib::Response& res,

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace httplib {
 struct Response;
 }  // namespace httplib
@@ -11,6 +13,10 @@ struct Response;
 namespace isle::backend {
 
 void Answer(httplib::Response& res, int status, const std::string& body, const char* type);
+// JSON text that never throws: invalid UTF-8 in a stored text is replaced.
+std::string JsonText(const nlohmann::ordered_json& j);
+// A text put into a "|"-separated board row, its own "|" replaced so it cannot shift the row's fields.
+std::string RowField(std::string text);
 // The JSON ErrorMessage {StatusCode, Message} with the same status.
 void AnswerError(httplib::Response& res, int status, const std::string& message);
 // A body that is a JSON array of at most `maxIds` texts; otherwise answers 400 with `message` (and

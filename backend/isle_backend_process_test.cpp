@@ -9,10 +9,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "backend/in_process_backend.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "sdk/clients/validator_gift_code.h"
 #include "sdk/core/domain_helper.h"
 #include "sdk/core/sdk_test_support.h"
 #include "sdk/core/tovi_core.h"
@@ -28,7 +31,7 @@ using sdk::testing::PumpUntil;
 // Starts the executable on a free port and reads the root it prints.
 class BackendProcess {
 public:
-    bool Start() {
+    bool Start(std::vector<std::string> extra = {}) {
         int fds[2];
         if (pipe(fds) != 0) return false;
         posix_spawn_file_actions_t actions;
@@ -36,8 +39,12 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         std::string exe = ISLE_BACKEND_EXE;
-        char* argv[] = {exe.data(), const_cast<char*>("--port"), const_cast<char*>("0"), nullptr};
-        int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ);
+        std::vector<std::string> args{exe, "--port", "0"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (rc != 0) {
@@ -64,6 +71,13 @@ public:
         }
     }
     const std::string& root() const { return root_; }
+    // The exit status once the process has ended by itself.
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 
 private:
     pid_t pid_ = -1;
@@ -101,6 +115,39 @@ TEST(IsleBackendProcess, TheSdkTalksToAServerStartedApart) {
         EXPECT_EQ(sdk::DomainHelper::Current().domainSSO(), process.root());
     }
     engine::Log::SetConsoleEnabled(true);
+}
+
+TEST(IsleBackendProcess, ServesItsSeedFileAndRefusesAFaultyOne) {
+    const auto dir = std::filesystem::temp_directory_path() / ("isle_seed_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "good.json") << R"({"giftCodes":[{"code":"WELCOME","gift":"gem:5","quota":10}]})";
+    std::ofstream(dir / "bad.json") << R"({"giftCodes":[{"code":"WELCOME"}]})";
+    {
+        BackendProcess bad;
+        EXPECT_FALSE(bad.Start({"--seed", (dir / "bad.json").string()}));
+        EXPECT_EQ(bad.Wait(), 1);
+        BackendProcess missing;
+        EXPECT_FALSE(missing.Start({"--seed", (dir / "none.json").string()}));
+        EXPECT_EQ(missing.Wait(), 2);
+    }
+    BackendProcess process;
+    ASSERT_TRUE(process.Start({"--seed", (dir / "good.json").string(), "--db", (dir / "backend.db").string()}));
+    engine::Log::SetConsoleEnabled(false);
+    {
+        engine::Runtime rt;
+        rt.prefs().SetString("CountryCode", "VN");
+        rt.assets().Set("sdk/ToviSettings", R"({"appId":"isle","backendRoot":")" + process.root() + R"("})");
+        sdk::ToviInitialization::LoadSettings();
+        rt.Step(0.02f);
+        ConfigureLogInAndReadTime(rt);
+        std::optional<std::string> gift;
+        sdk::ValidatorGiftCode::RedeemGiftCode("WELCOME", [&](const std::string& g) { gift = g; },
+                                               [&](const std::string& e) { gift = "error " + e; });
+        ASSERT_TRUE(PumpUntil(rt, [&] { return gift.has_value(); }));
+        EXPECT_EQ(*gift, "gem:5");
+    }
+    engine::Log::SetConsoleEnabled(true);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(IsleBackendProcess, TheGameStartsItsOwnBackEndByDefault) {

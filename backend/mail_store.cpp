@@ -125,8 +125,7 @@ bool MailStore::Handle(const httplib::Request& req, httplib::Response& res, cons
             mails.push_back(m);
         }
         if (list) {
-            Answer(res, 200, mails.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-                   "application/json");
+            Answer(res, 200, JsonText(mails), "application/json");
         } else if (path == "/api/mail/count/all") {
             Answer(res, 200, std::to_string(byType[0]), "text/plain");
         } else {

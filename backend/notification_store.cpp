@@ -24,10 +24,6 @@ constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS notification_claims (user_id TEXT NOT NULL, notification_id TEXT NOT NULL,"
     " PRIMARY KEY (user_id, notification_id));";
 
-std::string Dump(const nlohmann::ordered_json& j) {
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
 }  // namespace
 
 NotificationStore::NotificationStore(const std::string& path) : db_(OpenDatabase(path, SCHEMA)) {}
@@ -38,7 +34,7 @@ void NotificationStore::AddNotification(const sdk::NotificationDataItem& item, c
     std::lock_guard lock(mutex_);
     Statement s(db_, "INSERT INTO notifications (id, user_id, record) VALUES (?1, ?2, ?3)"
                      " ON CONFLICT (id) DO UPDATE SET user_id = ?2, record = ?3");
-    s.Bind(1, item.id).Bind(2, userId).Bind(3, Dump(nlohmann::ordered_json(item)));
+    s.Bind(1, item.id).Bind(2, userId).Bind(3, JsonText(nlohmann::ordered_json(item)));
     s.Step();
 }
 
@@ -68,7 +64,7 @@ bool NotificationStore::Handle(const httplib::Request& req, httplib::Response& r
         s.Bind(1, userId);
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
         while (s.Step()) out.push_back(nlohmann::ordered_json::parse(s.Text(0)));
-        Answer(res, 200, Dump(out), "application/json");
+        Answer(res, 200, JsonText(out), "application/json");
         return true;
     }
     const std::string one = "/api/user/notification/claim/";
@@ -102,7 +98,7 @@ bool NotificationStore::Handle(const httplib::Request& req, httplib::Response& r
             if (claim(ids[i])) out.push_back(nlohmann::ordered_json::parse(records[i]));
         }
         tx.Commit();
-        Answer(res, 200, Dump(out), "application/json");
+        Answer(res, 200, JsonText(out), "application/json");
         return true;
     }
     return false;

@@ -29,6 +29,10 @@ public:
         sqlite3_bind_int64(stmt_, i, v);
         return *this;
     }
+    Statement& BindReal(int i, double v) {
+        sqlite3_bind_double(stmt_, i, v);
+        return *this;
+    }
     bool Step() {
         int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) return true;
@@ -42,6 +46,11 @@ public:
     std::string Blob(int col) {
         auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
+    }
+    // Ready to step again with new bindings.
+    void Reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
     }
     int64_t Int(int col) { return sqlite3_column_int64(stmt_, col); }
 

@@ -2,6 +2,7 @@
 #include "engine/engine_components.h"
 
 #include "engine/camera.h"
+#include "engine/child_state_machine.h"
 #include "engine/collider.h"
 #include "engine/grid_layout.h"
 #include "engine/renderer.h"
@@ -16,6 +17,8 @@ namespace isle::engine {
 
 void RegisterEngineComponents() {
     ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<ChildStateMachine>(ChildStateMachine::TYPE_NAME);
+    ComponentRegistry::Register<ChildState>("ChildState");
     ComponentRegistry::Register<GridLayout>("GridLayout");
     ComponentRegistry::Register<TileLayer>("TileLayer");
     ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");

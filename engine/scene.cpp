@@ -549,4 +549,22 @@ void SceneManager::AdvanceOperations() {
     pending_ = std::move(keep);
 }
 
+std::string WithoutUnregisteredObjects(const std::string& sceneText) {
+    std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& objects) {
+        nlohmann::json kept = nlohmann::json::array();
+        for (auto& o : objects) {
+            bool known = true;
+            for (const auto& c : o.value("components", nlohmann::json::array()))
+                known = known && ComponentRegistry::Has(c.value("type", ""));
+            if (!known) continue;
+            if (o.contains("children")) strip(o["children"]);
+            kept.push_back(std::move(o));
+        }
+        objects = std::move(kept);
+    };
+    nlohmann::json doc = nlohmann::json::parse(sceneText);
+    if (doc.contains("objects")) strip(doc["objects"]);
+    return doc.dump();
+}
+
 }  // namespace isle::engine

@@ -68,6 +68,10 @@ public:
     static bool Has(const std::string& typeName);
 };
 
+// A scene document without the objects (and their subtrees) that carry a type not registered here.
+// Each layer's checks of the shipped scenes load what that layer knows; the game loads them whole.
+std::string WithoutUnregisteredObjects(const std::string& sceneText);
+
 class Scene {
 public:
     explicit Scene(std::string name) : name_(std::move(name)) {}

@@ -11,6 +11,7 @@
 
 #include "engine/ease.h"
 #include "engine/event.h"
+#include "engine/ui_pointer_events.h"
 #include "engine/ui_widgets.h"
 
 namespace isle::engine {
@@ -168,7 +169,7 @@ private:
 
 // A snapping list over elements the panel places itself: the view knows the count, the selected row and
 // passes drags to its Scroller.
-class SnapScrollView : public Component {
+class SnapScrollView : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
     Ref<Scroller> scroller;  // empty: the Scroller on this object
     UiEvent<int> onSelectionChanged;
@@ -180,9 +181,9 @@ public:
     void SelectCell(int index, bool immediate = false);
     Scroller* GetScroller() const;
 
-    void OnBeginDrag(const PointerEventData& e);
-    void OnDrag(const PointerEventData& e);
-    void OnEndDrag(const PointerEventData& e);
+    void OnBeginDrag(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
+    void OnEndDrag(const PointerEventData& e) override;
 
     void OnEnable() override;
     void OnDisable() override;

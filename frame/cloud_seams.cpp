@@ -18,6 +18,21 @@ std::string FirebaseServiceController::RemoteOrAsset(const std::string& key, con
     return engine::Runtime::Current().assets().Get(fallbackAsset).value_or("");
 }
 
+std::vector<std::string> FirebaseServiceController::ConvertRateConfig() const {
+    const std::string text = RemoteOrAsset("rate_configs", "rate_configs");
+    std::vector<std::string> quests;
+    if (text.empty()) return quests;
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto ids = doc.is_object() ? doc.find("quest_id") : doc.end();
+    if (!doc.is_object() || ids == doc.end() || !ids->is_array()) {
+        engine::Log::Warn("FirebaseServiceController", "rate_configs has no quest_id list; no quest asks for a rating");
+        return quests;
+    }
+    for (const auto& id : *ids)
+        if (id.is_string()) quests.push_back(id.get<std::string>());
+    return quests;
+}
+
 BuildVersion FirebaseServiceController::GetVersion() const {
     BuildVersion v;
     if (auto remote = UsableRemote("build_version")) {

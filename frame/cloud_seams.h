@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/json_record.h"
 #include "engine/runtime.h"
@@ -53,6 +54,9 @@ struct FirebaseServiceController {
     void LogAssetBundle(const std::string& source, const std::string& state, const std::string& bundleName) const;
     void LoadUserDataForTest(const std::string& id, LoadSuccess ok, LoadFailure fail) const;
     void LoadUserFriendData(const std::string& id, LoadSuccess ok, LoadFailure fail) const;
+    // The quests whose completion asks for a rating: `quest_id` of remote "rate_configs", else of the
+    // shipped asset; empty (logged) when the value is malformed.
+    std::vector<std::string> ConvertRateConfig() const;
     // Remote "level_bundle_data", else the shipped asset of the same name.
     std::string GetLevelBundleDatas() const { return RemoteOrAsset("level_bundle_data", "level_bundle_data"); }
 };
@@ -75,6 +79,8 @@ struct ToviController {
     // The text after the last "(" of the selected locale's name, without ")" ("en").
     static std::string GetLang();
 
+    static constexpr int USER_PROPERTY_NAME = 0;
+    static constexpr int USER_PROPERTY_AVATAR = 1;
     static constexpr int USER_PROPERTY_LANG = 5;
 };
 

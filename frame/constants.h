@@ -123,10 +123,12 @@ struct Constants {
         static constexpr char FEEDBACK[] = "feedback";
     };
 
-    // Build settings ISLE_PRIVACY_POLICY_URL and ISLE_TERMS_OF_SERVICE_URL.
+    // Build settings ISLE_PRIVACY_POLICY_URL, ISLE_TERMS_OF_SERVICE_URL, ISLE_SUPPORT_EMAIL, ISLE_STORE_URL.
     struct Link {
         static const char* const PRIVACY_POLICY;
         static const char* const TERM_SERVICE;
+        static const char* const SUPPORT_EMAIL;
+        static const char* const STORE_PAGE;
     };
 };
 

@@ -92,6 +92,139 @@ class Picker:
         raise SystemExit(f"zone {zone}: no free cell left")
 
 
+# The island HUD's parts, found by the HUD under their field names.
+HUD_BUTTONS = ["bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", "eventPassIcon", "buildIcon", "bombIcon",
+               "homeIcon", "likeIcon", "friendIcon", "followButton", "unfollowButton", "whaleButton", "socialButton",
+               "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy"]
+HUD_TEXTS = ["textGem", "textCoin", "textLevel", "textExp", "textEnergy", "textEnergyCountdown", "textNameFriend"]
+HUD_GROUPS = ["panelTop", "panelBot", "saleCollection"]
+
+
+def ui_part(name, *types, children=None):
+    o = {"name": name, "components": [comp("RectTransform")] + [comp(t) for t in types]}
+    if children:
+        o["children"] = children
+    return o
+
+
+def ui_root():
+    """The UI root with its two fly-out canvases, the panels it knows and the HUD."""
+    hud = ui_part("UIPlay", "CanvasGroup", "UIPlay", children=(
+        [ui_part(n, "CanvasGroup") for n in HUD_GROUPS] + [ui_part(n, "Image") for n in HUD_BUTTONS] +
+        [ui_part(n, "Text") for n in HUD_TEXTS] + [ui_part("sliderExp", "Slider"), ui_part("sliderEnergy", "Slider"),
+                                                   ui_part("adsCooldown", "Image")]))
+    return {"name": "UI", "components": [comp("RectTransform"), comp("Canvas"), comp("CanvasScaler"), comp("CanvasGroup"),
+                                         comp("UIHolder", itemPropCanvasOverlay="ItemPropCanvasOverlay",
+                                              itemPropCanvasMain="ItemPropCanvasMain", popups=["Notify"],
+                                              preloadPopups=["Notify"])],
+            "children": [hud, ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}
+
+
+def harvest_bubble():
+    """The harvest bubble a mineral or loot pile opens over itself, closed until then."""
+    def panel(name, label):
+        return {"name": name, "children": [{"name": label, "components": [comp("Text")]}]}
+    return {"name": "HarvestUI", "active": False,
+            "components": [comp("CircleCollider2D", radius=0.6),
+                           comp("HarvestMineralUI", spriteBubbleBlue="Gameplay/bubble_blue.png",
+                                spriteBubbleRed="Gameplay/bubble_red.png")],
+            "children": [{"name": "bg", "components": [comp("SpriteRenderer")]}, panel("unlock", "amount"),
+                         panel("lock", "level")]}
+# The developer panel: (field, text field object, the button that reads it, its command).
+CHEAT_FIELDS = [("inputFieldQuestLevel", "QuestLevel", "GoQuest", "OnClickGoQuest"),
+                ("inputFieldGem", "Gem", "SetGem", "OnClickSetGem"),
+                ("inputFieldExp", "Exp", "SetExp", "OnClickSetExp"),
+                ("inputFieldCoin", "Coin", "SetCoin", "OnClickSetCoin"),
+                ("inputFieldItem", "Item", "AddItem", "OnClickAddItem"),
+                ("inputFieldMapClear", "MapClear", "ClearMap", "OnClearMapData")]
+CHEAT_BUTTONS = [("MapReset", "OnClickGoMapReset"), ("DisableTut", "DisableTut"),
+                 ("DisableTutSplash", "DisableTutSplash"), ("EnableTut", "EnableTut"),
+                 ("SetInventory", "OnClickSetInventory"), ("ResetInventory", "OnClickResetInventory"),
+                 ("FullEnergy", "OnClickSetFullEnergy"), ("TestAds", "OnClickTestAds"),
+                 ("DeviceTime", "OnClickTestDeviceTime")]
+CHEAT_HOURS = [1, 5, 24]
+CHEAT_MASKS = ["Default", "Water", "UI", "Background", "Cloud", "Mineral"]
+
+
+def cheat_panel():
+    """The island scenes' UI: a canvas holding the developer panel, which hides itself on non-testers, and
+    the rating prompt after the listed quests."""
+    def button(name, command, argument=None):
+        fields = {"command": command}
+        if argument is not None:
+            fields["argument"] = str(argument)
+        return {"name": name, "components": [comp("Button"), comp("CheatCommandButton", **fields)]}
+
+    children = []
+    for _field, field_obj, button_obj, command in CHEAT_FIELDS:
+        children += [{"name": field_obj, "components": [comp("InputField")]}, button(button_obj, command)]
+    children += [button(name, command) for name, command in CHEAT_BUTTONS]
+    children += [button(f"AddTime{h}", "OnClickAddTime", h) for h in CHEAT_HOURS]
+    children += [button(f"Culling{m}", "OnClickCulling", m) for m in CHEAT_MASKS]
+    children.append({"name": "TimeSourceStatus", "components": [comp("Text")]})
+    fields = {f: o for f, o, _b, _c in CHEAT_FIELDS}
+    fields["textTimeSourceStatus"] = "TimeSourceStatus"
+    fields["currentMasks"] = CHEAT_MASKS
+    panel = {"name": "CheatPanel", "components": [comp("CheatButton", **fields)], "children": children}
+    rate_us = {"name": "RateUsController", "components": [comp("RateUsController")]}
+    return {"name": "IslandUI", "tag": "UI", "components": [comp("Canvas")], "children": [panel, rate_us]}
+
+
+# Each building's kind is its component type; a building not listed has no kind of its own.
+BUILDING_KINDS = {
+    "CookingBuilding": ["b_0_11"],
+    "CraftingBuilding": ["b_0_3", "b_0_4", "b_0_8", "b_0_18", "b_121", "b_1_1"],
+    "SalvageBuilding": ["b_17"],
+    "EnergyBuilding": ["b_0_10", "b_15", "b_1_2"],
+    "OrderBoardBuilding": ["b_0_12"],
+    "SkyTradeBuilding": ["b_0_13"],
+    "FishingBuilding": ["b_0_17"],
+    "StorageBuilding": ["b_0_9"],
+    "NonFunctionalBuilding": ["b_0_2", "b_1_3"],
+    "WishingBuilding": ["b_2"],
+    "Obstacle": ["b_504"],
+}
+KIND_OF = {b: kind for kind, ids in BUILDING_KINDS.items() for b in ids}
+
+
+# How each mineral is worked (the harvester's pose); the others are mined.
+HARVEST_ANIMATION = {"r_007": "Chop", "r_015": "Chop", "r_102": "Chop", "r_104": "Chop", "r_013": "Dig"}
+# Where the characters stand before the island places them, and the rocks nobody can harvest.
+CHARACTER_START = {0: [0, 0.25, 0], 1: [2.0, -2.75, 0]}
+CHARACTERS = {0: [("Amelia", 0), ("Reze", 1), ("Frank", 2), ("Cupid", 4)],
+              1: [("Amelia", 0), ("Reze", 1), ("Frank", 2), ("Cupid", 4), ("Grayson", 3)]}
+ROCKS = {0: [("nh_rock_0", [-2.5, 2.0, 0])], 1: []}
+
+
+def characters(map_id):
+    def one(name, number):
+        type_ = "CharacterGrayson" if name == "Grayson" else "Character"
+        return {"name": name, "position": CHARACTER_START[map_id],
+                "components": [comp(type_, characterName=number, walkSpeed=2, runSpeed=4,
+                                    touchClip="sfx_character_touch")],
+                "children": [{"name": "body", "components": [comp("Animator"), comp("MecanimAnimationController")],
+                              "children": [{"name": "shadow", "components": [comp("SpriteRenderer")]}]}]}
+    return {"name": "Characters",
+            "components": [comp("CharacterController", fxTap="fx_tap", clickGroundClip="sfx_tap_ground")],
+            "children": [one(n, k) for n, k in CHARACTERS[map_id]]}
+
+
+def mineral_template(rid):
+    fields = dict(id=rid, mainCharacter=0, harvestAnimation=HARVEST_ANIMATION.get(rid, "Mine"),
+                  clickClip="sfx_tap_resource", startHarvestClip="sfx_harvest_hit",
+                  finishHarvestClip="sfx_harvest_done", fxHarvest="fx_harvest")
+    components = [comp("Mineral", **fields)]
+    children = [{"name": "avatar", "components": [comp("SpriteRenderer")]}]
+    if rid in AD_MINERALS.get(0, []) + AD_MINERALS.get(1, []):
+        components.append(comp("MineralAds", adsName=AD_MINERAL, textReward="reward"))
+        children.append({"name": "reward", "components": [comp("Text")]})
+    return {"name": rid, "components": components, "children": children + [harvest_bubble()]}
+
+
+def building_kind(b):
+    return KIND_OF.get(b, "BuildingObject")
+
+
 def island(map_id, buildings):
     table = load(f"MAPCONFIG_{map_id}.json")
     zones = {z["zoneId"]: [(c["x"], c["y"]) for c in z["positionsWithin"]] for z in table["zones"]}
@@ -100,16 +233,17 @@ def island(map_id, buildings):
     all_cells = {c for cells in zones.values() for c in cells}
 
     tiles = [{"cell": [x, y], "tile": "buildable"} for (x, y) in sorted(all_cells)]
-    scene_buildings = [obj(b, pick.take(0), [comp("BuildingObject", id=b)]) for b in buildings]
+    scene_buildings = [obj(b, pick.take(0), [comp(building_kind(b), id=b)]) for b in buildings]
     plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")]) for i in range(PLOTS[map_id])]
     minerals = []
     for zone, ids in MINERALS[map_id].items():
         for i, rid in enumerate(ids):
-            minerals.append(obj(f"{rid}_{zone}_{i}", pick.take(zone), [comp("Mineral", id=rid)]))
+            minerals.append(obj(f"{rid}_{zone}_{i}", pick.take(zone), [comp("Mineral", id=rid)], [harvest_bubble()]))
     for zone in sorted(zones)[1:] or [0]:
         for rid in AD_MINERALS[map_id]:
             minerals.append(obj(f"{rid}_ads_{zone}", pick.take(zone),
-                                [comp("Mineral", id=rid), comp("MineralAds", adsName=AD_MINERAL)]))
+                                [comp("Mineral", id=rid), comp("MineralAds", adsName=AD_MINERAL)], [harvest_bubble()]))
+    rocks = [{"name": n, "position": p, "components": [comp("NonHarvestableMineral")]} for n, p in ROCKS[map_id]]
     bridges = [obj(f"br_{map_id}_{z}", pick.take(z), [comp("Bridge", id=f"br_{map_id}_{z}")]) for z in sorted(zones) if z != 0]
     decorations = [obj(f"{d}_001", pick.take(0), [comp("Decoration", id=d, currentID=f"{d}_001")])
                    for d in DECORATIONS[map_id]]
@@ -141,7 +275,7 @@ def island(map_id, buildings):
         ],
         "children": [
             layer("Buildable", tiles=tiles), layer("Temp"), layer("Road"), layer("SecondaryMineral"),
-            layer("Prefab", minerals + bridges), layer("Decoration", decorations), layer("Cloud", clouds),
+            layer("Prefab", minerals + rocks + bridges), layer("Decoration", decorations), layer("Cloud", clouds),
             {"name": "baseBuilding", "children": scene_buildings},
             {"name": "baseFarm", "children": plots},
             {"name": "OrderSources", "children": order_sources},
@@ -152,6 +286,10 @@ def island(map_id, buildings):
         grid,
         {"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]},
         {"name": "CloudManager", "components": [comp("CloudManager")]},
+        {"name": "TouchGridController", "components": [comp("TouchGridController")]},
+        characters(map_id),
+        ui_root(),
+        cheat_panel(),
     ]
     write(f"scenes/MAP_{map_id}.json", {"objects": objects}, compact=True)
 
@@ -163,7 +301,7 @@ def templates():
     buildings = sorted({r["id"] for r in load("Config/ConfigBuildings.json")})
     for b in buildings:
         if b != PLOT_ID:
-            one(b, "BuildingObject", id=b)
+            one(b, building_kind(b), id=b)
     one(PLOT_ID, "Farm")
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
         one(a, "Animal", id=a)
@@ -171,8 +309,22 @@ def templates():
         one(t, "Tree", id=t)
     for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):
         one(d, "Decoration", id=d)
+    for rid in sorted({r["id"] for r in load("Config/ConfigResources.json")} - set(LOOT_IDS)):
+        write(f"templates/{rid}.json", mineral_template(rid))
     for loot in LOOT_IDS:
-        one(loot, "Loot", id=loot, isObstacle=False)
+        write(f"templates/{loot}.json", {"name": loot, "components": [
+            comp("Loot", id=loot, isObstacle=True, harvestAnimation="Pick", fxHarvest="fx_harvest",
+                 startHarvestClip="sfx_harvest_hit", finishHarvestClip="sfx_harvest_done"),
+            comp("Animator", states=["Appear"])],
+            "children": [{"name": "avatar", "components": [comp("SpriteRenderer")]}, harvest_bubble()]})
+    write("templates/Notify.json", {"name": "Notify", "active": False, "components": [
+        comp("RectTransform"), comp("CanvasGroup"), comp("Notify", appearClip="sfx_notify")],
+        "children": [ui_part("popup", children=[ui_part("text", "Text")])]})
+    write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
+                                      "children": [{"name": "icon", "components": [
+                                          comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})
+    write("templates/TextNotiProp.json", {"name": "TextNotiProp", "components": [
+        comp("RectTransform"), comp("CanvasGroup"), comp("ItemProp")], "children": [ui_part("text", "Text")]})
     return buildings
 
 

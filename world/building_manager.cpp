@@ -8,7 +8,7 @@
 
 namespace isle::world {
 
-void BuildingManager::Enter(GridObject* object, BuildState state) {
+void BuildingManager::Enter(MoveableObject* object, BuildState state) {
     currentObject = object;
     State = state;
     auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>();
@@ -20,9 +20,9 @@ void BuildingManager::Enter(GridObject* object, BuildState state) {
                                     object ? engine::Ref<engine::GameObject>(&object->gameObject()) : engine::Ref<engine::GameObject>()));
 }
 
-void BuildingManager::OnEnterBuildingState(GridObject* buildingObject) { Enter(buildingObject, BuildState::Building); }
+void BuildingManager::OnEnterBuildingState(MoveableObject* buildingObject) { Enter(buildingObject, BuildState::Building); }
 
-void BuildingManager::OnEnterMovingState(GridObject* movingObject) { Enter(movingObject, BuildState::Moving); }
+void BuildingManager::OnEnterMovingState(MoveableObject* movingObject) { Enter(movingObject, BuildState::Moving); }
 
 void BuildingManager::StopMoving() {
     currentObject = nullptr;

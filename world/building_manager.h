@@ -6,7 +6,7 @@
 
 #include "engine/ref.h"
 #include "engine/scene_singleton.h"
-#include "world/grid_object.h"
+#include "world/map_objects/moveable_object.h"
 
 namespace isle::world {
 
@@ -18,13 +18,13 @@ public:
 
     void OnRegistration() override { State = BuildState::Idle; }
 
-    // The object being placed or moved (a MoveableObject once those land; any grid object until then).
-    // Both send OnEnterMovingState with the object's scene object (an engine::Ref<engine::GameObject>).
-    void OnEnterBuildingState(GridObject* buildingObject);
-    void OnEnterMovingState(GridObject* movingObject);
+    // The object being placed or moved. Both send OnEnterMovingState with the object's scene object
+    // (an engine::Ref<engine::GameObject>).
+    void OnEnterBuildingState(MoveableObject* buildingObject);
+    void OnEnterMovingState(MoveableObject* movingObject);
     void StopMoving();
     bool IsMovingState() const { return State != BuildState::Idle; }
-    GridObject* CurrentObject() const { return currentObject.get(); }
+    MoveableObject* CurrentObject() const { return currentObject.get(); }
 
     static engine::GameObject* GetDirectChild(engine::GameObject* parent, const std::string& childName);
     // The build grid's child named after the kind (T::TYPE_NAME), made at local (0, 0, 0) when missing.
@@ -33,8 +33,8 @@ public:
     engine::GameObject* GetGridObjectParent(const std::string& typeName);
 
 private:
-    void Enter(GridObject* object, BuildState state);
-    engine::Ref<GridObject> currentObject;
+    void Enter(MoveableObject* object, BuildState state);
+    engine::Ref<MoveableObject> currentObject;
 };
 
 }  // namespace isle::world

@@ -14,10 +14,12 @@ namespace {
 struct Tree { static constexpr const char* TYPE_NAME = "Tree"; };
 struct Farm { static constexpr const char* TYPE_NAME = "Farm"; };
 
-class Crate : public GridObject {
+class Crate : public MoveableObject {
 public:
     void SubscribeObstacle() override {}
     void UnsubscribeObstacle() override {}
+    void UpdatePosition() override {}
+    void CreateGridObject() override {}
 };
 
 struct Sent {

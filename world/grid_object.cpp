@@ -2,6 +2,7 @@
 #include "world/grid_object.h"
 
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "world/grid_build_system.h"
 
 namespace isle::world {
@@ -15,6 +16,13 @@ GridObject::GridObject(const GridObject& other)
 engine::Vec3 GridObject::WorldPos() const {
     const GridBuildSystem* grid = GridBuildSystem::Instance();
     return grid ? grid->CellToWorld(area->position) : engine::Vec3{};
+}
+
+void GridObject::ReadFields(const nlohmann::json& fields) {
+    engine::Vec2 size{float(area->size.x), float(area->size.y)};
+    engine::ReadField(fields, "size", size);
+    area->size = {int32_t(size.x), int32_t(size.y)};
+    engine::ReadField(fields, "isObstacle", isObstacle);
 }
 
 void GridObject::Init(Cell cell) {

@@ -23,6 +23,9 @@ public:
     Cell CurrentCellPos() const { return area->position; }
     engine::Vec3 WorldPos() const;
 
+    // "size": [w, h] of the footprint and "isObstacle".
+    void ReadFields(const nlohmann::json& fields) override;
+
     // Places the object on the cell; an obstacle also takes its cells on both grids.
     virtual void Init(Cell cell);
     // Each kind chooses which of its cells block the walkable grid.

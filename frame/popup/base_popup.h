@@ -3,6 +3,7 @@
 // its template; until then (and in tests) whoever builds the UI does.
 #pragma once
 #include <functional>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "frame/manager_container.h"
 
 namespace isle::frame {
@@ -37,9 +39,22 @@ struct PopupRegistry {
     static PopupRegistry& Get() { return engine::Runtime::Current().Get<PopupRegistry>(); }
 };
 
+// What the UI root finds on the root of a listed template: the popup type that takes it as its template,
+// and the type that can make its one instance in advance.
+class ITemplateAssign {
+public:
+    virtual ~ITemplateAssign() = default;
+    virtual void AssignTemplate(const std::string& templateKey) = 0;
+};
+class ISelfInstantiate {
+public:
+    virtual ~ISelfInstantiate() = default;
+    virtual void SelfInstantiate() = 0;
+};
+
 // A popup is open while its object is active; it opens and closes by showing and hiding that object.
 template <class T>
-class BasePopup : public engine::Component {
+class BasePopup : public engine::Component, public ITemplateAssign, public ISelfInstantiate {
 public:
     // The one instance: made on first use from T's template, under the UI root, hidden, initialised
     // once. nullptr (logged) while there is no template or no UI root.
@@ -72,7 +87,14 @@ public:
         return popup;
     }
     static void AssignPrefab(PopupTemplate prefab) { PopupRegistry::Get().templates[typeid(T)] = std::move(prefab); }
-    static void SelfInstantiate() { Instance(); }
+    // T's template becomes the content template of that key; a copy of it is made per instance.
+    void AssignTemplate(const std::string& templateKey) final {
+        AssignPrefab([templateKey](engine::GameObject* parent) {
+            return engine::Runtime::Current().scenes().Instantiate(templateKey, parent);
+        });
+    }
+    // Works on T's statics: the object it is called on does not matter.
+    void SelfInstantiate() final { Instance(); }
 
     virtual void Initialize() {}
     bool IsOpen() const { return gameObject().activeSelf(); }

@@ -13,10 +13,6 @@ namespace {
 constexpr const char* MAX_FORMAT_NAMES[] = {"Banner", "Interstitial", "MREC", "Native",
                                             "Rewarded", "CollapsibleBanner", "AppOpen"};
 
-template <class T>
-std::string JsonText(const T& record) {
-    return nlohmann::ordered_json(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
 
 }  // namespace
 
@@ -57,7 +53,7 @@ void ToviApp::GetUpdate(const std::string& lang, std::function<void(const Update
     GetUpdateAppRequest request{info->appId, info->os, info->version, lang, ToviBehaviour::GetToviSDKVersion()};
     const bool logRuntime = core->AllowLogRuntime();
     ToviClient::Post<std::string>(
-        *core, DomainHelper::Current().domainTovi(), GET_UPDATE_PATH, JsonText(request),
+        *core, DomainHelper::Current().domainTovi(), GET_UPDATE_PATH, ToviClient::JsonText(request),
         [onSuccess, nothingUpdateCallBack, errorCallback, logRuntime](const std::string& answer) {
             if (answer.empty()) {
                 if (nothingUpdateCallBack) nothingUpdateCallBack();
@@ -85,7 +81,7 @@ void ToviApp::SetSDKVersion(const SDKVersion& version, std::function<void()> onS
     }
     const bool logRuntime = core->AllowLogRuntime();
     ToviClient::Post<std::string>(
-        *core, DomainHelper::Current().domainTovi(), SET_SDK_VERSION_PATH, JsonText(version),
+        *core, DomainHelper::Current().domainTovi(), SET_SDK_VERSION_PATH, ToviClient::JsonText(version),
         [onSuccess, errorCallback, logRuntime](const std::string& answer) {
             if (answer != "1") {
                 if (errorCallback) errorCallback(200, "");
@@ -151,7 +147,7 @@ void ToviTester::SendAppInfo(AppInfo appInfo) {
         const auto& info = core->GetLoginInfoIfMade();
         if (!info) throw std::logic_error("LoginInfo is null");
         appInfo.packageName = info->pkName;
-        ToviClient::Post<std::string>(*core, DomainHelper::Current().domainTovi(), APP_INFO_PATH, JsonText(appInfo),
+        ToviClient::Post<std::string>(*core, DomainHelper::Current().domainTovi(), APP_INFO_PATH, ToviClient::JsonText(appInfo),
                                       {}, {}, true);
     } catch (const std::exception& e) {
         LogUtil::LogError(std::string("Lỗi SendAppInfo: ") + e.what());

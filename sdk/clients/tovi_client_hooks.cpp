@@ -25,6 +25,11 @@ void ToviClientHooks::Install(ToviHooks& hooks) {
             ToviApp::SetSDKVersion(version, {}, {});
         };
     }
+    if (!hooks.SetToviIdProperty) {
+        hooks.SetToviIdProperty = [](const std::string& id) {
+            ToviUser::SetUserProperties(std::vector<Property>{{PropertyPreset::toviid, id}});
+        };
+    }
     if (!hooks.SendAppInfo) hooks.SendAppInfo = [] { ToviTester::SendAppInfo(AppStatics::Current().appInfo); };
 }
 

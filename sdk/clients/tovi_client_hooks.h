@@ -1,4 +1,4 @@
-// Plugs the server clients into the core's hooks: the install channel upload, and after every login the
+// Plugs the server clients into the core's hooks: the install channel and attribution id uploads, and after every login the
 // SDK version report (and for test accounts the app report first).
 #pragma once
 #include "sdk/core/tovi_hooks.h"

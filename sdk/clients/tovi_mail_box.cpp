@@ -1,8 +1,6 @@
 // The mailbox client.
 #include "sdk/clients/tovi_mail_box.h"
 
-#include <charconv>
-
 #include <nlohmann/json.hpp>
 
 #include "sdk/clients/tovi_client.h"
@@ -30,22 +28,13 @@ void AckSend(const std::string& pathAndQuery, std::optional<std::string> body, T
         onError, true));
 }
 
-template <class T>
-std::optional<T> ParseInt(std::string_view text) {
-    T value{};
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || p != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 bool ToviMailBox::IsNumericAck(const std::string& answer) {
-    return ParseInt<int32_t>(Utils::Trim(answer)) == 1;
+    return ToviClient::ParseDecimal<int32_t>(Utils::Trim(answer)) == 1;
 }
 
-int64_t ToviMailBox::ParseCount(const std::string& answer) { return ParseInt<int64_t>(answer).value_or(0); }
+int64_t ToviMailBox::ParseCount(const std::string& answer) { return ToviClient::ParseDecimal<int64_t>(answer).value_or(0); }
 
 void ToviMailBox::GetMailCount(std::function<void(int64_t)> onComplete, ErrorCallback errorCallback) {
     auto* core = ToviBehaviour::GetInstance();

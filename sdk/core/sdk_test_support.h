@@ -51,6 +51,13 @@ public:
         std::lock_guard lock(mutex_);
         return requests_.size();
     }
+    // Requests whose url holds `part`.
+    size_t CountUrl(const std::string& part) const {
+        std::lock_guard lock(mutex_);
+        size_t n = 0;
+        for (const auto& r : requests_) n += r.url.find(part) != std::string::npos;
+        return n;
+    }
 
 private:
     mutable std::mutex mutex_;

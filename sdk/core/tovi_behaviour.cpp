@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "sdk/clients/tovi_app.h"
 #include "sdk/core/domain_helper.h"
 #include "sdk/core/uri_extension.h"
 #include "sdk/core/utils.h"
@@ -237,6 +238,97 @@ std::string ToviBehaviour::GetInstallChannel() {
         shared_->SetInstallChannel(channel);
     }
     return channel;
+}
+
+// ---- outside SDKs and the attribution id ----------------------------------------------------------
+
+void ToviBehaviour::SetAdjustInfo(const AdjustInfo& adjustInfo) {
+    auto& app = AppStatics::Current();
+    app.sdkVersion.adjustSdk = adjustInfo.sdkVersion;
+    app.appInfo.SetAdjustInfo(adjustInfo);
+}
+
+void ToviBehaviour::SetIronSourceInfo(const IronSourceInfo& ironSourceInfo) {
+    auto& app = AppStatics::Current();
+    app.sdkVersion.ironSourceSdk = ironSourceInfo.sdkVersion;
+    app.appInfo.SetIronSourceInfo(ironSourceInfo);
+}
+
+void ToviBehaviour::SetMAXInfo(const MAXInfo& maxInfo) {
+    auto& app = AppStatics::Current();
+    app.sdkVersion.maxSdk = maxInfo.sdkVersion;
+    app.appInfo.SetMAXInfo(maxInfo);
+}
+
+void ToviBehaviour::SetAdmobInfo(const AdmobInfo& admobInfo, const std::string& versionSdk) {
+    auto& app = AppStatics::Current();
+    app.sdkVersion.admobSdk = versionSdk;
+    app.appInfo.SetAdmobInfo(admobInfo);
+}
+
+void ToviBehaviour::SetFacebookInfo(const FacebookInfo& facebookInfo, const std::string& versionSdk) {
+    auto& app = AppStatics::Current();
+    app.sdkVersion.facebookSdk = versionSdk;
+    app.appInfo.SetFacebookInfo(facebookInfo);
+}
+
+void ToviBehaviour::SendAppInfo() {
+    if (!_isTest) return;
+    if (auto& hook = ToviStatics::Current().hooks.SendAppInfo) hook();
+}
+
+namespace {
+constexpr const char* INVOKE_ADJUST = "InvokeGetAdjustId";
+}  // namespace
+
+void ToviBehaviour::SetFunctionGetAdjustId(GetAdjustIdFunc getAdjustIdFunc) {
+    _getAdjustIdFunc = std::move(getAdjustIdFunc);
+    Invoke(INVOKE_ADJUST, ADJUST_INVOKE_SECONDS, [this] { InvokeGetAdjustId(); });
+}
+
+void ToviBehaviour::SetFunctionGetAdjustId(GetAdjustId2Func getAdjustId2Func) {
+    _getAdjustIdFunc2 = std::move(getAdjustId2Func);
+    Invoke(INVOKE_ADJUST, ADJUST_INVOKE_SECONDS, [this] { InvokeGetAdjustId(); });
+}
+
+std::string ToviBehaviour::GetAdjustId() {
+    if (!_getAdjustIdFunc) return "";
+    try {
+        return _getAdjustIdFunc();
+    } catch (const std::exception& e) {
+        LogUtil::LogException(e);
+        return "";
+    }
+}
+
+std::string ToviBehaviour::GetToviId() { return _toviId.empty() ? GetAdjustId() : _toviId; }
+
+void ToviBehaviour::InvokeGetAdjustId() {
+    const std::string id = GetToviId();
+    if (!id.empty()) {
+        if (IsLoggedIn()) {
+            if (auto& hook = ToviStatics::Current().hooks.SetToviIdProperty) hook(id);
+        }
+        return;
+    }
+    auto retry = [this] {
+        ++_retryAdjustCount;
+        if (RETRY_ADJUST_NUM >= _retryAdjustCount) {
+            Invoke(INVOKE_ADJUST, ADJUST_INVOKE_SECONDS, [this] { InvokeGetAdjustId(); });
+        }
+    };
+    if (!_getAdjustIdFunc2) return retry();
+    try {
+        // The answer may come after this core is gone; it then has nobody to tell.
+        _getAdjustIdFunc2([this, retry](const std::string& answer) {
+            if (ToviStatics::Current().instance.get() != this) return;
+            _toviId = answer;
+            retry();
+        });
+    } catch (const std::exception& e) {
+        LogUtil::LogException(e);
+        retry();
+    }
 }
 
 }  // namespace isle::sdk

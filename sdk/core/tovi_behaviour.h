@@ -43,6 +43,11 @@ class UtcClock;
 namespace isle::sdk {
 
 class ToviBehaviour;
+struct AdjustInfo;
+struct IronSourceInfo;
+struct MAXInfo;
+struct AdmobInfo;
+struct FacebookInfo;
 
 // ---- the core -------------------------------------------------------------------------------------
 
@@ -139,6 +144,27 @@ public:
     int GetRequestTimeOut() const { return shared_->requestTimeOut.load(); }
     void SetRequestContentType(RequestContentType type) { shared_->requestContentType = type; }
     void SetFirebaseInfo(const std::string& versionSdk) { _firebaseSdkVersion = versionSdk; }
+    // The outside SDKs the app carries, for the version report and the testers' app report.
+    void SetAdjustInfo(const AdjustInfo& adjustInfo);
+    void SetIronSourceInfo(const IronSourceInfo& ironSourceInfo);
+    void SetMAXInfo(const MAXInfo& maxInfo);
+    void SetAdmobInfo(const AdmobInfo& admobInfo, const std::string& versionSdk);
+    void SetFacebookInfo(const FacebookInfo& facebookInfo, const std::string& versionSdk);
+    // Test accounts only.
+    void SendAppInfo();
+
+    // The attribution id, stored as the user property "toviid": tried ADJUST_INVOKE_SECONDS after a
+    // provider is set, then again on that pace while it stays empty, at most RETRY_ADJUST_NUM more times.
+    static constexpr float ADJUST_INVOKE_SECONDS = 30;
+    static constexpr int RETRY_ADJUST_NUM = 5;
+    using GetAdjustIdFunc = std::function<std::string()>;
+    using GetAdjustId2Func = std::function<void(std::function<void(const std::string&)> answer)>;
+    void SetFunctionGetAdjustId(GetAdjustIdFunc getAdjustIdFunc);
+    void SetFunctionGetAdjustId(GetAdjustId2Func getAdjustId2Func);
+    // Empty when there is no provider or it throws.
+    std::string GetAdjustId();
+    std::string GetToviId();
+    void InvokeGetAdjustId();
     const std::string& GetFirebaseSdkVersion() const { return _firebaseSdkVersion; }
     const std::string& GetToviSdkVersionSent() const { return _toviSdkVersion; }
     bool IsTest() const { return _isTest; }
@@ -184,6 +210,10 @@ protected:
     bool _enableLogError = false;
     std::string _toviSdkVersion;
     std::string _firebaseSdkVersion;
+    std::string _toviId;
+    GetAdjustIdFunc _getAdjustIdFunc;
+    GetAdjustId2Func _getAdjustIdFunc2;
+    int _retryAdjustCount = 0;
     std::unique_ptr<IBackgroundTaskRunner> _backgroundTaskRuner;
     std::optional<DateTime> _installDate;
     std::shared_ptr<ToviSharedState> shared_;

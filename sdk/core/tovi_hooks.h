@@ -51,6 +51,8 @@ struct ToviHooks {
     std::function<void()> SendAppInfo;
     // ToviApp.SetSDKVersion(_sdkVersion)
     std::function<void()> SetSDKVersion;
+    // ToviUser.SetUserProperties({toviid: id})
+    std::function<void(const std::string& id)> SetToviIdProperty;
     // ToviUser.UpdateInstallChannel(channel, userClassify)
     std::function<void(const std::string& installChannel, const std::string& userClassify)> UpdateInstallChannel;
 };

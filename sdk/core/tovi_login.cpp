@@ -209,7 +209,7 @@ void ToviLogin::ProcessLoginInfo(const std::optional<LoginResponse>& loginRespon
         }
         if (loginResponse->delaySendTimePlay > 0) statics.constants.DelaySendTimePlay = loginResponse->delaySendTimePlay;
         if (statics.OnLoginSuccess.Count() > 0) statics.OnLoginSuccess.Invoke();  // throwing handlers are logged
-        if (core_._isTest && statics.hooks.SendAppInfo) statics.hooks.SendAppInfo();
+        core_.SendAppInfo();
         if (statics.hooks.SetSDKVersion) statics.hooks.SetSDKVersion();
         if (core_.AllowLogRuntime()) LogUtil::Log("Login success");
     } catch (const std::exception& e) {

@@ -34,6 +34,7 @@ struct JsonHelper {
     template <class T>
     static std::vector<T> ArrayFromJson(const std::string& answer) {
         auto j = nlohmann::json::parse("{ \"Items\": " + answer + "}");
+        if (!j.at("Items").is_array()) throw std::invalid_argument("the answer is not a JSON array");
         std::vector<T> items;
         for (const auto& e : j.at("Items")) {
             T item{};

@@ -55,6 +55,77 @@ void AddIntroTutorial(data::GameData& data) {
 
 // ---- start and shared steps ---------------------------------------------------------------------
 
+void CheatButton::ReadFields(const nlohmann::json& f) {
+    for (const char* key : {"inputFieldQuestLevel", "inputFieldGem", "inputFieldExp", "inputFieldCoin", "inputFieldItem",
+                            "inputFieldMapClear", "textTimeSourceStatus"}) {
+        std::string path;
+        engine::ReadField(f, key, path);
+        if (!path.empty()) fieldPaths_[key] = path;
+    }
+    engine::ReadField(f, "currentMasks", currentMasks);
+}
+
+void CheatButton::Awake() {
+    auto find = [this](const std::string& key) -> engine::GameObject* {
+        auto it = fieldPaths_.find(key);
+        if (it == fieldPaths_.end()) return nullptr;
+        engine::GameObject* found = engine::FindBelow(gameObject(), it->second);
+        if (!found) engine::Log::Error(CLS, key + ": nothing at " + it->second);
+        return found;
+    };
+    auto field = [&](const char* key, engine::Ref<engine::InputField>& out) {
+        if (auto* go = find(key); go && !out) out = go->GetComponent<engine::InputField>();
+    };
+    field("inputFieldQuestLevel", inputFieldQuestLevel);
+    field("inputFieldGem", inputFieldGem);
+    field("inputFieldExp", inputFieldExp);
+    field("inputFieldCoin", inputFieldCoin);
+    field("inputFieldItem", inputFieldItem);
+    field("inputFieldMapClear", inputFieldMapClear);
+    if (auto* go = find("textTimeSourceStatus"); go && !textTimeSourceStatus)
+        textTimeSourceStatus = go->GetComponent<engine::Text>();
+}
+
+bool CheatButton::RunCommand(const std::string& command, const std::string& argument) {
+    static constexpr std::pair<const char*, void (CheatButton::*)()> PLAIN[] = {
+        {"OnClickGoQuest", &CheatButton::OnClickGoQuest},
+        {"OnClickGoMapReset", &CheatButton::OnClickGoMapReset},
+        {"DisableTut", &CheatButton::DisableTut},
+        {"DisableTutSplash", &CheatButton::DisableTutSplash},
+        {"EnableTut", &CheatButton::EnableTut},
+        {"OnClickSetExp", &CheatButton::OnClickSetExp},
+        {"OnClickSetGem", &CheatButton::OnClickSetGem},
+        {"OnClickSetCoin", &CheatButton::OnClickSetCoin},
+        {"OnClickAddItem", &CheatButton::OnClickAddItem},
+        {"OnClearMapData", &CheatButton::OnClearMapData},
+        {"OnClickSetInventory", &CheatButton::OnClickSetInventory},
+        {"OnClickResetInventory", &CheatButton::OnClickResetInventory},
+        {"OnClickSetFullEnergy", &CheatButton::OnClickSetFullEnergy},
+        {"OnClickTestAds", &CheatButton::OnClickTestAds},
+        {"OnClickTestDeviceTime", &CheatButton::OnClickTestDeviceTime},
+    };
+    for (const auto& [name, run] : PLAIN)
+        if (command == name) {
+            (this->*run)();
+            return true;
+        }
+    if (command == "OnClickCulling") {
+        OnClickCulling(argument);
+        return true;
+    }
+    if (command == "OnClickAddTime") {
+        const auto hours = frame::Utils::TryParseInt(argument);
+        if (!hours) {
+            engine::Log::Warn(CLS, "OnClickAddTime: the button's hours '" + argument + "' are not a whole number");
+            return false;
+        }
+        OnClickAddTime(*hours);
+        return true;
+    }
+    engine::Log::Warn(CLS, "no command named '" + command + "'");
+    return false;
+}
+
 void CheatButton::Start() {
     SetEnabled(false);
     // Not on this component: switching it off would stop the wait.
@@ -316,6 +387,30 @@ void CheatButton::UpdateTimeSourceStatus() {
     auto* label = textTimeSourceStatus.get();
     auto* clock = frame::TimeManager::Instance();
     if (label && clock) label->SetText("Time Source: " + clock->GetCurrentTimeSourceName());
+}
+
+// ---- the panel's buttons and type names ------------------------------------------------------------
+
+void CheatCommandButton::ReadFields(const nlohmann::json& f) {
+    engine::ReadField(f, "command", command);
+    engine::ReadField(f, "argument", argument);
+}
+
+void CheatCommandButton::Start() {
+    auto* button = gameObject().GetComponent<engine::Button>();
+    auto* panel = gameObject().GetComponentInParent<CheatButton>(true);
+    if (!button || !panel) {
+        engine::Log::Error(CLS, gameObject().name + ": a command button needs a Button and a panel above it");
+        return;
+    }
+    button->onClick.AddListener([panel = engine::Ref<CheatButton>(panel), command = command, argument = argument] {
+        if (auto* p = panel.get()) p->RunCommand(command, argument);
+    });
+}
+
+void RegisterCheatComponents() {
+    engine::ComponentRegistry::Register<CheatButton>("CheatButton");
+    engine::ComponentRegistry::Register<CheatCommandButton>("CheatCommandButton");
 }
 
 // ---- the developer scene ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // level, skip tutorials, clear an island, shift the clock, hide camera layers and switch the time
 // source. Every command is refused, with a log line, on a device the tester rule does not unlock.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,9 +45,17 @@ public:
     void OnClickTestDeviceTime();
     void UpdateTimeSourceStatus();
 
+    // A command by the name of its operation, as the panel's buttons call it; `argument` is the hours of
+    // OnClickAddTime or the layer of OnClickCulling. false (logged) for an unknown command or a bad argument.
+    bool RunCommand(const std::string& command, const std::string& argument = "");
+
+    // Scene documents name the text fields and the status label by their path below the panel.
+    void ReadFields(const nlohmann::json& f) override;
+    void Awake() override;
     void Start() override;
 
 private:
+    std::map<std::string, std::string> fieldPaths_;
     static engine::Task WaitForCloudService(engine::Ref<CheatButton> self);
     // The tester rule for one command, with a log line when it refuses.
     static bool Allowed(const char* command);
@@ -61,6 +70,17 @@ private:
     static void SendDataChange();
     static void Save();
 };
+
+// A button of the panel: on a tap it runs `command` (with `argument`) on the panel above it.
+class CheatCommandButton : public engine::Clonable<CheatCommandButton> {
+public:
+    std::string command, argument;
+    void ReadFields(const nlohmann::json& f) override;
+    void Start() override;
+};
+
+// The panel's type names for scene documents.
+void RegisterCheatComponents();
 
 // The developer scene "Cheat": it reopens the home island at once.
 void RegisterCheatScene(engine::SceneManager& scenes);

@@ -1,14 +1,14 @@
 // The shipped island scenes and map-object templates against the design tables: every object on a
-// buildable zone cell, every id in its table, a template per id, one cloud per cell; and each island
-// loads headless on the real tables without an error line.
+// buildable zone cell, every id in its table, a template per id, one cloud per cell. The islands carry
+// the characters too, so the headless load of each lives with the map objects.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
 
-#include "data/config/config_wrapper_resource.h"
 #include "isle/source_dir.h"
 #include "world/map/island_fixture.h"
 
@@ -56,6 +56,40 @@ bool Has(const json& o, const std::string& type) {
     return false;
 }
 
+// The building kinds a template or scene object may carry (content/README.md).
+const std::set<std::string> BUILDING_KINDS = {
+    "CookingBuilding",    "CraftingBuilding",  "SalvageBuilding",      "EnergyBuilding",        "EnergyTradeBuilding",
+    "SingleRewardBuilding", "WishingBuilding", "OrderBoardBuilding",   "SkyTradeBuilding",      "FishingBuilding",
+    "FishStallBuilding",  "StorageBuilding",   "NonFunctionalBuilding", "Obstacle"};
+
+// The one building kind a template or scene object carries, or "" (also for two).
+std::string KindOf(const json& o) {
+    std::string kind;
+    int n = 0;
+    for (const auto& c : o.value("components", json::array()))
+        if (BUILDING_KINDS.count(c.at("type").get<std::string>())) kind = c.at("type"), ++n;
+    return n == 1 ? kind : "";
+}
+
+TEST(IslandContent, EveryBuildingTemplateCarriesOneKindAndTheScenesAgree) {
+    std::map<std::string, std::string> kinds;
+    for (const auto& id : TableIds("ConfigBuildings")) {
+        if (id == "b_0_1") continue;  // the plots' template
+        const json t = Read(CONTENT / "templates" / (id + ".json"));
+        kinds[id] = KindOf(t);
+        EXPECT_FALSE(kinds[id].empty()) << id << " carries no single building kind";
+    }
+    for (int mapId : {0, 1}) {
+        const json scene = Read(CONTENT / "scenes" / ("MAP_" + std::to_string(mapId) + ".json"));
+        for (const auto& root : scene["objects"])
+            Walk(root, [&](const json& o) {
+                if (Has(o, "BuildingObject")) ADD_FAILURE() << o["name"] << " is a building without a kind";
+                const std::string kind = KindOf(o);
+                if (!kind.empty()) EXPECT_EQ(kind, kinds[FieldOf(o, kind, "id")]) << o["name"];
+            });
+    }
+}
+
 TEST(IslandContent, EveryKindHasATemplateOfItsId) {
     std::set<std::string> keys = {"b_0_1", "r_011"};
     for (const char* table : {"ConfigBuildings", "ConfigAnimals", "ConfigTrees", "ConfigDecorations"})
@@ -100,14 +134,15 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
                     return;
                 }
                 std::string id, type;
-                for (const char* t : {"BuildingObject", "Mineral", "Decoration", "Bridge", "Farm"})
+                for (const char* t : {"Mineral", "Decoration", "Bridge", "Farm"})
                     if (Has(o, t)) type = t;
+                if (const std::string kind = KindOf(o); !kind.empty()) type = kind;
                 if (type.empty()) return;
                 const Cell c = CellOf(o["position"]);
                 EXPECT_TRUE(zones.count(c) && tiles.count(c)) << o["name"] << " stands off the buildable zone cells";
                 EXPECT_TRUE(taken.insert(c).second) << o["name"] << " shares its cell";
                 id = FieldOf(o, type, "id");
-                if (type == "BuildingObject") EXPECT_TRUE(buildings.count(id)) << id;
+                if (BUILDING_KINDS.count(type)) EXPECT_TRUE(buildings.count(id)) << id;
                 if (type == "Mineral") EXPECT_TRUE(resources.count(id)) << id;
                 if (type == "Decoration") EXPECT_TRUE(decorations.count(id)) << id;
                 if (type == "Bridge") EXPECT_TRUE(bridges.count(id)) << id;
@@ -125,45 +160,6 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
         bool known = false;
         for (const auto& row : clips["Items"]) known = known || row["clip"] == music;
         EXPECT_TRUE(known) << "music " << music << " has no clip length";
-    }
-}
-
-struct ShippedIsland : IslandFixture {
-    ShippedIsland() {
-        for (const auto& entry : fs::directory_iterator(CONTENT / "Config"))
-            tables->assets["Config/" + entry.path().stem().string()] = *rt.assets().Get("Config/" + entry.path().stem().string());
-    }
-};
-
-TEST_F(ShippedIsland, EachIslandLoadsHeadlessWithoutAnErrorLine) {
-    Start();
-    auto resources = std::make_unique<isle::data::ConfigWrapperResource>();
-    resources->LoadConfig(isle::data::MakeFakeSource(tables));
-    configs.push_back(std::move(resources));
-    for (int mapId : {1, 0}) {
-        SCOPED_TRACE(mapId);
-        auto island = std::make_shared<isle::data::MapState>();
-        island->id = mapId;
-        data.maps.push_back(island);
-        Open(island);
-        isle::frame::PlayerPrefController::SetCurrentMap(mapId);
-        loads.at.clear();
-        isle::engine::LogCapture log;
-        // The fixture's own MAP_1 is an empty built scene: the shipped document goes by another name.
-        const std::string name = "SHIPPED_MAP_" + std::to_string(mapId);
-        rt.assets().Set("scenes/" + name, *rt.assets().Get("scenes/MAP_" + std::to_string(mapId)));
-        ASSERT_NE(rt.scenes().LoadScene(name), nullptr);
-        rt.StepFor(1.5f, 0.1f);
-        MapManager* m = MapManager::Instance();
-        ASSERT_NE(m, nullptr);
-        EXPECT_TRUE(m->HasLoadMap);
-        EXPECT_EQ(loads.at.size(), 1u);
-        EXPECT_FALSE(m->GetAllBuildingOnMap().empty());
-        EXPECT_FALSE(m->GetAllMinerals().empty());
-        EXPECT_GT(m->GetFarmCount(), 0);
-        EXPECT_GT(CloudManager::Instance()->cloudDict.size(), 0u);
-        for (const auto& line : log.Lines()) EXPECT_NE(line.level, isle::engine::LogLevel::Error) << line.text;
-        for (const auto& line : log.Lines()) EXPECT_NE(line.level, isle::engine::LogLevel::Warning) << line.text;
     }
 }
 

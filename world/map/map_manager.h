@@ -4,7 +4,7 @@
 //
 // Index: creation and load (map_manager.cpp) · registries (map_manager_registries.cpp)
 //        · zones (map_manager_zones.cpp) · decoration score (map_manager_decor_score.cpp)
-//        · advertisement minerals (map_manager_ads_minerals.cpp)
+//        · advertisement minerals (map_manager_ads_minerals.cpp) · source finding (map_manager_find_source.cpp)
 #pragma once
 #include <functional>
 #include <map>
@@ -30,6 +30,13 @@
 #include "world/map_objects/tree.h"
 
 namespace isle::world {
+
+class Character;
+
+struct MineralClassification {
+    std::vector<Mineral*> InCurrentZone;
+    std::vector<Mineral*> InAdjacentZones;
+};
 
 class MapManager : public engine::Component {
 public:
@@ -137,8 +144,21 @@ public:
     // The first day stamp of the placement on the current island; none without one.
     data::CountObject* GetMineralAdsCooldown(const std::string& adsName) const;
 
-private:
+    // ---- source finding: the find buttons point at what yields an item ----
+    // True when it pointed at something or opened a panel that counts as found.
+    bool FindSource(const std::string& id, bool isOpenFunctionPanel);
+    bool FindResource(const std::string& id);
+    bool FindNearestMineral(const std::vector<Mineral*>& list);
+    bool TryFindAccessibleMineral(std::vector<Mineral*>& list, Character* character);
+    MineralClassification ClassifyMineralsByZone(const std::vector<Mineral*>& list, int currentZoneId,
+                                                 const std::set<int>& adjacentZoneIds) const;
+    std::vector<Mineral*> GetSourceMinerals(const data::ResourceData* row) const;
+    void FindNextFarm(Farm* currentFarm);
+
+    // The island being played: the current map's id, else the stored choice.
     static int CurrentMapId();
+
+private:
     // The home island's rule: level-1 decorations not in storage and not left out, by their level-1 cost.
     static int SumDecorScore(const data::MapState& map, const std::set<std::string>& leftOut);
     static std::optional<int> LevelOneScore(const std::string& decorationId, const std::string& currentID);
@@ -150,6 +170,15 @@ private:
     template <class T>
     void Spawn(const std::string& key, const std::string& pendingName, std::function<void(T*)> init);
     void Announce();
+    bool FindPlot(const std::string& id, bool isOpenFunctionPanel);
+    bool FindBuilding(const std::string& id, bool isOpenFunctionPanel);
+    bool FindTool(const std::string& id, bool isOpenFunctionPanel);
+    bool FindMaterial(const std::string& id, bool isOpenFunctionPanel);
+    bool FindMaterialMinerals(const std::vector<std::string>& sources, bool isOpenFunctionPanel);
+    bool FindFromSource(const std::vector<std::string>& sources, size_t i, bool isOpenFunctionPanel);
+    bool FindDecoration(const std::string& id);
+    bool PointAtNearestToCamera(std::vector<Decoration*> list);
+    bool PointAtOrderSource(const std::string& id);
 
     std::vector<std::function<void()>> onDestroy_;
     int announcements_ = 0;

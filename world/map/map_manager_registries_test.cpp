@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "world/map/island_fixture.h"
+#include "world/map_objects/plain_building.h"
 
 using namespace isle::world;
 using namespace isle::world::testing;
@@ -88,7 +89,7 @@ TEST_F(Registries, ASecondMineralOnACellReplacesTheFirstWhichStaysInItsIdList) {
 }
 
 TEST_F(Registries, SetsKeepOneEntryAndDestroyedObjectsReadAsNone) {
-    auto* house = Make<BuildingObject>("house");
+    auto* house = Make<PlainBuilding>("house");
     house->id = "b_0_5";
     m->SubscribeBuilding(house);
     m->SubscribeBuilding(house);

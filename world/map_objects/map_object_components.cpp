@@ -40,12 +40,7 @@ void FootprintGridObject::UnsubscribeObstacle() {
         f->UnsubscribeObstacle(area->AllPositionsWithin(), &gameObject());
 }
 
-void FootprintGridObject::ReadFields(const nlohmann::json& fields) {
-    engine::Vec2 size{float(area->size.x), float(area->size.y)};
-    engine::ReadField(fields, "size", size);
-    area->size = {int32_t(size.x), int32_t(size.y)};
-    engine::ReadField(fields, "isObstacle", isObstacle);
-}
+void FootprintGridObject::ReadFields(const nlohmann::json& fields) { GridObject::ReadFields(fields); }
 
 void FootprintGridObject::Place(Cell cell) {
     if (placed_ && isObstacle) {
@@ -66,11 +61,6 @@ void FootprintGridObject::RemoveFromGrid() {
 }
 
 // ---- kinds ---------------------------------------------------------------------------------------
-
-void BuildingObject::ReadFields(const nlohmann::json& fields) {
-    FootprintGridObject::ReadFields(fields);
-    engine::ReadField(fields, "id", id);
-}
 
 void Animal::Init(std::shared_ptr<data::AnimalState> animalState) {
     state = std::move(animalState);

@@ -19,7 +19,7 @@ public:
     void Start() override;
     void Init(Cell cell) override;
     // Off the map at once: unregistered, off both grids, hidden.
-    void DeactivateMineral();
+    virtual void DeactivateMineral();
     void ReadFields(const nlohmann::json& fields) override;
 };
 

@@ -8,7 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "world/map/map_manager.h"
-#include "world/tools/moveable_object_links.h"
+#include "world/map_objects/moveable_object.h"
 
 namespace isle::world {
 namespace {
@@ -20,8 +20,6 @@ void Append(std::vector<engine::Ref<GridObject>>& out, const std::vector<engine:
         if (T* p = r.get()) out.emplace_back(static_cast<GridObject*>(p));
 }
 }  // namespace
-
-MoveableObjectLinks& MoveableObjectLinks::Get() { return engine::Runtime::Current().Get<MoveableObjectLinks>(); }
 
 void CleanBuildingZone::ReadFields(const nlohmann::json& fields) { engine::ReadField(fields, "lockZones", lockZones); }
 
@@ -47,21 +45,23 @@ engine::Task CleanBuildingZone::Clean() {
     Append(gridObjects, map->farms);
 
     // Only what stands in a closed zone moves: the rest of the player's layout is left as it is.
-    const auto& canMove = MoveableObjectLinks::Get().canMove;
-    std::vector<GridObject*> toMove;
+    std::vector<MoveableObject*> toMove;
     for (const auto& r : gridObjects) {
         GridObject* o = r.get();
-        if (o && InLockedZone(*o) && (!canMove || canMove(*o)) &&
-            std::find(toMove.begin(), toMove.end(), o) == toMove.end())
-            toMove.push_back(o);
+        if (!o || !InLockedZone(*o)) continue;
+        auto* movable = dynamic_cast<MoveableObject*>(o);
+        if (!movable) {
+            engine::Log::Info(CLS, o->gameObject().name + " in a closed zone cannot be moved");
+            continue;
+        }
+        if (movable->canMove && std::find(toMove.begin(), toMove.end(), movable) == toMove.end()) toMove.push_back(movable);
     }
     if (!toMove.empty()) MoveToStaging(toMove);
 }
 
-void CleanBuildingZone::MoveToStaging(const std::vector<GridObject*>& objects) {
-    const auto& updatePosition = MoveableObjectLinks::Get().UpdatePosition;
+void CleanBuildingZone::MoveToStaging(const std::vector<MoveableObject*>& objects) {
     int x = STAGING_ORIGIN.x, w = 0, s = 0;
-    for (GridObject* o : objects) {
+    for (MoveableObject* o : objects) {
         const int width = o->area->size.x, height = o->area->size.y;
         o->UnsubscribeObstacle();
         o->UnsubscribeOccupiedTiles();
@@ -71,10 +71,7 @@ void CleanBuildingZone::MoveToStaging(const std::vector<GridObject*>& objects) {
             s = 0;
         }
         o->Init({x, STAGING_ORIGIN.y + s});
-        if (updatePosition)
-            updatePosition(*o);
-        else
-            engine::Log::Error(CLS, "UpdatePosition not available yet: " + o->gameObject().name + " moved unsaved");
+        o->UpdatePosition();
         w = std::max(w, width);
         s += height;
         ++moved_;

@@ -10,6 +10,8 @@
 
 namespace isle::world {
 
+class MoveableObject;
+
 class CleanBuildingZone : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "CleanBuildingZone";
@@ -27,7 +29,7 @@ public:
 private:
     engine::Task Clean();
     bool InLockedZone(const GridObject& object) const;
-    void MoveToStaging(const std::vector<GridObject*>& objects);
+    void MoveToStaging(const std::vector<MoveableObject*>& objects);
     int moved_ = 0;
 };
 

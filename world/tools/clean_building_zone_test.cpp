@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "world/map/island_fixture.h"
-#include "world/tools/moveable_object_links.h"
+#include "data/wrappers/data_wrapper_building.h"
 
 using namespace isle::world;
 using namespace isle::world::testing;
@@ -12,20 +12,17 @@ namespace {
 
 // Zones 1 and 2 were closed after the player built there; zone 0 is open.
 struct CleanUp : IslandFixture {
-    std::vector<std::pair<std::string, Cell>> saved;  // UpdatePosition, in order
-
     CleanUp() {
         rows = {"1111222200",
                 "1111222200",
                 "1111222200",
                 "1111222200"};
-        MoveableObjectLinks::Get().UpdatePosition = [this](GridObject& o) {
-            saved.push_back({o.gameObject().name, o.CurrentCellPos()});
-        };
     }
-    void Build(const std::string& id, Cell c, int w, int h) {
-        buildings.push_back(Object(id, c, "BuildingObject", {{"id", id}, {"size", {w, h}}}));
+    void Build(const std::string& id, Cell c, int w, int h, bool canMove = true) {
+        buildings.push_back(Object(id, c, "BuildingObject", {{"id", id}, {"size", {w, h}}, {"canMove", canMove}}));
     }
+    // The cell in the building's saved state.
+    static Cell Saved(const std::string& id) { return ToCell(isle::data::DataWrapperBuilding::GetBuildingState(id)->position); }
     void Cleaner(json lockZones) {
         roots.push_back({{"name", "CleanBuildingZone"},
                          {"components", json::array({{{"type", "CleanBuildingZone"}, {"fields", {{"lockZones", lockZones}}}}})}});
@@ -53,10 +50,9 @@ TEST_F(CleanUp, MovesOnlyTheObjectsOfClosedZonesIntoColumnsFromTheStagingCell) {
     EXPECT_EQ(Get("b_0_10")->CurrentCellPos(), (Cell{-86, -13}));
     EXPECT_EQ(Get("b_0_5")->CurrentCellPos(), (Cell{-83, -33}));
     EXPECT_EQ(Get("b_0_21")->CurrentCellPos(), (Cell{8, 1}));
-    const std::vector<std::pair<std::string, Cell>> expected{
-        {"b_0_20", {-86, -33}}, {"b_0_10", {-86, -13}}, {"b_0_5", {-83, -33}}};
-    EXPECT_EQ(saved, expected);
-    EXPECT_EQ(saves, 2 + 1);  // the island's start-up saves (ad minerals, creation), then the clean-up's
+    for (const char* id : {"b_0_20", "b_0_10", "b_0_5", "b_0_21"}) EXPECT_EQ(Saved(id), Get(id)->CurrentCellPos()) << id;
+    // The island's start-up saves (ad minerals, creation), one per moved building, then the clean-up's.
+    EXPECT_EQ(saves, 2 + 3 + 1);
     // The cells they left are free again; the one that stayed still holds its cell.
     auto* grid = GridBuildSystem::Instance();
     EXPECT_TRUE(grid->GetAllObjectAtTile({0, 0}).empty());
@@ -69,7 +65,6 @@ TEST_F(CleanUp, MovesOnlyTheObjectsOfClosedZonesIntoColumnsFromTheStagingCell) {
     again->lockZones = {1, 2};
     rt.StepFor(0.1f, 0.02f);
     EXPECT_EQ(again->movedCount(), 0);
-    EXPECT_EQ(saved.size(), 3u);
     EXPECT_EQ(saves, savesBefore);
 }
 
@@ -84,15 +79,13 @@ TEST_F(CleanUp, LeavesTheIslandAloneWithoutClosedZonesOrWhatCannotMove) {
         SCOPED_TRACE(c.what);
         buildings = json::array();
         roots = json::array();
-        saved.clear();
-        Build("b_0_20", {0, 0}, 2, 2);
+        Build("b_0_20", {0, 0}, 2, 2, c.movable);
         Cleaner(c.lockZones);
-        MoveableObjectLinks::Get().canMove = [&](const GridObject&) { return c.movable; };
         const int savesBefore = saves;
         CleanBuildingZone* cleaner = Loaded();
         ASSERT_NE(cleaner, nullptr);
         EXPECT_EQ(Get("b_0_20")->CurrentCellPos(), (Cell{0, 0}));
-        EXPECT_TRUE(saved.empty());
+        EXPECT_EQ(Saved("b_0_20"), (Cell{0, 0}));
         EXPECT_EQ(saves, savesBefore + 2);  // the island's start-up saves only
     }
 }

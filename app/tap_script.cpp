@@ -1,0 +1,138 @@
+// The developer's tap replay.
+#include "app/tap_script.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "data/wrappers/data_wrapper_item.h"
+#include "frame/manager_container.h"
+#include "frame/message_manager.h"
+#include "objects/character_controller.h"
+#include "objects/loot.h"
+#include "objects/mineral.h"
+#include "world/map/map_manager.h"
+
+namespace isle::app {
+namespace {
+using frame::QenMessageType;
+
+constexpr double STEP_TIME_OUT = 60;  // seconds a wait may take before the script fails
+
+struct BusPrinter : frame::IMessageHandle {
+    static constexpr QenMessageType TYPES[] = {QenMessageType::OnDataChange, QenMessageType::OnMiningResource,
+                                               QenMessageType::OnClickMineral, QenMessageType::OnEarnScoreRanking,
+                                               QenMessageType::OnReceiveItem, QenMessageType::OnConsumeItem};
+    BusPrinter() {
+        if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
+            for (QenMessageType t : TYPES) bus->AddSubscriber(t, this);
+    }
+    ~BusPrinter() override {
+        if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
+            for (QenMessageType t : TYPES) bus->RemoveSubscriber(t, this);
+    }
+    void Handle(const frame::Message& m) override {
+        std::string line = "isle: bus " + std::to_string(int(m.type));
+        for (size_t i = 0; i < m.size(); ++i) {
+            if (auto* s = m.Get<std::string>(i)) line += " " + *s;
+            else if (auto* n = m.Get<int>(i)) line += " " + std::to_string(*n);
+            else if (auto* c = m.Get<engine::Vec2Int>(i)) line += " (" + std::to_string(c->x) + "," + std::to_string(c->y) + ")";
+        }
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+};
+
+objects::Character* CharacterNamed(const std::string& name) {
+    static constexpr const char* NAMES[] = {"Amelia", "Reze", "Frank", "Robert", "Cupid"};
+    objects::CharacterController* controller = objects::CharacterController::Instance();
+    for (int i = 0; i < 5; ++i)
+        if (name == NAMES[i]) return controller ? controller->GetCharacter(objects::CharacterName(i)) : nullptr;
+    return nullptr;
+}
+}  // namespace
+
+std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string& error) {
+    static const std::vector<std::pair<std::string, size_t>> ARITY = {
+        {"wait-island", 1}, {"own", 3}, {"tap", 2}, {"confirm", 2}, {"wait-state", 3}, {"event", 3}, {"seconds", 2}};
+    auto script = std::make_unique<TapScript>();
+    std::istringstream in(text);
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        Line line{number, {}};
+        for (std::string w; words >> w;) line.words.push_back(w);
+        if (line.words.empty()) continue;
+        bool known = false;
+        for (const auto& [verb, n] : ARITY)
+            if (line.words[0] == verb) {
+                known = true;
+                if (line.words.size() != n) {
+                    error = "line " + std::to_string(number) + ": " + verb + " takes " + std::to_string(n - 1) + " argument(s)";
+                    return nullptr;
+                }
+            }
+        if (!known) {
+            error = "line " + std::to_string(number) + ": unknown step '" + line.words[0] + "'";
+            return nullptr;
+        }
+        script->lines_.push_back(std::move(line));
+    }
+    return script;
+}
+
+bool TapScript::Fail(const Line& line, const std::string& why) {
+    std::printf("isle: script line %d failed: %s\n", line.number, why.c_str());
+    std::fflush(stdout);
+    failed_ = true;
+    return true;
+}
+
+bool TapScript::Step(engine::Runtime& rt) {
+    if (failed_) return true;
+    const double now = rt.time().unscaledTime;
+    while (next_ < lines_.size()) {
+        const Line& line = lines_[next_];
+        const std::string& verb = line.words[0];
+        if (stepStarted_ < 0) stepStarted_ = now;
+        if (now - stepStarted_ > STEP_TIME_OUT) return Fail(line, "timed out");
+        world::MapManager* map = world::MapManager::Instance();
+        // The bus starts afresh with the managers, so the printer subscribes once the island stands.
+        if (!printer_ && map && map->HasLoadMap) printer_ = std::make_shared<BusPrinter>();
+        if (verb == "wait-island") {
+            if (!map || !map->HasLoadMap) return false;
+        } else if (verb == "seconds") {
+            if (waitUntil_ < 0) waitUntil_ = now + std::atof(line.words[1].c_str());
+            if (now < waitUntil_) return false;
+            waitUntil_ = -1;
+        } else if (verb == "own") {
+            const int want = std::atoi(line.words[2].c_str()), have = data::DataWrapperItem::GetItem(line.words[1]);
+            if (want > have) data::DataWrapperItem::AddItem(line.words[1], want - have);
+            else if (want < have) data::DataWrapperItem::RemoveItem(line.words[1], have - want);
+        } else if (verb == "tap" || verb == "confirm") {
+            engine::GameObject* go = rt.FindGameObject(line.words[1]);
+            objects::Mineral* mineral = go ? go->GetComponent<objects::Mineral>() : nullptr;
+            objects::Loot* loot = go ? go->GetComponent<objects::Loot>() : nullptr;
+            if (!mineral && !loot) return Fail(line, "no mineral or loot named " + line.words[1]);
+            std::printf("isle: %s %s\n", verb.c_str(), line.words[1].c_str());
+            if (verb == "tap") mineral ? mineral->OnClick() : loot->OnClick();
+            else mineral ? mineral->OnClickHarvest() : loot->OnClickHarvest();
+        } else {
+            objects::Character* c = CharacterNamed(line.words[1]);
+            if (!c || !c->anim) return Fail(line, "no character " + line.words[1]);
+            engine::Animator* animator = c->anim->animator.get();
+            if (!animator) return Fail(line, line.words[1] + " has no animator");
+            if (verb == "wait-state") {
+                if (animator->currentState(0) != line.words[2]) return false;
+            } else {
+                animator->FireEvent(line.words[2]);
+            }
+        }
+        ++next_;
+        stepStarted_ = -1;
+    }
+    printer_.reset();
+    return true;
+}
+
+}  // namespace isle::app

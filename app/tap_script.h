@@ -1,0 +1,43 @@
+// A developer's replay of taps on the island: a text script of steps run one per frame, with every bus
+// message of the harvest printed as it is sent. The bubble and the HUD are not in the loop: "confirm"
+// is the bubble's click, "event" the harvest animation's event.
+//
+//   wait-island                  until the island has loaded its saved objects
+//   own <item> <count>           sets an inventory count
+//   tap <object>                 the touch router's tap on a mineral or loot pile, by object name
+//   confirm <object>             the bubble's click (the harvest request)
+//   wait-state <name> <state>    until the character (Amelia, Reze, ...) plays the animation state
+//   event <name> <event>         fires an animation event on the character
+//   seconds <s>                  lets time run
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace isle::app {
+
+class TapScript {
+public:
+    // Lines of the script; false with the reason printed when a line cannot be read.
+    static std::unique_ptr<TapScript> Parse(const std::string& text, std::string& error);
+    // Runs what is due this frame; true once every step is done (or one failed: see failed()).
+    bool Step(engine::Runtime& rt);
+    bool failed() const { return failed_; }
+
+private:
+    struct Line {
+        int number;
+        std::vector<std::string> words;
+    };
+    std::vector<Line> lines_;
+    size_t next_ = 0;
+    double waitUntil_ = -1;
+    double stepStarted_ = -1;
+    bool failed_ = false;
+    std::shared_ptr<void> printer_;
+    bool Fail(const Line& line, const std::string& why);
+};
+
+}  // namespace isle::app

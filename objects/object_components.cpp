@@ -1,0 +1,23 @@
+// Component type names of the map objects and characters.
+#include "objects/object_components.h"
+
+#include "engine/scene.h"
+#include "objects/character_controller.h"
+#include "objects/character_grayson.h"
+#include "objects/loot.h"
+#include "objects/mineral.h"
+
+namespace isle::objects {
+
+void RegisterObjectComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<Mineral>("Mineral");
+    ComponentRegistry::Register<MineralAds>("MineralAds");
+    ComponentRegistry::Register<NonHarvestableMineral>(NonHarvestableMineral::TYPE_NAME);
+    ComponentRegistry::Register<Loot>("Loot");
+    ComponentRegistry::Register<Character>(Character::TYPE_NAME);
+    ComponentRegistry::Register<CharacterGrayson>(CharacterGrayson::TYPE_NAME);
+    ComponentRegistry::Register<CharacterController>(CharacterController::TYPE_NAME);
+}
+
+}  // namespace isle::objects

@@ -1,0 +1,235 @@
+// Test kit of the building panels: the state wrappers' fixture with production tables, a UI root, every
+// panel hook filled with a recording fake, and the bus messages the panels send written into the same
+// ordered call list. Helpers step frames, move the clock and read widgets.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/config/config_wrapper_resource.h"
+#include "data/wrappers/data_wrapper_state_fixture.h"
+#include "engine/input.h"
+#include "engine/tween.h"
+#include "engine/ui_pointer_events.h"
+#include "engine/ui_widgets.h"
+#include "frame/game_utils_analytics.h"
+#include "frame/message_manager.h"
+#include "frame/popup/base_popup.h"
+#include "panels/panel_links.h"
+#include "panels/panel_widgets.h"
+
+namespace isle::panels::testing {
+
+struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle {
+    static constexpr float DT = 1.0f / 60;
+    std::vector<std::string> calls;  // fakes and bus messages, in order
+    engine::GameObject* uiRoot = nullptr;
+
+    // Scripted answers of the fakes.
+    bool adsCanShow = true, videoReady = true, missingShown = false, giftShown = false;
+    int adsCooldown = 0;
+    std::string activeTutorial;
+    std::vector<PanelBuilding> buildings;
+    std::function<void()> lastMissingBuy, lastMissingClose;
+    std::vector<data::CountObject> lastMissing;
+    std::function<void()> lastAdReward;
+
+    PanelFixture() {
+        auto& a = tables->assets;
+        a["Config/ConfigMaterials"] = R"([
+            {"id":"m_01","gemPerOne":0.5,"energyPoint":5},{"id":"m_02","gemPerOne":2,"energyPoint":3},
+            {"id":"m_24","gemPerOne":1},{"id":"m_novalue"}])";
+        a["Config/ConfigTools"] = R"([
+            {"id":"t_01","craftTime":10,"createFrom":"b_smith","toExp":40,
+             "requirements":[{"id":"m_01","count":"2"},{"id":"m_02","count":"1"}]},
+            {"id":"t_02","craftTime":10,"createFrom":"b_smith"},
+            {"id":"t_03","craftTime":60,"createFrom":"b_smith","unlockLevel":9},
+            {"id":"t_56","craftTime":1,"reducedTime":60},
+            {"id":"t_60","craftTime":5,"createFrom":"b_17","toExp":7,"rewardId":"r_1",
+             "requirements":[{"id":"m_02","count":"2"}]},
+            {"id":"t_69","craftTime":5,"createFrom":"b_17","rewardId":"r_102"},
+            {"id":"t_61","craftTime":5,"createFrom":"b_17","rewardId":"r_102",
+             "requirements":[{"id":"ss_000","count":"5"},{"id":"ss_001","count":"2"},{"id":"m_02","count":"1"}]}])";
+        a["Config/ConfigBuildings"] = R"([
+            {"id":"b_smith","level":1,"canCraft":["t_02","t_01"]},
+            {"id":"b_smith","level":2,"canCraft":["t_03","t_02","t_01"]},
+            {"id":"b_smith2","level":1,"canCraft":["t_02"]},
+            {"id":"b_17","level":1,"canCraft":["t_60","t_69","t_61"]},
+            {"id":"b_cook","level":1,"canCraft":["ss_000"],"ingredient":["m_01","m_02"],"maxCraftPerTurn":4}])";
+        a["Config/ConfigResources"] = R"([
+            {"id":"r_1","randomRates":[50,80],"randomRewards":[{"array":[{"id":"m_01","count":"1"}]},
+             {"array":[{"id":"m_02","count":"2"}]},{"array":[{"id":"m_24","count":"3"}]}]},
+            {"id":"r_102","randomRates":[100],"randomRewards":[{"array":[{"id":"m_01","count":"5"}]}]}])";
+    }
+
+    void SetUp() override {
+        Start();
+        configs.push_back(std::make_unique<data::ConfigWrapperResource>());
+        configs.back()->LoadConfig(data::MakeFakeSource(tables));
+        uiRoot = engine::GameObject::Create("UIRoot");
+        uiRoot->AddComponent<engine::RectTransform>()->sizeDelta = {1080, 1920};
+        frame::UIHolder::Get().root = uiRoot;
+        auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();
+        using T = frame::QenMessageType;
+        for (T t : {T::OnAlterCrafting, T::OnFinishTime, T::OnCollectToolCraft, T::OnCompleteCooking, T::OnAlterCooking,
+                    T::OnStartCrafting, T::OnLevelUp})
+            mm->AddSubscriber(t, this);
+        FillFakes();
+        engine::ConnectUiPointerEvents();
+        data::DataWrapperInfo::SetLevel(3);
+    }
+    void TearDown() override { frame::ManagerContainer::GetManager<frame::MessageManager>()->Initialize(); }
+
+    void Handle(const frame::Message& m) override {
+        using T = frame::QenMessageType;
+        std::string line;
+        switch (m.type) {
+            case T::OnAlterCrafting: line = "OnAlterCrafting"; break;
+            case T::OnFinishTime: line = "OnFinishTime"; break;
+            case T::OnCollectToolCraft: line = "OnCollectToolCraft"; break;
+            case T::OnCompleteCooking: line = "OnCompleteCooking"; break;
+            case T::OnAlterCooking: line = "OnAlterCooking"; break;
+            case T::OnStartCrafting: line = "OnStartCrafting"; break;
+            case T::OnLevelUp: line = "OnLevelUp"; break;
+            default: line = std::to_string(static_cast<int>(m.type));
+        }
+        for (size_t i = 0; i < m.size(); ++i) {
+            if (auto* s = m.Get<std::string>(i)) line += " " + *s;
+            else if (auto* n = m.Get<int>(i)) line += " " + std::to_string(*n);
+            else if (auto* t = m.Get<std::shared_ptr<data::ToolState>>(i)) line += " " + ((*t) ? (*t)->id : "none");
+        }
+        calls.push_back(line);
+    }
+
+    void FillFakes() {
+        links().SaveData = [this](bool map) { ++saves; calls.push_back(map ? "save map" : "save"); };
+        auto& f = PanelFrameLinks::Get();
+        f.PopupGiftShow = [this](const std::vector<data::CountObject>& r, int box, const std::string& src,
+                                 const std::string& sub, std::function<void()>, bool showBox, bool) {
+            std::string line = "PopupGift " + std::to_string(box) + " " + src + " " + sub + (showBox ? " box" : "");
+            for (auto& c : r) line += " " + c.id + "x" + std::to_string(c.countValue);
+            calls.push_back(line);
+        };
+        f.IsPopupGiftShown = [this] { return giftShown; };
+        f.GetIconSprite = [](const std::string& id, std::function<void(std::optional<engine::Sprite>)> done) {
+            done(engine::Sprite{"Icons/" + id + ".png", {64, 64}});
+        };
+        f.PlaySfx = [this](const std::string& clip, bool loop) { calls.push_back((loop ? "loop " : "sfx ") + clip); };
+        f.StopSfx = [this](const std::string& clip) { calls.push_back("stop " + clip); };
+        auto& m = PanelMapLinks::Get();
+        m.GetAllBuildingOnMap = [this] { return buildings; };
+        m.GetBuildingById = [this](const std::string& id) -> std::optional<PanelBuilding> {
+            for (auto& b : buildings)
+                if (b.id == id) return b;
+            return std::nullopt;
+        };
+        m.FindSource = [this](const std::string& id, bool open) { calls.push_back("FindSource " + id + (open ? " open" : "")); };
+        m.CameraMoveTo = [this](engine::GameObject* t, engine::Vec3, float d) {
+            calls.push_back("MoveTo " + (t ? t->name : std::string("none")) + " " + std::to_string(int(d)));
+        };
+        m.CameraZoom = [this](float size, float d) { calls.push_back("Zoom " + std::to_string(int(size)) + " " + std::to_string(int(d))); };
+        auto& o = PanelObjectLinks::Get();
+        o.SpawnFromPoint = [this](const std::string& id, int n, engine::Vec3, bool) {
+            calls.push_back("Spawn " + id + " " + std::to_string(n));
+        };
+        o.SpawnToTarget = [this](const std::string& id, int n, engine::GameObject*, engine::GameObject*, engine::Text*,
+                                 std::function<void()> done) {
+            calls.push_back("Spawn " + id + " " + std::to_string(n) + " to target");
+            if (done) done();
+        };
+        o.ArrowFindShow = [this](engine::GameObject* t, float y) {
+            calls.push_back("ArrowFind " + (t ? t->name : std::string("none")) + " " + std::to_string(int(y)));
+        };
+        o.GetCharacter = [this](const std::string& name) { return engine::GameObject::Create(name); };
+        auto& q = PanelQuestLinks::Get();
+        q.ActiveTutorial = [this] { return activeTutorial; };
+        q.QuestPanelShow = [this] { calls.push_back("QuestPanel.Show"); };
+        q.QuestPanelHide = [this] { calls.push_back("QuestPanel.Hide"); };
+        q.SpawnPassiveTutorial = [this](engine::GameObject* parent, int id) {
+            calls.push_back("PassiveTutorial " + std::to_string(id));
+            return engine::GameObject::Create("Hint", parent);
+        };
+        auto& h = PanelHudLinks::Get();
+        h.NotifyShow = [this](const std::string& t) { calls.push_back("Notify " + t); };
+        h.UIPlayShow = [this] { calls.push_back("UIPlay.Show"); };
+        h.UIPlayHide = [this] { calls.push_back("UIPlay.Hide"); };
+        h.OnClickAddGem = [this] { calls.push_back("GemShop"); };
+        h.ResourceMissingMultipleInit = [this](const std::vector<data::CountObject>& missing, std::function<void()> buy,
+                                               std::function<void()> appear, std::function<void()> close) {
+            std::string line = "ResourceMissing";
+            for (auto& c : missing) line += " " + c.id + "x" + std::to_string(c.countValue);
+            calls.push_back(line);
+            lastMissing = missing;
+            lastMissingBuy = std::move(buy);
+            lastMissingClose = std::move(close);
+            if (appear) appear();
+        };
+        h.IsResourceMissingShown = [this] { return missingShown; };
+        h.EnergyPanelShow = [this](std::function<void()>) { calls.push_back("EnergyPanel.Show"); };
+        h.UpgradeButtonInit = [this](const std::string& id, std::function<void()>) { calls.push_back("UpgradeButton " + id); };
+        auto& s = PanelShopLinks::Get();
+        s.CanShowAds = [this](const std::string&) { return adsCanShow; };
+        s.GetAdsCooldownSecond = [this](const std::string&) { return adsCooldown; };
+        s.IsRewardVideoAdsReady = [this] { return videoReady; };
+        s.ShowVideoReward = [this](std::function<void()> reward, std::function<void()>) {
+            calls.push_back("ShowVideoReward");
+            lastAdReward = std::move(reward);
+        };
+        s.OnWatchAdsCompleted = [this](const std::string& p) { calls.push_back("OnWatchAdsCompleted " + p); };
+        s.ShopPanelShow = [this] { calls.push_back("ShopPanel.Show"); };
+        auto& c = PanelCloudLinks::Get();
+        c.LogAdsShow = [this](const std::string& p) { calls.push_back("LogAdsShow " + p); };
+        c.LogAdsClick = [this](const std::string& p) { calls.push_back("LogAdsClick " + p); };
+        c.LogAdsView = [this](const std::string& p, const std::string&) { calls.push_back("LogAdsView " + p); };
+        c.LogRefillEnergy = [this](const std::string& p) { calls.push_back("LogRefillEnergy " + p); };
+        c.LogAdViewed = [this](const std::string& p, const std::string&) { calls.push_back("LogAdViewed " + p); };
+        auto& ca = frame::CurrencyAnalytics::Get();
+        ca.logSpendResource = [this](const std::string& type, int n, const std::string& src) {
+            calls.push_back("spend " + type + " " + std::to_string(n) + " " + src);
+        };
+        ca.logEarnResource = [this](const std::string& type, int n, const std::string& src) {
+            calls.push_back("earn " + type + " " + std::to_string(n) + " " + src);
+        };
+    }
+    static data::DataLinks& links() { return data::DataLinks::Get(); }
+
+    // A building on the island's registry, at a level.
+    void AddBuilding(const std::string& id, BuildingKind kind, int level = 1) {
+        buildings.push_back({id, kind, id + "_clip", engine::GameObject::Create(id)});
+        data::DataWrapperBuilding::GetBuildingState(id)->level = level;
+    }
+    void Own(const std::string& id, int n) {
+        int d = n - data::DataWrapperItem::GetItem(id);
+        if (d > 0) data::DataWrapperItem::AddItem(id, d);
+        if (d < 0) data::DataWrapperItem::RemoveItem(id, -d);
+    }
+    int Owned(const std::string& id) { return data::DataWrapperItem::GetItem(id); }
+    void Frames(float seconds) { rt.StepFor(seconds, DT); }
+    // The clock moves by `seconds`, and the frames of that much real time run.
+    void Pass(int seconds) {
+        now += seconds;
+        Frames(static_cast<float>(seconds) > 3 ? 1.05f : static_cast<float>(seconds) + 0.05f);
+    }
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+    bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    size_t Count(const std::string& call) const { return static_cast<size_t>(std::count(calls.begin(), calls.end(), call)); }
+    // Calls matching a prefix, in order.
+    std::vector<std::string> Starting(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (auto& c : calls)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+    std::string TextAt(const std::string& path) {
+        auto* t = engine::FindWidget<engine::Text>(rt, path);
+        return t ? t->text : "<no text at " + path + ">";
+    }
+    bool ShownAt(const std::string& path) {
+        auto* go = engine::FindUiObject(rt, path);
+        return go && go->activeInHierarchy();
+    }
+};
+
+}  // namespace isle::panels::testing

@@ -1,0 +1,69 @@
+// Panel start-up wiring.
+#include "panels/panel_startup.h"
+
+#include "data/config/config_wrapper_building.h"
+#include "panels/panel_links.h"
+#include "panels/production/cooking_ui.h"
+#include "panels/production/crafting_ui.h"
+#include "panels/production/salvage_ui.h"
+#include "panels/trade/not_enough_resource_popup.h"
+#include "world/camera_controller.h"
+#include "world/map/map_manager.h"
+#include "world/map_objects/building_object.h"
+
+namespace isle::panels {
+namespace {
+
+// The kind of a building by its design row: the salvage building, a cooking building (it takes
+// ingredients) or a crafting building (it makes something).
+BuildingKind KindOf(const std::string& id) {
+    if (id == SALVAGE_BUILDING) return BuildingKind::Salvage;
+    const data::BuildingData* row = data::ConfigWrapperBuilding::GetMaxBuildingData(id);
+    if (!row) return BuildingKind::Other;
+    if (!row->ingredient.empty()) return BuildingKind::Cooking;
+    return row->canCraft.empty() ? BuildingKind::Other : BuildingKind::Crafting;
+}
+
+PanelBuilding Describe(world::BuildingObject& b) { return {b.id, KindOf(b.id), {}, &b.gameObject()}; }
+
+}  // namespace
+
+void InstallPanels() {
+    CraftingUI::AssignPrefab(&CraftingUI::BuildTemplate);
+    CookingUI::AssignPrefab(&CookingUI::BuildTemplate);
+    SalvageUI::AssignPrefab(&SalvageUI::BuildTemplate);
+    NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
+    ConnectPanelFrameLinks();
+    engine::ConnectUiPointerEvents();
+
+    auto& map = PanelMapLinks::Get();
+    map.GetAllBuildingOnMap = [] {
+        std::vector<PanelBuilding> out;
+        if (auto* m = world::MapManager::Instance())
+            for (auto* b : m->GetAllBuildingOnMap())
+                if (b) out.push_back(Describe(*b));
+        return out;
+    };
+    map.GetBuildingById = [](const std::string& id) -> std::optional<PanelBuilding> {
+        auto* m = world::MapManager::Instance();
+        auto* b = m ? m->GetBuildingById(id) : nullptr;
+        if (!b) return std::nullopt;
+        return Describe(*b);
+    };
+    map.CameraMoveTo = [](engine::GameObject* target, engine::Vec3 offset, float duration) {
+        if (auto* cam = world::CameraController::Instance()) cam->MoveTo(target, offset, duration);
+    };
+    map.CameraZoom = [](float size, float duration) {
+        if (auto* cam = world::CameraController::Instance()) cam->Zoom(size, duration);
+    };
+    map.ScreenToOverlay = [](engine::Vec2 screen) {
+        auto* cam = world::CameraController::Instance();
+        return cam ? cam->ScreenToOverlay({screen.x, screen.y, 0}) : engine::Vec3{screen.x, screen.y, 0};
+    };
+    map.WorldToOverlay = [](engine::Vec3 world) {
+        auto* cam = world::CameraController::Instance();
+        return cam ? cam->WorldToOverlay(world) : world;
+    };
+}
+
+}  // namespace isle::panels

@@ -1,0 +1,185 @@
+#include "panels/production/salvage_ui.h"
+
+#include "data/wrappers/data_wrapper_tool.h"
+#include "frame/player_pref_controller.h"
+#include "panels/panel_fixture.h"
+
+namespace isle::panels {
+namespace {
+
+struct Salvage : testing::PanelFixture {
+    void SetUp() override {
+        PanelFixture::SetUp();
+        SalvageUI::AssignPrefab(&SalvageUI::BuildTemplate);
+        AddBuilding("b_17", BuildingKind::Salvage);
+        rt.assets().Set("ads_reward", R"([{"adsName":"reduce_time","intValue":600}])");
+    }
+    SalvageUI* Ui() { return SalvageUI::Instance(); }
+    SalvageUI* Open() {
+        Ui()->Init("b_17");
+        Frames(1);
+        return Ui();
+    }
+    std::vector<std::shared_ptr<data::ToolState>> Queue() { return data::DataWrapperTool::GetCraftingToolsByBuildingId("b_17"); }
+    ToolUI& Recipe(const std::string& id) {
+        for (auto& e : Ui()->toolElements)
+            if (e->ID == id) return *e;
+        throw std::runtime_error("no element " + id);
+    }
+    void Finish(size_t i) {
+        data::DataWrapperTool::ForceCompleteTool(Queue().at(i));
+        data::wrapper::Send(frame::Message(frame::QenMessageType::OnAlterCrafting));
+    }
+};
+
+TEST_F(Salvage, TheFirstSalvageOfARecipeGoesAheadWithWhatIsOwnedAndTheSecondNeedsItsMaterials) {
+    Own("m_02", 1);
+    Open();
+    Recipe("t_60").OnClick();  // details only
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(Ui()->toolDetail->ToolId, "t_60");
+    Recipe("t_60").OnClick();
+    ASSERT_EQ(Queue().size(), 1u);
+    EXPECT_EQ(Owned("m_02"), 0);
+    EXPECT_FALSE(Shown(Ui()->toolDetail) && Ui()->toolDetail->ToolId != "t_60");
+
+    Take();
+    Recipe("t_60").OnClick();
+    Recipe("t_60").OnClick();
+    EXPECT_EQ(Queue().size(), 1u);
+    EXPECT_TRUE(Has("ResourceMissing m_02x2"));
+    Own("m_02", 2);
+    lastMissingBuy();
+    EXPECT_EQ(Queue().size(), 2u);
+}
+
+TEST_F(Salvage, ShortEnergyAndGemsOpenTheirPanelsAndOnlyItemsGoToTheMissingPopup) {
+    Own("ss_000", 20);
+    Open();
+    Recipe("t_61").OnClick();
+    Recipe("t_61").OnClick();  // the first goes ahead
+    Own("ss_000", 0);
+    Take();
+    Recipe("t_61").OnClick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"EnergyPanel.Show", "ShopPanel.Show", "ResourceMissing m_02x1"}));
+    EXPECT_EQ(Queue().size(), 1u);
+}
+
+TEST_F(Salvage, ACollectDrawsARewardSetGrantsItThroughTheGiftPopupAndAddsTheRecipesExperience) {
+    Open();
+    Recipe("t_60").OnClick();
+    Recipe("t_60").OnClick();
+    Finish(0);
+    int exp = data::DataWrapperInfo::Exp();
+    Take();
+    Ui()->slot[0]->Harvest();
+    auto gifts = Starting("PopupGift");
+    ASSERT_EQ(gifts.size(), 1u);
+    EXPECT_TRUE(gifts[0] == "PopupGift 3 salvage_craft Ingame box m_01x1" ||
+                gifts[0] == "PopupGift 3 salvage_craft Ingame box m_02x2" ||
+                gifts[0] == "PopupGift 3 salvage_craft Ingame box m_24x3")
+        << gifts[0];
+    EXPECT_EQ(data::DataWrapperInfo::Exp(), exp + 7);
+    auto c = Take();
+    auto at = [&](const std::string& s) { return std::find(c.begin(), c.end(), s) - c.begin(); };
+    EXPECT_LT(at(gifts[0]), at("OnCollectToolCraft t_60"));
+    EXPECT_LT(at("OnCollectToolCraft t_60"), at("OnAlterCrafting"));
+    EXPECT_LT(at("OnAlterCrafting"), at("save"));
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(Owned("t_60"), 0);
+}
+
+TEST_F(Salvage, TheTutorialCollectGrantsOneM24AndCountsIt) {
+    Open();
+    Recipe("t_69").OnClick();
+    Recipe("t_69").OnClick();
+    Finish(0);
+    giftShown = true;  // does not stop the tutorial
+    Take();
+    Ui()->slot[0]->HarvestOnTut();
+    EXPECT_EQ(Starting("PopupGift"), (std::vector<std::string>{"PopupGift 3 salvage_craft Ingame box m_24x1"}));
+    EXPECT_EQ(Achievement(data::AchievementType::ReceiveItem, "m_24"), 1);
+}
+
+TEST_F(Salvage, AFullQueueTakesNoFifthEntryEvenWhenTheRewardPopupRefusesTheCollect) {
+    Own("m_02", 20);
+    Open();
+    Recipe("t_69").OnClick();
+    for (int i = 0; i < 4; ++i) Recipe("t_69").OnClick();
+    EXPECT_EQ(Queue().size(), 4u);
+    Finish(0);
+    giftShown = true;
+    Recipe("t_69").OnClick();
+    EXPECT_EQ(map->toolStates.size(), 4u);
+    giftShown = false;
+    Recipe("t_69").OnClick();  // collects the finished one, then queues
+    EXPECT_EQ(Queue().size(), 4u);
+    EXPECT_EQ(Starting("PopupGift").size(), 1u);
+}
+
+TEST_F(Salvage, TheAdCutMovesEveryEntryByTheFirstsRemainingTimeOnce) {
+    Own("m_02", 20);
+    Open();
+    Recipe("t_60").OnClick();
+    Recipe("t_60").OnClick();
+    Recipe("t_60").OnClick();
+    auto q = Queue();
+    for (auto& t : q) t->timeStampCreate -= 100;  // first: 200 s left
+    std::vector<int> before;
+    for (auto& t : q) before.push_back(t->timeStampCreate);
+    data::wrapper::Send(frame::Message(frame::QenMessageType::OnAlterCrafting));
+    EXPECT_TRUE(Shown(Ui()->btnReduceTime));
+    Ui()->OnClickReduceTime();
+    lastAdReward();
+    for (size_t i = 0; i < q.size(); ++i) EXPECT_EQ(q[i]->timeStampCreate, before[i] - 200);
+    EXPECT_TRUE(Has("OnWatchAdsCompleted reduce_time"));
+}
+
+TEST_F(Salvage, FinishNowShortOfGemsOpensTheGemShopAndKeepsThePanelOpen) {
+    Open();
+    Recipe("t_60").OnClick();
+    Recipe("t_60").OnClick();
+    Take();
+    Ui()->slot[0]->OnClickComplete();
+    EXPECT_EQ(frame::PlayerPrefController::DemandIAP(), "finish_time");
+    EXPECT_TRUE(Has("GemShop"));
+    Frames(1);
+    EXPECT_TRUE(Ui()->IsOpen());
+}
+
+TEST_F(Salvage, AfterACollectFromOutsideTheNextCloseIsImmediateAndTheOneAfterAnimates) {
+    Ui()->EarnRewardOutside({data::CountObject("m_01", 2)});
+    EXPECT_TRUE(Has("MoveTo b_17 1"));
+    EXPECT_TRUE(Has("PopupGift 3 salvage_craft Ingame box m_01x2"));
+    EXPECT_TRUE(Ui()->IsOpen());
+    Frames(1);
+    Take();
+    Ui()->Close();
+    EXPECT_FALSE(Ui()->IsOpen());
+    EXPECT_FALSE(Has("Zoom 5 1"));
+
+    Open();
+    Ui()->Close();
+    EXPECT_TRUE(Ui()->IsOpen());
+    EXPECT_TRUE(Has("Zoom 5 1"));
+    Frames(1);
+    EXPECT_FALSE(Ui()->IsOpen());
+}
+
+TEST_F(Salvage, MaterialRowsSendCurrenciesToTheShopAndOtherItemsToTheirSource) {
+    Open();
+    auto& row = *Ui()->toolDetail->materialUI[0];
+    row.Init("ss_001", 3);
+    row.Find();
+    EXPECT_TRUE(Has("ShopPanel.Show"));
+    EXPECT_TRUE(Ui()->IsOpen());
+    row.Init("m_02", 3);
+    EXPECT_EQ(row.countText->text, "<color=#DA281D>0</color>/3");
+    row.Find();
+    EXPECT_TRUE(Has("FindSource m_02 open"));
+    Frames(1);
+    EXPECT_FALSE(Ui()->IsOpen());
+}
+
+}  // namespace
+}  // namespace isle::panels

@@ -1,0 +1,239 @@
+// Crafting queue slot: states, countdown and the slot's actions.
+#include "panels/production/slot_crafting.h"
+
+#include <functional>
+
+#include "data/config/config_wrapper_item.h"
+#include "data/wrappers/data_wrapper_building.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_tool.h"
+#include "frame/game_utils.h"
+#include "frame/utils.h"
+#include "panels/panel_links.h"
+#include "panels/panel_widgets.h"
+#include "panels/production/crafting_ui.h"
+#include "panels/production/production_rules.h"
+#include "panels/trade/missing_items.h"
+
+namespace isle::panels {
+namespace {
+using frame::QenMessageType;
+void AlterCrafting() { data::wrapper::Send(frame::Message(QenMessageType::OnAlterCrafting)); }
+void CloseCrafting() {
+    if (auto* ui = CraftingUI::Existing()) ui->Close();
+}
+}  // namespace
+
+bool SlotCrafting::IsUnlock() const { return !Shown(btnUnlock); }
+bool SlotCrafting::IsComplete() const { return Shown(readyIcon); }
+
+int SlotCrafting::TimeComplete() const {
+    if (!ToolState || !data) return data::wrapper::Now();
+    return data::DataWrapperTool::EndTime(*ToolState);
+}
+
+void SlotCrafting::CheckUnlock(int craftLimit, const std::string& buildingId) {
+    idBuilding = buildingId;
+    bool locked = slotIndex >= craftLimit;
+    if (locked) SetText(textPriceUnlock, std::to_string(unlockCost));
+    SetShown(btnUnlock, locked);
+}
+
+void SlotCrafting::Init(std::shared_ptr<data::ToolState> toolState) {
+    if (!IsUnlock() || !toolState) return;
+    ToolState = std::move(toolState);
+    const data::ToolData* row = data::ConfigWrapperItem::GetToolData(ToolState->id);
+    data = row ? std::optional<data::ToolData>(*row) : std::nullopt;
+    if (icon && icon->sprite) SetShown(icon, true);
+    int now = data::wrapper::Now();
+    bool finished = now >= TimeComplete();
+    LoadIcon(finished ? ReadyIconId() : ToolState->id);
+    if (finished) {
+        SetShown(btnCancel, false);
+        SetShown(btnComplete, false);
+        SetShown(btnUseClock, false);
+        SetShown(readyIcon, true);
+        SetText(textReady, frame::GameUtils::GetTranslateText("Ready"));
+        SetShown(textTime, false);
+        StopCountdown();
+        return;
+    }
+    ShowRunning(now);
+    StopCountdown();
+    countdown_ = StartCoroutine(Countdown());
+}
+
+std::string SlotCrafting::ReadyIconId() const { return ToolState ? ToolState->id : std::string(); }
+
+void SlotCrafting::LoadIcon(const std::string& id) {
+    if (!icon) return;
+    engine::Ref<engine::Image> img(icon.get());
+    auto& f = PanelFrameLinks::Get();
+    if (f.GetIconSprite)
+        f.GetIconSprite(id, [img](std::optional<engine::Sprite> s) {
+            if (auto* i = img.get()) {
+                i->SetSprite(std::move(s));
+                i->gameObject().SetActive(true);
+            }
+        });
+}
+
+void SlotCrafting::ShowRunning(int now) {
+    bool waiting = now < ToolState->timeStampCreate;
+    int clocks = data::DataWrapperItem::GetItem(CLOCK_ID);
+    SetShown(textTime, !waiting);
+    SetShown(btnComplete, !waiting);
+    SetShown(btnUseClock, !waiting && clocks > 0);
+    SetText(textAmountClock, std::to_string(clocks) + "/1");
+    SetShown(btnCancel, waiting);
+    SetShown(readyIcon, false);
+}
+
+void SlotCrafting::StopCountdown() {
+    if (countdown_) StopCoroutine(countdown_);
+    countdown_ = 0;
+}
+
+engine::Task SlotCrafting::Countdown() {
+    while (ToolState && data::wrapper::Now() < TimeComplete()) {
+        int now = data::wrapper::Now();
+        ShowRunning(now);
+        int remaining = TimeComplete() - now;
+        SetShown(iconGem, remaining > FREE_FINISH_SECONDS);
+        SetText(textPriceComplete, remaining > FREE_FINISH_SECONDS ? std::to_string(FinishPrice(remaining))
+                                                                    : frame::GameUtils::GetTranslateText("Free"));
+        SetText(textTime, frame::Utils::FormatTimeSecond(remaining));
+        co_await engine::WaitRealtime{1};
+    }
+    countdown_ = 0;
+    if (ToolState) AlterCrafting();
+}
+
+void SlotCrafting::Hide() {
+    ToolState.reset();
+    data.reset();
+    SetShown(icon, false);
+    SetShown(textTime, false);
+    SetShown(readyIcon, false);
+    SetShown(btnComplete, false);
+    SetShown(btnUseClock, false);
+    SetShown(btnCancel, false);
+    StopCountdown();
+}
+
+void SlotCrafting::SetSelected(bool on) { SetShown(selectedHighlight, on); }
+
+void SlotCrafting::OnClickComplete() {
+    if (!ToolState || !data) return;
+    int remaining = TimeComplete() - data::wrapper::Now();
+    if (remaining > FREE_FINISH_SECONDS) {
+        std::function<void()> close;
+        if (closesPanelWhenShort) close = CloseCrafting;
+        if (!PayGems(FinishPrice(remaining), "finish_time", "reduce_time_craft", spendGroup, close)) return;
+        data::wrapper::Send(frame::Message(QenMessageType::OnFinishTime, std::string("craft")));
+    }
+    ForceComplete();
+}
+
+void SlotCrafting::ForceComplete() {
+    if (!ToolState) return;
+    data::DataWrapperTool::ForceCompleteTool(ToolState);
+    AlterCrafting();
+    SaveData();
+    PanelFrameLinks::Get().Play(finishGemClip);
+}
+
+void SlotCrafting::OnClickUseClock() {
+    if (!ToolState) return;
+    // The button is only offered with a clock owned; a stale press must not finish for free.
+    if (data::DataWrapperItem::GetItem(CLOCK_ID) <= 0) {
+        engine::Log::Warn("SlotCrafting", "a clock use with none owned is ignored");
+        return;
+    }
+    data::DataWrapperItem::RemoveItem(CLOCK_ID, 1);
+    SetText(textAmountClock, std::to_string(data::DataWrapperItem::GetItem(CLOCK_ID)) + "/1");
+    data::wrapper::Send(frame::Message(QenMessageType::OnFinishTime, std::string("craft")));
+    ForceComplete();
+}
+
+void SlotCrafting::OnClickCancel() {
+    if (!ToolState) return;
+    data::DataWrapperTool::CancelCraftTool(ToolState);
+    ToolState.reset();
+    AlterCrafting();
+    // The refund is the player's: write it rather than wait for some later save.
+    SaveData();
+}
+
+void SlotCrafting::Harvest() {
+    if (!IsComplete() || !ToolState) return;
+    auto entry = ToolState;
+    auto& objects = PanelObjectLinks::Get();
+    if (objects.SpawnFromPoint) objects.SpawnFromPoint(entry->id, 1, gameObject().transform().position(), true);
+    SetShown(icon, false);
+    SetShown(readyIcon, false);
+    PanelFrameLinks::Get().Play(harvestClip);
+    data::DataWrapperTool::HarvestTool(entry);
+    data::wrapper::Send(frame::Message(QenMessageType::OnCollectToolCraft, entry));
+    AlterCrafting();
+    SaveData();
+}
+
+void SlotCrafting::OnClickUnlock() {
+    auto state = data::DataWrapperBuilding::GetBuildingState(idBuilding);
+    if (!state || state->craftingLimit >= slotIndex + 1) return;
+    if (data::DataWrapperItem::Gem() < unlockCost) {
+        CloseCrafting();
+        auto& hud = PanelHudLinks::Get();
+        if (hud.OnClickAddGem) hud.OnClickAddGem();
+        return;
+    }
+    state->craftingLimit += 1;
+    data::DataWrapperItem::SetGem(data::DataWrapperItem::Gem() - unlockCost);
+    int limit = state->craftingLimit;
+    engine::Ref<SlotCrafting> self(this);
+    auto done = [self, limit] {
+        auto* slot = self.get();
+        if (!slot) return;
+        slot->CheckUnlock(limit, slot->idBuilding);
+        if (auto* ui = CraftingUI::Existing()) ui->RefreshSlotsAfterUnlock();
+    };
+    auto& objects = PanelObjectLinks::Get();
+    data::wrapper::Send(frame::Message(QenMessageType::OnDataChange));
+    SaveData();
+    if (objects.SpawnToTarget)
+        objects.SpawnToTarget("ss_001", unlockCost, nullptr, &gameObject(), textPriceUnlock.get(), done);
+    else
+        done();
+}
+
+void SlotCrafting::BuildParts(SlotCrafting& s, int index, bool lockAndClock) {
+    auto* go = &s.gameObject();
+    s.slotIndex = index;
+    s.icon = MakeImage(go, "Icon");
+    s.textTime = MakeText(go, "TextTime");
+    s.readyIcon = MakeNode(go, "ReadyIcon");
+    s.textReady = MakeText(s.readyIcon.get(), "TextReady");
+    s.btnComplete = MakeNode(go, "BtnComplete");
+    s.textPriceComplete = MakeText(s.btnComplete.get(), "TextPrice");
+    s.iconGem = MakeNode(s.btnComplete.get(), "IconGem");
+    s.btnCancel = MakeNode(go, "BtnCancel");
+    if (lockAndClock) {
+        s.btnUseClock = MakeNode(go, "BtnUseClock");
+        s.textAmountClock = MakeText(s.btnUseClock.get(), "TextAmount");
+        s.btnUnlock = MakeNode(go, "BtnUnlock");
+        s.textPriceUnlock = MakeText(s.btnUnlock.get(), "TextPrice");
+        s.selectedHighlight = MakeNode(go, "Highlight");
+    }
+    s.Hide();
+    SetShown(s.btnUnlock, false);
+    SetShown(s.selectedHighlight, false);
+}
+
+SlotCrafting* SlotCrafting::Build(engine::GameObject* parent, int index) {
+    auto* s = MakeNode(parent, "Slot" + std::to_string(index), {150, 150})->AddComponent<SlotCrafting>();
+    BuildParts(*s, index, true);
+    return s;
+}
+
+}  // namespace isle::panels

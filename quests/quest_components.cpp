@@ -1,0 +1,45 @@
+#include "quests/quest_components.h"
+
+#include "engine/scene.h"
+#include "quests/daily_quest_button.h"
+#include "quests/daily_quest_panel.h"
+#include "quests/quest_panel.h"
+#include "quests/quest_zone.h"
+#include "ui/dev/cheat_services.h"
+
+namespace isle::quests {
+
+void RegisterQuestComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<QuestPanel>("QuestPanel");
+    ComponentRegistry::Register<QuestZoneAutoComplete>("QuestZoneAutoComplete");
+    ComponentRegistry::Register<QuestZoneComplete>("QuestZoneComplete");
+    ComponentRegistry::Register<DailyQuestButton>("DailyQuestButton");
+}
+
+void InstallQuestSeams() {
+    // The board's popup in its standard shape until the HUD assigns its own.
+    auto& popups = frame::PopupRegistry::Get().templates;
+    if (!popups.count(typeid(DailyQuestPanel))) DailyQuestPanel::AssignPrefab(DailyQuestPanel::BuildTemplate);
+    auto& cheats = ui::CheatServices::Get();
+    cheats.RecycleAllElements = [] {
+        if (auto* panel = QuestPanel::Instance()) panel->RecycleAllElements();
+    };
+    cheats.SpawnAllQuestIcons = [](bool atStart) {
+        if (auto* panel = QuestPanel::Instance()) panel->SpawnAllQuestIcons(atStart);
+    };
+}
+
+engine::GameObject* BuildQuestList(engine::Scene& scene) {
+    auto* list = scene.CreateRoot("QuestList");
+    list->SetActive(false);  // every part in place before the list wakes
+    list->AddComponent<engine::CanvasGroup>();
+    auto* area = engine::GameObject::Create("QuestArea", list);
+    engine::GameObject::Create("Holder", area);
+    engine::GameObject::Create("Hand", list)->SetActive(false);
+    list->AddComponent<QuestPanel>()->finishQuestClip = "sfx_quest_complete";
+    list->SetActive(true);
+    return list;
+}
+
+}  // namespace isle::quests

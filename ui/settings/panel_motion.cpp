@@ -1,0 +1,65 @@
+#include "ui/settings/panel_motion.h"
+
+#include "data/data_links.h"
+#include "engine/ref.h"
+#include "engine/tween.h"
+#include "frame/audio_manager.h"
+#include "frame/game_utils.h"
+#include "frame/manager_container.h"
+#include "ui/settings/settings_services.h"
+
+namespace isle::ui {
+
+void PopIn(engine::GameObject& panel, engine::GameObject& popup, float seconds) {
+    engine::TweenManager::Current().Kill(&popup);
+    popup.transform().localScale = {0, 0, 0};
+    panel.SetActive(true);
+    engine::Tweens::Scale(popup, 1.0f, seconds).SetEase(engine::Ease::OutBack);
+}
+
+void PopOut(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then, float seconds) {
+    engine::TweenManager::Current().Kill(&popup);
+    engine::Tweens::Scale(popup, 0.0f, seconds)
+        .SetEase(engine::Ease::InBack)
+        .OnComplete([panel = engine::Ref<engine::GameObject>(&panel), then = std::move(then)] {
+            if (auto* p = panel.get()) p->SetActive(false);
+            if (then) then();
+        });
+}
+
+void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup) {
+    PopIn(panel, popup);
+    auto& s = SettingsServices::Get();
+    SettingsServices::Call(s.UIPlayHide);
+    SettingsServices::Call(s.QuestPanelHide);
+}
+
+void PopOutToHud(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then) {
+    PopOut(panel, popup, [then = std::move(then)] {
+        auto& s = SettingsServices::Get();
+        SettingsServices::Call(s.UIPlayShow);
+        SettingsServices::Call(s.QuestPanelShow);
+        if (then) then();
+    });
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {
+    if (auto* go = part.get()) go->SetActive(shown);
+}
+
+void ShowToast(const std::string& key) {
+    if (auto& notify = data::DataLinks::Get().NotifyShow) notify(frame::GameUtils::GetTranslateText(key));
+}
+
+void PlayAppear(const std::string& clip) {
+    if (clip.empty()) return;
+    if (auto* audio = frame::ManagerContainer::GetManager<frame::AudioManager>()) audio->PlayOneShot(clip);
+}
+
+engine::Button* AddButton(engine::GameObject& parent, const std::string& name, std::function<void()> onClick) {
+    auto* button = AddChild<engine::Button>(parent, name);
+    button->onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+}  // namespace isle::ui

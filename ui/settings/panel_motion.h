@@ -1,0 +1,55 @@
+// The grow-in and shrink-out every panel of the settings family plays on its `popup` transform, and
+// the small builders their templates share.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "engine/ui_widgets.h"
+
+namespace isle::ui {
+
+// Shows `panel` and grows `popup` from 0 to 1 (back-out).
+void PopIn(engine::GameObject& panel, engine::GameObject& popup, float seconds = 0.5f);
+// Stops `popup`'s animation, shrinks it to 0 (back-in), then hides `panel` and runs `then`.
+void PopOut(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then = {},
+            float seconds = 0.5f);
+
+// PopIn, hiding the HUD and the quest list beneath the panel.
+void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup);
+// PopOut, then the HUD and the quest list come back before `then` runs.
+void PopOutToHud(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then = {});
+// Shows or hides an optional part of a panel.
+void SetShown(const engine::Ref<engine::GameObject>& part, bool shown);
+// The toast with the translation of `key`.
+void ShowToast(const std::string& key);
+
+// Plays a panel's opening sound when the audio manager is up.
+void PlayAppear(const std::string& clip);
+
+// A child `name` of `parent` holding a button that runs `onClick`.
+engine::Button* AddButton(engine::GameObject& parent, const std::string& name, std::function<void()> onClick);
+// A child `name` of `parent` holding a T.
+template <class T>
+T* AddChild(engine::GameObject& parent, const std::string& name) {
+    return engine::GameObject::Create(name, &parent)->AddComponent<T>();
+}
+// A panel object `name` under `parent` carrying T, with its animated "Popup" child in `popup`.
+template <class T>
+T* BuildPanel(engine::GameObject* parent, const std::string& name) {
+    auto* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::RectTransform>();
+    auto* panel = go->AddComponent<T>();
+    panel->popup = engine::GameObject::Create("Popup", go);
+    return panel;
+}
+// Runs `fn` on the panel while it lives (for button listeners).
+template <class T>
+std::function<void()> OnPanel(T* panel, void (T::*fn)()) {
+    return [ref = engine::Ref<T>(panel), fn] {
+        if (auto* p = ref.get()) (p->*fn)();
+    };
+}
+
+}  // namespace isle::ui

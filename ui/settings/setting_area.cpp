@@ -1,0 +1,117 @@
+#include "ui/settings/setting_area.h"
+
+#include "engine/tween.h"
+#include "engine/ui_widgets.h"
+#include "frame/popup/base_popup.h"
+#include "ui/settings/panel_motion.h"
+#include "ui/settings/setting_panel.h"
+#include "ui/settings/settings_services.h"
+
+namespace isle::ui {
+
+SettingArea::SettingArea(const SettingArea& o)
+    : engine::Clonable<SettingArea>(o),
+      buttonArrow(o.buttonArrow),
+      arrowIcon(o.arrowIcon),
+      bgSetting(o.bgSetting),
+      noti(o.noti),
+      isScroll(o.isScroll) {}
+
+void SettingArea::OnEnable() {
+    isScroll = false;
+    if (auto* icon = arrowIcon.get()) icon->transform().localRotationZ = 180;
+    if (auto* bg = bgSetting.get()) bg->transform().localPosition = {CLOSED_X, 0, 0};
+    auto& s = SettingsServices::Get();
+    friendToken_ = s.OnNotificationStateChanged.Subscribe([self = engine::Ref<SettingArea>(this)](bool on) {
+        if (auto* a = self.get()) a->OnFriendNotificationChanged(on);
+    });
+    previousFriendNotification = SettingsServices::Ask(s.FriendIconHasNotification);
+    previousMailboxNotification = SettingsServices::Ask(s.MailBoxHasNotification);
+    StartCoroutine(PollMailbox(engine::Ref<SettingArea>(this)));
+    ForceUpdateNotification();
+}
+
+void SettingArea::OnDisable() {
+    if (friendToken_) SettingsServices::Get().OnNotificationStateChanged.Unsubscribe(*friendToken_);
+    friendToken_.reset();
+    StopAllCoroutines();
+}
+
+engine::Task SettingArea::PollMailbox(engine::Ref<SettingArea> self) {
+    while (true) {
+        co_await engine::WaitSeconds{MAILBOX_POLL_SECONDS};
+        auto* area = self.get();
+        if (!area) co_return;
+        const bool now = SettingsServices::Ask(SettingsServices::Get().MailBoxHasNotification);
+        if (now != area->previousMailboxNotification) {
+            area->previousMailboxNotification = now;
+            area->ForceUpdateNotification();
+        }
+    }
+}
+
+void SettingArea::OnFriendNotificationChanged(bool hasNotification) {
+    if (hasNotification == previousFriendNotification) return;
+    previousFriendNotification = hasNotification;
+    ForceUpdateNotification();
+}
+
+void SettingArea::ForceUpdateNotification() {
+    if (auto* dot = noti.get()) dot->SetActive(previousFriendNotification || previousMailboxNotification);
+}
+
+void SettingArea::OnClickArrow() {
+    isScroll = !isScroll;
+    if (auto* button = buttonArrow.get()) {
+        engine::TweenManager::Current().Kill(button);
+        auto pulse = engine::Tweens::NewSequence();
+        pulse.Append(engine::Tweens::Scale(*button, engine::Vec3{1.1f, 1.1f, 1}, 0.15f).SetEase(engine::Ease::OutQuad))
+            .Append(engine::Tweens::Scale(*button, 1.0f, 0.12f).SetEase(engine::Ease::InQuad));
+    }
+    auto* icon = arrowIcon.get();
+    auto* bg = bgSetting.get();
+    if (isScroll) {
+        if (icon) engine::Tweens::RotateZ(*icon, 0, 0.3f);
+        if (bg) engine::Tweens::LocalMoveX(*bg, OPEN_X, 0.3f).SetEase(engine::Ease::OutQuad);
+    } else {
+        if (icon) engine::Tweens::RotateZ(*icon, 180, 0.25f);
+        if (bg) engine::Tweens::LocalMoveX(*bg, CLOSED_X, 0.3f).SetEase(engine::Ease::InQuad);
+    }
+}
+
+void SettingArea::OnClickSetting() {
+    auto& s = SettingsServices::Get();
+    if (SettingsServices::Ask(s.IsAdFullActive)) {
+        if (SettingsServices::Ask(s.IsPopupFirst)) {
+            auto* root = frame::UIHolder::Get().root.get();
+            auto* group = root ? root->GetComponent<engine::CanvasGroup>() : nullptr;
+            if (s.ShowRemoveAdPanel)
+                s.ShowRemoveAdPanel([ref = engine::Ref<engine::CanvasGroup>(group)] {
+                    if (auto* g = ref.get()) g->alpha = 1;
+                });
+            if (group) group->alpha = 0;
+            SettingsServices::Call(s.ShowRemoveAdButton);
+        } else if (s.ShowInterstitial) {
+            s.ShowInterstitial([] {
+                if (auto& log = SettingsServices::Get().LogAdsFullShow) log("setting");
+            });
+        }
+    }
+    if (auto* panel = SettingPanel::Instance()) panel->Show();
+}
+
+SettingArea* SettingArea::Build(engine::GameObject* parent) {
+    auto* go = engine::GameObject::Create("SettingArea", parent);
+    go->SetActive(false);  // enabled once its parts are in place
+    auto* area = go->AddComponent<SettingArea>();
+    auto* bg = engine::GameObject::Create("BgSetting", go);
+    area->bgSetting = bg;
+    area->buttonArrow = &AddButton(*go, "ButtonArrow", OnPanel(area, &SettingArea::OnClickArrow))->gameObject();
+    area->arrowIcon = engine::GameObject::Create("ArrowIcon", area->buttonArrow.get());
+    area->noti = engine::GameObject::Create("Noti", go);
+    AddButton(*bg, "Setting", OnPanel(area, &SettingArea::OnClickSetting));
+    go->SetActive(true);
+    return area;
+}
+
+}  // namespace isle::ui

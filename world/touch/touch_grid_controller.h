@@ -1,0 +1,40 @@
+// TouchGridController: decides which tappable object a touch on the island belongs to. The press picks
+// one collider under the finger (a harvest bubble first, else the object drawn in front); the release
+// taps it when the touch was a click on that same collider with no UI and nothing nearer in between.
+#pragma once
+#include <vector>
+
+#include "engine/collider.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+#include "world/touch/touchable_grid_object.h"
+
+namespace isle::world {
+
+class TouchGridController : public engine::Component {
+public:
+    static constexpr const char* TYPE_NAME = "TouchGridController";
+
+    engine::Ref<engine::Collider2D> latestClickCollider;
+    std::vector<engine::Ref<engine::Collider2D>> gridObjects;
+    std::vector<engine::Ref<engine::Collider2D>> hits;
+
+    // The resource last outlined by a tap, per runtime; none once it is destroyed, and cleared when a
+    // scene whose name holds "map" unloads.
+    static IOutlineGridObject* latestClickedObject();
+    static void SetLatestClickedObject(IOutlineGridObject* object);
+
+    // Smaller is drawn further in front.
+    static float RenderOrder(engine::Vec3 position);
+
+    void Awake() override;
+    void Update() override;
+
+    void PressStep();
+    void ReleaseStep();
+
+private:
+    void StoreHits(const std::vector<engine::Collider2D*>& found);
+};
+
+}  // namespace isle::world

@@ -17,6 +17,7 @@
 #include "ui/hud/ui_play.h"
 #include "app/startup.h"
 #include "app/tap_script.h"
+#include "window/window_front_end.h"
 #include "world/map/map_manager.h"
 
 namespace {
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
     double seconds = -1;
     double fps = 60;
     std::string data;
-    bool noSleep = false, verbose = false;
+    bool noSleep = false, verbose = false, windowed = false;
+    isle::window::WindowOptions windowOptions;
     std::string untilScene;
     isle::app::StartupOptions startup;
     std::string tapScriptPath;
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
         else if (a == "--accept-privacy") startup.acceptPrivacy = true;
         else if (a == "--device-time") startup.deviceTime = true;
         else if (a == "--verbose") verbose = true;
+        else if (a == "--window") windowed = true;
+        else if (a == "--portrait") windowOptions.portrait = true;
         else if (a == "--data") data = next();
         else if (a == "--fps") fps = std::atof(next());
 #ifdef ISLE_DEVELOPER_BUILD
@@ -78,6 +82,12 @@ int main(int argc, char** argv) {
     Log::SetConsoleLevel(verbose ? LogLevel::Info : LogLevel::Warning);
     Runtime rt(opts);
     rt.device() = DeviceInfo::FromHost();
+    // The window comes first, so the first scene's canvases are laid out for its size.
+    std::unique_ptr<isle::window::WindowFrontEnd> window;
+    if (windowed) {
+        window = std::make_unique<isle::window::WindowFrontEnd>(rt);
+        if (!window->Open(windowOptions)) return 1;
+    }
     std::unique_ptr<isle::app::TapScript> tapScript;
     if (!tapScriptPath.empty()) {
         std::ifstream in(tapScriptPath);
@@ -104,7 +114,9 @@ int main(int argc, char** argv) {
         auto now = clock::now();
         float dt = noSleep ? static_cast<float>(frameLen.count()) : std::chrono::duration<float>(now - last).count();
         last = now;
+        if (window && !window->PumpEvents()) break;
         rt.Step(dt);
+        if (window) window->Present();
         Scene* active = rt.scenes().GetActiveScene();
         std::string name = active ? active->name() : "-";
         if (name != lastScene) {
@@ -140,9 +152,12 @@ int main(int argc, char** argv) {
         if (seconds >= 0 && rt.time().unscaledTime >= seconds) break;
         if (!noSleep) std::this_thread::sleep_until(now + frameLen);
     }
-    // Leaving is the phone's background-then-close: the game saves on the pause.
-    rt.Pause(true);
-    rt.Quit();
+    // Leaving is the phone's background-then-close: the game saves on the pause. A closed window has
+    // done both already.
+    if (!rt.quitRequested()) {
+        rt.Pause(true);
+        rt.Quit();
+    }
     if (std::string hud = isle::app::HudLine(); !hud.empty()) std::printf("isle: %s\n", hud.c_str());
     std::printf("isle: stopped after %.1f s: %s\n", rt.time().unscaledTime, isle::app::StatusLine(rt).c_str());
     return 0;

@@ -12,14 +12,6 @@
 
 namespace isle::engine {
 namespace {
-constexpr float DEG2RAD = 3.14159265358979f / 180.0f;
-
-Vec3 RotateZ(Vec3 v, float degrees) {
-    if (degrees == 0) return v;
-    float c = std::cos(degrees * DEG2RAD), s = std::sin(degrees * DEG2RAD);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
-
 template <class F>
 void SafeHook(Component& c, const char* hook, F&& f) {
     GuardedCall("GameObject", [&] { return c.gameObject().Path() + ": " + typeid(c).name() + "." + hook; }, f);

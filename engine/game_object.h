@@ -84,6 +84,11 @@ public:
     // Copy for instantiating a clone; components that cannot be copied return nullptr.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+    // What the frame's draw list (engine/draw_list.h) looks for: one call per component rather than a
+    // cast per kind, as it visits every object each frame.
+    enum class DrawRole : uint8_t { None, Sprite, SortingGroup, Canvas, TileLayer };
+    virtual DrawRole drawRole() const { return DrawRole::None; }
+
     // Tasks on this component stop when it is disabled, deactivated or destroyed.
     TaskId StartCoroutine(Task task);
     void StopCoroutine(TaskId id);

@@ -75,6 +75,14 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// Turns a vector about the z axis (degrees, counter-clockwise).
+inline Vec3 RotateZ(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    constexpr float DEG2RAD = 3.14159265358979f / 180.0f;
+    float c = std::cos(degrees * DEG2RAD), s = std::sin(degrees * DEG2RAD);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }

@@ -16,8 +16,10 @@ bool Overlap(const Rect& a, const Rect& b) {
 }  // namespace
 
 Rect Renderer::bounds() const {
-    const Vec3 p = transform().position();
-    const Vec3 s = transform().lossyScale();
+    return BoundsAt(transform().position(), transform().lossyScale());
+}
+
+Rect Renderer::BoundsAt(Vec3 p, Vec3 s) const {
     Rect r{p.x + localBounds.x * s.x, p.y + localBounds.y * s.y, localBounds.width * s.x, localBounds.height * s.y};
     // A mirrored object turns its rectangle over.
     if (r.width < 0) r = {r.x + r.width, r.y, -r.width, r.height};

@@ -19,6 +19,8 @@ public:
 
     // World rectangle: localBounds scaled by the object's lossy scale, at its position.
     Rect bounds() const;
+    // The same for a known world position and lossy scale (a walk that carries them down the tree).
+    Rect BoundsAt(Vec3 position, Vec3 lossyScale) const;
     // A switched-off renderer is still culled by its bounds, so it learns when it comes back into view.
     bool isVisible() const { return visible_; }
 
@@ -56,6 +58,7 @@ public:
 
 class SortingGroup : public Clonable<SortingGroup> {
 public:
+    DrawRole drawRole() const override { return DrawRole::SortingGroup; }
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     void ReadFields(const nlohmann::json& f) override;

@@ -12,6 +12,7 @@ namespace isle::engine {
 
 class SpriteRenderer : public Clonable<SpriteRenderer, Renderer> {
 public:
+    DrawRole drawRole() const override { return DrawRole::Sprite; }
     std::optional<Sprite> sprite;
     Color color = Color::White();
     bool flipX = false;

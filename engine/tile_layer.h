@@ -52,6 +52,7 @@ struct BoundsInt {
 
 class TileLayer : public Clonable<TileLayer> {
 public:
+    DrawRole drawRole() const override { return DrawRole::TileLayer; }
     const TileBase* GetTile(Vec3Int cell) const;
     TilePtr GetTilePtr(Vec3Int cell) const;
     bool HasTile(Vec3Int cell) const { return tiles_.count(cell) > 0; }

@@ -105,6 +105,7 @@ public:
 
 class Canvas : public Clonable<Canvas> {
 public:
+    DrawRole drawRole() const override { return DrawRole::Canvas; }
     int sortingOrder = 0;
 
     // Places the canvas over the current screen: its rectangle is screen / scale factor, its world

@@ -214,11 +214,21 @@ def mineral_template(rid):
                   clickClip="sfx_tap_resource", startHarvestClip="sfx_harvest_hit",
                   finishHarvestClip="sfx_harvest_done", fxHarvest="fx_harvest")
     components = [comp("Mineral", **fields)]
-    children = [{"name": "avatar", "components": [comp("SpriteRenderer")]}]
+    children = [avatar(rid, 0.1)]
     if rid in AD_MINERALS.get(0, []) + AD_MINERALS.get(1, []):
         components.append(comp("MineralAds", adsName=AD_MINERAL, textReward="reward"))
         children.append({"name": "reward", "components": [comp("Text")]})
     return {"name": rid, "components": components, "children": children + [harvest_bubble()]}
+
+
+def avatar(key, rise):
+    """The drawn part of a one-cell object: its picture over the cell's diamond, `rise` units tall above it.
+    With no art shipped, the window front-end draws the picture's key as a placeholder box."""
+    return {"name": "avatar", "components": [comp("SpriteRenderer", sprite=key, bounds=[-0.5, -0.25, 1, 0.5 + rise])]}
+
+
+def avatar_holder(key):
+    return {"name": "avatarHolder", "children": [avatar(key, 0.75)]}
 
 
 def building_kind(b):
@@ -233,16 +243,19 @@ def island(map_id, buildings):
     all_cells = {c for cells in zones.values() for c in cells}
 
     tiles = [{"cell": [x, y], "tile": "buildable"} for (x, y) in sorted(all_cells)]
-    scene_buildings = [obj(b, pick.take(0), [comp(building_kind(b), id=b)]) for b in buildings]
+    scene_buildings = [obj(b, pick.take(0), [comp(building_kind(b), id=b)], [avatar_holder(b)])
+                       for b in buildings]
     plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")]) for i in range(PLOTS[map_id])]
     minerals = []
     for zone, ids in MINERALS[map_id].items():
         for i, rid in enumerate(ids):
-            minerals.append(obj(f"{rid}_{zone}_{i}", pick.take(zone), [comp("Mineral", id=rid)], [harvest_bubble()]))
+            minerals.append(obj(f"{rid}_{zone}_{i}", pick.take(zone), [comp("Mineral", id=rid)],
+                                [avatar(rid, 0.1), harvest_bubble()]))
     for zone in sorted(zones)[1:] or [0]:
         for rid in AD_MINERALS[map_id]:
             minerals.append(obj(f"{rid}_ads_{zone}", pick.take(zone),
-                                [comp("Mineral", id=rid), comp("MineralAds", adsName=AD_MINERAL)], [harvest_bubble()]))
+                                [comp("Mineral", id=rid), comp("MineralAds", adsName=AD_MINERAL)],
+                                [avatar(rid, 0.1), harvest_bubble()]))
     rocks = [{"name": n, "position": p, "components": [comp("NonHarvestableMineral")]} for n, p in ROCKS[map_id]]
     bridges = [obj(f"br_{map_id}_{z}", pick.take(z), [comp("Bridge", id=f"br_{map_id}_{z}")]) for z in sorted(zones) if z != 0]
     decorations = [obj(f"{d}_001", pick.take(0), [comp("Decoration", id=d, currentID=f"{d}_001")])
@@ -301,7 +314,8 @@ def templates():
     buildings = sorted({r["id"] for r in load("Config/ConfigBuildings.json")})
     for b in buildings:
         if b != PLOT_ID:
-            one(b, building_kind(b), id=b)
+            write(f"templates/{b}.json", {"name": b, "components": [comp(building_kind(b), id=b)],
+                                          "children": [avatar_holder(b)]})
     one(PLOT_ID, "Farm")
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
         one(a, "Animal", id=a)

@@ -1,0 +1,64 @@
+#include "app/returning_save.h"
+
+#include <string>
+
+#include "data/config/config_controller.h"
+#include "data/config/config_source.h"
+#include "data/config/config_zone.h"
+#include "data/save/data_controller.h"
+#include "data/save/data_controller_wiring.h"
+#include "data/wrappers/data_wrapper_building.h"
+#include "data/wrappers/data_wrapper_animal.h"
+#include "data/wrappers/data_wrapper_decoration.h"
+#include "data/wrappers/data_wrapper_loot.h"
+#include "data/wrappers/data_wrapper_plant.h"
+#include "data/wrappers/data_wrapper_resource.h"
+#include "data/wrappers/data_wrapper_tree.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "frame/manager_container.h"
+#include "frame/message_manager.h"
+
+namespace isle::app {
+
+bool MakeReturningSave(const std::filesystem::path& dataFolder) {
+    engine::RuntimeOptions opts;
+    opts.dataFolder = dataFolder;
+    engine::Runtime rt(opts);
+    rt.scenes().RegisterBuilder("Tool", [](engine::Scene&) {});
+    rt.scenes().LoadScene("Tool");
+    auto* container = engine::GameObject::Create("ManagerContainer")->AddComponent<frame::ManagerContainer>();
+    auto saves = std::make_shared<data::DataController>();
+    data::ConnectDataController(*saves);
+    container->managerGroups = {{{std::make_shared<frame::MessageManager>()}},
+                                {{std::make_shared<data::ConfigController>()}},
+                                {{saves}}};
+    for (int i = 0; i < 30 && !container->HasInit(); ++i) rt.Step(1.0f / 60);
+    auto map = data::DataWrapperInfo::CurrentMap();
+    auto zones = data::ConfigZone::LoadZoneConfig(data::ConfigSource::FromRuntime(rt), 0);
+    if (!container->HasInit() || !saves->gameData || !map || !zones || zones->zones.empty()) {
+        engine::Log::Error("MakeReturningSave", "the save controller or the home island's zone table did not come up");
+        return false;
+    }
+    // Cells of the landing zone, spread out and away from the scene's own objects' first picks.
+    const auto& landing = zones->zones.front().positionsWithin;
+    auto cell = [&](size_t i) { return landing[(i * 97 + 13) % landing.size()]; };
+
+    saves->gameData->tutorials.push_back(data::DataController::INTRO_DONE_TUTORIAL);
+    saves->gameData->level = 6;
+    data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
+    data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
+    data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));
+    data::DataWrapperTree::CreateTree("tr_01", cell(4));
+    data::DataWrapperLoot::AddLoot("r_011", {data::CountObject("m_01", 2)}, cell(5));
+    data::DataWrapperDecoration::CreateDecoration("d_04", "", cell(6), false, nullptr, 1);
+    map->farmStates.push_back(std::make_shared<data::FarmState>(9, cell(7)));
+
+    saves->SaveAllData();
+    saves->ForceSaveAllMapDataToFiles();
+    saves->WaitForIslandWrites();
+    return true;
+}
+
+}  // namespace isle::app

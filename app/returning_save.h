@@ -1,0 +1,12 @@
+// A returning player's save, written through the save controller into a data folder: the intro done
+// and the home island holding objects of every saved kind. The loaded-island checks start from it.
+#pragma once
+#include <filesystem>
+
+namespace isle::app {
+
+// Runs in a runtime of its own; false (with a log line) when the save controller or the home island's
+// zone table does not come up.
+bool MakeReturningSave(const std::filesystem::path& dataFolder);
+
+}  // namespace isle::app

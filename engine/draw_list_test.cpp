@@ -1,0 +1,168 @@
+// The frame's draw order: tiles, then world sprites by layer, order and isometric depth (sorting groups
+// as one), then canvases; masks and group alpha carried to the UI items.
+#include "engine/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/grid_layout.h"
+#include "engine/renderer.h"
+#include "engine/runtime.h"
+#include "engine/sprite_renderer.h"
+#include "engine/tile_layer.h"
+#include "engine/ui_widgets.h"
+
+namespace isle::engine {
+namespace {
+
+struct DrawListTest : testing::Test {
+    Runtime rt;
+    Camera* cam = nullptr;
+    DrawList draw;
+
+    void SetUp() override {
+        RegisterUiComponents();
+        cam = GameObject::Create("Camera")->AddComponent<Camera>();  // size 5 on 1080 x 1920
+    }
+
+    SpriteRenderer* Sprite(const std::string& key, Vec3 at, GameObject* parent = nullptr, std::string layer = "Default",
+                           int order = 0) {
+        auto* go = GameObject::Create(key, parent);
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->sprite = engine::Sprite{key, {100, 100}};
+        r->sortingLayerName = std::move(layer);
+        r->sortingOrder = order;
+        return r;
+    }
+    GameObject* Widget(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
+        GameObject* go = GameObject::Create(name, parent);
+        auto* r = go->AddComponent<RectTransform>();
+        r->sizeDelta = size;
+        r->SetAnchoredPosition(pos);
+        return go;
+    }
+    GameObject* MakeCanvas(const std::string& name, int order) {
+        GameObject* c = GameObject::Create(name);
+        c->AddComponent<RectTransform>();
+        c->AddComponent<CanvasScaler>();
+        c->AddComponent<Canvas>()->sortingOrder = order;
+        return c;
+    }
+    std::vector<std::string> Keys(DrawItem::Kind kind) {
+        std::vector<std::string> out;
+        for (const DrawItem& d : draw.Collect(rt))
+            if (d.kind == kind) out.push_back(d.kind == DrawItem::Kind::Text ? d.text : d.key);
+        return out;
+    }
+};
+
+TEST_F(DrawListTest, WorldSpritesSortByLayerThenOrderThenDepth) {
+    Sprite("front", {0, -1, 0});
+    Sprite("back", {0, 2, 0});
+    Sprite("rightOfBack", {1, 2, 0});  // same row, further right: a hair in front
+    Sprite("ground", {0, -3, 0}, nullptr, "Background");
+    Sprite("raised", {0, 3, 0}, nullptr, "Default", 5);
+    Sprite("unknownLayer", {0, 1, 0}, nullptr, "NoSuchLayer");  // sorts as Default
+    Sprite("fx", {0, 4, 0}, nullptr, "Foreground");
+    EXPECT_EQ(Keys(DrawItem::Kind::Sprite),
+              (std::vector<std::string>{"ground", "back", "rightOfBack", "unknownLayer", "front", "raised", "fx"}));
+}
+
+TEST_F(DrawListTest, SortingGroupSortsItsTreeAsOneObject) {
+    // The house stands behind the tree, yet its roof is high above the tree's position: without the
+    // group the roof would be drawn behind the tree's trunk but the walls in front.
+    auto* house = GameObject::Create("house");
+    house->transform().SetPosition({0, 1, 0});
+    house->AddComponent<SortingGroup>();
+    Sprite("roof", {0, 3, 0}, house, "Default", 1);
+    Sprite("walls", {0, 1, 0}, house, "Default", 0);
+    Sprite("tree", {0, 0.5f, 0});
+    Sprite("shadow", {0, 0.2f, 0}, nullptr, "Background");
+    EXPECT_EQ(Keys(DrawItem::Kind::Sprite), (std::vector<std::string>{"shadow", "walls", "roof", "tree"}));
+
+    // Raised as a whole while it is being moved.
+    house->GetComponent<SortingGroup>()->sortingOrder = 20;
+    EXPECT_EQ(Keys(DrawItem::Kind::Sprite), (std::vector<std::string>{"shadow", "tree", "walls", "roof"}));
+}
+
+TEST_F(DrawListTest, HiddenAndSpritelessRenderersAreSkipped) {
+    Sprite("shown", {0, 0, 0});
+    Sprite("off", {0, 0, 0})->SetEnabled(false);
+    Sprite("inactive", {0, 0, 0})->gameObject().SetActive(false);
+    Sprite("blank", {0, 0, 0})->sprite.reset();
+    EXPECT_EQ(Keys(DrawItem::Kind::Sprite), (std::vector<std::string>{"shown"}));
+}
+
+TEST_F(DrawListTest, SpriteBoxIsItsBoundsOnScreen) {
+    auto* r = Sprite("box", {1, 0, 0});
+    r->localBounds = {-0.5f, 0, 1, 2};
+    auto items = draw.Collect(rt);
+    ASSERT_EQ(items.size(), 1u);
+    // 1920 px over 10 world units: 192 px a unit, the camera's centre at the screen's.
+    Rect s = items[0].screen;
+    EXPECT_FLOAT_EQ(s.x, 540 + 0.5f * 192);
+    EXPECT_FLOAT_EQ(s.y, 960);
+    EXPECT_FLOAT_EQ(s.width, 192);
+    EXPECT_FLOAT_EQ(s.height, 384);
+}
+
+TEST_F(DrawListTest, TilesComeFirstBackRowsBeforeFrontOnes) {
+    auto* grid = GameObject::Create("Grid");
+    grid->AddComponent<GridLayout>();
+    auto* layer = GameObject::Create("Ground", grid)->AddComponent<TileLayer>();
+    auto& assets = TileAssets::Current();
+    layer->SetTile({0, 0, 0}, assets.Get("sand"));
+    layer->SetTile({1, 1, 0}, assets.Get("grass"));  // higher on screen: further back
+    layer->SetTile({2, 0, 0}, std::make_shared<TileBase>(TileBase{"marker", ""}));  // invisible
+    Sprite("house", {0, 5, 0});
+
+    auto items = draw.Collect(rt);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].key, "grass");
+    EXPECT_EQ(items[1].key, "sand");
+    EXPECT_EQ(items[2].key, "house");
+    // Cell (0, 0)'s diamond: bottom corner at the origin, 1 x 0.5 units.
+    EXPECT_FLOAT_EQ(items[1].screen.x, 540 - 96);
+    EXPECT_FLOAT_EQ(items[1].screen.y, 960);
+    EXPECT_FLOAT_EQ(items[1].screen.width, 192);
+    EXPECT_FLOAT_EQ(items[1].screen.height, 96);
+}
+
+TEST_F(DrawListTest, CanvasesDrawAboveTheWorldInSortingThenHierarchyOrder) {
+    GameObject* popups = MakeCanvas("Popups", 10);
+    GameObject* hud = MakeCanvas("Hud", 0);
+    Widget("panel", popups, {0, 0}, {200, 200})->AddComponent<Image>()->sprite = engine::Sprite{"panel", {}};
+    GameObject* counter = Widget("counter", hud, {0, 0}, {100, 50});
+    counter->AddComponent<Image>()->sprite = engine::Sprite{"coin", {}};
+    Widget("label", counter, {0, 0}, {100, 50})->AddComponent<Text>()->text = "120";
+    Widget("empty", hud, {0, 0}, {100, 50})->AddComponent<Text>();
+    Sprite("tree", {0, 0, 0});
+
+    std::vector<std::string> order;
+    for (const DrawItem& d : draw.Collect(rt)) order.push_back(d.kind == DrawItem::Kind::Text ? d.text : d.key);
+    EXPECT_EQ(order, (std::vector<std::string>{"tree", "coin", "120", "panel"}));
+}
+
+TEST_F(DrawListTest, GroupAlphaTintAndMasksReachUiItems) {
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    GameObject* scroll = Widget("scroll", canvas, {0, 0}, {200, 100});
+    scroll->AddComponent<RectMask2D>();
+    scroll->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    auto* row = Widget("row", scroll, {150, 0}, {200, 100})->AddComponent<Image>();
+    row->color = {1, 0, 0, 1};
+    row->tint = {0.5f, 1, 1, 1};
+    Widget("ghost", canvas, {0, 0}, {10, 10})->AddComponent<Image>()->color = Color::Clear();
+
+    auto items = draw.Collect(rt);
+    ASSERT_EQ(items.size(), 1u);
+    const DrawItem& d = items[0];
+    EXPECT_FLOAT_EQ(d.color.r, 0.5f);
+    EXPECT_FLOAT_EQ(d.color.a, 0.5f);
+    ASSERT_TRUE(d.clip.has_value());
+    EXPECT_EQ(*d.clip, (Rect{440, 910, 200, 100}));
+    EXPECT_EQ(d.screen, (Rect{590, 910, 200, 100}));
+}
+
+}  // namespace
+}  // namespace isle::engine

@@ -1,0 +1,224 @@
+#include "window/window_front_end.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/ui_widgets.h"
+#include "window/draw_list_painter.h"
+
+namespace isle::window {
+
+using engine::Input;
+using engine::Vec2;
+
+namespace {
+constexpr int PINCH_FIRST = 1, PINCH_SECOND = 2;  // pointer ids beside the mouse's primary one
+
+std::filesystem::path ArtRoot(engine::Runtime& rt) {
+    return rt.assets().root() / "art";
+}
+}  // namespace
+
+WindowFrontEnd::WindowFrontEnd(engine::Runtime& rt) : rt_(rt) {}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowFrontEnd::Open(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::Log::Error("WindowFrontEnd", std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    int w = options.portrait ? options.height : options.width;
+    int h = options.portrait ? options.width : options.height;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+        Uint32 flags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | flags);
+        // Machines without a GPU (and the dummy driver) still draw in software.
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window_ || !renderer_) {
+        engine::Log::Error("WindowFrontEnd", std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    painter_ = std::make_unique<DrawListPainter>(renderer_, ArtRoot(rt_));
+    open_ = true;
+    Resized();
+    lastPresent_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void WindowFrontEnd::Resized() {
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    if (outputW_ > 0 && outputH_ > 0)
+        engine::UiScreen::SetSize({static_cast<float>(outputW_), static_cast<float>(outputH_)});
+}
+
+Vec2 WindowFrontEnd::ToScreen(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = ww > 0 ? float(outputW_) / float(ww) : 1, sy = wh > 0 ? float(outputH_) / float(wh) : 1;
+    // SDL counts from the top-left, the engine from the lower-left.
+    return {float(x) * sx, float(outputH_) - float(y) * sy};
+}
+
+bool WindowFrontEnd::PumpEvents() {
+    if (!open_) return false;
+    SDL_Event e;
+    while (open_ && SDL_PollEvent(&e)) HandleEvent(e);
+    if (open_) StepPinch();
+    return open_;
+}
+
+void WindowFrontEnd::HandleEvent(const SDL_Event& e) {
+    if (!open_) return;
+    Input& input = Input::Of(rt_);
+    switch (e.type) {
+        case SDL_QUIT:
+            open_ = false;
+            rt_.Pause(true);
+            rt_.Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                open_ = false;
+                rt_.Pause(true);
+                rt_.Quit();
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                Resized();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            lastMouse_ = ToScreen(e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT && !mouseHeld_) {
+                mouseHeld_ = true;
+                input.Press(lastMouse_);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            lastMouse_ = ToScreen(e.motion.x, e.motion.y);
+            if (mouseHeld_) input.Move(lastMouse_);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            lastMouse_ = ToScreen(e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
+                mouseHeld_ = false;
+                input.Release(lastMouse_);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            pendingZoomSteps_ += e.wheel.y > 0 ? 1 : (e.wheel.y < 0 ? -1 : 0);
+            break;
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.sym) {
+                case SDLK_F3: overlay_ = !overlay_; break;
+                case SDLK_PLUS:
+                case SDLK_EQUALS:
+                case SDLK_KP_PLUS: ++pendingZoomSteps_; break;
+                case SDLK_MINUS:
+                case SDLK_KP_MINUS: --pendingZoomSteps_; break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+// A zoom step is a real pinch for the engine: two fingers land, move apart (or together) on the next
+// frame, and lift on the one after, so the camera's own pinch rule and limits apply.
+void WindowFrontEnd::StepPinch() {
+    Input& input = Input::Of(rt_);
+    Vec2 spread{PINCH_SPREAD, 0};
+    switch (pinchStage_) {
+        case 0:
+            if (pendingZoomSteps_ == 0 || mouseHeld_) return;
+            pinchFactor_ = pendingZoomSteps_ > 0 ? PINCH_STEP : 1 / PINCH_STEP;
+            pendingZoomSteps_ += pendingZoomSteps_ > 0 ? -1 : 1;
+            pinchCentre_ = lastMouse_;
+            input.Press(pinchCentre_ - spread, -1, PINCH_FIRST);
+            input.Press(pinchCentre_ + spread, -1, PINCH_SECOND);
+            pinchStage_ = 1;
+            break;
+        case 1:
+            input.Move(pinchCentre_ - spread * pinchFactor_, -1, PINCH_FIRST);
+            input.Move(pinchCentre_ + spread * pinchFactor_, -1, PINCH_SECOND);
+            pinchStage_ = 2;
+            break;
+        default:
+            input.Release(pinchCentre_ - spread * pinchFactor_, -1, PINCH_FIRST);
+            input.Release(pinchCentre_ + spread * pinchFactor_, -1, PINCH_SECOND);
+            pinchStage_ = 0;
+            break;
+    }
+}
+
+void WindowFrontEnd::Present() {
+    if (!open_) return;
+    const auto& items = drawList_.Collect(rt_);
+    painter_->Paint(items, outputW_, outputH_);
+    uint64_t now = SDL_GetPerformanceCounter();
+    double ms = double(now - lastPresent_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    lastPresent_ = now;
+    frameMs_ = frameMs_ == 0 ? ms : frameMs_ * 0.9 + ms * 0.1;
+    fps_ = frameMs_ > 0 ? 1000.0 / frameMs_ : 0;
+    if (overlay_) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  %zu items", fps_, frameMs_, items.size());
+        painter_->PaintOverlay(line);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+// ---- OffscreenCanvas ----------------------------------------------------------------------------
+
+OffscreenCanvas::OffscreenCanvas(int width, int height, std::filesystem::path artRoot)
+    : width_(width), height_(height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        engine::Log::Error("OffscreenCanvas", std::string("no software renderer: ") + SDL_GetError());
+        return;
+    }
+    painter_ = std::make_unique<DrawListPainter>(renderer_, std::move(artRoot));
+}
+
+OffscreenCanvas::~OffscreenCanvas() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool OffscreenCanvas::hasFont() const {
+    return painter_ && painter_->hasFont();
+}
+
+void OffscreenCanvas::Paint(const std::vector<engine::DrawItem>& items) {
+    if (!painter_) return;
+    painter_->Paint(items, width_, height_);
+    SDL_RenderPresent(renderer_);
+}
+
+uint32_t OffscreenCanvas::PixelAt(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    int row = height_ - 1 - y;
+    const auto* p = static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+bool OffscreenCanvas::SavePng(const std::filesystem::path& file) const {
+    return surface_ && IMG_SavePNG(surface_, file.c_str()) == 0;
+}
+
+}  // namespace isle::window

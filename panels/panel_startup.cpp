@@ -2,11 +2,13 @@
 #include "panels/panel_startup.h"
 
 #include "data/config/config_wrapper_building.h"
+#include "panels/panel_building_services.h"
 #include "panels/panel_links.h"
 #include "panels/production/cooking_ui.h"
 #include "panels/production/crafting_ui.h"
 #include "panels/production/salvage_ui.h"
 #include "panels/trade/not_enough_resource_popup.h"
+#include "panels/trade/order_board_ui.h"
 #include "world/camera_controller.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
@@ -35,6 +37,17 @@ void InstallPanels() {
     NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
     ConnectPanelFrameLinks();
     engine::ConnectUiPointerEvents();
+
+    // ---- order board ----
+    OrderBoardUI::AssignPrefab(&OrderBoardUI::BuildTemplate);
+    auto& board = PanelOrderBoardLinks::Get();
+    board.UpdatePopupInfo = [] {
+        if (auto* ui = OrderBoardUI::Existing()) ui->UpdatePopupInfo();
+    };
+    board.Close = [](bool showHud) {
+        if (auto* ui = OrderBoardUI::Existing()) ui->Close(showHud);
+    };
+    world::BuildingPanelServices::Set(std::make_shared<PanelBuildingServices>());
 
     auto& map = PanelMapLinks::Get();
     map.GetAllBuildingOnMap = [] {

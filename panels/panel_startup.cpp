@@ -9,6 +9,7 @@
 #include "panels/production/salvage_ui.h"
 #include "panels/trade/not_enough_resource_popup.h"
 #include "panels/trade/order_board_ui.h"
+#include "panels/trade/trade_boat_ui.h"
 #include "panels/trade/trade_boat_wait_ui.h"
 #include "world/camera_controller.h"
 #include "world/map/map_manager.h"
@@ -41,6 +42,7 @@ void InstallPanels() {
 
     // ---- order board ----
     OrderBoardUI::AssignPrefab(&OrderBoardUI::BuildTemplate);
+    TradeBoatUI::AssignPrefab(&TradeBoatUI::BuildTemplate);
     TradeBoatWaitUI::AssignPrefab(&TradeBoatWaitUI::BuildTemplate);
     auto& board = PanelOrderBoardLinks::Get();
     board.UpdatePopupInfo = [] {

@@ -9,6 +9,7 @@
 #include "panels/production/salvage_ui.h"
 #include "panels/trade/not_enough_resource_popup.h"
 #include "panels/trade/order_board_ui.h"
+#include "panels/trade/trade_boat_source.h"
 #include "panels/trade/trade_boat_ui.h"
 #include "panels/trade/trade_boat_wait_ui.h"
 #include "world/camera_controller.h"
@@ -44,6 +45,8 @@ void InstallPanels() {
     OrderBoardUI::AssignPrefab(&OrderBoardUI::BuildTemplate);
     TradeBoatUI::AssignPrefab(&TradeBoatUI::BuildTemplate);
     TradeBoatWaitUI::AssignPrefab(&TradeBoatWaitUI::BuildTemplate);
+    // The island's order source objects get the boat's behaviour.
+    engine::ComponentRegistry::Register<TradeBoatSource>(world::OrderSourceObject::TYPE_NAME);
     auto& board = PanelOrderBoardLinks::Get();
     board.UpdatePopupInfo = [] {
         if (auto* ui = OrderBoardUI::Existing()) ui->UpdatePopupInfo();

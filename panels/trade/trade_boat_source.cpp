@@ -170,6 +170,11 @@ void TradeBoatSource::Handle(const frame::Message& m) {
     }
 }
 
+void TradeBoatSource::OnClick() {
+    if (Away()) OnClickInactiveSource();
+    else if (sourceObject && sourceObject->activeSelf()) OnClickSource();
+}
+
 void TradeBoatSource::OnClickSource() { TradeBoatUI::ShowStatic(); }
 
 void TradeBoatSource::OnClickInactiveSource() {

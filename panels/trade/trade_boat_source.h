@@ -8,11 +8,12 @@
 #include "engine/task.h"
 #include "engine/ui_widgets.h"
 #include "frame/message_manager.h"
+#include "world/map_objects/building_object.h"
 #include "world/seams/building_panel_services.h"
 
 namespace isle::panels {
 
-class TradeBoatSource : public world::OrderSourceObject, public frame::IMessageHandle {
+class TradeBoatSource : public world::OrderSourceObject, public frame::IMessageHandle, public world::ITouchableGridObject {
 public:
     static constexpr int STAY_SECONDS = 43200;
     static constexpr float DEPARTURE_SECONDS = 7;
@@ -35,6 +36,10 @@ public:
     void CheckTickIcon();
     void OnClickSource();
     void OnClickInactiveSource();
+    // A tap on the map: the panel while docked, the wait popup while away.
+    void OnClick() override;
+    engine::GameObject* GetGameObject() override { return &gameObject(); }
+    engine::Vec3 GetRenderPosition() override { return gameObject().transform().position(); }
     bool Away() const { return sourceInactiveObject && sourceInactiveObject->activeSelf(); }
 
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<TradeBoatSource>(*this); }

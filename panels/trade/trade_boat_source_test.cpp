@@ -3,7 +3,9 @@
 #include "data/wrappers/data_wrapper_order.h"
 #include "frame/player_pref_controller.h"
 #include "panels/panel_fixture.h"
+#include "panels/trade/trade_boat_ui.h"
 #include "panels/trade/trade_boat_wait_ui.h"
+#include "world/map_objects/map_object_links.h"
 
 namespace isle::panels {
 namespace {
@@ -15,6 +17,7 @@ struct BoatOnMap : testing::PanelFixture {
         PanelFixture::SetUp();
         now = 1'700'000'000;
         TradeBoatWaitUI::AssignPrefab(&TradeBoatWaitUI::BuildTemplate);
+        TradeBoatUI::AssignPrefab(&TradeBoatUI::BuildTemplate);
     }
     std::shared_ptr<data::OrderSourceState> Source() { return data::DataWrapperOrder::GetOrderSource("os_1"); }
     // A boat drawn `ago` seconds before now, with one request of m_01.
@@ -139,6 +142,35 @@ TEST_F(BoatOnMap, PayingTheWaitBringsTheBoatBackWithNewRequests) {
     EXPECT_EQ(Source()->initTimeStamp, now);
     EXPECT_NE(Source()->orders.size(), 1u) << "drawn again";
     EXPECT_TRUE(Has("save map"));
+}
+
+TEST_F(BoatOnMap, ATapOpensThePanelWhileDockedAndTheWaitWhileAwayButNotForAVisitor) {
+    Drawn(0);
+    auto* boat = Place();
+    boat->OnClick();
+    EXPECT_TRUE(TradeBoatUI::IsOpen());
+    EXPECT_EQ(TradeBoatWaitUI::Existing(), nullptr);
+    TradeBoatUI::Existing()->Close();
+    Frames(1);
+
+    Source()->isCompleted = true;
+    Source()->timeCompleted = static_cast<int>(now) + 600;
+    data::wrapper::Send(frame::Message(T::OnCompleteTradeBoat));
+    Frames(7.1f);
+    ASSERT_TRUE(boat->Away());
+    bool visiting = true;
+    world::MapObjectLinks::Get().CanInteractWithObject = [&](const std::string& id, bool notice) {
+        calls.push_back("CanInteract " + id + (notice ? " notice" : ""));
+        return !visiting;
+    };
+    boat->OnClick();
+    EXPECT_TRUE(Has("CanInteract trade boat notice"));
+    EXPECT_EQ(TradeBoatWaitUI::Existing(), nullptr);
+    visiting = false;
+    boat->OnClick();
+    ASSERT_NE(TradeBoatWaitUI::Existing(), nullptr);
+    EXPECT_TRUE(TradeBoatWaitUI::Existing()->gameObject().activeSelf());
+    EXPECT_EQ(TradeBoatWaitUI::Existing()->textGem->text, "2");
 }
 
 }  // namespace

@@ -185,6 +185,7 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
         c.LogAdsView = [this](const std::string& p, const std::string&) { calls.push_back("LogAdsView " + p); };
         c.LogRefillEnergy = [this](const std::string& p) { calls.push_back("LogRefillEnergy " + p); };
         c.LogAdViewed = [this](const std::string& p, const std::string&) { calls.push_back("LogAdViewed " + p); };
+        c.LogTradeBoat = [this](const std::string& p) { calls.push_back("LogTradeBoat " + p); };
         auto& ca = frame::CurrencyAnalytics::Get();
         ca.logSpendResource = [this](const std::string& type, int n, const std::string& src) {
             calls.push_back("spend " + type + " " + std::to_string(n) + " " + src);

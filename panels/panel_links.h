@@ -155,6 +155,7 @@ struct PanelCloudLinks {
     std::function<void(const std::string& source, const std::string& group)> LogAdsView;
     std::function<void(const std::string& source)> LogRefillEnergy;
     std::function<void(const std::string& source, const std::string& group)> LogAdViewed;  // ToviController
+    std::function<void(const std::string& source)> LogTradeBoat;  // the order chests and the boat's rewards
 
     static PanelCloudLinks& Get() { return engine::Runtime::Current().Get<PanelCloudLinks>(); }
     // The watched-ad logs of both analytics.

@@ -7,12 +7,17 @@
 #include "panels/construction/upgrade_bridge_ui.h"
 #include "panels/construction/upgrade_decoration_ui.h"
 #include "panels/construction/upgrade_house_ui.h"
+#include "panels/panel_building_services.h"
 #include "panels/panel_links.h"
 #include "panels/production/cooking_ui.h"
 #include "panels/production/crafting_ui.h"
 #include "panels/production/salvage_ui.h"
 #include "panels/trade/not_enough_resource_popup.h"
 #include "ui/hud/hud_seams.h"
+#include "panels/trade/order_board_ui.h"
+#include "panels/trade/trade_boat_source.h"
+#include "panels/trade/trade_boat_ui.h"
+#include "panels/trade/trade_boat_wait_ui.h"
 #include "world/camera_controller.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
@@ -80,6 +85,21 @@ void InstallPanels() {
     ConnectPanelFrameLinks();
     engine::ConnectUiPointerEvents();
     InstallConstruction();
+
+    // ---- order board ----
+    OrderBoardUI::AssignPrefab(&OrderBoardUI::BuildTemplate);
+    TradeBoatUI::AssignPrefab(&TradeBoatUI::BuildTemplate);
+    TradeBoatWaitUI::AssignPrefab(&TradeBoatWaitUI::BuildTemplate);
+    // The island's order source objects get the boat's behaviour.
+    engine::ComponentRegistry::Register<TradeBoatSource>(world::OrderSourceObject::TYPE_NAME);
+    auto& board = PanelOrderBoardLinks::Get();
+    board.UpdatePopupInfo = [] {
+        if (auto* ui = OrderBoardUI::Existing()) ui->UpdatePopupInfo();
+    };
+    board.Close = [](bool showHud) {
+        if (auto* ui = OrderBoardUI::Existing()) ui->Close(showHud);
+    };
+    world::BuildingPanelServices::Set(std::make_shared<PanelBuildingServices>());
 
     auto& map = PanelMapLinks::Get();
     map.GetAllBuildingOnMap = [] {

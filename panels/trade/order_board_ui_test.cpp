@@ -1,0 +1,328 @@
+#include "panels/trade/order_board_ui.h"
+
+#include "data/wrappers/data_wrapper_order.h"
+#include "data/wrappers/data_wrapper_tutorial_dialog.h"
+#include "panels/panel_fixture.h"
+#include "panels/trade/not_enough_resource_popup.h"
+
+namespace isle::panels {
+namespace {
+using T = frame::QenMessageType;
+using data::CountObject;
+
+struct Board : testing::PanelFixture {
+    Board() {
+        auto& a = tables->assets;
+        a["Config/ConfigMaterials"] = R"([
+            {"id":"m_01","gemPerOne":0.5,"toExp":1,"coinPerOne":2.7},
+            {"id":"m_02","gemPerOne":2,"toExp":3,"coinPerOne":4}])";
+        a["Config/ConfigOrdersBoard"] = R"({"listItem":["m_01","m_02"],"orderBoardDatas":[
+            {"level":1,"slots":3,"gemPerOrderRange":[1,4],"minItem":1,"maxItem":2,"gemPerGoldenOrder":5,"energyPerGoldenOrder":20},
+            {"level":6,"slots":4,"gemPerOrderRange":[1,4],"minItem":1,"maxItem":2,"gemPerGoldenOrder":5,"energyPerGoldenOrder":20}]})";
+        a["Config/ConfigOrderRewards"] = R"([
+            {"id":"os_0_5","rewards":[{"id":"m_01","count":"3"}]},
+            {"id":"os_0_10","rewards":[{"id":"m_02","count":"1"}]},
+            {"id":"os_0_15","rewards":[{"id":"ss_001","count":"9"}]}])";
+    }
+    void SetUp() override {
+        PanelFixture::SetUp();
+        now = 1'700'000'000;
+        OrderBoardUI::AssignPrefab(&OrderBoardUI::BuildTemplate);
+        NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
+        auto& board = PanelOrderBoardLinks::Get();
+        board.UpdatePopupInfo = [] { OrderBoardUI::Existing()->UpdatePopupInfo(); };
+        auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();
+        for (T t : {T::OnCompleteOrder, T::OnEarnScoreRanking, T::OnReceiveItem}) mm->AddSubscriber(t, this);
+        data::DataWrapperTutorialDialog::CompleteTutorial(ORDER_REFRESH_TUTORIAL);
+    }
+    // A board drawn now with these orders (one line list each).
+    std::shared_ptr<data::OrderSourceState> Place(std::vector<std::vector<CountObject>> orders, int drawnAgo = 0) {
+        data::DataWrapperOrder::RenewOrderSource("os_0");
+        auto s = Source();
+        s->initTimeStamp = static_cast<int>(now) - drawnAgo;
+        s->timeCompleted = s->initTimeStamp + 64800;
+        for (size_t i = 0; i < orders.size(); ++i) s->orders.emplace_back("o" + std::to_string(i), orders[i], static_cast<int>(i));
+        return s;
+    }
+    std::shared_ptr<data::OrderSourceState> Source() { return data::DataWrapperOrder::GetOrderSource("os_0"); }
+    OrderBoardUI* Open() {
+        OrderBoardUI::ShowStatic();
+        Frames(0.6f);
+        return OrderBoardUI::Existing();
+    }
+    OrderBoardUI* Ui() { return OrderBoardUI::Existing(); }
+    // Give, then the fill and the card's animation.
+    void Give() {
+        Ui()->OnClickGive();
+        Frames(4);
+    }
+    std::vector<std::vector<CountObject>> Simple(int n) { return std::vector<std::vector<CountObject>>(n, {CountObject("m_01", 1)}); }
+};
+
+TEST_F(Board, OpeningRenewsWhatIsStaleAndFillsEveryTierSlot) {
+    // Opened 7 h after the draw: renewed at once, empty bar, a new order per slot.
+    auto old = Place(Simple(3), 7 * 3600);
+    old->completeCount = 4;
+    Open();
+    EXPECT_EQ(Source()->initTimeStamp, now);
+    EXPECT_EQ(Source()->completeCount, 0);
+    EXPECT_EQ(Source()->orders.size(), 3u);
+    EXPECT_EQ(Ui()->progressSlider->fillAmount, 0);
+    Ui()->Close(true);
+    Frames(1);
+
+    // Every order delivered: each slot gets a ready one.
+    for (auto& o : Source()->orders) o.isCompleted = true;
+    Open();
+    for (auto& o : Source()->orders) {
+        EXPECT_FALSE(o.isCompleted);
+        EXPECT_EQ(o.timeStampRefresh, 0);
+    }
+    Ui()->Close(true);
+    Frames(1);
+
+    // A tier of 4 slots over 3 orders appends the fourth.
+    data::DataWrapperInfo::SetLevel(6);
+    Place(Simple(3));
+    Open();
+    EXPECT_EQ(Source()->orders.size(), 4u);
+    EXPECT_TRUE(Ui()->orderRequests[3]->gameObject().activeSelf());
+}
+
+TEST_F(Board, CardValuesTruncateEachLine) {
+    Place({{CountObject("m_01", 3), CountObject("m_02", 1)}, {CountObject("m_01", 1)}, {}});
+    Open();
+    auto& card = *Ui()->orderRequests[0];
+    EXPECT_EQ(card.ToExp(), 3 + 3);
+    EXPECT_EQ(card.ToCoin(), 8 + 4);   // 8.1 -> 8, 4
+    EXPECT_EQ(card.ToGem(), 1 + 2);    // 1.5 -> 1, 2
+    EXPECT_EQ(card.textEXP->text, "6");
+    EXPECT_EQ(card.textCoin->text, "12");
+    EXPECT_EQ(Ui()->orderRequests[2]->ToExp(), 0);
+}
+
+TEST_F(Board, GiveFillsForTwoSecondsThenPaysReportsAndDrawsANewOrder) {
+    Place({{CountObject("m_01", 3), CountObject("m_02", 1)}, {CountObject("m_01", 1)}, {CountObject("m_01", 1)}});
+    Own("m_01", 3);
+    Own("m_02", 2);
+    Open();
+    Take();
+    const int coins = Owned("ss_003");
+    Ui()->OnClickGive();
+    Ui()->OnClickGive();  // a second press while filling changes nothing
+    Ui()->Close(true);    // nor does a close
+    Frames(1.9f);
+    EXPECT_EQ(Owned("m_01"), 3) << "nothing is paid before the fill ends";
+    EXPECT_TRUE(Ui()->gameObject().activeSelf());
+    Frames(0.2f);
+    EXPECT_EQ(Owned("m_01"), 0);
+    EXPECT_EQ(Owned("m_02"), 1);
+    EXPECT_EQ(Owned("ss_003"), coins + 12);
+    EXPECT_EQ(Source()->completeCount, 1);
+    EXPECT_EQ(Achievement(data::AchievementType::StartCrafting, "os_0"), 1);
+    EXPECT_EQ(Starting("14 "), std::vector<std::string>{"14 os_0 1"});
+    EXPECT_EQ(Starting("62 "), std::vector<std::string>{"62 orderScore 3"});
+    EXPECT_TRUE(Has("Spawn ss_999 6"));
+    EXPECT_TRUE(Has("earn coin 12 Order_Board"));
+    EXPECT_TRUE(Source()->orders[0].isCompleted);
+    Frames(2);
+    EXPECT_FALSE(Source()->orders[0].isCompleted) << "a ready order replaces the delivered one after the animation";
+    EXPECT_EQ(Source()->orders[0].timeStampRefresh, 0);
+    EXPECT_EQ(Ui()->currentOrderRequest, Ui()->orderRequests[0].get());
+}
+
+TEST_F(Board, AShortLineOpensTheMissingItemsPopupWhoseBuyDeliversAtOnce) {
+    Place({{CountObject("m_02", 2)}, {CountObject("m_01", 1)}, {CountObject("m_01", 1)}});
+    Own("m_02", 1);
+    Own("ss_001", 10);
+    Open();
+    Ui()->OnClickGive();
+    auto* missing = NotEnoughResourcePopup::Existing();
+    ASSERT_TRUE(missing && missing->gameObject().activeSelf());
+    EXPECT_EQ(missing->price(), 2);
+    EXPECT_EQ(Source()->completeCount, 0);
+    missing->OnClickBuy();
+    Frames(2.1f);
+    EXPECT_EQ(Owned("ss_001"), 8);
+    EXPECT_EQ(Owned("m_02"), 0);
+    EXPECT_EQ(Source()->completeCount, 1);
+}
+
+TEST_F(Board, ChestsOpenAtFiveTenAndFifteenAndNotAfter) {
+    struct Case { int before; std::string gift; };
+    const Case cases[] = {{4, "PopupGift 0 trade_boat_box_0 Ingame box m_01x3"},
+                          {14, "PopupGift 2 trade_boat_box_2 Ingame box ss_001x9"},
+                          {15, ""},
+                          {6, ""}};
+    for (auto& c : cases) {
+        Place(Simple(3));
+        Source()->completeCount = c.before;
+        Own("m_01", 1);
+        Open();
+        Take();
+        Give();
+        auto gifts = Starting("PopupGift");
+        if (c.gift.empty()) {
+            EXPECT_TRUE(gifts.empty()) << c.before;
+            EXPECT_TRUE(Starting("1 order_").empty()) << c.before;
+        } else {
+            EXPECT_EQ(gifts, std::vector<std::string>{c.gift});
+            const int n = c.before + 1;
+            EXPECT_TRUE(Has("1 order_" + std::to_string(n) + " 1"));
+            EXPECT_TRUE(Has("LogTradeBoat " + c.gift.substr(12, 16)));
+            EXPECT_EQ(Achievement(data::AchievementType::ReceiveItem, "order_" + std::to_string(n)), 1);
+        }
+        Ui()->Close(true);
+        Frames(1);
+    }
+}
+
+TEST_F(Board, ARefreshWaitsHalfAnHourPricedPerFiveMinutesAndFreeAtTheEnd) {
+    for (auto [r, price] : std::vector<std::pair<int, int>>{{1799, 6}, {301, 2}, {300, 1}, {31, 1}, {30, 0}, {0, 0}})
+        EXPECT_EQ(OrderWaitPrice(r), price) << r;
+
+    Place(Simple(3));
+    Own("ss_001", 10);
+    Open();
+    Ui()->OnClickRefresh();
+    EXPECT_EQ(Source()->orders[0].timeStampRefresh, now);
+    EXPECT_EQ(Ui()->popupInfo->textPriceComplete->text, "6");
+    EXPECT_TRUE(Ui()->popupInfo->refreshPanel->activeSelf());
+    Take();
+    Ui()->OnClickSkipRefresh();
+    EXPECT_EQ(Owned("ss_001"), 4);
+    EXPECT_EQ(Source()->orders[0].timeStampRefresh, 0);
+    EXPECT_TRUE(Ui()->popupInfo->activePanel->activeSelf());
+    EXPECT_TRUE(Starting("OnWatchAdsCompleted").empty()) << "gems are no watched ad";
+    EXPECT_TRUE(Has("spend gem 6 reduce_time_order"));
+
+    // 31 s left at opening: the first step shows 30 s and "Free", which costs nothing.
+    Source()->orders[1].timeStampRefresh = static_cast<int>(now) - 1800 + 31;
+    Ui()->UpdateCurrentOrder(1);
+    EXPECT_EQ(Ui()->popupInfo->textPriceComplete->text, "Free");
+    Ui()->OnClickSkipRefresh();
+    EXPECT_EQ(Owned("ss_001"), 4);
+    EXPECT_EQ(Source()->orders[1].timeStampRefresh, 0);
+
+    // By an ad: the watched placement is recorded.
+    Ui()->OnClickRefresh();
+    Take();
+    Ui()->OnClickWatchAds();
+    ASSERT_TRUE(lastAdReward);
+    lastAdReward();
+    EXPECT_TRUE(Has("OnWatchAdsCompleted refresh_order"));
+    EXPECT_TRUE(Has("LogAdsView refresh_order"));
+    EXPECT_EQ(Source()->orders[1].timeStampRefresh, 0);
+
+    // Too few gems: the gem shop, the board stays open.
+    Ui()->OnClickRefresh();
+    Own("ss_001", 0);
+    Take();
+    Ui()->OnClickSkipRefresh();
+    EXPECT_TRUE(Has("GemShop"));
+    EXPECT_NE(Source()->orders[1].timeStampRefresh, 0);
+    EXPECT_TRUE(Ui()->gameObject().activeSelf());
+}
+
+TEST_F(Board, ARefreshedSlotIsReadyWhenReopenedHalfAnHourLater) {
+    Place(Simple(3));
+    Open();
+    Ui()->OnClickRefresh();
+    Ui()->Close(true);
+    Frames(1);
+    now += 1800;
+    Open();
+    EXPECT_EQ(Source()->orders[0].timeStampRefresh, 0);
+    EXPECT_TRUE(Ui()->orderRequests[0]->activePanel->activeSelf());
+}
+
+TEST_F(Board, DoubleRewardNeedsLevelFourAndPaysTwiceWithoutTheCounter) {
+    Place(Simple(3));
+    Own("m_01", 2);
+    Open();
+    EXPECT_FALSE(Ui()->X2Shown()) << "level 3";
+    Ui()->Close(true);
+    Frames(1);
+    data::DataWrapperInfo::SetLevel(4);
+    Open();
+    ASSERT_TRUE(Ui()->X2Shown());
+    const int coins = Owned("ss_003");
+    Take();
+    Ui()->OnClickWatchAdsX2();
+    ASSERT_TRUE(lastAdReward);
+    lastAdReward();
+    EXPECT_EQ(Owned("m_01"), 1);
+    EXPECT_EQ(Owned("ss_003"), coins + 4);  // 2 x trunc(2.7)
+    EXPECT_EQ(Achievement(data::AchievementType::StartCrafting, "os_0"), 0);
+    EXPECT_TRUE(Has("earn coin 4 Order_Board_X2"));
+    EXPECT_TRUE(Has("OnWatchAdsCompleted x2_reward_order"));
+    EXPECT_TRUE(Has("14 os_0 1"));
+
+    videoReady = false;
+    Take();
+    Ui()->OnClickWatchAdsX2();
+    EXPECT_TRUE(Has("Notify No video is ready yet, try again soon"));
+}
+
+TEST_F(Board, TheGiverIsDrawnOnceAndKept) {
+    Place(Simple(3));
+    Open();
+    const int giver = Source()->orders[0].charID;
+    EXPECT_GE(giver, 0);
+    const std::string name = Ui()->popupInfo->nameText->text;
+    for (int i = 0; i < 5; ++i) {
+        Ui()->Close(true);
+        Frames(1);
+        Open();
+        EXPECT_EQ(Source()->orders[0].charID, giver);
+        EXPECT_EQ(Ui()->popupInfo->nameText->text, name);
+    }
+}
+
+TEST_F(Board, TheGoldenOrderComesEveryTenMinutesWhenTheAdHubAllowsIt) {
+    struct Case { int ago; bool allowed; bool shown; };
+    for (auto c : {Case{600, true, false}, Case{601, true, true}, Case{601, false, false}}) {
+        Place(Simple(3));
+        Source()->timeStampRefreshGolden = static_cast<int>(now) - c.ago;
+        adsCanShow = c.allowed;
+        Open();
+        EXPECT_EQ(Ui()->GoldenShown(), c.shown) << c.ago << " " << c.allowed;
+        Ui()->Close(true);
+        Frames(1);
+    }
+}
+
+TEST_F(Board, TheGoldenRewardPaysItsCardCountsAsADeliveryAndStaysAwayAfterARenewal) {
+    Place(Simple(3));
+    Source()->completeCount = 4;
+    Open();
+    ASSERT_TRUE(Ui()->GoldenShown());
+    Ui()->goldenOrder->View();
+    EXPECT_EQ(Ui()->currentOrderRequest, nullptr);
+    EXPECT_TRUE(Ui()->popupInfo->btnWatchAds->activeSelf());
+    const int exp = data::DataWrapperInfo::Exp();
+    Take();
+    Ui()->OnClickWatchAdsGoldenOrder();
+    ASSERT_TRUE(lastAdReward);
+    lastAdReward();
+    EXPECT_EQ(Owned("ss_001"), 5);
+    EXPECT_EQ(Owned("ss_000"), 20);
+    EXPECT_EQ(data::DataWrapperInfo::Exp(), exp) << "the card shows no experience";
+    EXPECT_EQ(Source()->completeCount, 5);
+    EXPECT_EQ(Source()->timeStampRefreshGolden, now);
+    EXPECT_EQ(Starting("14 "), std::vector<std::string>{"14 os_0 1"});
+    EXPECT_TRUE(Starting("62 ").empty());
+    EXPECT_EQ(Starting("PopupGift"), std::vector<std::string>{"PopupGift 0 trade_boat_box_0 Ingame box m_01x3"});
+    EXPECT_EQ(Ui()->currentOrderRequest, Ui()->orderRequests[0].get());
+    Frames(2);
+    EXPECT_FALSE(Ui()->GoldenShown());
+    // The board renews 6 h later while open; the card is not back before its ten minutes.
+    Source()->timeStampRefreshGolden = static_cast<int>(now) + ORDER_BOARD_RENEWAL - 300;
+    Pass(ORDER_BOARD_RENEWAL);
+    Frames(1.1f);
+    EXPECT_EQ(Source()->initTimeStamp, now);
+    EXPECT_FALSE(Ui()->GoldenShown());
+}
+
+}  // namespace
+}  // namespace isle::panels

@@ -2,11 +2,13 @@
 #include "panels/panel_startup.h"
 
 #include "data/config/config_wrapper_building.h"
+#include "panels/panel_building_services.h"
 #include "panels/panel_links.h"
 #include "panels/production/cooking_ui.h"
 #include "panels/production/crafting_ui.h"
 #include "panels/production/salvage_ui.h"
 #include "panels/trade/not_enough_resource_popup.h"
+#include "panels/trade/sky_trade_ui.h"
 #include "world/camera_controller.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
@@ -33,6 +35,9 @@ void InstallPanels() {
     CookingUI::AssignPrefab(&CookingUI::BuildTemplate);
     SalvageUI::AssignPrefab(&SalvageUI::BuildTemplate);
     NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
+    // Fishing, fish stall and sky trader: the panels the island's building kinds open.
+    SkyTradeUI::AssignPrefab(&SkyTradeUI::BuildTemplate);
+    world::BuildingPanelServices::Set(std::make_shared<PanelBuildingServices>());
     ConnectPanelFrameLinks();
     engine::ConnectUiPointerEvents();
 

@@ -1,0 +1,18 @@
+#include "panels/panel_building_services.h"
+
+#include "panels/panel_widgets.h"
+#include "panels/trade/sky_trade_ui.h"
+
+namespace isle::panels {
+namespace {
+template <class T>
+bool OpenNow() {
+    auto* p = ExistingPopup<T>();
+    return p && p->IsOpen();
+}
+}  // namespace
+
+void PanelBuildingServices::SkyTradeUIShow() { SkyTradeUI::Instance()->Show(); }
+bool PanelBuildingServices::SkyTradeUIIsOpen() const { return OpenNow<SkyTradeUI>(); }
+
+}  // namespace isle::panels

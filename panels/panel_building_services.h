@@ -1,0 +1,13 @@
+// The island's side of the building panels: the building kinds open these panels through it.
+#pragma once
+#include "world/seams/building_panel_services.h"
+
+namespace isle::panels {
+
+class PanelBuildingServices : public world::BuildingPanelServices {
+public:
+    void SkyTradeUIShow() override;
+    bool SkyTradeUIIsOpen() const override;
+};
+
+}  // namespace isle::panels

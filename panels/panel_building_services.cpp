@@ -1,5 +1,6 @@
 #include "panels/panel_building_services.h"
 
+#include "panels/fishing/fishing_ui.h"
 #include "panels/panel_widgets.h"
 #include "panels/trade/sky_trade_ui.h"
 
@@ -11,6 +12,9 @@ bool OpenNow() {
     return p && p->IsOpen();
 }
 }  // namespace
+
+void PanelBuildingServices::FishingUIInit(const std::string& idBuilding) { FishingUI::Instance()->Init(idBuilding); }
+bool PanelBuildingServices::FishingUIIsOpen() const { return OpenNow<FishingUI>(); }
 
 void PanelBuildingServices::SkyTradeUIShow() { SkyTradeUI::Instance()->Show(); }
 bool PanelBuildingServices::SkyTradeUIIsOpen() const { return OpenNow<SkyTradeUI>(); }

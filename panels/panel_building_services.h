@@ -6,6 +6,8 @@ namespace isle::panels {
 
 class PanelBuildingServices : public world::BuildingPanelServices {
 public:
+    void FishingUIInit(const std::string& idBuilding) override;
+    bool FishingUIIsOpen() const override;
     void SkyTradeUIShow() override;
     bool SkyTradeUIIsOpen() const override;
 };

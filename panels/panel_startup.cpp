@@ -2,6 +2,7 @@
 #include "panels/panel_startup.h"
 
 #include "data/config/config_wrapper_building.h"
+#include "panels/fishing/fishing_ui.h"
 #include "panels/panel_building_services.h"
 #include "panels/panel_links.h"
 #include "panels/production/cooking_ui.h"
@@ -36,6 +37,7 @@ void InstallPanels() {
     SalvageUI::AssignPrefab(&SalvageUI::BuildTemplate);
     NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
     // Fishing, fish stall and sky trader: the panels the island's building kinds open.
+    FishingUI::AssignPrefab(&FishingUI::BuildTemplate);
     SkyTradeUI::AssignPrefab(&SkyTradeUI::BuildTemplate);
     world::BuildingPanelServices::Set(std::make_shared<PanelBuildingServices>());
     ConnectPanelFrameLinks();

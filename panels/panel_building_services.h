@@ -8,6 +8,8 @@ class PanelBuildingServices : public world::BuildingPanelServices {
 public:
     void FishingUIInit(const std::string& idBuilding) override;
     bool FishingUIIsOpen() const override;
+    void FishStallUIShow() override;
+    bool FishStallUIIsOpen() const override;
     void SkyTradeUIShow() override;
     bool SkyTradeUIIsOpen() const override;
 };

@@ -2,6 +2,7 @@
 #include "panels/panel_startup.h"
 
 #include "data/config/config_wrapper_building.h"
+#include "panels/fishing/fish_stall_ui.h"
 #include "panels/fishing/fishing_ui.h"
 #include "panels/panel_building_services.h"
 #include "panels/panel_links.h"
@@ -38,6 +39,7 @@ void InstallPanels() {
     NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
     // Fishing, fish stall and sky trader: the panels the island's building kinds open.
     FishingUI::AssignPrefab(&FishingUI::BuildTemplate);
+    FishStallUI::AssignPrefab(&FishStallUI::BuildTemplate);
     SkyTradeUI::AssignPrefab(&SkyTradeUI::BuildTemplate);
     world::BuildingPanelServices::Set(std::make_shared<PanelBuildingServices>());
     ConnectPanelFrameLinks();

@@ -2,6 +2,8 @@
 #include "panels/panel_startup.h"
 
 #include "data/config/config_wrapper_building.h"
+#include "panels/farming/farming_links.h"
+#include "panels/farming/harvest_crop_ui.h"
 #include "panels/fishing/fish_stall_ui.h"
 #include "panels/fishing/fishing_ui.h"
 #include "panels/panel_building_services.h"
@@ -37,11 +39,16 @@ void InstallPanels() {
     CookingUI::AssignPrefab(&CookingUI::BuildTemplate);
     SalvageUI::AssignPrefab(&SalvageUI::BuildTemplate);
     NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
-    // Fishing, fish stall and sky trader: the panels the island's building kinds open.
+    // Fishing, fish stall, sky trader and the farming tools.
     FishingUI::AssignPrefab(&FishingUI::BuildTemplate);
     FishStallUI::AssignPrefab(&FishStallUI::BuildTemplate);
     SkyTradeUI::AssignPrefab(&SkyTradeUI::BuildTemplate);
     world::BuildingPanelServices::Set(std::make_shared<PanelBuildingServices>());
+    HarvestCropUI::AssignPrefab(&HarvestCropUI::BuildTemplate);
+    FarmingLinks::Get().IsZoneUnlock = [](world::Cell cell) {
+        auto* m = world::MapManager::Instance();
+        return m && m->IsZoneUnlock(cell);
+    };
     ConnectPanelFrameLinks();
     engine::ConnectUiPointerEvents();
 

@@ -4,6 +4,7 @@
 #include "data/config/config_wrapper_building.h"
 #include "panels/farming/farming_links.h"
 #include "panels/farming/harvest_crop_ui.h"
+#include "panels/farming/planting_ui.h"
 #include "panels/fishing/fish_stall_ui.h"
 #include "panels/fishing/fishing_ui.h"
 #include "panels/panel_building_services.h"
@@ -45,6 +46,7 @@ void InstallPanels() {
     SkyTradeUI::AssignPrefab(&SkyTradeUI::BuildTemplate);
     world::BuildingPanelServices::Set(std::make_shared<PanelBuildingServices>());
     HarvestCropUI::AssignPrefab(&HarvestCropUI::BuildTemplate);
+    PlantingUI::AssignPrefab(&PlantingUI::BuildTemplate);
     FarmingLinks::Get().IsZoneUnlock = [](world::Cell cell) {
         auto* m = world::MapManager::Instance();
         return m && m->IsZoneUnlock(cell);

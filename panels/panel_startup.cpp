@@ -7,6 +7,11 @@
 #include "panels/construction/upgrade_bridge_ui.h"
 #include "panels/construction/upgrade_decoration_ui.h"
 #include "panels/construction/upgrade_house_ui.h"
+#include "panels/farming/farming_links.h"
+#include "panels/farming/harvest_crop_ui.h"
+#include "panels/farming/planting_ui.h"
+#include "panels/fishing/fish_stall_ui.h"
+#include "panels/fishing/fishing_ui.h"
 #include "panels/panel_building_services.h"
 #include "panels/panel_links.h"
 #include "panels/production/cooking_ui.h"
@@ -18,6 +23,7 @@
 #include "panels/trade/trade_boat_source.h"
 #include "panels/trade/trade_boat_ui.h"
 #include "panels/trade/trade_boat_wait_ui.h"
+#include "panels/trade/sky_trade_ui.h"
 #include "world/camera_controller.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
@@ -82,6 +88,16 @@ void InstallPanels() {
     CookingUI::AssignPrefab(&CookingUI::BuildTemplate);
     SalvageUI::AssignPrefab(&SalvageUI::BuildTemplate);
     NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
+    // Fishing, fish stall, sky trader and the farming tools.
+    FishingUI::AssignPrefab(&FishingUI::BuildTemplate);
+    FishStallUI::AssignPrefab(&FishStallUI::BuildTemplate);
+    SkyTradeUI::AssignPrefab(&SkyTradeUI::BuildTemplate);
+    HarvestCropUI::AssignPrefab(&HarvestCropUI::BuildTemplate);
+    PlantingUI::AssignPrefab(&PlantingUI::BuildTemplate);
+    FarmingLinks::Get().IsZoneUnlock = [](world::Cell cell) {
+        auto* m = world::MapManager::Instance();
+        return m && m->IsZoneUnlock(cell);
+    };
     ConnectPanelFrameLinks();
     engine::ConnectUiPointerEvents();
     InstallConstruction();
@@ -99,6 +115,7 @@ void InstallPanels() {
     board.Close = [](bool showHud) {
         if (auto* ui = OrderBoardUI::Existing()) ui->Close(showHud);
     };
+    // One object answers for every panel a building opens.
     world::BuildingPanelServices::Set(std::make_shared<PanelBuildingServices>());
 
     auto& map = PanelMapLinks::Get();

@@ -1,0 +1,269 @@
+#include "panels/farming/planting_ui.h"
+
+#include <cmath>
+
+#include "data/config/config_wrapper_plant.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_tutorial_dialog.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/tween.h"
+#include "frame/game_utils.h"
+#include "frame/utils.h"
+#include "panels/panel_links.h"
+#include "panels/panel_widgets.h"
+
+namespace isle::panels {
+namespace {
+constexpr const char* PLANT_TUTORIAL = "tt0_1_11";
+constexpr const char* TUTORIAL_SEED = "p_01";
+constexpr int PASSIVE_HINT = 9;
+}  // namespace
+
+bool PlantTutorialGuard() {
+    return PanelQuestLinks::Get().Active() == PLANT_TUTORIAL &&
+           engine::Runtime::Current().prefs().GetInt("count_plant", 0) < 4;
+}
+
+// ---- seeds --------------------------------------------------------------------------------------
+
+void PlantElement::Init(std::function<void(PlantElement*)> click,
+                        std::function<void(const engine::PointerEventData&)> beginDrag,
+                        std::function<void(PlantElement*, const engine::PointerEventData&)> drag,
+                        std::function<void(const engine::PointerEventData&)> endDrag) {
+    onClick = std::move(click);
+    onBeginDrag = std::move(beginDrag);
+    onDragCallback = std::move(drag);
+    onEndDrag = std::move(endDrag);
+    const data::PlantData* row = data::ConfigWrapperPlant::GetPlantData(id);
+    if (!IsLevelPlayerEnough()) {
+        if (auto* i = icon.get()) i->materialKey = grayMat;
+        SetText(textAmount, frame::GameUtils::GetTranslateText("unlock_at_level", {std::to_string(row ? row->unlockLevel : 0)}));
+    } else {
+        if (auto* i = icon.get()) i->materialKey.clear();
+        SetText(textAmount, std::to_string(row ? data::DataWrapperItem::GetItem(row->reward.id) : 0));
+    }
+    SetSelectionActive(false);
+}
+
+bool PlantElement::IsLevelPlayerEnough() const {
+    const data::PlantData* row = data::ConfigWrapperPlant::GetPlantData(id);
+    return data::DataWrapperInfo::Level() >= (row ? row->unlockLevel : 0);
+}
+
+void PlantDetail::Show(const std::string& plantId) {
+    const data::PlantData* row = data::ConfigWrapperPlant::GetPlantData(plantId);
+    SetText(textPlant, frame::GameUtils::GetTranslateText("name_" + plantId));
+    SetText(textTime, frame::Utils::FormatTime(row ? row->harvestTime : 0));
+    SetText(textCoin, std::to_string(row ? row->cost : 0));
+    gameObject().SetActive(true);
+}
+
+// ---- the overlay --------------------------------------------------------------------------------
+
+void PlantingUI::Show(engine::GameObject* farm, const std::string& idItem) {
+    gameObject().SetActive(true);
+    auto& map = PanelMapLinks::Get();
+    if (map.CameraMoveTo && farm) map.CameraMoveTo(farm, {1, 1, 0}, 1);
+    if (auto* box = popupSeed.get()) {
+        engine::Tweens::Kill(box);
+        box->transform().localScale = {};
+        box->SetActive(true);
+        engine::Tweens::Scale(*box, 1, 0.5f).SetEase(engine::Ease::OutBack);
+    }
+    SetShown(plantImage, false);
+    engine::Ref<PlantingUI> self(this);
+    for (auto& e : plantElements) {
+        if (!e) continue;
+        e->Init([self](PlantElement* s) { if (auto* ui = self.get()) ui->OnClickPlantElement(s); },
+                [self](const engine::PointerEventData& ev) { if (auto* ui = self.get()) ui->OnBeginDragElement(ev); },
+                [self](PlantElement* s, const engine::PointerEventData& ev) { if (auto* ui = self.get()) ui->OnDragElement(s, ev); },
+                [self](const engine::PointerEventData& ev) { if (auto* ui = self.get()) ui->OnEndDragElement(ev); });
+    }
+    PanelHudLinks::Get().HideHud();
+    int index = 0;
+    for (size_t i = 0; !idItem.empty() && i < plantElements.size(); ++i)
+        if (plantElements[i] && plantElements[i]->id == idItem) index = static_cast<int>(i);
+    if (auto* sv = scrollView.get()) {
+        sv->UpdateData(static_cast<int>(plantElements.size()));
+        if (!selectionToken_)
+            selectionToken_ = sv->onSelectionChanged.AddListener([self](int i) {
+                if (auto* ui = self.get()) ui->OnSelectionChanged(i);
+            });
+        sv->SelectCell(index, true);
+    }
+    OnSelectionChanged(index);
+    SetShown(background, true);
+    StartCoroutine(DelayPassiveTutorial());
+}
+
+bool PlantingUI::IsPlanting() const { return Shown(plantImage); }
+
+void PlantingUI::HighlightOnly(PlantElement* seed) {
+    for (auto& e : plantElements)
+        if (e) e->SetSelectionActive(e.get() == seed);
+}
+
+void PlantingUI::OnSelectionChanged(int index) {
+    if (index >= 0 && index < static_cast<int>(plantElements.size()))
+        if (auto* seed = plantElements[index].get(); seed && seed->IsLevelPlayerEnough()) {
+            HighlightOnly(seed);
+            OnClickPlantElement(seed);
+        }
+    StartCoroutine(CheckButtonUpDown());
+}
+
+engine::Task PlantingUI::CheckButtonUpDown() {
+    co_await engine::NextFrame{};
+    int index = scrollView ? scrollView->selectedIndex() : 0;
+    SetShown(arrowUp, index > 1);
+    SetShown(arrowDown, static_cast<int>(plantElements.size()) - 3 >= index);
+}
+
+void PlantingUI::OnClickPlantElement(PlantElement* seed) {
+    if (!seed || !seed->IsLevelPlayerEnough()) return;
+    for (size_t i = 0; i < plantElements.size(); ++i)
+        if (plantElements[i].get() == seed && scrollView) scrollView->SelectCell(static_cast<int>(i));
+    HighlightOnly(seed);
+    if (auto* d = popupDetail.get()) d->Show(seed->id);
+}
+
+void PlantingUI::OnBeginDragElement(const engine::PointerEventData& e) {
+    hasTriggered = false;
+    startDragPosition = e.position;
+    if (auto* sv = scrollView.get()) sv->OnBeginDrag(e);
+}
+
+void PlantingUI::OnEndDragElement(const engine::PointerEventData& e) {
+    if (auto* sv = scrollView.get()) sv->OnEndDrag(e);
+}
+
+void PlantingUI::OnDragElement(PlantElement* seed, const engine::PointerEventData& e) {
+    if (!seed) return;
+    auto* sv = scrollView.get();
+    if (PlantTutorialGuard() && !IsPlanting()) {
+        if (seed->id == TUTORIAL_SEED) {
+            SetShown(plantImage, true);
+            OnDragPlantElement(seed);
+        }
+        return;
+    }
+    if (!seed->IsLevelPlayerEnough()) {
+        if (sv) sv->OnDrag(e);
+        return;
+    }
+    if (IsPlanting() || hasTriggered) return;
+    float dx = std::fabs(e.position.x - startDragPosition.x);
+    float dy = std::fabs(e.position.y - startDragPosition.y);
+    if (dy > yThreshold && dy > dx) {
+        if (PanelQuestLinks::Get().Active().empty() && sv) sv->OnDrag(e);
+    } else if (dx > dy && dx > xThreshold) {
+        hasTriggered = true;
+        OnDragPlantElement(seed);
+    }
+}
+
+void PlantingUI::OnDragPlantElement(PlantElement* seed) {
+    if (!seed || !CurrentPlantId.empty()) return;
+    if (auto* img = plantImage.get()) {
+        PanelFrameLinks::Get().LoadIcon(seed->id, img);
+        img->gameObject().SetActive(true);
+    }
+    CurrentPlantId = seed->id;
+    if (!PlantTutorialGuard()) {
+        SetShown(popupSeed, false);
+        SetShown(background, false);
+    }
+}
+
+void PlantingUI::Update() {
+    auto& input = engine::Input::Current();
+    if (input.GetPointerDown() && passiveTutObject) {
+        engine::GameObject::Destroy(passiveTutObject.get());
+        passiveTutObject = nullptr;
+    }
+    if (!IsPlanting()) return;
+    engine::Vec2 finger = input.pointerPosition();
+    auto& map = PanelMapLinks::Get();
+    plantImage->transform().SetPosition(map.ScreenToOverlay ? map.ScreenToOverlay(finger) : engine::Vec3{finger.x, finger.y, 0});
+    if (!input.GetPointerUp()) return;
+    SetShown(plantImage, false);
+    if (!PlantTutorialGuard()) Finish();
+}
+
+void PlantingUI::Finish() {
+    PanelHudLinks::Get().ShowHud();
+    gameObject().SetActive(false);
+}
+
+void PlantingUI::OnDisable() { CurrentPlantId.clear(); }
+
+void PlantingUI::OnClickClose() {
+    auto* box = popupSeed.get();
+    if (!box || !box->activeSelf()) {
+        Finish();
+        return;
+    }
+    engine::Ref<PlantingUI> self(this);
+    engine::Tweens::Scale(*box, 0, 0.5f).SetEase(engine::Ease::InBack).OnComplete([self] {
+        if (auto* ui = self.get()) ui->Finish();
+    });
+}
+
+engine::Task PlantingUI::DelayPassiveTutorial() {
+    co_await engine::WaitRealtime{3};
+    CheckSpawnPassiveTutorial();
+}
+
+void PlantingUI::CheckSpawnPassiveTutorial() {
+    if (data::DataWrapperTutorialDialog::IsPassiveTutorialCompleted(PASSIVE_HINT) || passiveTutObject) return;
+    int index = scrollView ? scrollView->selectedIndex() : -1;
+    if (index < 0 || index >= static_cast<int>(plantElements.size())) return;
+    if (!plantElements[index] || !plantElements[index]->IsLevelPlayerEnough()) return;
+    engine::Log::Info("PlantingUI", "Spawn passive tutorial");
+    auto& quests = PanelQuestLinks::Get();
+    if (!quests.SpawnPassiveTutorial) return;
+    if (auto* hint = quests.SpawnPassiveTutorial(&gameObject(), PASSIVE_HINT)) {
+        hint->transform().localPosition = {};
+        hint->transform().localScale = engine::Vec3::One();
+        passiveTutObject = hint;
+    }
+}
+
+engine::GameObject* PlantingUI::BuildTemplate(engine::GameObject* parent) {
+    auto* root = MakeNode(parent, "PlantingUI", {1080, 1920});
+    root->AddComponent<engine::Canvas>();
+    auto* ui = root->AddComponent<PlantingUI>();
+    ui->background = MakeNode(root, "Background", {1080, 1920});
+    auto* box = MakeNode(root, "PopupSeed", {200, 800});
+    ui->popupSeed = box;
+    box->AddComponent<engine::Scroller>();
+    ui->scrollView = box->AddComponent<engine::SnapScrollView>();
+    // The seeds of the island's farm plots, in list order.
+    for (const auto& row : data::ConfigWrapperPlant::GetAllPlants()) {
+        const auto* plant = &row;
+        auto* go = MakeNode(box, "Plant_" + plant->id, {180, 180});
+        auto* seed = go->AddComponent<PlantElement>();
+        seed->id = plant->id;
+        seed->icon = MakeImage(go, "Icon", {180, 180});
+        seed->textAmount = MakeText(go, "TextAmount");
+        seed->selection = MakeNode(go, "Selection");
+        ui->plantElements.emplace_back(seed);
+    }
+    ui->arrowUp = MakeNode(root, "ArrowUp");
+    ui->arrowDown = MakeNode(root, "ArrowDown");
+    auto* detail = MakeNode(root, "PopupDetail", {300, 300});
+    auto* d = detail->AddComponent<PlantDetail>();
+    d->textPlant = MakeText(detail, "TextPlant");
+    d->textTime = MakeText(detail, "TextTime");
+    d->textCoin = MakeText(detail, "TextCoin");
+    detail->SetActive(false);
+    ui->popupDetail = d;
+    ui->plantImage = MakeImage(root, "PlantImage");
+    ui->plantImage->raycastTarget = false;
+    ui->plantImage->gameObject().SetActive(false);
+    return root;
+}
+
+}  // namespace isle::panels

@@ -1,0 +1,124 @@
+#include "panels/farming/sickle.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/config/config_map_object_data.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_quest.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/input.h"
+#include "engine/physics2d.h"
+#include "engine/touch_input_gate.h"
+#include "engine/tween.h"
+#include "frame/popup/base_popup.h"
+#include "panels/farming/farming_links.h"
+#include "panels/panel_links.h"
+#include "panels/panel_widgets.h"
+#include "world/map_objects/mineral.h"
+
+namespace isle::panels {
+namespace {
+constexpr const char* ENERGY = "ss_000";
+constexpr int SKIPPED_FRAMES = 5;
+
+bool MayHarvest(world::Mineral& m) {
+    const data::ResourceData* row = m.Data;
+    if (!row || row->cost.id != ENERGY) return false;
+    auto& links = FarmingLinks::Get();
+    if (!links.IsZoneUnlock || !links.IsZoneUnlock(m.CurrentCellPos())) return false;
+    if (data::DataWrapperInfo::Level() < row->unlockLevel) return false;
+    if (!row->unlockQuest.empty() && !data::DataWrapperQuest::IsQuestCompleted(row->unlockQuest)) return false;
+    return data::DataWrapperItem::Energy() >= row->cost.countValue;
+}
+
+engine::Vec3 ToOverlay(engine::Vec2 screen) {
+    auto& map = PanelMapLinks::Get();
+    return map.ScreenToOverlay ? map.ScreenToOverlay(screen) : engine::Vec3{screen.x, screen.y, 0};
+}
+
+engine::Vec3 RestPoint() {
+    auto& s = engine::Screen::Current();
+    return ToOverlay({static_cast<float>(s.width / 2 + 150), static_cast<float>(s.height / 2 + 150)});
+}
+}  // namespace
+
+int SickleHarvestAt(engine::Vec2 world) {
+    // A visitor's strokes must not harvest the host's island.
+    if (PanelSocialLinks::Get().Visiting()) return 0;
+    auto& links = FarmingLinks::Get();
+    std::vector<world::Mineral*> seen;
+    int harvested = 0;
+    for (auto* hit : engine::Physics2D::Current().OverlapPointAll(world)) {
+        auto* m = hit ? hit->gameObject().GetComponentInParent<world::Mineral>() : nullptr;
+        // A mineral with several colliders under the finger is still one harvest.
+        if (!m || std::find(seen.begin(), seen.end(), m) != seen.end()) continue;
+        seen.push_back(m);
+        if (!MayHarvest(*m) || !links.CompleteHarvestResource) continue;
+        links.CompleteHarvestResource(*m, false);
+        ++harvested;
+    }
+    return harvested;
+}
+
+void SickleIcon::OnEnable() {
+    isActive = false;
+    isMouseDown = false;
+    SetShown(invisibleRaycastImage, true);
+}
+
+void SickleIcon::OnDisable() { engine::TouchInputGate::Current().RemoveBlocker(this); }
+
+void SickleIcon::OnExit() {
+    if (!isMouseDown) return;
+    isMouseDown = false;
+    SetShown(invisibleRaycastImage, false);
+    isActive = true;
+    engine::TouchInputGate::Current().AddBlocker(this);
+}
+
+void SickleIcon::Update() {
+    if (!isActive) return;
+    auto& input = engine::Input::Current();
+    if (!input.GetPointer()) {
+        SetShown(invisibleRaycastImage, true);
+        isActive = false;
+        engine::TouchInputGate::Current().RemoveBlocker(this);
+        engine::Tweens::Move(gameObject(), restPoint, 0.5f).SetEase(engine::Ease::Linear);
+        return;
+    }
+    engine::Vec2 finger = input.pointerPosition();
+    transform().SetPosition(ToOverlay(finger));
+    if (countDown > 0) {
+        --countDown;
+        return;
+    }
+    countDown = SKIPPED_FRAMES;
+    auto* cam = engine::Camera::main();
+    engine::Vec3 w = cam ? cam->ScreenToWorldPoint({finger.x, finger.y, 0}) : engine::Vec3{finger.x, finger.y, 0};
+    SickleHarvestAt({w.x, w.y});
+}
+
+void SickleController::OnEnable() {
+    SetShown(highlight, false);
+    isActive = false;
+}
+
+void SickleController::OnClickSickle() {
+    isActive = !isActive;
+    if (!sickleIcon) {
+        auto* parent = frame::UIHolder::Get().itemPropCanvasOverlay.get();
+        auto* go = MakeNode(parent ? parent : &gameObject(), "SickleIcon", {120, 120});
+        auto* icon = go->AddComponent<SickleIcon>();
+        icon->invisibleRaycastImage = &MakeImage(go, "InvisibleRaycastImage", {120, 120})->gameObject();
+        sickleIcon = icon;
+    }
+    sickleIcon->restPoint = RestPoint();
+    sickleIcon->transform().SetPosition(sickleIcon->restPoint);
+    SetShown(sickleIcon, isActive);
+    SetShown(highlight, isActive);
+}
+
+}  // namespace isle::panels

@@ -1,0 +1,49 @@
+// The fish collection pages of the stall: one page per fish tier, counting the fish received on the
+// current island; a full page pays its gift once.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/ui_widgets.h"
+#include "panels/fishing/inventory_ui_group.h"
+
+namespace isle::panels {
+
+class FishCollectionElement : public engine::Component {
+public:
+    engine::Ref<engine::Image> icon;
+    std::string grayMat = "gray";
+    engine::Ref<engine::Text> textLevel;
+    std::string Id;
+
+    void Init(const std::string& id, int level);
+    bool CheckUnlock() const;
+};
+
+class TabCollection : public engine::Component, public ITabInventory {
+public:
+    int level = 0;
+    std::string idCollection;
+    engine::Ref<engine::GameObject> elementHolder;
+    std::vector<engine::Ref<FishCollectionElement>> elements;
+    engine::Ref<engine::Slider> sliderQuantity;
+    engine::Ref<engine::Text> textQuantity;
+    engine::Ref<engine::GameObject> popupGiftInfo, giftBox;
+    engine::Ref<engine::Animator> giftAnimator;
+    int quantity = 0;
+
+    void SpawnItems() override;
+    void OnEnable() override;
+    void UpdateQuantity();
+    int GetUnlockedQuantity() const;
+    void OnClickGiftInfo(engine::GameObject* button);
+
+private:
+    bool spawned_ = false;
+};
+
+// One page per fish tier of the design table, under the collection tab.
+void AddCollectionPages(engine::GameObject* tab);
+
+}  // namespace isle::panels

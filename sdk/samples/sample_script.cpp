@@ -40,6 +40,7 @@ std::optional<SampleScript> SampleScript::Parse(const std::string& text, std::st
             if (!(words >> line.target)) return fail(verb + " needs a target");
             if (line.verb == Verb::Type) {
                 std::getline(words >> std::ws, line.text);
+                line.text.erase(line.text.find_last_not_of(" \t\r") + 1);
                 if (line.text.empty()) return fail("type needs a text");
             }
         } else {

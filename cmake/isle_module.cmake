@@ -1,9 +1,16 @@
 # isle_module(<name> [DEPS libs...] [TEST_DEPS libs...])
 # One library per folder: every .cpp beside the CMakeLists.txt (and one level down) is a source,
-# every *_test.cpp goes into <name>_tests.
+# every *_test.cpp goes into <name>_tests. A sub-folder with a CMakeLists.txt of its own is a library
+# of its own and is left out.
 function(isle_module name)
   cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  foreach(src ${srcs})
+    get_filename_component(dir ${src} DIRECTORY)
+    if(NOT dir STREQUAL CMAKE_CURRENT_SOURCE_DIR AND EXISTS ${dir}/CMakeLists.txt)
+      list(REMOVE_ITEM srcs ${src})
+    endif()
+  endforeach()
   set(tests ${srcs})
   list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$")
   list(FILTER tests INCLUDE REGEX "_test\\.cpp$")

@@ -4,6 +4,8 @@
 #include "engine/scene.h"
 #include "objects/character_controller.h"
 #include "objects/character_grayson.h"
+#include "objects/decor/decor_building.h"
+#include "objects/decor/decoration.h"
 #include "objects/loot.h"
 #include "objects/mineral.h"
 
@@ -15,6 +17,8 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<MineralAds>("MineralAds");
     ComponentRegistry::Register<NonHarvestableMineral>(NonHarvestableMineral::TYPE_NAME);
     ComponentRegistry::Register<Loot>("Loot");
+    ComponentRegistry::Register<Decoration>(Decoration::TYPE_NAME);
+    ComponentRegistry::Register<DecorBuilding>(DecorBuilding::TYPE_NAME);
     ComponentRegistry::Register<Character>(Character::TYPE_NAME);
     ComponentRegistry::Register<CharacterGrayson>(CharacterGrayson::TYPE_NAME);
     ComponentRegistry::Register<CharacterController>(CharacterController::TYPE_NAME);

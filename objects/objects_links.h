@@ -38,6 +38,11 @@ struct ObjectsLinks {
     std::function<void()> FlashSaleCheckSpawn;
     std::function<bool()> FlashSaleIsActive;  // unset: false
 
+    // ---- decorations ----
+    // UpgradeDecorationUI.Init(typeId, cell): the decoration level-up panel.
+    std::function<void(const std::string& typeId, engine::Vec2Int cell)> UpgradeDecorationUIInit;
+    std::function<void()> MailBoxShow;  // the mailbox panel's Show
+
     // ---- tutorials and dialogs ----
     std::function<std::string()> TutorialControllerActiveTutorial;  // unset: none running
     std::function<void(const std::string& id)> TutorialControllerShow;

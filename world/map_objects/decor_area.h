@@ -17,11 +17,15 @@ public:
     bool isUnlocked = false;
 
     virtual bool IsUnlock();
-    // "gate" names the gate decoration's object; it is looked up on first use.
+    // Opens or locks every decoration of the group, then the group.
+    void SetUnlockDecoration(bool isUnlock);
+    // "gate" and "decorations" name the decorations' objects; they are looked up on first use.
     void ReadFields(const nlohmann::json& fields) override;
 
 private:
+    void Resolve();
     std::string gateName_;
+    std::vector<std::string> decorationNames_;
 };
 
 }  // namespace isle::world

@@ -13,6 +13,7 @@ public:
     std::string id;
     std::string currentID;
     bool IsFlipOnStart = false;  // mirrored in the scene
+    bool isUnlocked = true;      // false while the decoration's zone group is locked
 
     void Init(Cell cell) override;
     void DestroyGameObject() { RemoveFromGrid(); }

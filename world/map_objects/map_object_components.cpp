@@ -160,10 +160,27 @@ void Bridge::ReadFields(const nlohmann::json& fields) {
     engine::ReadField(fields, "id", id);
 }
 
+void DecorArea::Resolve() {
+    auto find = [](const std::string& name) -> Decoration* {
+        engine::GameObject* go = engine::Runtime::Current().FindGameObject(name);
+        return go ? go->GetComponent<Decoration>() : nullptr;
+    };
+    if (!gate && !gateName_.empty()) gate = find(gateName_);
+    if (decorations.empty())
+        for (const std::string& name : decorationNames_)
+            if (Decoration* d = find(name)) decorations.emplace_back(d);
+}
+
+void DecorArea::SetUnlockDecoration(bool isUnlock) {
+    Resolve();
+    for (const engine::Ref<Decoration>& d : decorations)
+        if (Decoration* decoration = d.get()) decoration->isUnlocked = isUnlock;
+    isUnlocked = isUnlock;
+}
+
 bool DecorArea::IsUnlock() {
     if (frame::PlayerPrefController::SkipTutorial()) return true;
-    if (!gate && !gateName_.empty())
-        if (engine::GameObject* go = engine::Runtime::Current().FindGameObject(gateName_)) gate = go->GetComponent<Decoration>();
+    Resolve();
     if (Decoration* g = gate.get()) {
         const Cell c = g->OriginPos;
         isUnlocked = data::DataWrapperDecoration::GetDecorationLevel(g->id, g->currentID, {c.x, c.y}) >=
@@ -176,6 +193,7 @@ void DecorArea::ReadFields(const nlohmann::json& fields) {
     engine::ReadField(fields, "zoneId", zoneId);
     engine::ReadField(fields, "isUnlocked", isUnlocked);
     engine::ReadField(fields, "gate", gateName_);
+    engine::ReadField(fields, "decorations", decorationNames_);
 }
 
 }  // namespace isle::world

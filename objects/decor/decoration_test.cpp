@@ -1,0 +1,175 @@
+#include "objects/decor/decoration.h"
+
+#include <gtest/gtest.h>
+
+#include "data/wrappers/data_wrapper_decoration.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_quest.h"
+#include "objects/harvest_fixture.h"
+#include "world/grid_build_system.h"
+#include "world/isometric_path_finding.h"
+#include "world/map_objects/decor_area.h"
+
+using namespace isle;
+using namespace isle::objects;
+using namespace isle::objects::testing;
+using world::Cell;
+
+namespace {
+
+struct DecorFixture : HarvestFixture {
+    std::vector<std::string> upgradePanels;
+    DecorFixture() {
+        tables->assets["Config/ConfigDecorations"] = R"([
+            {"id":"d_gate","level":1,"cost":{"id":"ss_003","count":"250"}},{"id":"d_gate","level":2},
+            {"id":"d_well","level":1,"cost":{"id":"ss_001","count":"15"},"reward":{"id":"ss_000","count":"4"},
+             "cooldown":90,"maxCharge":2},
+            {"id":"d_post","level":1,"cost":{"id":"ss_003","count":"100"}},
+            {"id":"d_tall","level":1,"unlockLevel":5,"unlockQuest":["q_b"]},{"id":"d_tall","level":2},
+            {"id":"d_25","level":1},{"id":"d_25","level":2}])";
+        ObjectsLinks::Get().UpgradeDecorationUIInit = [this](const std::string& id, engine::Vec2Int c) {
+            upgradePanels.push_back(id + " (" + std::to_string(c.x) + "," + std::to_string(c.y) + ")");
+        };
+    }
+    static json Label(const std::string& name) {
+        return {{"name", name}, {"components", json::array({{{"type", "Text"}}})}};
+    }
+    // An authored decoration with its saved state at `level`.
+    void Add(const std::string& id, const std::string& currentID, Cell c, int level, json fields = json::object()) {
+        fields["id"] = id;
+        fields["currentID"] = currentID;
+        json o = Object(currentID, c, "Decoration", fields);
+        o["children"] = json::array({{{"name", "panelHarvest"}}, {{"name", "panelCountDown"}}, {{"name", "panelPutAway"}},
+                                     Label("textCharge"), Label("textCountDown"), Label("textName")});
+        roots.push_back(o);
+        map->decoration.push_back(
+            std::make_shared<data::DecorationState>(id, data::Vector2IntSerializable(c.x, c.y), currentID, false, level));
+    }
+    Decoration* Get(const std::string& name) {
+        engine::GameObject* go = rt.FindGameObject(name);
+        return go ? go->GetComponent<Decoration>() : nullptr;
+    }
+    static bool Blocked(Cell c) { return !world::IsometricPathFinding::Instance()->IsTileMoveable(c); }
+    static bool Occupied(Cell c) { return !world::GridBuildSystem::Instance()->GetAllObjectAtTile(c).empty(); }
+};
+
+TEST_F(DecorFixture, ABuiltGateIsAWalkwayAlongItsMiddleRowAndABuildingOneAPlainObstacleUntilItsLevelUp) {
+    Add("d_gate", "d_gate_001", {2, 2}, 2, {{"size", {1, 3}}, {"decorCategory", 1}});
+    Add("d_gate", "d_gate_002", {6, 2}, 1, {{"size", {1, 3}}, {"decorCategory", 1}});
+    Open();
+    for (int y = 2; y < 5; ++y) EXPECT_TRUE(Occupied({2, y})) << y;
+    EXPECT_TRUE(Blocked({2, 2}));
+    EXPECT_FALSE(Blocked({2, 3}));  // the walkway
+    EXPECT_TRUE(Blocked({2, 4}));
+
+    // A 1 x 3 has no inner cell, so all three block until the gate is built.
+    for (int y = 2; y < 5; ++y) EXPECT_TRUE(Blocked({6, y})) << y;
+    data::DataWrapperDecoration::GetDecorationStateByCurrentID("d_gate_002")->level = 2;
+    Get("d_gate_002")->LevelUp();
+    EXPECT_TRUE(Blocked({6, 2}));
+    EXPECT_FALSE(Blocked({6, 3}));
+    EXPECT_TRUE(Blocked({6, 4}));
+    for (int y = 2; y < 5; ++y) EXPECT_TRUE(Occupied({6, y})) << y;
+}
+
+TEST(DecorationCoolDown, LabelsShowHoursAndMinutesThenMinutesAndSecondsThenSeconds) {
+    struct Case {
+        int64_t seconds;
+        const char* label;
+    } cases[] = {{5399, "1h29m"}, {3600, "60m00s"}, {3599, "59m59s"}, {61, "1m01s"}, {60, "60s"}, {1, "1s"}};
+    for (const auto& c : cases) EXPECT_EQ(Decoration::FormatCoolDown(c.seconds), c.label) << c.seconds;
+}
+
+TEST_F(DecorFixture, OnlyGatesAndOneNamedInstanceOpenTheLevelUpPanelBeforeTheOpeningQuest) {
+    Add("d_gate", "d_gate_001", {2, 2}, 1, {{"decorCategory", 1}});
+    Add("d_25", "d_25_032", {4, 2}, 1);
+    Add("d_25", "d_25_001", {6, 2}, 1);
+    Add("d_tall", "d_tall_001", {8, 2}, 1);
+    Add("d_post", "d_post_001", {10, 2}, 1);  // at its highest level
+    Open();
+    data::DataWrapperInfo::SetLevel(1);
+    EXPECT_TRUE(Get("d_gate_001")->CanUpgrade());
+    EXPECT_TRUE(Get("d_25_032")->CanUpgrade());
+    EXPECT_FALSE(Get("d_25_001")->CanUpgrade());
+    data::DataWrapperQuest::Instance()->questCompleted.insert(Decoration::OPEN_ALL_QUEST);
+    EXPECT_TRUE(Get("d_25_001")->CanUpgrade());
+    EXPECT_FALSE(Get("d_post_001")->CanUpgrade());
+    EXPECT_FALSE(Get("d_tall_001")->CanUpgrade());  // player level 1 of 5
+    data::DataWrapperInfo::SetLevel(5);
+    EXPECT_FALSE(Get("d_tall_001")->CanUpgrade());  // its quest is open
+    data::DataWrapperQuest::Instance()->questCompleted.insert("q_b");
+    EXPECT_TRUE(Get("d_tall_001")->CanUpgrade());
+    Get("d_gate_001")->OnClick();
+    EXPECT_EQ(upgradePanels, (std::vector<std::string>{"d_gate (2,2)"}));
+}
+
+TEST_F(DecorFixture, ADecorationOfALockedGroupShowsTheToastAndOpensNothing) {
+    Add("d_gate", "d_gate_001", {2, 2}, 1, {{"decorCategory", 1}});
+    Open();
+    world::DecorArea* area = rt.FindAll<world::DecorArea>().front();
+    area->decorations.emplace_back(Get("d_gate_001"));
+    area->SetUnlockDecoration(false);
+    Get("d_gate_001")->OnClick();
+    EXPECT_EQ(toasts, (std::vector<std::string>{"area_not_unlock"}));
+    EXPECT_TRUE(upgradePanels.empty());
+    area->SetUnlockDecoration(true);
+    Get("d_gate_001")->OnClick();
+    EXPECT_EQ(upgradePanels.size(), 1u);
+}
+
+TEST_F(DecorFixture, ChargesAreCollectedByTapWithACooldownOnRealTimeAndNeverRefill) {
+    Add("d_well", "d_well_001", {2, 2}, 1);
+    now = 100000;  // long after the (never) last collection
+    Open();
+    Decoration* well = Get("d_well_001");
+    ASSERT_NE(well, nullptr);
+    EXPECT_TRUE(well->panelHarvest->activeSelf());
+    EXPECT_EQ(well->textCharge->text, "chargers remaining : 2");
+    const int energy = Has("ss_000");
+    well->OnClick();
+    EXPECT_EQ(Has("ss_000"), energy + 4);
+    rt.StepFor(0.5f, 0.05f);
+    EXPECT_FALSE(well->panelHarvest->activeSelf());
+    EXPECT_EQ(well->textCountDown->text, "1h30m");  // 5400 s left reads as hours
+
+    well->OnClick();  // cooling down: the bubble, no second reward
+    EXPECT_EQ(Has("ss_000"), energy + 4);
+    EXPECT_TRUE(well->panelCountDown->activeSelf());
+
+    now += 5399;
+    rt.StepFor(1.1f, 0.05f);
+    EXPECT_EQ(well->textCountDown->text, "1s");
+    now += 1;
+    rt.StepFor(1.1f, 0.05f);
+    EXPECT_TRUE(well->panelHarvest->activeSelf());
+    EXPECT_EQ(well->textCharge->text, "charges remaining : 1");
+
+    well->OnClick();
+    EXPECT_EQ(Has("ss_000"), energy + 8);
+    now += 6000;
+    rt.StepFor(2, 0.05f);
+    EXPECT_FALSE(well->panelHarvest->activeSelf());  // no charge left
+    well->OnClick();
+    EXPECT_EQ(Has("ss_000"), energy + 8);
+    EXPECT_TRUE(well->textName->gameObject().activeSelf());  // the name instead
+    EXPECT_EQ(well->textName->text, "name_d_well");
+    EXPECT_EQ(data::DataWrapperDecoration::GetDecorationStateByCurrentID("d_well_001")->rewardCollected, 2);
+}
+
+TEST_F(DecorFixture, TheFirstLevelAddsTheDecorationScoreOnTheHomeIslandOnly) {
+    Add("d_gate", "d_gate_001", {2, 2}, 0, {{"decorCategory", 1}});
+    Add("d_post", "d_post_001", {4, 2}, 0);
+    Add("d_well", "d_well_001", {6, 2}, 0);
+    Open();
+    const int before = data::DataWrapperInfo::DecorScore();
+    for (const char* name : {"d_gate_001", "d_post_001", "d_well_001"}) {
+        data::DataWrapperDecoration::GetDecorationStateByCurrentID(name)->level = 1;
+        Get(name)->LevelUp();
+    }
+    EXPECT_EQ(data::DataWrapperInfo::DecorScore(), before + 3 + 1 + 15);
+    data::DataWrapperDecoration::GetDecorationStateByCurrentID("d_gate_001")->level = 2;
+    Get("d_gate_001")->LevelUp();
+    EXPECT_EQ(data::DataWrapperInfo::DecorScore(), before + 19);
+}
+
+}  // namespace

@@ -38,6 +38,7 @@
 #include "ui/hud/ui_play.h"
 #include "ui/ui_links.h"
 #include "ui/settings/settings_components.h"
+#include "ui/settings/settings_services.h"
 #include "world/grid_build_system.h"
 #include "objects/object_components.h"
 #include "world/map/island_components.h"
@@ -142,6 +143,14 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     ui::InstallUiLinks();
     InstallIconPictures(rt);
     panels::InstallPanels();
+    // The quest list steps aside under the full-screen panels.
+    auto& uiServices = ui::SettingsServices::Get();
+    uiServices.QuestPanelHide = [] {
+        if (auto* list = quests::QuestPanel::Instance()) list->Hide();
+    };
+    uiServices.QuestPanelShow = [] {
+        if (auto* list = quests::QuestPanel::Instance()) list->Show();
+    };
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();
         return grid ? grid->WorldToCell(world) : engine::Vec2Int{};

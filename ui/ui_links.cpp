@@ -7,7 +7,9 @@
 #include "frame/popup/popup_gift_services.h"
 #include "ui/fly/item_prop.h"
 #include "ui/harvest/harvest_mineral_ui.h"
+#include "ui/hud/hud_seams.h"
 #include "ui/hud/ui_play.h"
+#include "ui/levelup/levelup_ui.h"
 #include "ui/popup/notify.h"
 #include "ui/popup/ui_holder.h"
 
@@ -20,6 +22,9 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Notify>("Notify");
     ComponentRegistry::Register<ItemProp>("ItemProp");
     ComponentRegistry::Register<HarvestMineralUI>("HarvestMineralUI");
+    ComponentRegistry::Register<LevelupUI>("LevelupUI");
+    ComponentRegistry::Register<RewardItemElement>("RewardItemElement");
+    ComponentRegistry::Register<UnlockItemElement>("UnlockItemElement");
     // The island scenes carry the developer panel and the settings family beside the HUD.
     RegisterCheatComponents();
     RegisterSettingsComponents();
@@ -27,6 +32,7 @@ void RegisterUiComponents() {
 
 void InstallUiLinks() {
     Notify::LinkDataLayer();
+    PanelLinks::Get().LevelupUIActive = [] { return LevelupUI::IsActive(); };
     auto& gift = frame::PopupGiftServices::Get();
     gift.SpawnFromTransform = [](const std::string& id, int amount, engine::GameObject& spawn, bool isOverlay) {
         ItemProp::Spawn(id, amount, spawn, isOverlay);

@@ -35,12 +35,15 @@
 #include "frame/utils.h"
 #include "panels/panel_startup.h"
 #include "ui/dev/cheat_button.h"
+#include "ui/economy/energy_panel.h"
 #include "ui/hud/ui_play.h"
 #include "ui/ui_links.h"
 #include "ui/settings/settings_components.h"
 #include "ui/settings/settings_services.h"
 #include "world/grid_build_system.h"
 #include "objects/object_components.h"
+#include "objects/objects_links.h"
+#include "panels/panel_links.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
 
@@ -150,6 +153,12 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     };
     uiServices.QuestPanelShow = [] {
         if (auto* list = quests::QuestPanel::Instance()) list->Show();
+    };
+    objects::ObjectsLinks::Get().UIPlayOnClickAddEnergy = [] {
+        if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddEnergy();
+    };
+    panels::PanelHudLinks::Get().EnergyPanelShow = [](std::function<void()> onClose) {
+        if (auto* panel = ui::EnergyPanel::Instance()) panel->Show(std::move(onClose));
     };
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();

@@ -36,6 +36,7 @@
 #include "panels/panel_startup.h"
 #include "ui/dev/cheat_button.h"
 #include "ui/economy/energy_panel.h"
+#include "ui/economy/resource_missing_single.h"
 #include "ui/hud/ui_play.h"
 #include "ui/ui_links.h"
 #include "ui/settings/settings_components.h"
@@ -156,6 +157,13 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     };
     objects::ObjectsLinks::Get().UIPlayOnClickAddEnergy = [] {
         if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddEnergy();
+    };
+    objects::ObjectsLinks::Get().ResourceMissingSingleShow = [](const std::string& id, int missing,
+                                                                std::function<void()> onClick) {
+        if (auto* popup = ui::ResourceMissingSingle::Instance()) popup->Show(id, missing, std::move(onClick));
+    };
+    ui::ResourceMissingLinks::Get().FindSource = [](const std::string& id) {
+        if (auto* map = world::MapManager::Instance()) map->FindSource(id, true);
     };
     panels::PanelHudLinks::Get().EnergyPanelShow = [](std::function<void()> onClose) {
         if (auto* panel = ui::EnergyPanel::Instance()) panel->Show(std::move(onClose));

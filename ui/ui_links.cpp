@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "frame/popup/popup_gift_services.h"
 #include "ui/economy/energy_panel.h"
+#include "ui/economy/resource_missing_single.h"
 #include "ui/fly/item_prop.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/hud/hud_seams.h"
@@ -48,6 +49,7 @@ void RegisterUiComponents() {
 void InstallUiLinks() {
     Notify::LinkDataLayer();
     EnergyPanel::AssignPrefab(&EnergyPanel::BuildTemplate);
+    ResourceMissingSingle::AssignPrefab(&ResourceMissingSingle::BuildTemplate);
     auto& panels = PanelLinks::Get();
     panels.LevelupUIActive = [] { return LevelupUI::IsActive(); };
     panels.EnergyPanelShow = [] { ShowEnergyPanel({}); };

@@ -35,11 +35,16 @@
 #include "frame/utils.h"
 #include "panels/panel_startup.h"
 #include "ui/dev/cheat_button.h"
+#include "ui/economy/energy_panel.h"
+#include "ui/economy/resource_missing_single.h"
 #include "ui/hud/ui_play.h"
 #include "ui/ui_links.h"
 #include "ui/settings/settings_components.h"
+#include "ui/settings/settings_services.h"
 #include "world/grid_build_system.h"
 #include "objects/object_components.h"
+#include "objects/objects_links.h"
+#include "panels/panel_links.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
 
@@ -142,6 +147,27 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     ui::InstallUiLinks();
     InstallIconPictures(rt);
     panels::InstallPanels();
+    // The quest list steps aside under the full-screen panels.
+    auto& uiServices = ui::SettingsServices::Get();
+    uiServices.QuestPanelHide = [] {
+        if (auto* list = quests::QuestPanel::Instance()) list->Hide();
+    };
+    uiServices.QuestPanelShow = [] {
+        if (auto* list = quests::QuestPanel::Instance()) list->Show();
+    };
+    objects::ObjectsLinks::Get().UIPlayOnClickAddEnergy = [] {
+        if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddEnergy();
+    };
+    objects::ObjectsLinks::Get().ResourceMissingSingleShow = [](const std::string& id, int missing,
+                                                                std::function<void()> onClick) {
+        if (auto* popup = ui::ResourceMissingSingle::Instance()) popup->Show(id, missing, std::move(onClick));
+    };
+    ui::ResourceMissingLinks::Get().FindSource = [](const std::string& id) {
+        if (auto* map = world::MapManager::Instance()) map->FindSource(id, true);
+    };
+    panels::PanelHudLinks::Get().EnergyPanelShow = [](std::function<void()> onClose) {
+        if (auto* panel = ui::EnergyPanel::Instance()) panel->Show(std::move(onClose));
+    };
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();
         return grid ? grid->WorldToCell(world) : engine::Vec2Int{};

@@ -107,6 +107,26 @@ def ui_part(name, *types, children=None):
     return o
 
 
+# The panels every island's UI root knows, and those made before they are first opened: the level-up
+# popup listens for the level-up from the island's start.
+UI_POPUPS = ["Notify", "LevelupUI"]
+UI_PRELOAD_POPUPS = ["Notify", "LevelupUI"]
+
+
+def levelup_template():
+    """The level-up popup: number, animation, the three element rows and their hidden element templates."""
+    def element(name, kind, label):
+        return ui_part(name, kind, children=[ui_part(label, "Text"), ui_part("imageItem", "Image")])
+    popup = ui_part("popup", children=[ui_part("textLevel", "Text"), ui_part("animation", "SkeletonGraphic"),
+                                       ui_part("rewardPanel"), ui_part("unlockPanel"), ui_part("unlockItemPanel")])
+    templates = dict(ui_part("templates", children=[element("reward", "RewardItemElement", "textAmount"),
+                                                    element("unlock", "UnlockItemElement", "textName"),
+                                                    element("tool", "UnlockItemElement", "textName")]), active=False)
+    return {"name": "LevelupUI", "active": False,
+            "components": [comp("RectTransform"), comp("LevelupUI", appearClip="sfx_levelup")],
+            "children": [popup, templates]}
+
+
 def ui_root():
     """The UI root with its two fly-out canvases, the panels it knows and the HUD."""
     hud = ui_part("UIPlay", "CanvasGroup", "UIPlay", children=(
@@ -115,8 +135,8 @@ def ui_root():
                                                    ui_part("adsCooldown", "Image")]))
     return {"name": "UI", "components": [comp("RectTransform"), comp("Canvas"), comp("CanvasScaler"), comp("CanvasGroup"),
                                          comp("UIHolder", itemPropCanvasOverlay="ItemPropCanvasOverlay",
-                                              itemPropCanvasMain="ItemPropCanvasMain", popups=["Notify"],
-                                              preloadPopups=["Notify"])],
+                                              itemPropCanvasMain="ItemPropCanvasMain", popups=UI_POPUPS,
+                                              preloadPopups=UI_PRELOAD_POPUPS)],
             "children": [hud, ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}
 
 
@@ -334,6 +354,7 @@ def templates():
     write("templates/Notify.json", {"name": "Notify", "active": False, "components": [
         comp("RectTransform"), comp("CanvasGroup"), comp("Notify", appearClip="sfx_notify")],
         "children": [ui_part("popup", children=[ui_part("text", "Text")])]})
+    write("templates/LevelupUI.json", levelup_template())
     write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
                                       "children": [{"name": "icon", "components": [
                                           comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})

@@ -5,13 +5,31 @@
 
 #include "engine/scene.h"
 #include "frame/popup/popup_gift_services.h"
+#include "ui/economy/energy_panel.h"
+#include "ui/economy/resource_missing_single.h"
 #include "ui/fly/item_prop.h"
 #include "ui/harvest/harvest_mineral_ui.h"
+#include "ui/hud/hud_seams.h"
 #include "ui/hud/ui_play.h"
+#include "ui/levelup/levelup_ui.h"
 #include "ui/popup/notify.h"
 #include "ui/popup/ui_holder.h"
+#include "world/seams/hud_services.h"
 
 namespace isle::ui {
+namespace {
+
+void ShowEnergyPanel(std::function<void()> onClose) {
+    if (auto* panel = EnergyPanel::Instance()) panel->Show(std::move(onClose));
+}
+
+// The island's calls of the HUD's panels that exist so far.
+class UiHudServices : public world::HudServices {
+public:
+    void EnergyPanelShow() override { ShowEnergyPanel({}); }
+};
+
+}  // namespace
 
 void RegisterUiComponents() {
     using engine::ComponentRegistry;
@@ -20,6 +38,9 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Notify>("Notify");
     ComponentRegistry::Register<ItemProp>("ItemProp");
     ComponentRegistry::Register<HarvestMineralUI>("HarvestMineralUI");
+    ComponentRegistry::Register<LevelupUI>("LevelupUI");
+    ComponentRegistry::Register<RewardItemElement>("RewardItemElement");
+    ComponentRegistry::Register<UnlockItemElement>("UnlockItemElement");
     // The island scenes carry the developer panel and the settings family beside the HUD.
     RegisterCheatComponents();
     RegisterSettingsComponents();
@@ -27,6 +48,12 @@ void RegisterUiComponents() {
 
 void InstallUiLinks() {
     Notify::LinkDataLayer();
+    EnergyPanel::AssignPrefab(&EnergyPanel::BuildTemplate);
+    ResourceMissingSingle::AssignPrefab(&ResourceMissingSingle::BuildTemplate);
+    auto& panels = PanelLinks::Get();
+    panels.LevelupUIActive = [] { return LevelupUI::IsActive(); };
+    panels.EnergyPanelShow = [] { ShowEnergyPanel({}); };
+    world::HudServices::Set(std::make_shared<UiHudServices>());
     auto& gift = frame::PopupGiftServices::Get();
     gift.SpawnFromTransform = [](const std::string& id, int amount, engine::GameObject& spawn, bool isOverlay) {
         ItemProp::Spawn(id, amount, spawn, isOverlay);

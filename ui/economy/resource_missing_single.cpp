@@ -1,0 +1,104 @@
+#include "ui/economy/resource_missing_single.h"
+
+#include <cmath>
+
+#include "data/config/config_wrapper_item.h"
+#include "data/data_links.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_quest.h"
+#include "engine/log.h"
+#include "frame/game_utils.h"
+#include "frame/manager_container.h"
+#include "frame/manager_extension.h"
+#include "frame/message_manager.h"
+#include "frame/sprites/sprite_controller.h"
+#include "ui/hud/ui_play.h"
+#include "ui/settings/panel_motion.h"
+
+namespace isle::ui {
+namespace {
+constexpr const char* CLS = "ResourceMissingSingle";
+void Send(frame::Message m) {
+    if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>()) bus->SendMessage(std::move(m));
+}
+}  // namespace
+
+int ResourceMissingSingle::Price(const std::string& id, int amount) {
+    return static_cast<int>(std::ceil(data::ConfigWrapperItem::GetItemCost(id) * static_cast<float>(amount)));
+}
+
+void ResourceMissingSingle::Show(const std::string& itemId, int missing, std::function<void()> onBuy) {
+    if (missing <= 0) {
+        if (popup) engine::TweenManager::Current().Kill(popup.get());
+        gameObject().SetActive(false);
+        return;
+    }
+    id = itemId;
+    amount = missing;
+    onClick = std::move(onBuy);
+    if (auto* sprites = frame::ManagerContainer::GetManager<frame::SpriteController>(); sprites && icon)
+        sprites->GetIconSprite(id, [img = icon](std::optional<engine::Sprite> s) {
+            if (img) img->SetSprite(std::move(s));
+        });
+    if (textTitle) textTitle->SetText(frame::GameUtils::GetTranslateText("name_" + id));
+    if (textDescription) textDescription->SetText(frame::GameUtils::GetTranslateText("des_" + id));
+    if (textAmount) textAmount->SetText("x" + std::to_string(amount));
+    int price = Price(id, amount);
+    if (textPrice) textPrice->SetText(price > 0 ? std::to_string(price) : std::string());
+    hasClick = false;
+    if (popup) PopIn(gameObject(), *popup);
+    else gameObject().SetActive(true);
+}
+
+void ResourceMissingSingle::OnClickBuy() {
+    if (hasClick) return;
+    // Priced from the item's row now, not from the label: an item without a gem value is not for sale.
+    int price = Price(id, amount);
+    if (price <= 0) {
+        engine::Log::Warn(CLS, "\"" + id + "\" has no gem value; it cannot be bought");
+        return;
+    }
+    if (data::DataWrapperItem::Gem() < price) {
+        hasClick = true;
+        if (auto* hud = UIPlay::Instance()) hud->OnClickAddGem();
+        frame::ManagerExtension::DelayInvoke(engine::Ref<engine::Object>(this), [self = engine::Ref<ResourceMissingSingle>(this)] {
+            if (self) self->hasClick = false;
+        }, SHOP_RETRY_SECONDS);
+        return;
+    }
+    hasClick = true;
+    data::DataWrapperItem::RemoveItem("ss_001", price);
+    data::DataWrapperItem::AddItem(id, amount);
+    data::DataWrapperQuest::GetAchievement(data::AchievementType::StartCrafting, id)->count += amount;
+    Send(frame::Message(frame::QenMessageType::OnStartCrafting, id, amount));
+    if (auto f = onClick) f();
+    Send(frame::Message(frame::QenMessageType::OnDataChange));
+    if (auto& save = data::DataLinks::Get().SaveData) save(true);
+    OnClickClose();
+}
+
+void ResourceMissingSingle::OnClickFind() {
+    if (auto& find = ResourceMissingLinks::Get().FindSource) find(id);
+    OnClickClose();
+}
+
+void ResourceMissingSingle::OnClickClose() {
+    if (popup) PopOut(gameObject(), *popup);
+    else gameObject().SetActive(false);
+}
+
+engine::GameObject* ResourceMissingSingle::BuildTemplate(engine::GameObject* parent) {
+    auto* panel = BuildPanel<ResourceMissingSingle>(parent, "ResourceMissingSingle");
+    auto& p = *panel->popup;
+    panel->textTitle = AddChild<engine::Text>(p, "textTitle");
+    panel->textDescription = AddChild<engine::Text>(p, "textDescription");
+    panel->textAmount = AddChild<engine::Text>(p, "textAmount");
+    panel->textPrice = AddChild<engine::Text>(p, "textPrice");
+    panel->icon = AddChild<engine::Image>(p, "icon");
+    AddButton(p, "Buy", OnPanel(panel, &ResourceMissingSingle::OnClickBuy));
+    AddButton(p, "Find", OnPanel(panel, &ResourceMissingSingle::OnClickFind));
+    AddButton(p, "Close", OnPanel(panel, &ResourceMissingSingle::OnClickClose));
+    return &panel->gameObject();
+}
+
+}  // namespace isle::ui

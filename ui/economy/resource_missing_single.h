@@ -1,0 +1,40 @@
+// The popup for one missing item: buy the missing amount with gems, or go and find the item.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/ui_widgets.h"
+#include "frame/popup/base_popup.h"
+
+namespace isle::ui {
+
+// What the popup calls above the UI layer: MapManager.FindSource(id, true) lives with the island, the
+// gem shop with the HUD; unset, nothing happens.
+struct ResourceMissingLinks {
+    std::function<void(const std::string& id)> FindSource;
+    static ResourceMissingLinks& Get() { return engine::Runtime::Current().Get<ResourceMissingLinks>(); }
+};
+
+class ResourceMissingSingle : public frame::BasePopup<ResourceMissingSingle> {
+public:
+    static constexpr float SHOP_RETRY_SECONDS = 0.5f;
+
+    engine::Ref<engine::GameObject> popup;
+    engine::Ref<engine::Text> textTitle, textDescription, textAmount, textPrice;
+    engine::Ref<engine::Image> icon;
+    std::string id;
+    int amount = 0;
+    bool hasClick = false;
+    std::function<void()> onClick;
+
+    void Show(const std::string& itemId, int missing, std::function<void()> onBuy);
+    // The gems `amount` of `id` costs now: ceil(gem value × amount); 0 for an item with no gem value.
+    static int Price(const std::string& id, int amount);
+    void OnClickBuy();
+    void OnClickFind();
+    void OnClickClose();
+
+    static engine::GameObject* BuildTemplate(engine::GameObject* parent);
+};
+
+}  // namespace isle::ui

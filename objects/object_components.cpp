@@ -4,6 +4,7 @@
 #include "engine/scene.h"
 #include "objects/character_controller.h"
 #include "objects/character_grayson.h"
+#include "objects/crop/farm.h"
 #include "objects/loot.h"
 #include "objects/mineral.h"
 
@@ -18,6 +19,7 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<Character>(Character::TYPE_NAME);
     ComponentRegistry::Register<CharacterGrayson>(CharacterGrayson::TYPE_NAME);
     ComponentRegistry::Register<CharacterController>(CharacterController::TYPE_NAME);
+    ComponentRegistry::Register<Farm>(Farm::TYPE_NAME);
 }
 
 }  // namespace isle::objects

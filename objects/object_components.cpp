@@ -7,6 +7,7 @@
 #include "objects/crop/farm.h"
 #include "objects/loot.h"
 #include "objects/mineral.h"
+#include "objects/tree/tree.h"
 
 namespace isle::objects {
 
@@ -20,6 +21,7 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<CharacterGrayson>(CharacterGrayson::TYPE_NAME);
     ComponentRegistry::Register<CharacterController>(CharacterController::TYPE_NAME);
     ComponentRegistry::Register<Farm>(Farm::TYPE_NAME);
+    ComponentRegistry::Register<Tree>(Tree::TYPE_NAME);
 }
 
 }  // namespace isle::objects

@@ -82,11 +82,6 @@ int Farm::GrowthSeconds(const data::PlantData& plant) {
     return data::DataWrapperQuest::IsQuestCompleted(QUEST_REAL_TIME) ? plant.harvestTime * 60 : EARLY_GROWTH;
 }
 
-int Farm::SkipPrice(int64_t remaining) {
-    if (remaining <= FREE_SECONDS) return 0;
-    return int(std::ceil(float(remaining) / float(SECONDS_PER_GEM)));
-}
-
 engine::Vec3 Farm::GetRenderPosition() const {
     engine::GameObject* holder = Part("avatarHolder");
     engine::Vec3 p = holder ? holder->transform().position() : transform().position();
@@ -207,10 +202,7 @@ engine::Task Farm::Grow() {
         if (PlantId.empty() || !state) co_return;
         const int64_t elapsed = frame::TimeManager::UnixTimeNow() - state->timeStampPlant;
         const int64_t remaining = ht - elapsed;
-        ShowPart(iconGem, remaining > FREE_SECONDS);
-        if (engine::Text* t = Label(textTimePlant)) t->SetText(frame::Utils::FormatTimeSecond(remaining));
-        if (engine::Text* t = Label(textGemComplete))
-            t->SetText(remaining > FREE_SECONDS ? std::to_string(SkipPrice(remaining)) : frame::GameUtils::GetTranslateText("Free"));
+        ShowCountdown(Part(textTimePlant), Part(textGemComplete), Part(iconGem), remaining);
         if (elapsed < ht) {
             if (elapsed >= ht / 2) {
                 SetStage(1);

@@ -27,7 +27,6 @@ public:
     static constexpr const char* FERTILIZER_TUTORIAL = "tt0_1_11";
     static constexpr int EARLY_GROWTH = 1800;
     static constexpr int FREE_SECONDS = 30;
-    static constexpr int SECONDS_PER_GEM = 300;
     static constexpr int FORCED_STAMP = 1;
     static constexpr int TAP_HINT = 8, PLANT_HINT = 9;
     static constexpr int LAST_TUTORIAL_PLOT = 3;
@@ -72,8 +71,6 @@ public:
 
     // Growth seconds: the plant's own, or the early rule's before its quest is done.
     static int GrowthSeconds(const data::PlantData& plant);
-    // Gems to finish with `remaining` seconds left; 0 when the finish is free.
-    static int SkipPrice(int64_t remaining);
 
     // The stage shown now (0 seedling, 1 growing, 2 ripe), -1 while empty.
     int stage = -1;

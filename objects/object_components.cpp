@@ -2,6 +2,7 @@
 #include "objects/object_components.h"
 
 #include "engine/scene.h"
+#include "objects/animal/animal.h"
 #include "objects/character_controller.h"
 #include "objects/character_grayson.h"
 #include "objects/crop/farm.h"
@@ -22,6 +23,7 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<CharacterController>(CharacterController::TYPE_NAME);
     ComponentRegistry::Register<Farm>(Farm::TYPE_NAME);
     ComponentRegistry::Register<Tree>(Tree::TYPE_NAME);
+    ComponentRegistry::Register<Animal>(Animal::TYPE_NAME);
 }
 
 }  // namespace isle::objects

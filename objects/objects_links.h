@@ -37,6 +37,8 @@ struct ObjectsLinks {
     std::function<void()> UIPlayOnClickAddGem;
     std::function<void()> UIPlayOnClickAddEnergy;
     std::function<void(const std::string& id, int missing, std::function<void()> onClick)> ResourceMissingSingleShow;
+    // ResourceMissingMultiple.Init(missing items, onComplete once they are bought).
+    std::function<void(const std::vector<data::CountObject>& missing, std::function<void()> onComplete)> ResourceMissingMultipleInit;
     std::function<void()> FlashSaleCheckSpawn;
     std::function<bool()> FlashSaleIsActive;  // unset: false
 

@@ -2,8 +2,12 @@
 #include "objects/harvest_helpers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/runtime.h"
+#include "engine/ui_widgets.h"
+#include "frame/game_utils.h"
+#include "frame/utils.h"
 #include "frame/audio_manager.h"
 #include "frame/manager_container.h"
 
@@ -27,6 +31,19 @@ engine::Task Bounce(engine::Ref<engine::GameObject> body, float scale, float sec
 void PlaySfx(const std::string& clip) {
     if (clip.empty()) return;
     if (auto* audio = frame::ManagerContainer::GetManager<frame::AudioManager>()) audio->PlaySfx(clip);
+}
+
+int SkipPrice(int64_t remaining) {
+    if (remaining <= 30) return 0;
+    return int(std::ceil(float(remaining) / 300.f));
+}
+
+void ShowCountdown(engine::GameObject* timeLabel, engine::GameObject* priceLabel, engine::GameObject* gemIcon, int64_t remaining) {
+    const int price = SkipPrice(remaining);
+    if (gemIcon) gemIcon->SetActive(price > 0);
+    if (auto* t = timeLabel ? timeLabel->GetComponent<engine::Text>() : nullptr) t->SetText(frame::Utils::FormatTimeSecond(remaining));
+    if (auto* t = priceLabel ? priceLabel->GetComponent<engine::Text>() : nullptr)
+        t->SetText(price > 0 ? std::to_string(price) : frame::GameUtils::GetTranslateText("Free"));
 }
 
 bool FindRingPath(Character& character, const world::GridBound& area, std::vector<Cell>& path) {

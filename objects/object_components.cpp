@@ -2,12 +2,15 @@
 #include "objects/object_components.h"
 
 #include "engine/scene.h"
+#include "objects/animal/animal.h"
 #include "objects/character_controller.h"
 #include "objects/character_grayson.h"
+#include "objects/crop/farm.h"
 #include "objects/decor/decor_building.h"
 #include "objects/decor/decoration.h"
 #include "objects/loot.h"
 #include "objects/mineral.h"
+#include "objects/tree/tree.h"
 
 namespace isle::objects {
 
@@ -22,6 +25,9 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<Character>(Character::TYPE_NAME);
     ComponentRegistry::Register<CharacterGrayson>(CharacterGrayson::TYPE_NAME);
     ComponentRegistry::Register<CharacterController>(CharacterController::TYPE_NAME);
+    ComponentRegistry::Register<Farm>(Farm::TYPE_NAME);
+    ComponentRegistry::Register<Tree>(Tree::TYPE_NAME);
+    ComponentRegistry::Register<Animal>(Animal::TYPE_NAME);
 }
 
 }  // namespace isle::objects

@@ -14,6 +14,8 @@
 
 namespace isle::objects {
 
+class Farm;
+
 struct ObjectsLinks {
     // ---- the harvest bubble (HarvestMineralUI) of a mineral or loot pile, by its owner's object ----
     std::function<void(engine::GameObject& owner, bool isUnlock, const data::CountObject& cost, int unlockLevel)>
@@ -35,6 +37,8 @@ struct ObjectsLinks {
     std::function<void()> UIPlayOnClickAddGem;
     std::function<void()> UIPlayOnClickAddEnergy;
     std::function<void(const std::string& id, int missing, std::function<void()> onClick)> ResourceMissingSingleShow;
+    // ResourceMissingMultiple.Init(missing items, onComplete once they are bought).
+    std::function<void(const std::vector<data::CountObject>& missing, std::function<void()> onComplete)> ResourceMissingMultipleInit;
     std::function<void()> FlashSaleCheckSpawn;
     std::function<bool()> FlashSaleIsActive;  // unset: false
 
@@ -70,6 +74,14 @@ struct ObjectsLinks {
     std::function<bool(const std::string& id, bool showNotice)> CanInteractWithObject;  // unset: true
     std::function<bool()> IsVisitorMode;                                                 // unset: false
 
+    // ---- the crop plot's planting and sickle panels (PlantingUI, HarvestCropUI) ----
+    std::function<bool()> PlantingUIIsPlanting;              // unset: false
+    std::function<std::string()> PlantingUICurrentPlantId;   // unset: none
+    std::function<void()> PlantingUIOnClickClose;
+    std::function<void(Farm& farm, const std::string& idItem)> PlantingUIShow;
+    std::function<bool()> HarvestCropUIIsHarvesting;         // unset: false
+    std::function<void()> HarvestCropUIShow;
+
     static ObjectsLinks& Get();
 
     // The answers with their neutral values, so callers need not test each hook.
@@ -77,6 +89,7 @@ struct ObjectsLinks {
     std::string CurrentDialogId() const { return DialogControllerCurrentDialogId ? DialogControllerCurrentDialogId() : ""; }
     bool BubbleOpen(engine::GameObject& owner) const { return HarvestMineralUIIsOpen && HarvestMineralUIIsOpen(owner); }
     bool CanInteract(const std::string& id) const { return !CanInteractWithObject || CanInteractWithObject(id, true); }
+    bool PlantingIsPlanting() const { return PlantingUIIsPlanting && PlantingUIIsPlanting(); }
     bool VisitorMode() const { return IsVisitorMode && IsVisitorMode(); }
     bool CanShowAds(const std::string& adsName) const { return AdsControllerCanShowAds && AdsControllerCanShowAds(adsName); }
     bool IsRewardVideoAdsReady() const { return AdsControllerIsRewardVideoAdsReady && AdsControllerIsRewardVideoAdsReady(); }

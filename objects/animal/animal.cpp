@@ -1,0 +1,261 @@
+// The animal's production cycle: feeding, the production task, collection, early finishes, retirement,
+// and the counted placement.
+#include "objects/animal/animal.h"
+
+#include "data/config/config_wrapper_animal.h"
+#include "data/data_links.h"
+#include "data/wrappers/achievement_counters.h"
+#include "data/wrappers/data_wrapper_animal.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_quest.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "frame/game_utils.h"
+#include "frame/player_pref_controller.h"
+#include "frame/time_manager.h"
+#include "objects/bus.h"
+#include "objects/harvest_helpers.h"
+#include "objects/objects_links.h"
+#include "ui/hud/hud_seams.h"
+#include "world/building_manager.h"
+#include "world/map/map_manager.h"
+
+namespace isle::objects {
+namespace {
+constexpr const char* CLS = "Animal";
+using frame::QenMessageType;
+}  // namespace
+
+void Animal::ReadFields(const nlohmann::json& fields) {
+    world::Animal::ReadFields(fields);
+    for (auto [key, field] : {std::pair{"panelHungry", &panelHungry}, {"panelGrow", &panelGrow}, {"panelHarvest", &panelHarvest},
+                              {"panelReward", &panelReward}, {"textTimeHarvest", &textTimeHarvest},
+                              {"textGemComplete", &textGemComplete}, {"iconGem", &iconGem}, {"touchClip", &touchClip},
+                              {"harvestClip", &harvestClip}, {"finishGemClip", &finishGemClip}})
+        engine::ReadField(fields, key, *field);
+}
+
+engine::GameObject* Animal::Part(const std::string& path) const { return path.empty() ? nullptr : gameObject().Find(path); }
+
+void Animal::ShowPart(const std::string& path, bool on) const {
+    if (engine::GameObject* o = Part(path)) o->SetActive(on);
+}
+
+const data::AnimalData* Animal::Data() const {
+    const data::AnimalData* row = data::ConfigWrapperAnimal::GetAnimalData(id);
+    if (!row) engine::Log::Error(CLS, "no animal row " + id);
+    return row;
+}
+
+bool Animal::IsDead() const {
+    const data::AnimalData* row = data::ConfigWrapperAnimal::GetAnimalData(id);
+    return state && row && state->harvestTime >= row->limitHarvestTime;
+}
+
+void Animal::Save() {
+    if (auto& save = data::DataLinks::Get().SaveData) save(true);
+}
+
+// ---- binding -------------------------------------------------------------------------------------
+
+void Animal::Init(std::shared_ptr<data::AnimalState> animalState) {
+    world::Animal::Init(std::move(animalState));
+    Start(CurrentCellPos());
+}
+
+void Animal::Start(world::Cell) {
+    const data::AnimalData* row = Data();
+    canHarvest = false;
+    ShowPart(panelGrow, false);
+    ShowPart(panelHarvest, false);
+    const bool dead = IsDead();
+    ShowPart(panelHungry, state && state->IsHungry() && !dead);
+    ShowPart(panelReward, dead);
+    world::MapManager* map = world::MapManager::Instance();
+    if (map) map->SubscribeAnimal(this);
+    // The counter only catches up with the island's count: counted kinds add the message's count, so a
+    // message at every load would inflate them.
+    if (id.rfind("a_", 0) == 0 && map) {
+        auto counter = data::DataWrapperQuest::GetAchievement(data::AchievementType::BuildHouse, id);
+        const int onIsland = int(map->GetAllAnimalById(id).size());
+        if (counter && counter->count < onIsland) {
+            counter->count = onIsland;
+            Send(frame::Message(QenMessageType::OnBuildHouse, id, counter->count, engine::Ref<world::Animal>(this)));
+        }
+    }
+    if (dead || !row) return;
+    RestartProduction();
+}
+
+void Animal::CreateGridObject() {
+    PlaySfx(touchClip);
+    const world::Cell cell = CurrentCellPos();
+    auto created = data::DataWrapperAnimal::CreateAnimal(id, {cell.x, cell.y});
+    if (!created) {
+        engine::Log::Error(CLS, "no island open for a new " + id);
+        return;
+    }
+    world::MapManager* map = world::MapManager::Instance();
+    state = created;
+    if (map) map->SubscribeAnimal(this);
+    if (auto counter = data::DataWrapperQuest::GetAchievement(data::AchievementType::BuildHouse, id)) {
+        ++counter->count;
+        Send(frame::Message(QenMessageType::OnBuildHouse, id, counter->count, engine::Ref<world::Animal>(this)));
+    }
+    Init(created);
+    Save();
+}
+
+// ---- production ----------------------------------------------------------------------------------
+
+void Animal::RestartProduction() {
+    if (production_) StopCoroutine(production_);
+    production_ = StartCoroutine(Produce());
+}
+
+engine::Task Animal::Produce() {
+    const data::AnimalData* row = Data();
+    if (!row || !state || state->IsHungry()) co_return;
+    canHarvest = false;
+    ShowPart(panelHarvest, false);
+    const int64_t ht = int64_t(row->harvestTime) * 60;
+    int64_t elapsed = frame::TimeManager::UnixTimeNow() - state->timeStampFeed;
+    while (elapsed < ht) {
+        elapsed = frame::TimeManager::UnixTimeNow() - state->timeStampFeed;
+        ShowCountdown(Part(textTimeHarvest), Part(textGemComplete), Part(iconGem), ht - elapsed);
+        if (elapsed >= ht) break;
+        co_await engine::WaitRealtime{1};
+    }
+    canHarvest = true;
+    ShowPart(panelGrow, false);
+    ShowPart(panelHarvest, true);
+}
+
+// ---- the tap -------------------------------------------------------------------------------------
+
+void Animal::OnClick() {
+    world::BuildingManager* builds = world::BuildingManager::Instance();
+    if ((builds && builds->IsMovingState()) || !ObjectsLinks::Get().CanInteract(id) || !state) return;
+    engine::GameObject* body = Part("avatarHolder");
+    StartCoroutine(Bounce(engine::Ref<engine::GameObject>(body ? body : &gameObject()), BOUNCE_SCALE, BOUNCE_SECONDS));
+    const data::AnimalData* row = Data();
+    if (!row) return;
+    if (IsDead()) {
+        Dead();
+        return;
+    }
+    if (state->IsHungry()) {
+        Feed();
+        PlaySfx(touchClip);
+        return;
+    }
+    if (canHarvest) {
+        ShowPart(panelHungry, true);
+        ShowPart(panelHarvest, false);
+        auto& links = ObjectsLinks::Get();
+        if (links.ItemPropSpawn) links.ItemPropSpawn(row->rewards, gameObject(), true);
+        PlaySfx(harvestClip);
+        data::DataWrapperAnimal::HarvestAnimal(id, state->index);
+        Save();
+        canHarvest = false;
+        ++state->harvestTime;
+        if (state->harvestTime >= row->limitHarvestTime) {
+            ShowPart(panelHungry, false);
+            ShowPart(panelReward, true);
+        }
+        return;
+    }
+    PlaySfx(touchClip);
+    ShowPart(panelGrow, true);
+}
+
+void Animal::Feed() {
+    const data::AnimalData* row = Data();
+    if (!row || !state) return;
+    const data::CountObject& food = row->requirement;
+    const int owned = data::DataWrapperItem::GetItem(food.id);
+    if (owned < food.countValue) {
+        if (food.id == COIN) {
+            if (auto& shop = ui::PanelLinks::Get().ShopCoinPanelShow) shop();
+        } else if (auto& missing = ObjectsLinks::Get().ResourceMissingMultipleInit) {
+            engine::Ref<Animal> self(this);
+            missing({data::CountObject(food.id, food.countValue - owned)}, [self] {
+                Animal* a = self.get();
+                const data::AnimalData* r = a ? a->Data() : nullptr;
+                if (!a || !r || !a->state) return;
+                data::DataWrapperAnimal::FeedAnimal(a->id, a->state->index);
+                if (auto c = data::DataWrapperQuest::GetAchievement(data::AchievementType::StartCrafting, r->requirement.id))
+                    c->count += r->requirement.countValue;
+                a->ShowPart(a->panelHungry, false);
+                a->RestartProduction();
+                PlaySfx(a->finishGemClip);
+            });
+        }
+        return;
+    }
+    data::DataWrapperAnimal::FeedAnimal(id, state->index);
+    ShowPart(panelHungry, false);
+    RestartProduction();
+    Save();
+}
+
+// ---- early finishes ------------------------------------------------------------------------------
+
+void Animal::OnClickComplete() {
+    const data::AnimalData* row = Data();
+    if (!row || !state || state->IsHungry()) return;
+    const int64_t remaining = int64_t(state->timeStampFeed) + int64_t(row->harvestTime) * 60 - frame::TimeManager::UnixTimeNow();
+    if (const int price = SkipPrice(remaining); price > 0) {
+        if (data::DataWrapperItem::Gem() < price) {
+            frame::PlayerPrefController::SetDemandIAP("finish_time");
+            if (auto& shop = ObjectsLinks::Get().UIPlayOnClickAddGem) shop();
+            return;
+        }
+        frame::GameUtils::LogCurrencySpend(GEM, "reduce_time_animal", price, "Animal");
+        data::DataWrapperItem::RemoveItem(GEM, price);
+        Send(frame::Message(QenMessageType::OnFinishTime, std::string("feed")));
+    }
+    ForceComplete();
+}
+
+void Animal::OnUseProtein() {
+    if (data::DataWrapperItem::GetItem(PROTEIN) <= 0 || !state || state->IsHungry()) return;
+    data::DataWrapperItem::RemoveItem(PROTEIN, 1);
+    Send(frame::Message(QenMessageType::OnFinishTime, std::string("feed")));
+    ForceComplete();
+}
+
+void Animal::ForceComplete() {
+    if (!state) return;
+    if (production_) StopCoroutine(production_);
+    production_ = 0;
+    state->timeStampFeed = 1;
+    ShowPart(panelHarvest, true);
+    ShowPart(panelGrow, false);
+    ShowPart(panelHungry, false);
+    canHarvest = true;
+    Save();
+    PlaySfx(finishGemClip);
+}
+
+// ---- retirement ----------------------------------------------------------------------------------
+
+void Animal::Dead() {
+    const data::AnimalData* row = Data();
+    if (!row || !state) return;
+    gameObject().SetActive(false);
+    auto& links = ObjectsLinks::Get();
+    if (links.ItemPropSpawn) links.ItemPropSpawn(row->deathRewards, gameObject(), true);
+    if (world::MapManager* map = world::MapManager::Instance()) map->UnsubscribeAnimal(this);
+    data::DataWrapperAnimal::RemoveAnimal(id, state->index);
+    for (const data::CountObject& r : row->deathRewards) {
+        // Experience is counted by AddExp alone; stocking it as an item too would count it twice.
+        if (r.id == EXP) data::DataWrapperInfo::AddExp(r.countValue);
+        else data::DataWrapperItem::AddItem(r.id, r.countValue);
+    }
+    RemoveFromGrid();
+    Save();
+}
+
+}  // namespace isle::objects

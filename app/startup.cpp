@@ -32,6 +32,9 @@
 #include "quests/quest_components.h"
 #include "quests/quest_panel.h"
 #include "quests/quest_zone.h"
+#include "quests/tutorial/tutorial_controller.h"
+#include "quests/tutorial/tutorial_seams.h"
+#include "panels/panel_links.h"
 #include "frame/utils.h"
 #include "panels/panel_startup.h"
 #include "ui/dev/cheat_button.h"
@@ -123,6 +126,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     ui::RegisterUiComponents();
     quests::RegisterQuestComponents();
     quests::InstallQuestSeams();
+    quests::InstallTutorialSeams();
     objects::RegisterObjectComponents();  // the full map objects under the island map's type names
     auto& scenes = rt.scenes();
     // Every island shows its quest list and holds its quest zones.
@@ -142,6 +146,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     ui::InstallUiLinks();
     InstallIconPictures(rt);
     panels::InstallPanels();
+    panels::PanelQuestLinks::Get().ActiveTutorial = quests::TutorialController::Active;
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();
         return grid ? grid->WorldToCell(world) : engine::Vec2Int{};

@@ -4,6 +4,7 @@
 
 #include "data/save/data_controller.h"
 #include "objects/objects_links.h"
+#include "quests/dialog/dialog_controller.h"
 #include "quests/quest_links.h"
 #include "quests/quest_panel.h"
 #include "quests/tutorial/tutorial_controller.h"
@@ -50,8 +51,41 @@ void InstallTutorialSeams() {
     objects.TutorialControllerActiveTutorial = TutorialController::Active;
     objects.TutorialControllerShow = ShowTutorial;
     world::QuestServices::Set(std::make_shared<IslandQuestServices>());
-    ui::CheatServices::Get().SkipTutorial = [] {
+    auto& cheats = ui::CheatServices::Get();
+    cheats.SkipTutorial = [] {
         if (auto* c = TutorialController::Instance()) c->SkipTutorial();
+    };
+
+    // Without a dialog controller in the scene a request completes at once, so no caller waits forever.
+    const auto show = [](const std::string& id, std::function<void()> done) {
+        if (auto* d = DialogController::Instance())
+            d->Show(id, std::move(done));
+        else if (done)
+            done();
+    };
+    quests.HasDialogTranslation = DialogController::HasDialogTranslation;
+    quests.DialogShow = show;
+    objects.DialogControllerShow = show;
+    objects.DialogControllerForceShow = [](const std::string& id, std::function<void()> done) {
+        if (auto* d = DialogController::Instance())
+            d->ForceShow(id, std::move(done));
+        else if (done)
+            done();
+    };
+    objects.DialogControllerCurrentDialogId = [] {
+        auto* d = DialogController::Instance();
+        return d ? d->CurrentDialogId : std::string();
+    };
+    ui::TutorialLinks::Get().DialogShow = [](const std::string& id, std::function<void()> done, bool wait) {
+        auto* d = DialogController::Instance();
+        if (!d) {
+            if (done) done();
+            return;
+        }
+        d->Show(id, std::move(done), wait);
+    };
+    cheats.OnClickSkip = [] {
+        if (auto* d = DialogController::Instance()) d->OnClickSkip();
     };
 }
 

@@ -6,6 +6,9 @@
 #include "engine/touch_input_gate.h"
 #include "engine/tween.h"
 #include "frame/game_utils.h"
+#include "frame/player_pref_controller.h"
+#include "frame/time_manager.h"
+#include "quests/tutorial/tutorial_services.h"
 #include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "ui/hud/ui_play.h"
@@ -169,6 +172,20 @@ void TutorialHelper::ClickOutside() {
 
 void TutorialHelper::BlockScreen(bool block) {
     if (auto* controller = TutorialController::Instance()) controller->BlockScreen(block);
+}
+
+// ---- taps made for the player ------------------------------------------------------------------
+
+void TutorialHelper::ClickWhale() {
+    using frame::PlayerPrefController;
+    if (PlayerPrefController::OriginalUserWhaleVisitCount() < 0) {
+        PlayerPrefController::SetOriginalUserWhaleVisitCount(WHALE_FIRST_VISITS);
+        if (PlayerPrefController::OriginalUserWhaleLastResetDay() == 0)
+            PlayerPrefController::SetOriginalUserWhaleLastResetDay(
+                static_cast<int>(frame::TimeManager::UnixTimeNow() / 86400));
+        engine::Runtime::Current().prefs().Save();
+    }
+    TutorialServices::Call(TutorialServices::Get().OnWhaleClicked);
 }
 
 }  // namespace isle::quests

@@ -47,6 +47,11 @@ public:
     void ClickOutside();
     void BlockScreen(bool block);
 
+    // ---- taps made for the player ----
+    // A first visit of the whale starts the original player's visit allowance before the tap.
+    void ClickWhale();
+    static constexpr int WHALE_FIRST_VISITS = 5;
+
 private:
     engine::Task MoveHandTask(size_t hand);
     void FocusOn(engine::GameObject* object);

@@ -5,7 +5,9 @@
 
 #include "engine/log.h"
 #include "engine/touch_input_gate.h"
+#include "frame/player_pref_controller.h"
 #include "quests/quest_fixture.h"
+#include "quests/tutorial/tutorial_services.h"
 
 namespace isle::quests {
 namespace {
@@ -67,6 +69,26 @@ TEST_F(HelperFixture, FocusOnAnUnknownPrefixLogsAndNeitherMovesNorBlocks) {
     helper->FocusCamera(std::string("x_9"));
     EXPECT_TRUE(log.Contains("TutorialHelper is trying to focus on x_9, which is not quite right."));
     EXPECT_FALSE(engine::TouchInputGate::Current().HasBlockers());
+}
+
+TEST_F(HelperFixture, TheWhaleTapStartsTheVisitAllowanceOnlyWhenUnset) {
+    int taps = 0;
+    TutorialServices::Get().OnWhaleClicked = [&] { ++taps; };
+    auto* helper = Helper({});
+    using frame::PlayerPrefController;
+    struct Case {
+        int before, after, resetDay;
+    };
+    now = 86400 * 3 + 5;
+    for (Case c : {Case{-1, 5, 3}, Case{2, 2, 0}}) {
+        SCOPED_TRACE(c.before);
+        rt.prefs().DeleteAll();
+        if (c.before >= 0) PlayerPrefController::SetOriginalUserWhaleVisitCount(c.before);
+        helper->ClickWhale();
+        EXPECT_EQ(PlayerPrefController::OriginalUserWhaleVisitCount(), c.after);
+        EXPECT_EQ(PlayerPrefController::OriginalUserWhaleLastResetDay(), c.resetDay);
+    }
+    EXPECT_EQ(taps, 2);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ struct TutorialServices {
     std::function<bool()> LevelUpPopupIsOpen;
     std::function<void(std::function<void()> onClose)> SetLevelUpPopupOnClose;
 
+    // WhaleController.OnWhaleClicked() of the island's whale.
+    std::function<void()> OnWhaleClicked;
+
     static TutorialServices& Get() { return engine::Runtime::Current().Get<TutorialServices>(); }
     static bool Zooming() { return Get().IsZooming && Get().IsZooming(); }
     static void Call(const std::function<void()>& f) {

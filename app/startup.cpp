@@ -32,6 +32,9 @@
 #include "quests/quest_components.h"
 #include "quests/quest_panel.h"
 #include "quests/quest_zone.h"
+#include "quests/tutorial/tutorial_controller.h"
+#include "quests/tutorial/tutorial_seams.h"
+#include "panels/panel_links.h"
 #include "frame/utils.h"
 #include "panels/panel_startup.h"
 #include "ui/dev/cheat_button.h"
@@ -128,6 +131,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     ui::RegisterUiComponents();
     quests::RegisterQuestComponents();
     quests::InstallQuestSeams();
+    quests::InstallTutorialSeams();
     objects::RegisterObjectComponents();  // the full map objects under the island map's type names
     auto& scenes = rt.scenes();
     // Every island shows its quest list and holds its quest zones.
@@ -168,6 +172,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     panels::PanelHudLinks::Get().EnergyPanelShow = [](std::function<void()> onClose) {
         if (auto* panel = ui::EnergyPanel::Instance()) panel->Show(std::move(onClose));
     };
+    panels::PanelQuestLinks::Get().ActiveTutorial = quests::TutorialController::Active;
     frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 world) {
         auto* grid = world::GridBuildSystem::Instance();
         return grid ? grid->WorldToCell(world) : engine::Vec2Int{};

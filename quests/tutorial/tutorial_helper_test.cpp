@@ -1,0 +1,95 @@
+// The step actions: the hand loop's timing and the focus action's refusal of unknown ids.
+#include "quests/tutorial/tutorial_helper.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/touch_input_gate.h"
+#include "frame/player_pref_controller.h"
+#include "quests/quest_fixture.h"
+#include "quests/tutorial/tutorial_services.h"
+
+namespace isle::quests {
+namespace {
+using engine::GameObject;
+
+struct HelperFixture : testing::QuestFixture {
+    engine::LogCapture log;
+    GameObject* step = GameObject::Create("Step");
+    GameObject* hand = GameObject::Create("Hand");
+    engine::SkeletonGraphic* skeleton = hand->AddComponent<engine::SkeletonGraphic>();
+    TutorialHand Hand(std::vector<engine::Vec3> at) {
+        TutorialHand h{engine::Ref<GameObject>(hand), {}};
+        for (auto p : at) {
+            auto* holder = GameObject::Create("Pos");
+            holder->transform().SetPosition(p);
+            h.positionHolders.emplace_back(holder);
+        }
+        return h;
+    }
+    TutorialHelper* Helper(TutorialHand h) {
+        step->SetActive(false);
+        auto* helper = step->AddComponent<TutorialHelper>();
+        helper->tutorialHands = {std::move(h)};
+        step->SetActive(true);
+        return helper;
+    }
+};
+
+TEST_F(HelperFixture, AHandPressesGlidesAtSevenHundredAndThrowsThenStartsOver) {
+    skeleton->animations = {"press", "idle", "throw"};
+    Helper(Hand({{0, 0, 0}, {700, 0, 0}, {700, 350, 0}}));
+    rt.Step(0.01f);  // hidden for a frame
+    rt.Step(0.01f);
+    EXPECT_TRUE(hand->activeSelf());
+    EXPECT_EQ(skeleton->calls.back(), "SetAnimation(0,press,false)");
+    rt.StepFor(0.83f);
+    EXPECT_FLOAT_EQ(hand->transform().position().x, 0);
+    rt.StepFor(1.0f);  // 1 s to the second position
+    EXPECT_NEAR(hand->transform().position().x, 700, 1);
+    rt.StepFor(0.5f);  // 0.5 s to the third
+    EXPECT_NEAR(hand->transform().position().y, 350, 1);
+    EXPECT_EQ(skeleton->calls.back(), "SetAnimation(0,throw,false)");
+    rt.StepFor(1.52f);
+    EXPECT_EQ(skeleton->calls.back(), "SetAnimation(0,press,false)");
+    EXPECT_FLOAT_EQ(hand->transform().position().x, 0);
+}
+
+TEST_F(HelperFixture, AHandWithOnePositionLogsAndStaysStill) {
+    hand->transform().SetPosition({5, 5, 0});
+    Helper(Hand({{100, 100, 0}}));
+    rt.StepFor(3);
+    EXPECT_TRUE(hand->activeSelf());
+    EXPECT_FLOAT_EQ(hand->transform().position().x, 5);
+    EXPECT_TRUE(log.Contains("positionHolders phải có ít nhất 2 vị trí."));
+}
+
+TEST_F(HelperFixture, FocusOnAnUnknownPrefixLogsAndNeitherMovesNorBlocks) {
+    auto* helper = Helper({});
+    helper->FocusCamera(std::string("x_9"));
+    EXPECT_TRUE(log.Contains("TutorialHelper is trying to focus on x_9, which is not quite right."));
+    EXPECT_FALSE(engine::TouchInputGate::Current().HasBlockers());
+}
+
+TEST_F(HelperFixture, TheWhaleTapStartsTheVisitAllowanceOnlyWhenUnset) {
+    int taps = 0;
+    TutorialServices::Get().OnWhaleClicked = [&] { ++taps; };
+    auto* helper = Helper({});
+    using frame::PlayerPrefController;
+    struct Case {
+        int before, after, resetDay;
+    };
+    now = 86400 * 3 + 5;
+    for (Case c : {Case{-1, 5, 3}, Case{2, 2, 0}}) {
+        SCOPED_TRACE(c.before);
+        rt.prefs().DeleteAll();
+        if (c.before >= 0) PlayerPrefController::SetOriginalUserWhaleVisitCount(c.before);
+        helper->ClickWhale();
+        EXPECT_EQ(PlayerPrefController::OriginalUserWhaleVisitCount(), c.after);
+        EXPECT_EQ(PlayerPrefController::OriginalUserWhaleLastResetDay(), c.resetDay);
+    }
+    EXPECT_EQ(taps, 2);
+}
+
+}  // namespace
+}  // namespace isle::quests

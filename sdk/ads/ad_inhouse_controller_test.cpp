@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <filesystem>
 #include <fstream>
 
@@ -76,7 +78,7 @@ protected:
     std::mutex mutex;
     std::string config = R"({"fileLimitCount":60,"enableFirstRequestAds":true})";
     std::map<std::string, std::string> campaigns;
-    int downloads = 0;
+    std::atomic<int> downloads{0};  // counted on the pool thread that serves the request
     engine::GameObject* object = nullptr;
 };
 
@@ -128,7 +130,7 @@ TEST_F(InhouseAds, CampaignsFillEverySlotTheyHoldAndKeepPresentFiles) {
     auto* c = Start();
     ASSERT_TRUE(PumpUntil(sdk.rt, [&] { return c->adsStore.adFullPortrait && c->adsStore.adFullLandscape; }));
     EXPECT_TRUE(c->adsStore.GetIconAd());
-    EXPECT_EQ(downloads, 2);  // the icon's file was there
+    EXPECT_EQ(downloads.load(), 2);  // the icon's file was there
     EXPECT_EQ(c->adsStore.adFullLandscape->urlRedirect, "https://store.example/app");
     EXPECT_EQ(c->adsStore.adFullLandscape->id, "c4");
     // Written to the preference store once downloaded.

@@ -73,12 +73,13 @@ protected:
         for (size_t i = 0; i < files; ++i) std::ofstream(folder / ("f" + std::to_string(i) + ".png")) << "x";
     }
 
-    testing::BootedSdk sdk{testing::TestFolder("inhouse")};
-    fs::path folder;
+    // What the fake server serves outlives the SDK, whose pool threads may still be answering.
     std::mutex mutex;
     std::string config = R"({"fileLimitCount":60,"enableFirstRequestAds":true})";
     std::map<std::string, std::string> campaigns;
     std::atomic<int> downloads{0};  // counted on the pool thread that serves the request
+    testing::BootedSdk sdk{testing::TestFolder("inhouse")};
+    fs::path folder;
     engine::GameObject* object = nullptr;
 };
 

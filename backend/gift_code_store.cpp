@@ -97,6 +97,7 @@ bool GiftCodeStore::Handle(const httplib::Request& req, httplib::Response& res, 
             AnswerError(res, 400, "Gift code too long");
             return true;
         }
+        Transaction tx(db_);
         Statement find(db_, "SELECT gift, gift_type, quota FROM gift_codes WHERE code = ?1");
         find.Bind(1, *code);
         if (!find.Step()) {
@@ -107,7 +108,6 @@ bool GiftCodeStore::Handle(const httplib::Request& req, httplib::Response& res, 
         const std::string gift = find.Text(0);
         const auto giftType = static_cast<int32_t>(find.Int(1));
         const int64_t quota = find.Int(2);
-        Transaction tx(db_);
         Statement used(db_, "SELECT COUNT(*), SUM(user_id = ?2) FROM gift_redeems WHERE code = ?1");
         used.Bind(1, *code).Bind(2, userId);
         used.Step();

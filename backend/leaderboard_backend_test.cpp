@@ -127,7 +127,7 @@ TEST_F(BoardsBackend, BadBodiesAreRefusedAndChangeNothing) {
 }
 
 // Off until mended: on a fresh checkout the first redeem answers 500 and the second pays the gift.
-TEST_F(BoardsBackend, DISABLED_GiftCodesAndTheNewsletter) {
+TEST_F(BoardsBackend, GiftCodesAndTheNewsletter) {
     StartGame("device-a");
     LogIn();
     auto redeem = [&](const std::string& code) {

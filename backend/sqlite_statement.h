@@ -58,10 +58,18 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Rolls back unless committed; BEGIN IMMEDIATE, so writers queue at the start.
+// Rolls back unless committed; BEGIN IMMEDIATE, so writers queue at the start. Open it before the
+// first read it guards: a connection that holds a read lock and then asks for the write lock can be
+// refused at once, without waiting, when another connection is committing.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : db_(db) { sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); }
+    explicit Transaction(sqlite3* db) : db_(db) {
+        // Going on without the transaction would make the guarded reads and writes unatomic.
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            committed_ = true;  // nothing to roll back
+            throw std::runtime_error(std::string("sqlite: cannot begin: ") + sqlite3_errmsg(db_));
+        }
+    }
     ~Transaction() {
         if (!committed_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }

@@ -1,5 +1,6 @@
 // Start-up wiring: which services stand in which scene, and the order in which they come up.
 #include "app/startup.h"
+#include "app/object_ui_links.h"
 
 #include "backend/in_process_backend.h"
 #include "data/config/config_controller.h"
@@ -159,6 +160,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     uiServices.QuestPanelShow = [] {
         if (auto* list = quests::QuestPanel::Instance()) list->Show();
     };
+    InstallObjectUiLinks();
     objects::ObjectsLinks::Get().UIPlayOnClickAddEnergy = [] {
         if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddEnergy();
     };

@@ -10,6 +10,7 @@
 #include "objects/character_controller.h"
 #include "objects/loot.h"
 #include "objects/mineral.h"
+#include "objects/objects_links.h"
 #include "world/map/map_manager.h"
 
 namespace isle::app {
@@ -114,9 +115,11 @@ bool TapScript::Step(engine::Runtime& rt) {
             objects::Mineral* mineral = go ? go->GetComponent<objects::Mineral>() : nullptr;
             objects::Loot* loot = go ? go->GetComponent<objects::Loot>() : nullptr;
             if (!mineral && !loot) return Fail(line, "no mineral or loot named " + line.words[1]);
+            auto& links = objects::ObjectsLinks::Get();
+            if (verb == "confirm" && !links.BubbleOpen(*go)) return false;  // until its bubble opens
             std::printf("isle: %s %s\n", verb.c_str(), line.words[1].c_str());
             if (verb == "tap") mineral ? mineral->OnClick() : loot->OnClick();
-            else mineral ? mineral->OnClickHarvest() : loot->OnClickHarvest();
+            else if (links.HarvestMineralUIOnClick) links.HarvestMineralUIOnClick(*go);
         } else {
             objects::Character* c = CharacterNamed(line.words[1]);
             if (!c || !c->anim) return Fail(line, "no character " + line.words[1]);

@@ -1,11 +1,11 @@
 // A developer's replay of taps on the island: a text script of steps run one per frame, with every bus
-// message of the harvest printed as it is sent. The bubble and the HUD are not in the loop: "confirm"
-// is the bubble's click, "event" the harvest animation's event.
+// message of the harvest printed as it is sent. "confirm" is a tap on the object's open bubble (it
+// waits for the bubble), "event" the harvest animation's event.
 //
 //   wait-island                  until the island has loaded its saved objects
 //   own <item> <count>           sets an inventory count
 //   tap <object>                 the touch router's tap on a mineral or loot pile, by object name
-//   confirm <object>             the bubble's click (the harvest request)
+//   confirm <object>             a tap on its open bubble (the harvest request)
 //   wait-state <name> <state>    until the character (Amelia, Reze, ...) plays the animation state
 //   event <name> <event>         fires an animation event on the character
 //   seconds <s>                  lets time run

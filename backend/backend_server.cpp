@@ -290,7 +290,18 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (post && path == EVENTS_JSON_PATH) return HandleEvents(req, res, *userId, false);
     if (get && path == AnalyticsStore::SESSION_TIME_PATH) return analytics_.HandleSessionTime(req, res, *userId, NowTicks());
     if (path.rfind(NotificationStore::PREFIX, 0) == 0 && notifications_.Handle(req, res, *userId)) return;
-    if (path.rfind(UserStore::PREFIX, 0) == 0 && users_.Handle(req, res, *userId, Root())) return;
+    if (path.rfind(UserStore::PREFIX, 0) == 0 && users_.Handle(req, res, *userId, Root())) {
+        if (post && path == "/api/user/set" && res.status == 200) {
+            // Board rows show the name and picture the player's record holds.
+            const nlohmann::ordered_json properties = users_.Properties(*userId);
+            auto text = [&](const char* key) {
+                auto it = properties.find(key);
+                return it != properties.end() && it->is_string() ? it->get<std::string>() : std::string();
+            };
+            leaderboards_.SetPlayerProfile(*userId, text("name"), text("avatar"));
+        }
+        return;
+    }
     if (path.rfind(MailStore::PREFIX, 0) == 0 && mails_.Handle(req, res, *userId, NowTicks())) return;
     if ((path.rfind(LeaderboardStore::SEASON_PREFIX, 0) == 0 || path.rfind(LeaderboardStore::GLOBAL_PREFIX, 0) == 0) &&
         leaderboards_.Handle(req, res, *userId, NowTicks())) {
@@ -327,6 +338,7 @@ void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& 
     StoredUser user = store_.LoginDevice(info->appId, info->deviceId, now);
     const std::string token = RandomHex(32);
     store_.SaveToken(Sha256Hex(token), user.userId, now);
+    leaderboards_.SetPlayerCountry(user.userId, info->countryCode);
 
     sdk::LoginResponse answer;
     answer.accessToken = token;

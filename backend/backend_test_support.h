@@ -44,11 +44,11 @@ protected:
         ASSERT_TRUE(server->Start());
     }
     // A game on `deviceId`, its core started but not logged in.
-    void StartGame(const std::string& deviceId) {
+    void StartGame(const std::string& deviceId, const std::string& countryCode = "VN") {
         rt.reset();
         rt = std::make_unique<engine::Runtime>();
         rt->device().deviceUniqueIdentifier = deviceId;
-        rt->prefs().SetString("CountryCode", "VN");
+        rt->prefs().SetString("CountryCode", countryCode);
         rt->assets().Set("sdk/ToviSettings",
                          R"({"appId":"isle","requestTimeOut":2,"backendRoot":")" + server->Root() + R"("})");
         ToviInitialization::LoadSettings();

@@ -8,6 +8,7 @@
 #include "sdk/clients/tovi_leaderboard.h"
 #include "sdk/clients/tovi_ranking_events.h"
 #include "sdk/clients/tovi_sendy.h"
+#include "sdk/clients/tovi_user.h"
 #include "sdk/clients/validator_gift_code.h"
 
 namespace isle::sdk {
@@ -165,6 +166,51 @@ TEST_F(BoardsBackend, GiftCodesAndTheNewsletter) {
         EXPECT_EQ(r.path.find('@'), std::string::npos) << r.path;
         EXPECT_EQ(r.query.find('@'), std::string::npos) << r.query;
     }
+}
+
+TEST_F(BoardsBackend, RowsShowTheRecordsNameAndTheLoginsCountry) {
+    auto board = [&](bool inCountry) {
+        std::optional<LeaderboardInfo> info;
+        auto done = [&](LeaderboardInfo i) { info = std::move(i); };
+        inCountry ? ToviLeaderboard::GetLeaderBoardInCountry(done, {}) : ToviLeaderboard::GetLeaderBoardGlobal(done, {});
+        EXPECT_TRUE(PumpUntil(*rt, [&] { return info.has_value(); }));
+        std::vector<std::string> rows;
+        for (const auto& r : info.value_or(LeaderboardInfo{}).leaderboard) {
+            rows.push_back(r.userName + "/" + r.avatar + "/" + r.countryCode);
+        }
+        return rows;
+    };
+    // The record reaches the back-end on its own: wait until a row shows `row`.
+    auto waitForRow = [&](const std::string& row) {
+        for (int i = 0; i < 50; ++i) {
+            auto rows = board(false);
+            if (std::find(rows.begin(), rows.end(), row) != rows.end()) return true;
+        }
+        return false;
+    };
+    struct Player {
+        const char* device;
+        const char* country;
+        const char* name;
+        int64_t score;
+    };
+    for (const Player& p : {Player{"device-a", "VN", "Lan", 30}, Player{"device-b", "JP", "Aiko", 20},
+                            Player{"device-c", "VN", "Minh", 10}}) {
+        StartGame(p.device, p.country);
+        LogIn();
+        EXPECT_EQ(Ack([&](auto ok, auto fail) { ToviLeaderboard::UpdateScore(p.score, ok, fail); }), "ok");
+        ToviUser::SetUserProperties(PropertyMap{{"name", p.name}, {"avatar", std::string("pic-") + p.name}});
+        EXPECT_TRUE(waitForRow(std::string(p.name) + "/pic-" + p.name + "/" + p.country));
+    }
+    EXPECT_EQ(board(false), (std::vector<std::string>{"Lan/pic-Lan/VN", "Aiko/pic-Aiko/JP", "Minh/pic-Minh/VN"}));
+    EXPECT_EQ(board(true), (std::vector<std::string>{"Lan/pic-Lan/VN", "Minh/pic-Minh/VN"}));
+
+    // A later login keeps the name and picture; a later record keeps the country.
+    StartGame("device-b", "FR");
+    LogIn();
+    EXPECT_EQ(board(false)[1], "Aiko/pic-Aiko/FR");
+    ToviUser::SetUserProperties(PropertyMap{{"name", "Aiko S"}});
+    EXPECT_TRUE(waitForRow("Aiko S/pic-Aiko/FR"));
 }
 
 TEST_F(BoardsBackend, RankingEventsAndExpRivals) {

@@ -68,13 +68,21 @@ void LeaderboardStore::AddSeasonEvent(const sdk::ToviLeaderboadSeason::EventRawD
     s.Step();
 }
 
-void LeaderboardStore::SetPlayer(const std::string& userId, const std::string& name, const std::string& avatar,
-                                 const std::string& countryCode) {
+void LeaderboardStore::SetPlayerCountry(const std::string& userId, const std::string& countryCode) {
     std::lock_guard lock(mutex_);
     Statement s(db_,
-                "INSERT INTO board_players (user_id, name, avatar, country_code) VALUES (?1, ?2, ?3, ?4)"
-                " ON CONFLICT (user_id) DO UPDATE SET name = ?2, avatar = ?3, country_code = ?4");
-    s.Bind(1, userId).Bind(2, name).Bind(3, avatar).Bind(4, countryCode);
+                "INSERT INTO board_players (user_id, name, avatar, country_code) VALUES (?1, '', '', ?2)"
+                " ON CONFLICT (user_id) DO UPDATE SET country_code = ?2");
+    s.Bind(1, userId).Bind(2, countryCode);
+    s.Step();
+}
+
+void LeaderboardStore::SetPlayerProfile(const std::string& userId, const std::string& name, const std::string& avatar) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "INSERT INTO board_players (user_id, name, avatar, country_code) VALUES (?1, ?2, ?3, '')"
+                " ON CONFLICT (user_id) DO UPDATE SET name = ?2, avatar = ?3");
+    s.Bind(1, userId).Bind(2, name).Bind(3, avatar);
     s.Step();
 }
 

@@ -32,9 +32,10 @@ public:
 
     // The same id again replaces the event and keeps its scores.
     void AddSeasonEvent(const sdk::ToviLeaderboadSeason::EventRawData& event);
-    // A player's display fields, shown in their rows.
-    void SetPlayer(const std::string& userId, const std::string& name, const std::string& avatar,
-                   const std::string& countryCode);
+    // A player's display fields, shown in their rows: the country from each login, the name and the
+    // picture from the player's record; each keeps what the other wrote.
+    void SetPlayerCountry(const std::string& userId, const std::string& countryCode);
+    void SetPlayerProfile(const std::string& userId, const std::string& name, const std::string& avatar);
     // Many scores of one event in one transaction (seeding and benchmarks).
     void PutSeasonScores(const std::string& eventId, const std::vector<std::pair<std::string, int64_t>>& scores,
                          int64_t atTicks);

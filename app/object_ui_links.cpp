@@ -1,0 +1,59 @@
+#include "app/object_ui_links.h"
+
+#include "engine/ref.h"
+#include "objects/crop/farm.h"
+#include "objects/loot.h"
+#include "objects/mineral.h"
+#include "objects/objects_links.h"
+#include "ui/fly/item_prop.h"
+#include "ui/harvest/harvest_mineral_ui.h"
+#include "ui/hud/ui_play.h"
+
+namespace isle::app {
+namespace {
+
+// The owner's confirmation: what a tap on its open bubble asks for.
+void Confirm(engine::GameObject& owner) {
+    if (auto* mineral = owner.GetComponent<objects::Mineral>()) return mineral->OnClickHarvest();
+    if (auto* loot = owner.GetComponent<objects::Loot>()) return loot->OnClickHarvest();
+    if (auto* farm = owner.GetComponent<objects::Farm>()) return farm->TryHarvest(true);
+}
+
+// The owner's bubble, built on first need when its template has none. Its click is bound to the
+// owner once, however often it opens.
+ui::HarvestMineralUI* Bubble(engine::GameObject& owner, bool build) {
+    auto* bubble = owner.GetComponentInChildren<ui::HarvestMineralUI>(true);
+    if (!bubble && build) bubble = ui::HarvestMineralUI::Build(owner);
+    if (bubble && bubble->onClick.Count() == 0) {
+        bubble->onClick.AddListener([target = engine::Ref<engine::GameObject>(&owner)] {
+            if (engine::GameObject* o = target.get()) Confirm(*o);
+        });
+    }
+    return bubble;
+}
+
+}  // namespace
+
+void InstallObjectUiLinks() {
+    auto& links = objects::ObjectsLinks::Get();
+    links.HarvestMineralUIShow = [](engine::GameObject& owner, bool isUnlock, const data::CountObject& cost,
+                                    int unlockLevel) { Bubble(owner, true)->Show(isUnlock, cost, unlockLevel); };
+    links.HarvestMineralUIIsOpen = [](engine::GameObject& owner) {
+        auto* bubble = Bubble(owner, false);
+        return bubble && bubble->gameObject().activeSelf();
+    };
+    links.HarvestMineralUIOnClick = [](engine::GameObject& owner) {
+        if (auto* bubble = Bubble(owner, false)) bubble->OnClick();
+    };
+    links.HarvestMineralUIDeactivate = [](engine::GameObject& owner) {
+        if (auto* bubble = Bubble(owner, false)) bubble->gameObject().SetActive(false);
+    };
+    links.ItemPropSpawn = [](const std::vector<data::CountObject>& items, engine::GameObject& from, bool isOverlay) {
+        ui::ItemProp::Spawn(items, from, isOverlay);
+    };
+    links.UIPlayOnClickAddGem = [] {
+        if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddGem();
+    };
+}
+
+}  // namespace isle::app

@@ -1,0 +1,9 @@
+// Fills the map objects' hooks into the HUD and world UI: the harvest bubble over a mineral, loot pile
+// or ripe plot, the reward fly-outs and the HUD's gem button.
+#pragma once
+
+namespace isle::app {
+
+void InstallObjectUiLinks();
+
+}  // namespace isle::app

@@ -91,14 +91,46 @@ void PlantingUI::Show(engine::GameObject* farm, const std::string& idItem) {
             selectionToken_ = sv->onSelectionChanged.AddListener([self](int i) {
                 if (auto* ui = self.get()) ui->OnSelectionChanged(i);
             });
+        if (auto* scroller = sv->GetScroller(); scroller && !scrollToken_)
+            scrollToken_ = scroller->onValueChanged.AddListener([self](float) {
+                if (auto* ui = self.get()) ui->PlaceSeeds();
+            });
         sv->SelectCell(index, true);
     }
+    PlaceSeeds();
     OnSelectionChanged(index);
+    SetShown(arrowUp, !plantElements.empty() && !SeedShown(plantElements.front().get()));
+    SetShown(arrowDown, !plantElements.empty() && !SeedShown(plantElements.back().get()));
     SetShown(background, true);
     StartCoroutine(DelayPassiveTutorial());
 }
 
 bool PlantingUI::IsPlanting() const { return Shown(plantImage); }
+
+// The selected seed sits at the list's centre, the others a seed's height apart.
+void PlantingUI::PlaceSeeds() {
+    auto* scroller = scrollView ? scrollView->GetScroller() : nullptr;
+    float position = scroller ? scroller->position() : 0;
+    for (size_t i = 0; i < plantElements.size(); ++i)
+        if (auto* seed = plantElements[i].get()) {
+            auto* rt = seed->gameObject().GetComponent<engine::RectTransform>();
+            float pitch = rt ? rt->size().y : 0;
+            seed->transform().localPosition = {0, (position - static_cast<float>(i)) * pitch, 0};
+        }
+}
+
+// Judged in the list's own space, so the list's opening scale does not count: a seed is shown while
+// some of it lies inside the list box, which clips the rest.
+bool PlantingUI::SeedShown(PlantElement* seed) const {
+    auto* box = popupSeed.get();
+    if (!seed || !box || !seed->gameObject().activeSelf()) return false;
+    auto* boxRect = box->GetComponent<engine::RectTransform>();
+    auto* seedRect = seed->gameObject().GetComponent<engine::RectTransform>();
+    if (!boxRect || !seedRect) return true;
+    float y = seed->transform().localPosition.y;
+    float half = seedRect->size().y / 2, boxHalf = boxRect->size().y / 2;
+    return y - half < boxHalf && y + half > -boxHalf;
+}
 
 void PlantingUI::HighlightOnly(PlantElement* seed) {
     for (auto& e : plantElements)
@@ -238,6 +270,7 @@ engine::GameObject* PlantingUI::BuildTemplate(engine::GameObject* parent) {
     ui->background = MakeNode(root, "Background", {1080, 1920});
     auto* box = MakeNode(root, "PopupSeed", {200, 800});
     ui->popupSeed = box;
+    box->AddComponent<engine::RectMask2D>();
     box->AddComponent<engine::Scroller>();
     ui->scrollView = box->AddComponent<engine::SnapScrollView>();
     // The seeds of the island's farm plots, in list order.

@@ -86,10 +86,13 @@ public:
 
 private:
     void HighlightOnly(PlantElement* seed);
+    void PlaceSeeds();
+    bool SeedShown(PlantElement* seed) const;
     void Finish();
     engine::Task CheckButtonUpDown();
     engine::Task DelayPassiveTutorial();
     engine::EventToken selectionToken_ = 0;
+    engine::EventToken scrollToken_ = 0;
 };
 
 // The planting tutorial holds the overlay open and allows only its seed until four plantings.

@@ -112,5 +112,20 @@ TEST_F(Planting, PreselectionDetailArrowsAndTheHint) {
     EXPECT_FALSE(Shown(Seed(5)->selection));
 }
 
+TEST_F(Planting, OpeningShowsAnArrowTowardsSeedsOutsideTheList) {
+    struct Case {
+        const char* id;
+        bool up, down;
+    } cases[] = {{"", false, true}, {"p_05", true, false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.id);
+        Ui()->Show(nullptr, c.id);
+        EXPECT_EQ(Shown(Ui()->arrowUp), c.up);
+        EXPECT_EQ(Shown(Ui()->arrowDown), c.down);
+        Ui()->OnClickClose();
+        Frames(0.6f);
+    }
+}
+
 }  // namespace
 }  // namespace isle::panels

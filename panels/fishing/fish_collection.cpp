@@ -4,6 +4,8 @@
 
 #include "data/config/config_wrapper_item.h"
 #include "data/wrappers/data_wrapper_quest.h"
+#include "frame/game_utils.h"
+#include "panels/fishing/fish_info_bubble.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
 
@@ -25,6 +27,43 @@ void FishCollectionElement::Init(const std::string& id, int level) {
 }
 
 bool FishCollectionElement::CheckUnlock() const { return Counter(data::AchievementType::ReceiveItem, Id) > 0; }
+
+void FishCollectionElement::ShowInfo() {
+    engine::Vec3 p = transform().position();
+    if (auto* bubble = InfoFishCollection::Instance()) bubble->Init(*this, p.x, p.y);
+    PopFishWidget(gameObject());
+}
+
+// ---- cell bubble --------------------------------------------------------------------------------
+
+void InfoFishCollection::Init(FishCollectionElement& cell, float x, float y) {
+    id = cell.Id;
+    SetText(nameText, frame::GameUtils::GetTranslateText("name_" + id));
+    SetText(description, frame::GameUtils::GetTranslateText("des_" + id));
+    OpenFishBubble(*this, popup.get(), x, y, closeTask_);
+}
+
+void InfoFishCollection::Find() { FindFishSource(*this, id, popup); }
+
+void InfoFishCollection::Close() { CloseFishBubble(*this, popup, closeTask_); }
+
+void InfoFishCollection::Update() {
+    if (TouchClosesFishBubble(popup, {buttonFind.get()})) Close();
+}
+
+InfoFishCollection* AddCollectionBubble(engine::GameObject* parent) {
+    auto* go = MakeNode(parent, "InfoFishCollection", {300, 300});
+    auto* info = go->AddComponent<InfoFishCollection>();
+    auto* body = MakeNode(go, "Popup", {300, 300});
+    info->popup = body;
+    info->nameText = MakeText(body, "NameText");
+    info->description = MakeText(body, "Description");
+    info->buttonFind = &MakeImage(body, "ButtonFind", {60, 60})->gameObject();
+    body->SetActive(false);
+    return info;
+}
+
+// ---- pages --------------------------------------------------------------------------------------
 
 void TabCollection::SpawnItems() {
     if (spawned_) return;

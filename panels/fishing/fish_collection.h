@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/animator.h"
+#include "engine/scene_singleton.h"
+#include "engine/task.h"
 #include "engine/ui_widgets.h"
 #include "panels/fishing/inventory_ui_group.h"
 
@@ -19,6 +21,23 @@ public:
 
     void Init(const std::string& id, int level);
     bool CheckUnlock() const;
+    void ShowInfo();
+};
+
+// The bubble of a collection cell: the fish's name and description, and a way to find it.
+class InfoFishCollection : public engine::SceneSingleton<InfoFishCollection> {
+public:
+    engine::Ref<engine::Text> nameText, description;
+    engine::Ref<engine::GameObject> popup, buttonFind;
+    std::string id;
+
+    void Init(FishCollectionElement& cell, float x, float y);
+    void Find();
+    void Close();
+    void Update() override;
+
+private:
+    engine::TaskId closeTask_ = 0;
 };
 
 class TabCollection : public engine::Component, public ITabInventory {
@@ -45,5 +64,7 @@ private:
 
 // One page per fish tier of the design table, under the collection tab.
 void AddCollectionPages(engine::GameObject* tab);
+// The collection cells' bubble, under `parent` and hidden.
+InfoFishCollection* AddCollectionBubble(engine::GameObject* parent);
 
 }  // namespace isle::panels

@@ -9,6 +9,7 @@
 #include "engine/tween.h"
 #include "frame/game_utils.h"
 #include "panels/fishing/fish_collection.h"
+#include "panels/fishing/fish_info_bubble.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
 
@@ -16,12 +17,6 @@ namespace isle::panels {
 namespace {
 constexpr const char* ENERGY = "ss_000";
 constexpr float HOLD_DELAY = 0.8f, HOLD_STEP = 0.1f;
-
-bool Under(engine::GameObject* hit, const engine::GameObject* target) {
-    for (auto* g = hit; g && target; g = g->parent())
-        if (g == target) return true;
-    return false;
-}
 
 // Energy for `count` of the fish: paid, flown to the HUD from `from` and recorded.
 void PayEnergy(int amount, engine::Vec3 from) {
@@ -65,8 +60,7 @@ void FishStallElement::ShowInfo() {
     if (auto* i = icon.get()) i->materialKey.clear();
     engine::Vec3 p = transform().position();
     if (auto* bubble = info.get()) bubble->Init(*this, p.x, p.y, false);
-    transform().localScale = {0.8f, 0.8f, 0.8f};
-    engine::Tweens::Scale(gameObject(), 1, 0.5f).SetEase(engine::Ease::OutBounce);
+    PopFishWidget(gameObject());
 }
 
 FishStallElement* FishStallElement::Build(engine::GameObject* parent, const std::string& name) {
@@ -81,19 +75,12 @@ FishStallElement* FishStallElement::Build(engine::GameObject* parent, const std:
 // ---- sale bubble --------------------------------------------------------------------------------
 
 void InfoFishStall::Init(FishStallElement& row, float x, float y, bool isSell) {
-    engine::Tweens::Kill(popup.get());
     quality = 1;
     id = row.Id;
     if (!isSell) {
         currentElement = &row;
-        transform().SetPosition({x - 0.75f, y, 0});
         SetText(nameText, frame::GameUtils::GetTranslateText("name_" + id));
-        gameObject().SetActive(true);
-        if (auto* body = popup.get()) {
-            body->SetActive(true);
-            body->transform().localScale = {};
-            engine::Tweens::Scale(*body, 1, 0.25f).SetEase(engine::Ease::OutBack);
-        }
+        OpenFishBubble(*this, popup.get(), x, y, closeTask_);
     }
     UpdateText();
 }
@@ -178,40 +165,17 @@ void InfoFishStall::OnReleaseExchange() {
     SaveData(true);
 }
 
-void InfoFishStall::Find() {
-    auto& map = PanelMapLinks::Get();
-    if (map.FindSource) map.FindSource(id, true);
-    engine::Ref<InfoFishStall> self(this);
-    StartCoroutine([](engine::Ref<InfoFishStall>) -> engine::Task {
-        co_await engine::NextFrame{};
-        if (auto* stall = ExistingPopup<FishStallUI>()) stall->Close();
-    }(self));
-    SetShown(popup, false);
-}
+void InfoFishStall::Find() { FindFishSource(*this, id, popup); }
 
 void InfoFishStall::Close() {
     if (onClose) onClose();
-    StartCoroutine(DelayClosePopup());
-}
-
-engine::Task InfoFishStall::DelayClosePopup() {
-    co_await engine::NextFrame{};
-    auto* body = popup.get();
-    if (!body) co_return;
-    engine::Ref<engine::GameObject> ref(body);
-    engine::Tweens::Scale(*body, 0, 0.25f).SetEase(engine::Ease::InBack).OnComplete([ref] {
-        if (auto* b = ref.get()) b->SetActive(false);
-    });
+    CloseFishBubble(*this, popup, closeTask_);
 }
 
 void InfoFishStall::Update() {
-    auto& input = engine::Input::Current();
-    if (!Shown(popup) || !input.GetPointerDown()) return;
-    for (auto* hit : engine::UiRaycastAll(input.pointerPosition()))
-        if (Under(hit, buttonSell ? &buttonSell->gameObject() : nullptr) || Under(hit, buttonFind.get()) ||
-            Under(hit, exchangePanel.get()))
-            return;
-    Close();
+    if (TouchClosesFishBubble(popup, {buttonSell ? &buttonSell->gameObject() : nullptr, buttonFind.get(),
+                                      exchangePanel.get()}))
+        Close();
 }
 
 // ---- sell all -----------------------------------------------------------------------------------
@@ -304,7 +268,12 @@ void FishStallUI::Show() {
     for (auto& g : inventoryUIGroups) SetShown(g.tab, false);
     Tab(0);
     PanelFrameLinks::Get().Play(appearClip);
+    HideBubbles();
+}
+
+void FishStallUI::HideBubbles() {
     if (auto* info = infoFishStall.get()) SetShown(info->popup, false);
+    if (auto* info = infoFishCollection.get()) SetShown(info->popup, false);
 }
 
 void FishStallUI::Tab(int index) {
@@ -319,7 +288,7 @@ void FishStallUI::Tab(int index) {
 }
 
 void FishStallUI::Close() {
-    if (auto* info = infoFishStall.get()) SetShown(info->popup, false);
+    HideBubbles();
     engine::Ref<FishStallUI> self(this);
     auto finish = [self] {
         PanelHudLinks::Get().ShowHud();
@@ -355,7 +324,7 @@ engine::GameObject* FishStallUI::BuildTemplate(engine::GameObject* parent) {
     info->textQuality = MakeText(bubble, "TextQuality");
     info->buttonMinus = MakeImage(bubble, "ButtonMinus", {60, 60});
     info->buttonPlus = MakeImage(bubble, "ButtonPlus", {60, 60});
-    info->buttonFind = MakeNode(bubble, "ButtonFind", {60, 60});
+    info->buttonFind = &MakeImage(bubble, "ButtonFind", {60, 60})->gameObject();
     auto* exchange = MakeNode(bubble, "ExchangePanel", {300, 120});
     info->exchangePanel = exchange;
     auto* sellImage = MakeImage(exchange, "ButtonSell", {200, 80});
@@ -384,6 +353,7 @@ engine::GameObject* FishStallUI::BuildTemplate(engine::GameObject* parent) {
     sellAllGo->SetActive(false);
     sale->popupSellAll = sellAll;
     AddCollectionPages(ui->inventoryUIGroups[1].tab.get());
+    ui->infoFishCollection = AddCollectionBubble(body);
     return root;
 }
 

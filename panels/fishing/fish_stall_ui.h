@@ -13,6 +13,7 @@
 namespace isle::panels {
 
 class InfoFishStall;
+class InfoFishCollection;
 
 class FishStallElement : public engine::Component {
 public:
@@ -61,8 +62,8 @@ private:
     void UpdateText();
     void Tint(float grey);
     engine::Task OnHoldExchange();
-    engine::Task DelayClosePopup();
     engine::TaskId holdTask_ = 0;
+    engine::TaskId closeTask_ = 0;
 };
 
 class PopupSellAllFish : public engine::Component {
@@ -98,6 +99,7 @@ class FishStallUI : public frame::BasePopup<FishStallUI> {
 public:
     engine::Ref<engine::GameObject> popup;
     engine::Ref<InfoFishStall> infoFishStall;
+    engine::Ref<InfoFishCollection> infoFishCollection;
     std::vector<InventoryUIGroup> inventoryUIGroups;
     std::string appearClip = "popup_appear";
 
@@ -107,6 +109,9 @@ public:
     void Initialize() override;
 
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
+
+private:
+    void HideBubbles();
 };
 
 }  // namespace isle::panels

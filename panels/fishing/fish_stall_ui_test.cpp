@@ -2,6 +2,7 @@
 
 #include "data/wrappers/data_wrapper_quest.h"
 #include "engine/input.h"
+#include "frame/game_utils.h"
 #include "panels/fishing/fish_collection.h"
 #include "panels/panel_fixture.h"
 
@@ -161,6 +162,48 @@ TEST_F(FishStall, APageCountsFishReceivedOnThisIslandAndPaysItsGiftOnce) {
     Ui()->Tab(1);
     EXPECT_EQ(page->textQuantity->text, "0/2");
     EXPECT_TRUE(Shown(page->giftBox));
+}
+
+TEST_F(FishStall, ACollectionCellOpensItsBubbleWhichATouchElsewhereCloses) {
+    Open();
+    Ui()->Tab(1);
+    auto* cell = Page(4)->elements[0].get();
+    auto* info = Ui()->infoFishCollection.get();
+    ASSERT_TRUE(info);
+    cell->ShowInfo();
+    Frames(0.3f);
+    EXPECT_TRUE(Shown(info->popup));
+    EXPECT_EQ(info->id, "f_a");
+    EXPECT_EQ(info->nameText->text, frame::GameUtils::GetTranslateText("name_f_a"));
+    EXPECT_EQ(info->description->text, frame::GameUtils::GetTranslateText("des_f_a"));
+    EXPECT_FLOAT_EQ(info->transform().position().x, cell->transform().position().x - 0.75f);
+
+    auto& input = engine::Input::Of(rt);
+    engine::Vec3 find = info->buttonFind->transform().position();
+    input.Press({find.x, find.y});
+    Frames(0.4f);
+    input.Release({find.x, find.y});
+    Frames(DT);
+    EXPECT_TRUE(Shown(info->popup));  // the find button keeps it open
+
+    input.Press({5, 5});
+    Frames(0.4f);
+    input.Release({5, 5});
+    EXPECT_FALSE(Shown(info->popup));
+
+    // Reopened in the frame it was closed, it stays open.
+    cell->ShowInfo();
+    info->Close();
+    cell->ShowInfo();
+    Frames(0.4f);
+    EXPECT_TRUE(Shown(info->popup));
+
+    Take();
+    info->Find();
+    EXPECT_FALSE(Shown(info->popup));
+    EXPECT_TRUE(Has("FindSource f_a open"));
+    Frames(0.6f);
+    EXPECT_FALSE(Ui()->gameObject().activeSelf());
 }
 
 }  // namespace

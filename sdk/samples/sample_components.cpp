@@ -7,6 +7,11 @@
 #include "sdk/samples/main_sample_controller.h"
 #include "sdk/samples/sample_ad_providers.h"
 #include "sdk/samples/test_ads_controller.h"
+#include "sdk/samples/test_device.h"
+#include "sdk/samples/test_event_batch.h"
+#include "sdk/samples/test_setting.h"
+#include "sdk/samples/tovi_duration_sample.h"
+#include "sdk/samples/tovi_sample.h"
 
 namespace isle::sdk::samples {
 
@@ -22,6 +27,11 @@ void RegisterSampleComponents() {
     ComponentRegistry::Register<SampleMAXAdsController>("SampleMAXAdsController");
     ComponentRegistry::Register<SampleIronSourceAdsController>("SampleIronSourceAdsController");
     ComponentRegistry::Register<AdmobInitialization>("AdmobInitialization");
+    ComponentRegistry::Register<TestEventBatch>("TestEventBatch");
+    ComponentRegistry::Register<TestSetting>("TestSetting");
+    ComponentRegistry::Register<Test>("Test");
+    ComponentRegistry::Register<ToviDurationSample>("ToviDurationSample");
+    ComponentRegistry::Register<ToviSample>("ToviSample");
 }
 
 }  // namespace isle::sdk::samples

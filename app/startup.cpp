@@ -35,6 +35,8 @@
 #include "quests/quest_zone.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "quests/tutorial/tutorial_seams.h"
+#include "quests/tutorial/tutorial_services.h"
+#include "quests/quest_links.h"
 #include "panels/panel_links.h"
 #include "frame/utils.h"
 #include "panels/panel_startup.h"
@@ -43,6 +45,9 @@
 #include "ui/economy/resource_missing_single.h"
 #include "ui/hud/ui_play.h"
 #include "ui/ui_links.h"
+#include "ui/worldmap/cloud_open_scene.h"
+#include "ui/worldmap/map_complete_panel.h"
+#include "ui/worldmap/map_popup.h"
 #include "ui/settings/settings_components.h"
 #include "ui/settings/settings_services.h"
 #include "world/grid_build_system.h"
@@ -114,6 +119,28 @@ void InstallIconPictures(engine::Runtime& rt) {
         if (key.is_string()) catalog.Add("Icons/" + key.get<std::string>() + ".png");
 }
 
+// The quests and the tutorial reach the world map, the island-complete panel and the cloud cover.
+void InstallWorldMapLinks() {
+    auto& quests = quests::QuestLinks::Get();
+    quests.PointToIsland = [](int mapId) {
+        if (auto* map = ui::MapPopup::Instance()) {
+            map->Show();
+            map->PointToIsland(mapId);
+        }
+    };
+    quests.MapCompletePanelShow = [] {
+        if (auto* panel = ui::MapCompletePanel::Instance()) panel->Show();
+    };
+    auto& tutorial = quests::TutorialServices::Get();
+    tutorial.IsZooming = [] {
+        auto* cloud = ui::CloudOpenScene::Instance();
+        return cloud && cloud->isZooming;
+    };
+    tutorial.AddOnZoomComplete = [](std::function<void()> onZoomComplete) {
+        ui::CloudOpenScene::AddOnZoomCompleteOnce(std::move(onZoomComplete));
+    };
+}
+
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
         if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
@@ -152,6 +179,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     ui::InstallUiLinks();
     InstallIconPictures(rt);
     panels::InstallPanels();
+    InstallWorldMapLinks();
     // The quest list steps aside under the full-screen panels.
     auto& uiServices = ui::SettingsServices::Get();
     uiServices.QuestPanelHide = [] {

@@ -109,7 +109,7 @@ def ui_part(name, *types, children=None):
 
 # The panels every island's UI root knows, and those made before they are first opened: the level-up
 # popup listens for the level-up from the island's start.
-UI_POPUPS = ["Notify", "LevelupUI"]
+UI_POPUPS = ["Notify", "LevelupUI"] + ["MapPopup", "MapCompletePanel"]
 UI_PRELOAD_POPUPS = ["Notify", "LevelupUI"]
 
 
@@ -125,6 +125,65 @@ def levelup_template():
     return {"name": "LevelupUI", "active": False,
             "components": [comp("RectTransform"), comp("LevelupUI", appearClip="sfx_levelup")],
             "children": [popup, templates]}
+
+
+# The world map: the home entry (position 0) and the event island's (position 10) beside every page,
+# islands 1 to 9 on three pages; 6 to 9 are not built yet. An entry's badge also tells of its island's
+# energy building ready to collect.
+MAP_PAGES = [[1, 2, 3], [4, 5, 6], [7, 8, 9]]
+MAP_COMING_SOON = {6, 7, 8, 9}
+MAP_ENERGY_BUILDINGS = {0: "b_0_10", 1: "b_1_2"}
+MAP_EVENT_ISLAND = 10
+
+
+def map_entry(map_id):
+    fields = {"mapId": map_id, "buildingID": MAP_ENERGY_BUILDINGS.get(map_id, ""),
+              "isCommingSoon": map_id in MAP_COMING_SOON}
+    arrow = {"name": "arrow", "active": False, "components": [comp("RectTransform"), comp("Image"),
+                                                              comp("Animator", states=["ArrowIdleUI"])]}
+    parts = [ui_part("icon", "Image", "Button"), ui_part("textName", "Text"), ui_part("textTime", "Text"),
+             dict(ui_part("herePanel", "Image"), active=False), dict(ui_part("textUnlock", "Text"), active=False), arrow,
+             dict(ui_part("notiHiddenQuest", "Image"), active=False), dict(ui_part("tickIcon", "Image"), active=False)]
+    return {"name": f"island_{map_id}", "components": [comp("RectTransform"), comp("CanvasGroup"), comp("MapElement", **fields)],
+            "children": parts}
+
+
+def map_popup_template():
+    """The world map popup: backdrop, the scroll's paper, and the content with its pages and buttons."""
+    tabs = [{"name": f"tab{i}", "components": [comp("RectTransform"), comp("MapTab")],
+             "children": [map_entry(m) for m in page]} for i, page in enumerate(MAP_PAGES)]
+    paths = (["popup/home/island_0"] + [f"popup/tabs/tab{i}/island_{m}" for i, page in enumerate(MAP_PAGES) for m in page] +
+             [f"popup/event/island_{MAP_EVENT_ISLAND}"])
+    content = ui_part("popup", "CanvasGroup", children=[
+        ui_part("scroll", "SkeletonGraphic"), ui_part("home", children=[map_entry(0)]),
+        ui_part("tabs", children=tabs), ui_part("event", children=[map_entry(MAP_EVENT_ISLAND)]),
+        ui_part("btnLeft", "Image", "Button"), ui_part("btnRight", "Image", "Button"), ui_part("btnClose", "Image", "Button")])
+    return {"name": "MapPopup", "active": False,
+            "components": [comp("RectTransform"), comp("MapPopup", appearClip="sfx_map_open", scrollClip="sfx_map_scroll",
+                                                      firstAnimation="start", secondAnimation="idle", elements=paths)],
+            "children": [ui_part("bg", "CanvasGroup", "Image"), ui_part("background", "Image"), content]}
+
+
+MAP_COMPLETE_SLOTS = 4
+
+
+def map_complete_template():
+    """The island-complete panel: the time it took, the reward slots and the claim button."""
+    slots = [ui_part(f"slot{i}", children=[ui_part("icon", "Image"), ui_part("textQuantity", "Text")])
+             for i in range(MAP_COMPLETE_SLOTS)]
+    popup = ui_part("popup", children=[ui_part("textTimeComplete", "Text"), ui_part("rewardGroups", children=slots),
+                                       ui_part("btnClaim", "Image", "Button")])
+    return {"name": "MapCompletePanel", "active": False,
+            "components": [comp("RectTransform"), comp("MapCompletePanel", completeMapClip="sfx_complete_map")],
+            "children": [popup]}
+
+
+def cloud_cover():
+    """The clouds over the island while it loads, parting once it has."""
+    return {"name": "CloudOpenScene", "components": [comp("CloudOpenScene", cloudAnimation="cloud",
+                                                          openCloudSound="sfx_cloud_open")],
+            "children": [{"name": "cloud", "components": [comp("RectTransform"), comp("SkeletonGraphic"),
+                                                          comp("SpineGraphicAnimationController")]}]}
 
 
 def ui_root():
@@ -322,6 +381,7 @@ def island(map_id, buildings):
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
         characters(map_id),
         ui_root(),
+        cloud_cover(),
         cheat_panel(),
     ]
     write(f"scenes/MAP_{map_id}.json", {"objects": objects}, compact=True)
@@ -355,6 +415,8 @@ def templates():
         comp("RectTransform"), comp("CanvasGroup"), comp("Notify", appearClip="sfx_notify")],
         "children": [ui_part("popup", children=[ui_part("text", "Text")])]})
     write("templates/LevelupUI.json", levelup_template())
+    write("templates/MapPopup.json", map_popup_template())
+    write("templates/MapCompletePanel.json", map_complete_template())
     write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
                                       "children": [{"name": "icon", "components": [
                                           comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})

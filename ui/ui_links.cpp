@@ -14,6 +14,9 @@
 #include "ui/levelup/levelup_ui.h"
 #include "ui/popup/notify.h"
 #include "ui/popup/ui_holder.h"
+#include "ui/worldmap/cloud_open_scene.h"
+#include "ui/worldmap/map_complete_panel.h"
+#include "ui/worldmap/map_popup.h"
 #include "world/seams/hud_services.h"
 
 namespace isle::ui {
@@ -27,7 +30,20 @@ void ShowEnergyPanel(std::function<void()> onClose) {
 class UiHudServices : public world::HudServices {
 public:
     void EnergyPanelShow() override { ShowEnergyPanel({}); }
+    void MapPopupPointToIsland(int mapId) override {
+        if (auto* map = MapPopup::Instance()) map->PointToIsland(mapId);
+    }
 };
+
+void InstallWorldMapLinks() {
+    auto& panels = PanelLinks::Get();
+    panels.MapPopupShow = [] {
+        if (auto* map = MapPopup::Instance()) map->Show();
+    };
+    panels.MapPopupOnClickHome = [] {
+        if (auto* map = MapPopup::Instance()) map->OnClickHome();
+    };
+}
 
 }  // namespace
 
@@ -41,6 +57,11 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<LevelupUI>("LevelupUI");
     ComponentRegistry::Register<RewardItemElement>("RewardItemElement");
     ComponentRegistry::Register<UnlockItemElement>("UnlockItemElement");
+    ComponentRegistry::Register<MapPopup>("MapPopup");
+    ComponentRegistry::Register<MapElement>("MapElement");
+    ComponentRegistry::Register<MapTab>("MapTab");
+    ComponentRegistry::Register<MapCompletePanel>("MapCompletePanel");
+    ComponentRegistry::Register<CloudOpenScene>("CloudOpenScene");
     // The island scenes carry the developer panel and the settings family beside the HUD.
     RegisterCheatComponents();
     RegisterSettingsComponents();
@@ -54,6 +75,7 @@ void InstallUiLinks() {
     panels.LevelupUIActive = [] { return LevelupUI::IsActive(); };
     panels.EnergyPanelShow = [] { ShowEnergyPanel({}); };
     world::HudServices::Set(std::make_shared<UiHudServices>());
+    InstallWorldMapLinks();
     auto& gift = frame::PopupGiftServices::Get();
     gift.SpawnFromTransform = [](const std::string& id, int amount, engine::GameObject& spawn, bool isOverlay) {
         ItemProp::Spawn(id, amount, spawn, isOverlay);

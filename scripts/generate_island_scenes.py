@@ -255,6 +255,36 @@ def building_kind(b):
     return KIND_OF.get(b, "BuildingObject")
 
 
+# The collect bubbles over a crafting or salvage building: one per queue position (the queue holds at
+# most four), in a row on a canvas over the building's picture.
+QUEUE_BUBBLES = {"CraftingBuilding": "HarvestTool", "SalvageBuilding": "SalvageHarvestTool"}
+QUEUE_LENGTH = 4
+
+
+def collect_bubble(type_, name, x):
+    def face(face_name, *parts):
+        return {"name": face_name, "children": [{"name": n, "components": [comp(t)]} for n, t in parts]}
+    return {"name": name, "active": False, "position": [x, 0, -1],
+            "components": [comp("CircleCollider2D", radius=0.2), comp(type_, harvestClip="harvest_tool")],
+            "children": [face("PanelActive", ("Icon", "Image"), ("TextTime", "Text")),
+                         face("PanelComplete", ("Icon", "Image"))]}
+
+
+def building(b, position=None):
+    """A building's object: its kind with its id, its picture, and a queue building's bubbles."""
+    fields = {"id": b}
+    children = [avatar_holder(b)]
+    bubble = QUEUE_BUBBLES.get(building_kind(b))
+    if bubble:
+        names = [f"bubble{i}" for i in range(QUEUE_LENGTH)]
+        fields.update(canvas="canvas", listHarvest=[f"canvas/{n}" for n in names])
+        children.append({"name": "canvas", "position": [0, 1.2, 0],
+                         "children": [collect_bubble(bubble, n, round((i - 1.5) * 0.45, 3)) for i, n in enumerate(names)]})
+    o = {"name": b} if position is None else {"name": b, "position": position}
+    o.update(components=[comp(building_kind(b), **fields)], children=children)
+    return o
+
+
 def island(map_id, buildings):
     table = load(f"MAPCONFIG_{map_id}.json")
     zones = {z["zoneId"]: [(c["x"], c["y"]) for c in z["positionsWithin"]] for z in table["zones"]}
@@ -263,8 +293,7 @@ def island(map_id, buildings):
     all_cells = {c for cells in zones.values() for c in cells}
 
     tiles = [{"cell": [x, y], "tile": "buildable"} for (x, y) in sorted(all_cells)]
-    scene_buildings = [obj(b, pick.take(0), [comp(building_kind(b), id=b)], [avatar_holder(b)])
-                       for b in buildings]
+    scene_buildings = [building(b, centre(pick.take(0))) for b in buildings]
     plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")]) for i in range(PLOTS[map_id])]
     minerals = []
     for zone, ids in MINERALS[map_id].items():
@@ -334,8 +363,7 @@ def templates():
     buildings = sorted({r["id"] for r in load("Config/ConfigBuildings.json")})
     for b in buildings:
         if b != PLOT_ID:
-            write(f"templates/{b}.json", {"name": b, "components": [comp(building_kind(b), id=b)],
-                                          "children": [avatar_holder(b)]})
+            write(f"templates/{b}.json", building(b))
     one(PLOT_ID, "Farm")
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
         one(a, "Animal", id=a)

@@ -285,6 +285,33 @@ def building(b, position=None):
     return o
 
 
+TRADE_BOAT = "os_1"
+
+
+def trade_boat_unlock_level():
+    """The boat docks from the level of the first quest that asks for deliveries to it."""
+    levels = []
+    for name in sorted(os.listdir(os.path.join(ROOT, "Config"))):
+        if name.startswith("ConfigQuests_"):
+            levels += [q["unlockLevel"] for q in load(f"Config/{name}")
+                       if any(r["id"] == TRADE_BOAT for r in q.get("requirement", []))]
+    return min(levels)
+
+
+def trade_boat(position):
+    """The trade boat: docked, with its tick, or away, with its countdown; each face takes the tap."""
+    docked = {"name": "boat", "components": [comp("CircleCollider2D", radius=0.6)],
+              "children": [avatar(TRADE_BOAT, 0.5), {"name": "tick", "active": False,
+                                                     "components": [comp("SpriteRenderer", sprite="tick")]}]}
+    away = {"name": "boatAway", "active": False, "components": [comp("CircleCollider2D", radius=0.4)],
+            "children": [{"name": "countDown", "components": [comp("Text")]}]}
+    return {"name": TRADE_BOAT, "position": position,
+            "components": [comp("OrderSourceObject", id=TRADE_BOAT, unlockLevel=trade_boat_unlock_level(),
+                                sourceObject="boat", sourceInactiveObject="boatAway", tickIcon="boat/tick",
+                                textCountDown="boatAway/countDown")],
+            "children": [docked, away]}
+
+
 def island(map_id, buildings):
     table = load(f"MAPCONFIG_{map_id}.json")
     zones = {z["zoneId"]: [(c["x"], c["y"]) for c in z["positionsWithin"]] for z in table["zones"]}
@@ -309,7 +336,7 @@ def island(map_id, buildings):
     bridges = [obj(f"br_{map_id}_{z}", pick.take(z), [comp("Bridge", id=f"br_{map_id}_{z}")]) for z in sorted(zones) if z != 0]
     decorations = [obj(f"{d}_001", pick.take(0), [comp("Decoration", id=d, currentID=f"{d}_001")])
                    for d in DECORATIONS[map_id]]
-    order_sources = [{"name": s, "position": centre(pick.take(0))} for s in ("os_0", "os_1")]
+    order_sources = [{"name": "os_0", "position": centre(pick.take(0))}, trade_boat(centre(pick.take(0)))]
 
     # A cloud on every cell of the zones that start closed, and a ring of sea clouds outside every zone.
     clouds = []

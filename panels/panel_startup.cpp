@@ -51,6 +51,7 @@ void InstallConstruction() {
     UpgradeBridgeUI::AssignPrefab(&UpgradeBridgeUI::BuildTemplate);
     UpgradeDecorationUI::AssignPrefab(&UpgradeDecorationUI::BuildTemplate);
     BuildingUI::AssignPrefab(&BuildingUI::BuildTemplate);
+    engine::ComponentRegistry::Register<NotiController>(NotiController::TYPE_NAME);
     auto& hud = ui::PanelLinks::Get();
     hud.BuildingUIShow = [](int tab) {
         if (auto* shop = BuildingUI::Instance()) shop->Show(tab);

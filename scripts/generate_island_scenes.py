@@ -140,6 +140,17 @@ def ui_root():
             "children": [hud, ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}
 
 
+BUILD_SHOP_BADGE = "UI/UIPlay/buildIcon/noti"
+
+
+def with_build_shop_badge(root):
+    """The build shop's new-item badge on the HUD's shop button, and the controller that raises it."""
+    for part in root["children"][0]["children"]:
+        if part["name"] == "buildIcon":
+            part["children"] = [dict(ui_part("noti", "Image"), active=False)]
+    return root, {"name": "NotiController", "components": [comp("NotiController", noti=BUILD_SHOP_BADGE)]}
+
+
 def harvest_bubble():
     """The harvest bubble a mineral or loot pile opens over itself, closed until then."""
     def panel(name, label):
@@ -377,7 +388,7 @@ def island(map_id, buildings):
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
         characters(map_id),
-        ui_root(),
+        *with_build_shop_badge(ui_root()),
         cheat_panel(),
     ]
     write(f"scenes/MAP_{map_id}.json", {"objects": objects}, compact=True)

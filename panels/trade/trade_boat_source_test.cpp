@@ -1,14 +1,10 @@
 #include "panels/trade/trade_boat_source.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "data/wrappers/data_wrapper_order.h"
 #include "engine/camera.h"
 #include "engine/engine_components.h"
 #include "engine/input.h"
 #include "engine/scene.h"
-#include "isle/source_dir.h"
 #include "world/touch/touch_grid_controller.h"
 #include "frame/player_pref_controller.h"
 #include "panels/panel_fixture.h"
@@ -182,21 +178,6 @@ TEST_F(BoatOnMap, ATapOpensThePanelWhileDockedAndTheWaitWhileAwayButNotForAVisit
     EXPECT_EQ(TradeBoatWaitUI::Existing()->textGem->text, "2");
 }
 
-// The boat as the shipped islands carry it, found by its id anywhere in a scene document.
-nlohmann::json ShippedBoat(const std::string& scene) {
-    std::ifstream f(std::filesystem::path(ISLE_SOURCE_DIR) / "content" / "scenes" / (scene + ".json"));
-    std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& o) -> nlohmann::json {
-        if (o.value("name", "") == "os_1") return o;
-        for (const auto& c : o.value("children", nlohmann::json::array()))
-            if (auto hit = find(c); !hit.is_null()) return hit;
-        return nullptr;
-    };
-    const nlohmann::json doc = nlohmann::json::parse(f);
-    for (const auto& root : doc.at("objects"))
-        if (auto hit = find(root); !hit.is_null()) return hit;
-    return nullptr;
-}
-
 TEST_F(BoatOnMap, TheShippedBoatDocksAtItsLevelAndATapOnItThroughTheMapOpensItsPanel) {
     engine::RegisterEngineComponents();
     engine::ComponentRegistry::Register<TradeBoatSource>(world::OrderSourceObject::TYPE_NAME);
@@ -207,7 +188,7 @@ TEST_F(BoatOnMap, TheShippedBoatDocksAtItsLevelAndATapOnItThroughTheMapOpensItsP
     engine::GameObject::Create("TouchGridController")->AddComponent<world::TouchGridController>();
     for (const char* scene : {"MAP_0", "MAP_1"}) {
         SCOPED_TRACE(scene);
-        nlohmann::json doc = ShippedBoat(scene);
+        nlohmann::json doc = testing::ShippedSceneObject(scene, "os_1");
         ASSERT_FALSE(doc.is_null());
         doc["position"] = {0, 0, 0};
         rt.scenes().RegisterTemplate(std::string("boat_") + scene, doc);

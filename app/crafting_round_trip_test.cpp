@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/returning_save.h"
+#include "app/started_island.h"
 #include "app/startup.h"
 #include "data/save/data_controller.h"
 #include "data/wrappers/data_wrapper_building.h"
@@ -44,14 +45,9 @@ struct CraftingRoundTrip : testing::Test {
         fs::remove_all(data, ec);
     }
     void Start() {
-        rt.reset();
-        engine::RuntimeOptions opts;
-        opts.dataFolder = data;
-        rt = std::make_unique<engine::Runtime>(opts);
-        StartGame(*rt, StartupOptions{.acceptPrivacy = true});
-        for (int i = 0; i < 60 * 60 && IslandLoadedLine().empty(); ++i) rt->Step(1.0f / 60);
-        ASSERT_FALSE(IslandLoadedLine().empty()) << StatusLine(*rt);
-        rt->StepFor(1.0f);
+        rt.reset();  // one game at a time
+        rt = StartToIsland(data);
+        ASSERT_FALSE(IslandLoadedLine().empty());
     }
     void TapAt(engine::Vec3 world) {
         engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
@@ -65,15 +61,19 @@ struct CraftingRoundTrip : testing::Test {
 };
 
 TEST_F(CraftingRoundTrip, AToolQueuedPastItsEndIsCollectedFromTheBubbleAndOwnedAfterARestart) {
-    Start();
-    auto* workshop = world::MapManager::Instance()->GetBuildingById(WORKSHOP);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto* map = world::MapManager::Instance();
+    ASSERT_NE(map, nullptr);
+    auto* workshop = map->GetBuildingById(WORKSHOP);
     ASSERT_NE(workshop, nullptr);
     data::DataWrapperBuilding::GetBuildingState(WORKSHOP)->level = 1;
     const int before = Owned();
     data::DataWrapperTool::CraftTool(TOOL, WORKSHOP);
     frame::ManagerContainer::GetManager<frame::MessageManager>()->SendMessage(frame::Message(frame::QenMessageType::OnAlterCrafting));
 
-    auto* bubble = workshop->gameObject().Find("canvas/bubble0")->GetComponent<world::HarvestTool>();
+    engine::GameObject* bubbleObject = workshop->gameObject().Find("canvas/bubble0");
+    ASSERT_NE(bubbleObject, nullptr);
+    auto* bubble = bubbleObject->GetComponent<world::HarvestTool>();
     ASSERT_NE(bubble, nullptr);
     ASSERT_NE(bubble->ToolState(), nullptr);
     rt->StepFor(1.1f);
@@ -93,7 +93,7 @@ TEST_F(CraftingRoundTrip, AToolQueuedPastItsEndIsCollectedFromTheBubbleAndOwnedA
     rt->Pause(true);  // the player leaves the game: the requested save is written
     frame::ManagerContainer::GetManager<data::DataController>()->WaitForIslandWrites();
 
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(Owned(), before + 1);
 }
 

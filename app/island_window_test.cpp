@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/returning_save.h"
+#include "app/started_island.h"
 #include "app/startup.h"
 #include "engine/camera.h"
 #include "engine/draw_list.h"
@@ -29,13 +30,8 @@ struct IslandWindowTest : testing::Test {
         data = fs::temp_directory_path() / ("isle-window-" + std::to_string(::getpid()));
         fs::remove_all(data);
         ASSERT_TRUE(MakeReturningSave(data));
-        engine::RuntimeOptions opts;
-        opts.dataFolder = data;
-        rt = std::make_unique<engine::Runtime>(opts);
-        StartGame(*rt, StartupOptions{.acceptPrivacy = true});
-        for (int i = 0; i < 60 * 60 && IslandLoadedLine().empty(); ++i) rt->Step(1.0f / 60);
-        ASSERT_FALSE(IslandLoadedLine().empty()) << StatusLine(*rt);
-        rt->StepFor(1.0f);
+        rt = StartToIsland(data);
+        ASSERT_FALSE(IslandLoadedLine().empty());
     }
     void TearDown() override {
         rt.reset();

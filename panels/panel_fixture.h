@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "engine/ui_widgets.h"
 #include "frame/game_utils_analytics.h"
 #include "frame/message_manager.h"
+#include "isle/source_dir.h"
 #include "frame/popup/base_popup.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
@@ -232,5 +236,20 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
         return go && go->activeInHierarchy();
     }
 };
+
+// An object of a shipped island scene by its name, anywhere in the tree; null when there is none.
+inline nlohmann::json ShippedSceneObject(const std::string& scene, const std::string& name) {
+    std::ifstream f(std::filesystem::path(ISLE_SOURCE_DIR) / "content" / "scenes" / (scene + ".json"));
+    std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& o) -> nlohmann::json {
+        if (o.value("name", "") == name) return o;
+        for (const auto& c : o.value("children", nlohmann::json::array()))
+            if (auto hit = find(c); !hit.is_null()) return hit;
+        return nullptr;
+    };
+    const nlohmann::json doc = nlohmann::json::parse(f);
+    for (const auto& root : doc.at("objects"))
+        if (auto hit = find(root); !hit.is_null()) return hit;
+    return nullptr;
+}
 
 }  // namespace isle::panels::testing

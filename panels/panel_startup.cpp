@@ -16,6 +16,7 @@
 #include "panels/panel_links.h"
 #include "panels/production/cooking_ui.h"
 #include "panels/production/crafting_ui.h"
+#include "panels/production/harvest_tool.h"
 #include "panels/production/salvage_ui.h"
 #include "panels/trade/not_enough_resource_popup.h"
 #include "ui/hud/hud_seams.h"
@@ -50,6 +51,7 @@ void InstallConstruction() {
     UpgradeBridgeUI::AssignPrefab(&UpgradeBridgeUI::BuildTemplate);
     UpgradeDecorationUI::AssignPrefab(&UpgradeDecorationUI::BuildTemplate);
     BuildingUI::AssignPrefab(&BuildingUI::BuildTemplate);
+    engine::ComponentRegistry::Register<NotiController>(NotiController::TYPE_NAME);
     auto& hud = ui::PanelLinks::Get();
     hud.BuildingUIShow = [](int tab) {
         if (auto* shop = BuildingUI::Instance()) shop->Show(tab);
@@ -87,6 +89,9 @@ void InstallPanels() {
     CraftingUI::AssignPrefab(&CraftingUI::BuildTemplate);
     CookingUI::AssignPrefab(&CookingUI::BuildTemplate);
     SalvageUI::AssignPrefab(&SalvageUI::BuildTemplate);
+    // The collect bubbles the crafting and salvage buildings carry get their looks and collect.
+    engine::ComponentRegistry::Register<HarvestTool>(world::HarvestTool::TYPE_NAME);
+    engine::ComponentRegistry::Register<SalvageHarvestTool>(world::SalvageHarvestTool::TYPE_NAME);
     NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
     // Fishing, fish stall, sky trader and the farming tools.
     FishingUI::AssignPrefab(&FishingUI::BuildTemplate);

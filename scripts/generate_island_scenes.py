@@ -199,6 +199,17 @@ def ui_root():
             "children": [hud, ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}
 
 
+BUILD_SHOP_BADGE = "UI/UIPlay/buildIcon/noti"
+
+
+def with_build_shop_badge(root):
+    """The build shop's new-item badge on the HUD's shop button, and the controller that raises it."""
+    for part in root["children"][0]["children"]:
+        if part["name"] == "buildIcon":
+            part["children"] = [dict(ui_part("noti", "Image"), active=False)]
+    return root, {"name": "NotiController", "components": [comp("NotiController", noti=BUILD_SHOP_BADGE)]}
+
+
 def harvest_bubble():
     """The harvest bubble a mineral or loot pile opens over itself, closed until then."""
     def panel(name, label):
@@ -314,6 +325,63 @@ def building_kind(b):
     return KIND_OF.get(b, "BuildingObject")
 
 
+# The collect bubbles over a crafting or salvage building: one per queue position (the queue holds at
+# most four), in a row on a canvas over the building's picture.
+QUEUE_BUBBLES = {"CraftingBuilding": "HarvestTool", "SalvageBuilding": "SalvageHarvestTool"}
+QUEUE_LENGTH = 4
+
+
+def collect_bubble(type_, name, x):
+    def face(face_name, *parts):
+        return {"name": face_name, "children": [{"name": n, "components": [comp(t)]} for n, t in parts]}
+    return {"name": name, "active": False, "position": [x, 0, -1],
+            "components": [comp("CircleCollider2D", radius=0.2), comp(type_, harvestClip="harvest_tool")],
+            "children": [face("PanelActive", ("Icon", "Image"), ("TextTime", "Text")),
+                         face("PanelComplete", ("Icon", "Image"))]}
+
+
+def building(b, position=None):
+    """A building's object: its kind with its id, its picture, and a queue building's bubbles."""
+    fields = {"id": b}
+    children = [avatar_holder(b)]
+    bubble = QUEUE_BUBBLES.get(building_kind(b))
+    if bubble:
+        names = [f"bubble{i}" for i in range(QUEUE_LENGTH)]
+        fields.update(canvas="canvas", listHarvest=[f"canvas/{n}" for n in names])
+        children.append({"name": "canvas", "position": [0, 1.2, 0],
+                         "children": [collect_bubble(bubble, n, round((i - 1.5) * 0.45, 3)) for i, n in enumerate(names)]})
+    o = {"name": b} if position is None else {"name": b, "position": position}
+    o.update(components=[comp(building_kind(b), **fields)], children=children)
+    return o
+
+
+TRADE_BOAT = "os_1"
+
+
+def trade_boat_unlock_level():
+    """The boat docks from the level of the first quest that asks for deliveries to it."""
+    levels = []
+    for name in sorted(os.listdir(os.path.join(ROOT, "Config"))):
+        if name.startswith("ConfigQuests_"):
+            levels += [q["unlockLevel"] for q in load(f"Config/{name}")
+                       if any(r["id"] == TRADE_BOAT for r in q.get("requirement", []))]
+    return min(levels)
+
+
+def trade_boat(position):
+    """The trade boat: docked, with its tick, or away, with its countdown; each face takes the tap."""
+    docked = {"name": "boat", "components": [comp("CircleCollider2D", radius=0.6)],
+              "children": [avatar(TRADE_BOAT, 0.5), {"name": "tick", "active": False,
+                                                     "components": [comp("SpriteRenderer", sprite="tick")]}]}
+    away = {"name": "boatAway", "active": False, "components": [comp("CircleCollider2D", radius=0.4)],
+            "children": [{"name": "countDown", "components": [comp("Text")]}]}
+    return {"name": TRADE_BOAT, "position": position,
+            "components": [comp("OrderSourceObject", id=TRADE_BOAT, unlockLevel=trade_boat_unlock_level(),
+                                sourceObject="boat", sourceInactiveObject="boatAway", tickIcon="boat/tick",
+                                textCountDown="boatAway/countDown")],
+            "children": [docked, away]}
+
+
 def island(map_id, buildings):
     table = load(f"MAPCONFIG_{map_id}.json")
     zones = {z["zoneId"]: [(c["x"], c["y"]) for c in z["positionsWithin"]] for z in table["zones"]}
@@ -322,8 +390,7 @@ def island(map_id, buildings):
     all_cells = {c for cells in zones.values() for c in cells}
 
     tiles = [{"cell": [x, y], "tile": "buildable"} for (x, y) in sorted(all_cells)]
-    scene_buildings = [obj(b, pick.take(0), [comp(building_kind(b), id=b)], [avatar_holder(b)])
-                       for b in buildings]
+    scene_buildings = [building(b, centre(pick.take(0))) for b in buildings]
     plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")]) for i in range(PLOTS[map_id])]
     minerals = []
     for zone, ids in MINERALS[map_id].items():
@@ -339,7 +406,7 @@ def island(map_id, buildings):
     bridges = [obj(f"br_{map_id}_{z}", pick.take(z), [comp("Bridge", id=f"br_{map_id}_{z}")]) for z in sorted(zones) if z != 0]
     decorations = [obj(f"{d}_001", pick.take(0), [comp("Decoration", id=d, currentID=f"{d}_001")])
                    for d in DECORATIONS[map_id]]
-    order_sources = [{"name": s, "position": centre(pick.take(0))} for s in ("os_0", "os_1")]
+    order_sources = [{"name": "os_0", "position": centre(pick.take(0))}, trade_boat(centre(pick.take(0)))]
 
     # A cloud on every cell of the zones that start closed, and a ring of sea clouds outside every zone.
     clouds = []
@@ -380,7 +447,7 @@ def island(map_id, buildings):
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
         characters(map_id),
-        ui_root(),
+        *with_build_shop_badge(ui_root()),
         cloud_cover(),
         cheat_panel(),
     ]
@@ -394,8 +461,7 @@ def templates():
     buildings = sorted({r["id"] for r in load("Config/ConfigBuildings.json")})
     for b in buildings:
         if b != PLOT_ID:
-            write(f"templates/{b}.json", {"name": b, "components": [comp(building_kind(b), id=b)],
-                                          "children": [avatar_holder(b)]})
+            write(f"templates/{b}.json", building(b))
     one(PLOT_ID, "Farm")
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
         one(a, "Animal", id=a)

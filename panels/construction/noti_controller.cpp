@@ -8,6 +8,8 @@
 #include "data/config/config_wrapper_decoration.h"
 #include "data/config/config_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_info.h"
+#include "engine/scene.h"
+#include "engine/ui_widgets.h"
 #include "panels/construction/construction_links.h"
 #include "panels/construction/unlock_level_sort.h"
 #include "panels/panel_widgets.h"
@@ -46,7 +48,13 @@ std::string NotiController::TabName(int tab) {
     return tab >= 0 && tab < TAB_COUNT ? NAMES[tab] : std::string();
 }
 
+void NotiController::ReadFields(const nlohmann::json& fields) { engine::ReadField(fields, "noti", notiPath_); }
+
 void NotiController::OnRegistration() {
+    if (!noti && !notiPath_.empty()) {
+        noti = engine::FindUiObject(engine::Runtime::Current(), notiPath_);
+        if (!noti) engine::Log::Error(TYPE_NAME, "no HUD badge at " + notiPath_);
+    }
     listBuildingData = FirstByUnlockLevel(data::ConfigWrapperBuilding::GetAllBuildings());
     listDecorData = FirstByUnlockLevel(data::ConfigWrapperDecoration::GetAllDecorationData());
     listAnimalData = InTableOrder(data::ConfigWrapperAnimal::GetAllAnimals());

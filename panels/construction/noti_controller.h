@@ -33,6 +33,8 @@ public:
     void OnClickLogin() {}
 
     void Handle(const frame::Message& m) override;
+    // "noti": the HUD badge's path from its scene root.
+    void ReadFields(const nlohmann::json& fields) override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -44,6 +46,7 @@ private:
     void OnShowTab(int tab);
     void RaiseTab(int tab);
     bool listensToQuests_ = false;
+    std::string notiPath_;
 };
 
 }  // namespace isle::panels

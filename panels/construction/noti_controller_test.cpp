@@ -1,5 +1,6 @@
 #include "panels/construction/noti_controller.h"
 
+#include "engine/scene.h"
 #include "panels/construction/construction_fixture.h"
 #include "ui/settings/login_panel.h"
 
@@ -126,6 +127,52 @@ TEST_F(Badges, TheSignInPopupOpensOnceAfterTheQuestForAPlayerNotSignedIn) {
         engine::GameObject::Destroy(&n->gameObject());
         Frames(DT);
     }
+}
+
+TEST_F(Badges, TheShippedIslandsControllerFindsTheHudBadgeByItsPathAndRaisesIt) {
+    engine::ComponentRegistry::Register<NotiController>(NotiController::TYPE_NAME);
+    for (const char* scene : {"MAP_0", "MAP_1"}) {
+        SCOPED_TRACE(scene);
+        nlohmann::json doc = testing::ShippedSceneObject(scene, "NotiController");
+        ASSERT_FALSE(doc.is_null());
+        const std::string path = doc["components"][0]["fields"].value("noti", "");
+        // The badge stands in the same document, closed.
+        std::string last = path.substr(path.rfind('/') + 1);
+        nlohmann::json badge = testing::ShippedSceneObject(scene, last);
+        ASSERT_FALSE(badge.is_null()) << path;
+        EXPECT_FALSE(badge.value("active", true));
+
+        // The HUD's chain of objects as the scene names them, then the controller from the document.
+        engine::GameObject* at = nullptr;
+        for (size_t from = 0; from <= path.size();) {
+            size_t to = std::min(path.find('/', from), path.size());
+            at = engine::GameObject::Create(path.substr(from, to - from), at);
+            from = to + 1;
+        }
+        at->SetActive(false);
+        rt.scenes().RegisterTemplate(std::string("noti_") + scene, doc);
+        auto* go = rt.scenes().Instantiate(std::string("noti_") + scene);
+        auto* n = go->GetComponent<NotiController>();
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->noti.get(), at);
+        Prefs().SetInt(NotiController::TabFlagKey(NotiController::Tree), 1);
+        n->CheckNotiActive();
+        EXPECT_TRUE(at->activeSelf());
+        Prefs().SetInt(NotiController::TabFlagKey(NotiController::Tree), 0);
+        engine::GameObject* root = at;
+        while (root->parent()) root = root->parent();
+        engine::GameObject::Destroy(root);
+        engine::GameObject::Destroy(go);
+        Frames(0.1f);
+    }
+    // A path to nothing: said, and the controller still runs without its badge.
+    engine::LogCapture log;
+    nlohmann::json doc = {{"name", "NotiController"},
+                          {"components", {{{"type", "NotiController"}, {"fields", {{"noti", "UI/Nowhere"}}}}}}};
+    rt.scenes().RegisterTemplate("noti_nowhere", doc);
+    auto* lost = rt.scenes().Instantiate("noti_nowhere")->GetComponent<NotiController>();
+    EXPECT_EQ(lost->noti.get(), nullptr);
+    EXPECT_TRUE(log.Contains("no HUD badge at UI/Nowhere"));
 }
 
 }  // namespace

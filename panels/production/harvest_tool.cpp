@@ -17,6 +17,12 @@
 namespace isle::panels {
 namespace {
 using frame::QenMessageType;
+
+template <class T>
+T* Part(engine::GameObject& self, const std::string& panel, const std::string& name) {
+    engine::GameObject* go = engine::FindBelow(self, panel + "/" + name);
+    return go ? go->GetComponent<T>() : nullptr;
+}
 }  // namespace
 
 void HarvestTool::LoadIcons(const std::string& activeId, const std::string& completeId) {
@@ -26,44 +32,41 @@ void HarvestTool::LoadIcons(const std::string& activeId, const std::string& comp
 }
 
 void HarvestTool::Init(std::shared_ptr<data::ToolState> toolState) {
-    ToolState = std::move(toolState);
-    const data::ToolData* row = ToolState ? data::ConfigWrapperItem::GetToolData(ToolState->id) : nullptr;
+    world::HarvestTool::Init(std::move(toolState));
+    const data::ToolData* row = tool_ ? data::ConfigWrapperItem::GetToolData(tool_->id) : nullptr;
     data = row ? std::optional<data::ToolData>(*row) : std::nullopt;
-    if (ToolState) LoadIcons(ToolState->id, ToolState->id);
+    if (tool_) LoadIcons(tool_->id, tool_->id);
 }
 
 void HarvestTool::Hide() {
-    ToolState.reset();
     data.reset();
-    gameObject().SetActive(false);
-}
-
-int HarvestTool::TimeComplete() const {
-    if (!ToolState) return data::wrapper::Now();
-    return data::DataWrapperTool::EndTime(*ToolState);
-}
-
-int HarvestTool::GetTimeRemain() const {
-    int64_t left = int64_t{TimeComplete()} - data::wrapper::Now();
-    return static_cast<int>(std::clamp<int64_t>(left, 0, MAX_REMAIN));
+    world::HarvestTool::Hide();
 }
 
 void HarvestTool::UpdateStatus() {
-    if (!ToolState) {
-        gameObject().SetActive(false);
-        return;
-    }
-    gameObject().SetActive(data::wrapper::Now() >= ToolState->timeStampCreate);
+    world::HarvestTool::UpdateStatus();
+    if (!tool_) return;
     bool running = GetTimeRemain() > 0;
     SetShown(panelActive, running);
     SetShown(panelComplete, !running);
     SetText(textTime, frame::Utils::FormatTimeSecond(TimeComplete() - data::wrapper::Now()));
 }
 
+void HarvestTool::Awake() {
+    engine::GameObject& self = gameObject();
+    panelActive = engine::FindBelow(self, PANEL_ACTIVE);
+    panelComplete = engine::FindBelow(self, PANEL_COMPLETE);
+    iconActive = Part<engine::Image>(self, PANEL_ACTIVE, ICON);
+    iconComplete = Part<engine::Image>(self, PANEL_COMPLETE, ICON);
+    textTime = Part<engine::Text>(self, PANEL_ACTIVE, TEXT_TIME);
+}
+
+void HarvestTool::ReadFields(const nlohmann::json& fields) { engine::ReadField(fields, "harvestClip", harvestClip); }
+
 void HarvestTool::SetPos(float x, float y, float) { gameObject().transform().localPosition = {x, y, -1}; }
 
 bool HarvestTool::CanCollect() const {
-    return ToolState && data::wrapper::Now() >= TimeComplete() && !PanelSocialLinks::Get().Visiting();
+    return tool_ && data::wrapper::Now() >= TimeComplete() && !PanelSocialLinks::Get().Visiting();
 }
 
 void HarvestTool::AfterCollect(const std::shared_ptr<data::ToolState>& entry) {
@@ -76,7 +79,7 @@ void HarvestTool::AfterCollect(const std::shared_ptr<data::ToolState>& entry) {
 
 void HarvestTool::OnClickHarvest() {
     if (!CanCollect()) return;
-    auto entry = ToolState;
+    auto entry = tool_;
     auto& map = PanelMapLinks::Get();
     engine::Vec3 world = gameObject().transform().position();
     engine::Vec3 overlay = map.WorldToOverlay ? map.WorldToOverlay(world) : world;
@@ -89,12 +92,12 @@ void HarvestTool::OnClickHarvest() {
 
 void SalvageHarvestTool::Init(std::shared_ptr<data::ToolState> toolState) {
     HarvestTool::Init(std::move(toolState));
-    if (ToolState && ToolState->id == SPECIAL_RECIPE) LoadIcons(ToolState->id, SPECIAL_ICON);
+    if (tool_ && tool_->id == SPECIAL_RECIPE) LoadIcons(tool_->id, SPECIAL_ICON);
 }
 
 void SalvageHarvestTool::OnClickHarvest() {
     if (!CanCollect()) return;
-    auto entry = ToolState;
+    auto entry = tool_;
     const data::ResourceData* row = data ? data::ConfigWrapperResource::GetResourceData(data->rewardId) : nullptr;
     if (!row) engine::Log::Error("SalvageHarvestTool", "recipe " + entry->id + " names no resource row");
     std::vector<data::CountObject> reward = row ? CalculateReward(*row) : std::vector<data::CountObject>{};
@@ -110,11 +113,11 @@ HarvestTool* HarvestTool::Build(engine::GameObject* parent, bool salvage) {
     auto* go = engine::GameObject::Create(salvage ? "SalvageHarvestTool" : "HarvestTool", parent);
     HarvestTool* b = salvage ? static_cast<HarvestTool*>(go->AddComponent<SalvageHarvestTool>())
                              : go->AddComponent<HarvestTool>();
-    b->panelActive = MakeNode(go, "PanelActive");
-    b->iconActive = MakeImage(b->panelActive.get(), "Icon");
-    b->textTime = MakeText(b->panelActive.get(), "TextTime");
-    b->panelComplete = MakeNode(go, "PanelComplete");
-    b->iconComplete = MakeImage(b->panelComplete.get(), "Icon");
+    b->panelActive = MakeNode(go, PANEL_ACTIVE);
+    b->iconActive = MakeImage(b->panelActive.get(), ICON);
+    b->textTime = MakeText(b->panelActive.get(), TEXT_TIME);
+    b->panelComplete = MakeNode(go, PANEL_COMPLETE);
+    b->iconComplete = MakeImage(b->panelComplete.get(), ICON);
     go->SetActive(false);
     return b;
 }

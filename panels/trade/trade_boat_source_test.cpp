@@ -1,6 +1,11 @@
 #include "panels/trade/trade_boat_source.h"
 
 #include "data/wrappers/data_wrapper_order.h"
+#include "engine/camera.h"
+#include "engine/engine_components.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "world/touch/touch_grid_controller.h"
 #include "frame/player_pref_controller.h"
 #include "panels/panel_fixture.h"
 #include "panels/trade/trade_boat_ui.h"
@@ -171,6 +176,45 @@ TEST_F(BoatOnMap, ATapOpensThePanelWhileDockedAndTheWaitWhileAwayButNotForAVisit
     ASSERT_NE(TradeBoatWaitUI::Existing(), nullptr);
     EXPECT_TRUE(TradeBoatWaitUI::Existing()->gameObject().activeSelf());
     EXPECT_EQ(TradeBoatWaitUI::Existing()->textGem->text, "2");
+}
+
+TEST_F(BoatOnMap, TheShippedBoatDocksAtItsLevelAndATapOnItThroughTheMapOpensItsPanel) {
+    engine::RegisterEngineComponents();
+    engine::ComponentRegistry::Register<TradeBoatSource>(world::OrderSourceObject::TYPE_NAME);
+    auto* cam = engine::GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().localPosition = {0, 0, -10};
+    cam->AddComponent<engine::Camera>();
+    engine::GameObject::Create("TouchGridController")->AddComponent<world::TouchGridController>();
+    for (const char* scene : {"MAP_0", "MAP_1"}) {
+        SCOPED_TRACE(scene);
+        nlohmann::json doc = testing::ShippedSceneObject(scene, "os_1");
+        ASSERT_FALSE(doc.is_null());
+        doc["position"] = {0, 0, 0};
+        rt.scenes().RegisterTemplate(std::string("boat_") + scene, doc);
+        Drawn(0);
+        auto* go = rt.scenes().Instantiate(std::string("boat_") + scene);
+        ASSERT_NE(go, nullptr);
+        auto* boat = go->GetComponent<TradeBoatSource>();
+        ASSERT_NE(boat, nullptr);
+        data::DataWrapperInfo::SetLevel(boat->unlockLevel);
+        Frames(0.05f);
+        EXPECT_EQ(boat->id, "os_1");
+        ASSERT_TRUE(Docked(boat));
+        ASSERT_NE(boat->tickIcon.get(), nullptr);
+        ASSERT_NE(boat->textCountDown.get(), nullptr);
+
+        engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(boat->sourceObject->transform().position());
+        const double t = rt.time().unscaledTime + 1;
+        engine::Input::Current().Press({at.x, at.y}, t);
+        rt.Step(0.02f);
+        engine::Input::Current().Release({at.x, at.y}, t + 0.05);
+        rt.Step(0.02f);
+        EXPECT_TRUE(TradeBoatUI::IsOpen());
+        TradeBoatUI::Existing()->Close();
+        engine::GameObject::Destroy(go);
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/config/config_wrapper_item.h"
+#include "data/wrappers/data_wrapper_tool.h"
 #include "frame/time_manager.h"
 
 namespace isle::world {
@@ -12,11 +12,13 @@ void HarvestTool::Hide() {
     gameObject().SetActive(false);
 }
 
+int64_t HarvestTool::TimeComplete() const {
+    if (!tool_) return frame::TimeManager::UnixTimeNow();
+    return data::DataWrapperTool::EndTime(*tool_);
+}
+
 int64_t HarvestTool::GetTimeRemain() const {
-    if (!tool_) return 0;
-    const data::ToolData* row = data::ConfigWrapperItem::GetToolData(tool_->id);
-    const int64_t end = int64_t(tool_->timeStampCreate) + (row ? row->craftTime : 0) * 60;
-    return std::clamp<int64_t>(end - frame::TimeManager::UnixTimeNow(), 0, MAX_REMAIN);
+    return std::clamp<int64_t>(TimeComplete() - frame::TimeManager::UnixTimeNow(), 0, MAX_REMAIN);
 }
 
 void HarvestTool::UpdateStatus() {

@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/touch_input_gate.h"
+#include "world/seams/harvest_tool.h"
 
 namespace isle::world {
 namespace {
@@ -21,6 +22,11 @@ OutlineSlot& Slot() { return engine::Runtime::Current().Get<OutlineSlot>(); }
 
 ITouchableGridObject* TouchableOf(const engine::Collider2D* c) {
     return c ? c->gameObject().GetComponentInParent<ITouchableGridObject>(true) : nullptr;
+}
+
+// A bubble takes the tap before whatever it floats over.
+bool IsBubble(const engine::Collider2D& c) {
+    return c.gameObject().GetComponent<HarvestMineralUI>() || c.gameObject().GetComponent<HarvestTool>();
 }
 }  // namespace
 
@@ -69,7 +75,7 @@ void TouchGridController::PressStep() {
     for (const auto& ref : gridObjects) {
         engine::Collider2D* candidate = ref.get();
         if (!candidate) continue;
-        if (candidate->gameObject().GetComponent<HarvestMineralUI>()) {
+        if (IsBubble(*candidate)) {
             latestClickCollider = candidate;
             return;
         }

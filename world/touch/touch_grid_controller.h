@@ -1,6 +1,7 @@
 // TouchGridController: decides which tappable object a touch on the island belongs to. The press picks
 // one collider under the finger (a harvest bubble first, else the object drawn in front); the release
 // taps it when the touch was a click on that same collider with no UI and nothing nearer in between.
+// A collect bubble over a building is tappable itself, so its tap collects rather than opening the panel.
 #pragma once
 #include <vector>
 

@@ -12,6 +12,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/touch_input_gate.h"
+#include "world/seams/harvest_tool.h"
 
 using namespace isle;
 using namespace isle::world;
@@ -176,6 +177,29 @@ TEST_F(TapRouting, TheOutlinedObjectIsKeptPerRuntimeUntilAnIslandSceneUnloads) {
     rt.scenes().RegisterBuilder("MAP_2", [](engine::Scene&) {});
     rt.scenes().LoadScene("MAP_2");  // leaving the island for another one
     EXPECT_EQ(TouchGridController::latestClickedObject(), nullptr);
+}
+
+struct CollectBubble : HarvestTool {
+    std::vector<std::string>* clicks = nullptr;
+    void OnClickHarvest() override { clicks->push_back(gameObject().name); }
+};
+
+TEST_F(TapRouting, ACollectBubbleOverABuildingCollectsAndTheBuildingBesideItStillOpens) {
+    // The building is drawn in front of its bubble, yet the bubble gets the tap and the building none.
+    Build({{"workshop", {0, -5, 0}}});
+    GameObject* workshop = rt.FindGameObject("workshop");
+    GameObject* host = GameObject::Create("bubble0");
+    host->SetParent(workshop, false);
+    host->transform().localPosition = {0, 0, -1};
+    auto* bubble = host->AddComponent<CollectBubble>();
+    bubble->clicks = &clicks;
+    host->AddComponent<engine::CircleCollider2D>()->radius = 0.5f;
+    Tap();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"bubble0"}));
+
+    host->SetActive(false);  // a hidden bubble takes nothing
+    Tap();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"bubble0", "workshop"}));
 }
 
 }  // namespace

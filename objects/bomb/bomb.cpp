@@ -103,6 +103,8 @@ void Bomb::OnDestroy() {
         if (world::GridBuildSystem* grid = world::GridBuildSystem::Instance()) grid->onDrawMoveTiles.Unsubscribe(previewToken_);
     range.Undraw();
     ReleaseReservation();
+    // A refused bomb goes after its placement has put it down: its cells are freed with it.
+    UnsubscribeOccupiedTiles();
     world::MoveableObject::OnDestroy();
 }
 

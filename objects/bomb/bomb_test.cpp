@@ -4,6 +4,7 @@
 
 #include "data/config/config_wrapper_level.h"
 #include "objects/harvest_fixture.h"
+#include "world/grid_build_system.h"
 
 using namespace isle;
 using namespace isle::objects;
@@ -141,6 +142,13 @@ TEST_F(BombTest, APlacedBombIsPaidInFullOrNotAtAll) {
     EXPECT_EQ(Has("bomb_t"), 0);
     second->Init(BOMB);
     EXPECT_FALSE(second->IsExploding);
+    // Refused after the placement put it down: it goes, and its cell with it.
+    const world::GridBound spot({9, 6}, {1, 1});
+    second->area->position = spot.position;
+    second->SubscribeOccupiedTiles();
+    EXPECT_FALSE(world::GridBuildSystem::Instance()->CanTakeArea(spot));
+    rt.Step(0.02f);
+    EXPECT_TRUE(world::GridBuildSystem::Instance()->CanTakeArea(spot));
     rt.StepFor(3.1f, 0.1f);
     EXPECT_FALSE(Standing({5, 3}));
     EXPECT_EQ(Has("ss_000"), 2);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/config/config_wrapper_level.h"
 #include "data/config/config_wrapper_resource.h"
 #include "engine/animator.h"
 #include "engine/ui_widgets.h"
@@ -165,6 +166,15 @@ struct HarvestFixture : world::testing::IslandFixture {
         for (T t : {T::OnClickMineral, T::OnDataChange, T::OnEarnScoreRanking, T::OnMiningResource}) bus->AddSubscriber(t, &journal);
         journal.Take();
         return m;
+    }
+
+    // The energy packs (bombs), loaded with the other tables before the island opens.
+    void LoadPacks() {
+        if (!started_) Start();
+        started_ = true;
+        auto packs = std::make_unique<data::ConfigWrapperEnergyPack>();
+        packs->LoadConfig(data::MakeFakeSource(tables));
+        configs.push_back(std::move(packs));
     }
 
     Character* CharacterOf(CharacterName name) { return CharacterController::Instance()->GetCharacter(name); }

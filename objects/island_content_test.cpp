@@ -90,7 +90,7 @@ struct ShippedIsland : HarvestFixture {
 };
 
 TEST_F(ShippedIsland, EachIslandLoadsHeadlessWithoutAnErrorLine) {
-    Start();
+    LoadPacks();  // the bombs read theirs
     characterWrapper.Initialize(gameData);
     auto resources = std::make_unique<data::ConfigWrapperResource>();
     resources->LoadConfig(data::MakeFakeSource(tables));

@@ -181,19 +181,21 @@ void Mineral::OpenBubble() {
         Send(frame::Message(QenMessageType::OnDataChange));
         if (Data->cost.id == ADS_COST && links.LogAdsShow) links.LogAdsShow(AdsName());
     };
+    if (ReachThroughAmelia()) return show();
+    ShowBlockers();
+}
+
+bool Mineral::ReachThroughAmelia() {
     std::vector<Cell> path;
     Character* h = harvestor.get();
-    if (h && FindRingPath(*h, path)) return show();
-    if (MainCharacter() != CharacterName::Amelia) {
-        Character* amelia = Controller(CharacterName::Amelia);
-        if (amelia && FindRingPath(*amelia, path)) {
-            world::MapManager* m = world::MapManager::Instance();
-            world::GridBuildSystem* grid = world::GridBuildSystem::Instance();
-            if (h && m && grid) h->transform().SetPosition(grid->CellToWorld(m->GetNearestAnchorPos(path.back())));
-            return show();
-        }
-    }
-    ShowBlockers();
+    if (h && FindRingPath(*h, path)) return true;
+    if (MainCharacter() == CharacterName::Amelia) return false;
+    Character* amelia = Controller(CharacterName::Amelia);
+    if (!amelia || !FindRingPath(*amelia, path)) return false;
+    world::MapManager* m = world::MapManager::Instance();
+    world::GridBuildSystem* grid = world::GridBuildSystem::Instance();
+    if (h && m && grid) h->transform().SetPosition(grid->CellToWorld(m->GetNearestAnchorPos(path.back())));
+    return true;
 }
 
 void Mineral::ShowBlockers() {

@@ -104,6 +104,10 @@ protected:
     // The first ring cell the character can reach, with its path; false when none is.
     bool FindRingPath(Character& character, std::vector<Cell>& path) const;
     void OpenBubble();
+    // True when the harvester reaches a ring cell; else, when Amelia does, the harvester is put at the
+    // zone anchor nearest her path's end and it is true as well.
+    bool ReachThroughAmelia();
+    Character* Controller(CharacterName name) const;
     void ShowBlockers();
     void QueueHarvest();
     void ResetHarvest();
@@ -111,7 +115,6 @@ protected:
     void Bounce();
 
 private:
-    Character* Controller(CharacterName name) const;
     bool subscribedToLoad_ = false;
     bool cellsFreed_ = false;  // freed at confirmation, taken back when the harvest is reset
     int highlightSubscriptions_ = 0;  // extra subscriptions to OnClickMineral, one per greyed mineral

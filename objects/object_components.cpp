@@ -4,15 +4,41 @@
 #include "engine/scene.h"
 #include "objects/animal/animal.h"
 #include "objects/character_controller.h"
+#include "data/config/config_wrapper_level.h"
+#include "objects/bomb/bomb.h"
+#include "objects/bomb/bomb_panel.h"
+#include "ui/hud/hud_seams.h"
 #include "objects/character_grayson.h"
+#include "objects/chest/mineral_chest.h"
+#include "objects/chest/open_chest_panel.h"
 #include "objects/crop/farm.h"
 #include "objects/decor/decor_building.h"
 #include "objects/decor/decoration.h"
 #include "objects/loot.h"
+#include "objects/supply/mineral_supply.h"
 #include "objects/mineral.h"
 #include "objects/tree/tree.h"
 
 namespace isle::objects {
+
+namespace {
+void RegisterChestComponents() {
+    engine::ComponentRegistry::Register<MineralChest>(MineralChest::TYPE_NAME);
+    OpenChestPanel::AssignPrefab(&OpenChestPanel::BuildTemplate);
+    engine::ComponentRegistry::Register<Bomb>(Bomb::TYPE_NAME);
+    engine::ComponentRegistry::Register<MineralBomb>(MineralBomb::TYPE_NAME);
+    // One row per bomb kind of the energy packs.
+    BombPanel::AssignPrefab([](engine::GameObject* parent) {
+        std::vector<std::string> ids;
+        for (const data::GemToEnergy& p : data::ConfigWrapperEnergyPack::GetAllEnergyPacks())
+            if (p.id.rfind("bomb_", 0) == 0) ids.push_back(p.id);
+        return BombPanel::BuildTemplate(parent, ids);
+    });
+    ui::PanelLinks::Get().BombPanelShow = [] {
+        if (BombPanel* panel = BombPanel::Instance()) panel->Show();
+    };
+}
+}  // namespace
 
 void RegisterObjectComponents() {
     using engine::ComponentRegistry;
@@ -20,6 +46,8 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<MineralAds>("MineralAds");
     ComponentRegistry::Register<NonHarvestableMineral>(NonHarvestableMineral::TYPE_NAME);
     ComponentRegistry::Register<Loot>("Loot");
+    ComponentRegistry::Register<MineralSupplyManual>(MineralSupplyManual::TYPE_NAME);
+    RegisterChestComponents();
     ComponentRegistry::Register<Decoration>(Decoration::TYPE_NAME);
     ComponentRegistry::Register<DecorBuilding>(DecorBuilding::TYPE_NAME);
     ComponentRegistry::Register<Character>(Character::TYPE_NAME);

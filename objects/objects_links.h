@@ -69,6 +69,11 @@ struct ObjectsLinks {
     std::function<void(const std::string& source, const std::string& message)> LogRandom;
     std::function<void(int amount, int energyLeft)> LogSpendEnergy;
     std::function<void(const std::string& resourceId, int amount)> LogFarmAnItem;
+    // FirebaseServiceController.LogOpenChest(chestId, rewardId, amount, level, "<island>_<zone>").
+    std::function<void(const std::string& chestId, const std::string& rewardId, int amount, const std::string& level,
+                       const std::string& place)>
+        LogOpenChest;
+    std::function<void(const std::string& packId, const std::string& source)> LogBomb;
 
     // ---- island visits (FollowController) ----
     std::function<bool(const std::string& id, bool showNotice)> CanInteractWithObject;  // unset: true

@@ -18,6 +18,11 @@ MINERALS = {
     1: {0: ["r_101", "r_103"], 1: ["r_102", "r_105", "r_104"], 2: ["r_104", "r_105"]},
 }
 AD_MINERALS = {0: ["r_006"], 1: ["r_006"]}
+# Resources that are not mined: chests open from their panel, bomb resources explode their pack.
+CHESTS = {"r_002", "r_003", "r_004"}
+BOMB_RESOURCES = {"r_020": "bomb_1"}
+FIXED_CRATES = {"r_021": ("t_01", 3, 50)}  # reward, amount, discount in percent
+EXTRA_MINERALS = {0: {0: ["r_020", "r_021"]}, 1: {}}
 DECORATIONS = {0: ["d_01", "d_02", "d_03"], 1: ["d_04", "d_05"]}
 PLOTS = {0: 4, 1: 2}
 MUSIC = {0: "bgm_island_0", 1: "bgm_island_1"}
@@ -299,12 +304,48 @@ def characters(map_id):
             "children": [one(n, k) for n, k in CHARACTERS[map_id]]}
 
 
+def mineral_kind(rid, **fields):
+    """The component of a resource: chests and bomb resources have their own kinds."""
+    if rid in CHESTS:
+        return comp("MineralChest", id=rid, **fields)
+    if rid in BOMB_RESOURCES:
+        return comp("MineralBomb", id=rid, packId=BOMB_RESOURCES[rid], **fields)
+    if rid in FIXED_CRATES:
+        reward, amount, sale = FIXED_CRATES[rid]
+        return comp("MineralSupplyManual", id=rid, rewardId=reward, amount=amount, sale=sale, **fields)
+    return comp("Mineral", id=rid, **fields)
+
+
+def bomb_texts():
+    return [{"name": n, "components": [comp("Text")]} for n in ("textCountDown", "textGemOrigin", "textGemReal")]
+
+
+def extra_parts(rid):
+    """The labels of the resources that show a count or a price."""
+    if rid in BOMB_RESOURCES:
+        return bomb_texts()
+    if rid in FIXED_CRATES:
+        return [{"name": "textReward", "components": [comp("Text")]},
+                {"name": "textOriginPrice", "components": [comp("Text")]},
+                {"name": "icon", "components": [comp("Image")]}]
+    return []
+
+
+def bomb_template(bid):
+    """A placed bomb from the bomb panel: its picture with the "Activate_" and "Explode" states, and its count."""
+    return {"name": bid, "components": [comp("Bomb", id=bid, explodeClip="sfx_bomb_fuse", avatar="avatarHolder/avatar")],
+            "children": [{"name": "avatarHolder", "children": [
+                {"name": "avatar", "components": [comp("SpriteRenderer", sprite=bid, bounds=[-0.5, -0.25, 1, 1.1]),
+                                                  comp("Animator", states=["Idle", "Activate_" + bid, "Explode"])]}]},
+                {"name": "textCountDown", "active": False, "components": [comp("Text")]}]}
+
+
 def mineral_template(rid):
-    fields = dict(id=rid, mainCharacter=0, harvestAnimation=HARVEST_ANIMATION.get(rid, "Mine"),
+    fields = dict(mainCharacter=0, harvestAnimation=HARVEST_ANIMATION.get(rid, "Mine"),
                   clickClip="sfx_tap_resource", startHarvestClip="sfx_harvest_hit",
                   finishHarvestClip="sfx_harvest_done", fxHarvest="fx_harvest")
-    components = [comp("Mineral", **fields)]
-    children = [avatar(rid, 0.1)]
+    components = [mineral_kind(rid, **fields)]
+    children = [avatar(rid, 0.1)] + extra_parts(rid)
     if rid in AD_MINERALS.get(0, []) + AD_MINERALS.get(1, []):
         components.append(comp("MineralAds", adsName=AD_MINERAL, textReward="reward"))
         children.append({"name": "reward", "components": [comp("Text")]})
@@ -394,9 +435,9 @@ def island(map_id, buildings):
     plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")]) for i in range(PLOTS[map_id])]
     minerals = []
     for zone, ids in MINERALS[map_id].items():
-        for i, rid in enumerate(ids):
-            minerals.append(obj(f"{rid}_{zone}_{i}", pick.take(zone), [comp("Mineral", id=rid)],
-                                [avatar(rid, 0.1), harvest_bubble()]))
+        for i, rid in enumerate(ids + EXTRA_MINERALS[map_id].get(zone, [])):
+            minerals.append(obj(f"{rid}_{zone}_{i}", pick.take(zone), [mineral_kind(rid)],
+                                [avatar(rid, 0.1)] + extra_parts(rid) + [harvest_bubble()]))
     for zone in sorted(zones)[1:] or [0]:
         for rid in AD_MINERALS[map_id]:
             minerals.append(obj(f"{rid}_ads_{zone}", pick.take(zone),
@@ -477,6 +518,8 @@ def templates():
                  startHarvestClip="sfx_harvest_hit", finishHarvestClip="sfx_harvest_done"),
             comp("Animator", states=["Appear"])],
             "children": [{"name": "avatar", "components": [comp("SpriteRenderer")]}, harvest_bubble()]})
+    for bid in sorted(p["id"] for p in load("Config/ConfigEnergyPacks.json") if p["id"].startswith("bomb_")):
+        write(f"templates/{bid}.json", bomb_template(bid))
     write("templates/Notify.json", {"name": "Notify", "active": False, "components": [
         comp("RectTransform"), comp("CanvasGroup"), comp("Notify", appearClip="sfx_notify")],
         "children": [ui_part("popup", children=[ui_part("text", "Text")])]})

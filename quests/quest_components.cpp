@@ -5,6 +5,7 @@
 #include "quests/daily_quest_panel.h"
 #include "quests/quest_panel.h"
 #include "quests/quest_zone.h"
+#include "quests/side/side_quest_components.h"
 #include "ui/dev/cheat_services.h"
 
 namespace isle::quests {
@@ -15,6 +16,7 @@ void RegisterQuestComponents() {
     ComponentRegistry::Register<QuestZoneAutoComplete>("QuestZoneAutoComplete");
     ComponentRegistry::Register<QuestZoneComplete>("QuestZoneComplete");
     ComponentRegistry::Register<DailyQuestButton>("DailyQuestButton");
+    RegisterSideQuestComponents();
 }
 
 void InstallQuestSeams() {

@@ -6,6 +6,8 @@
 #include "quests/quest_panel.h"
 #include "quests/quest_zone.h"
 #include "quests/side/side_quest_components.h"
+#include "quests/tutorial/cloud_disappear.h"
+#include "quests/tutorial/tutorial_obstacle.h"
 #include "ui/dev/cheat_services.h"
 
 namespace isle::quests {
@@ -17,6 +19,9 @@ void RegisterQuestComponents() {
     ComponentRegistry::Register<QuestZoneComplete>("QuestZoneComplete");
     ComponentRegistry::Register<DailyQuestButton>("DailyQuestButton");
     RegisterSideQuestComponents();
+    ComponentRegistry::Register<CloudDisappear>("CloudDisappear");
+    ComponentRegistry::Register<TutorialObstacle>("TutorialObstacle");
+    ComponentRegistry::Register<PassiveTutorialObject>("PassiveTutorialObject");
 }
 
 void InstallQuestSeams() {

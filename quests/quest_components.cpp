@@ -7,6 +7,7 @@
 #include "quests/quest_zone.h"
 #include "quests/side/side_quest_components.h"
 #include "quests/tutorial/cloud_disappear.h"
+#include "quests/tutorial/tutorial_followers.h"
 #include "quests/tutorial/tutorial_obstacle.h"
 #include "ui/dev/cheat_services.h"
 
@@ -22,6 +23,11 @@ void RegisterQuestComponents() {
     ComponentRegistry::Register<CloudDisappear>("CloudDisappear");
     ComponentRegistry::Register<TutorialObstacle>("TutorialObstacle");
     ComponentRegistry::Register<PassiveTutorialObject>("PassiveTutorialObject");
+    ComponentRegistry::Register<FollowCameraTut>("FollowCameraTut");
+    ComponentRegistry::Register<FollowObjectTut>("FollowObjectTut");
+    ComponentRegistry::Register<FollowPositionTut>("FollowPositionTut");
+    ComponentRegistry::Register<Vector3Holder>("Vector3Holder");
+    ComponentRegistry::Register<Vector2IntHolder>("Vector2IntHolder");
 }
 
 void InstallQuestSeams() {

@@ -21,6 +21,7 @@
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
 #include "frame/utils.h"
+#include "quests/island_travel.h"
 #include "quests/quest_links.h"
 #include "quests/quest_panel.h"
 #include "quests/side/side_quest_links.h"
@@ -238,16 +239,9 @@ void SideQuestPanel::OnClickTab(int tabId) {
 }
 
 void SideQuestPanel::OnClickGo() {
-    auto& rt = engine::Runtime::Current();
-    rt.prefs().SetFloat("enter_island_" + std::to_string(mapId), static_cast<float>(Now()));
-    // Leaving the island: a tutorial snapshot still held would be written over the live state.
-    TutorialController::ReleaseSnapshot();
-    auto* saves = data::DataController::Self();
-    if (saves) saves->CheckSaveData(true);
+    engine::Runtime::Current().prefs().SetFloat("enter_island_" + std::to_string(mapId), static_cast<float>(Now()));
     if (btnGo) btnGo->SetInteractable(false);
-    frame::PlayerPrefController::SetCurrentMap(mapId);
-    if (saves) data::DataWrapperInfo::CurrentMap() = saves->LoadMapData(mapId, false, false);
-    if (auto* scenes = frame::SceneController::Instance()) scenes->LoadScene("MAP_" + std::to_string(mapId), false, false);
+    LeaveForIsland(mapId);
 }
 
 void SideQuestPanel::OnClickTutorial() {

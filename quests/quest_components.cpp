@@ -23,6 +23,7 @@ void RegisterQuestComponents() {
     ComponentRegistry::Register<CloudDisappear>("CloudDisappear");
     ComponentRegistry::Register<TutorialObstacle>("TutorialObstacle");
     ComponentRegistry::Register<PassiveTutorialObject>("PassiveTutorialObject");
+    ComponentRegistry::Register<CloudBlockTouch>("CloudBlockTouch");
     ComponentRegistry::Register<FollowCameraTut>("FollowCameraTut");
     ComponentRegistry::Register<FollowObjectTut>("FollowObjectTut");
     ComponentRegistry::Register<FollowPositionTut>("FollowPositionTut");

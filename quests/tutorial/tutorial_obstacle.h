@@ -4,6 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "frame/message.h"
+#include "world/map_objects/building_object.h"
 
 namespace isle::quests {
 
@@ -21,6 +22,16 @@ public:
 private:
     bool registered_ = false;
     engine::Vec2Int origin_;
+};
+
+// An invisible tap absorber over a hidden area: it sorts in front of every map object it overlaps, and
+// a tap on it does nothing.
+class CloudBlockTouch : public engine::Component, public world::ITouchableGridObject {
+public:
+    void OnClick() override {}
+    engine::GameObject* GetGameObject() override { return &gameObject(); }
+    engine::Vec3 GetRenderPosition() override { return {0, -1000, 0}; }
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<CloudBlockTouch>(); }
 };
 
 class PassiveTutorialObject : public engine::Component, public frame::IMessageHandle {

@@ -5,6 +5,10 @@
 #include "quests/daily_quest_panel.h"
 #include "quests/quest_panel.h"
 #include "quests/quest_zone.h"
+#include "quests/side/side_quest_components.h"
+#include "quests/tutorial/cloud_disappear.h"
+#include "quests/tutorial/tutorial_followers.h"
+#include "quests/tutorial/tutorial_obstacle.h"
 #include "ui/dev/cheat_services.h"
 
 namespace isle::quests {
@@ -15,6 +19,16 @@ void RegisterQuestComponents() {
     ComponentRegistry::Register<QuestZoneAutoComplete>("QuestZoneAutoComplete");
     ComponentRegistry::Register<QuestZoneComplete>("QuestZoneComplete");
     ComponentRegistry::Register<DailyQuestButton>("DailyQuestButton");
+    RegisterSideQuestComponents();
+    ComponentRegistry::Register<CloudDisappear>("CloudDisappear");
+    ComponentRegistry::Register<TutorialObstacle>("TutorialObstacle");
+    ComponentRegistry::Register<PassiveTutorialObject>("PassiveTutorialObject");
+    ComponentRegistry::Register<CloudBlockTouch>("CloudBlockTouch");
+    ComponentRegistry::Register<FollowCameraTut>("FollowCameraTut");
+    ComponentRegistry::Register<FollowObjectTut>("FollowObjectTut");
+    ComponentRegistry::Register<FollowPositionTut>("FollowPositionTut");
+    ComponentRegistry::Register<Vector3Holder>("Vector3Holder");
+    ComponentRegistry::Register<Vector2IntHolder>("Vector2IntHolder");
 }
 
 void InstallQuestSeams() {

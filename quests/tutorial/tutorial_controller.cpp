@@ -117,6 +117,13 @@ void TutorialController::SkipTutorial() {
     }
 }
 
+void TutorialController::ReleaseSnapshot() {
+    auto* self = Instance();
+    if (!self || (self->ActiveTutorial.empty() && !self->delayEmptyBackupDataTask)) return;
+    self->StopSnapshotDrop();
+    TutorialServices::Call(TutorialServices::Get().ClearDataBackUp);
+}
+
 void TutorialController::BlockScreen(bool block) {
     if (blockScreenCanvas) blockScreenCanvas->SetActive(block);
 }

@@ -49,6 +49,9 @@ public:
     void ForceShow(const std::string& id);
     void ActivateTut(const std::string& id);
     void SkipTutorial();
+    // Before a save that leaves the island: the snapshot still held (a tutorial running, or its drop
+    // pending) is dropped, so the save writes the live state.
+    static void ReleaseSnapshot();
     void BlockScreen(bool block);
     // The id of the tutorial whose state object is the element's parent (empty for none).
     std::string GetTutorialIdOfElement(const engine::GameObject& element) const;

@@ -238,5 +238,20 @@ TEST_F(TutorialFixture, ALeavingSceneDropsTheSnapshotOfARunningTutorial) {
     EXPECT_FALSE(Blocked());
 }
 
+TEST_F(TutorialFixture, LeavingTheIslandRightAfterATutorialReleasesItsSnapshotFirst) {
+    DelayTutorial("tt_a", 1, 0);
+    Open();
+    snapshot = "visit";  // a snapshot no tutorial holds is not the tutorial's to drop
+    TutorialController::ReleaseSnapshot();
+    EXPECT_EQ(snapshot, "visit");
+    controller->Show("tt_a");
+    for (int i = 0; i < 4; ++i) Frame();
+    ASSERT_TRUE(Played("tt_a"));
+    ASSERT_EQ(snapshot, "held");  // its drop is still 10 s away
+    TutorialController::ReleaseSnapshot();
+    EXPECT_TRUE(snapshot.empty());
+    EXPECT_EQ(controller->delayEmptyBackupDataTask, 0u);
+}
+
 }  // namespace
 }  // namespace isle::quests

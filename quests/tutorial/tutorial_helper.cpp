@@ -1,7 +1,11 @@
 #include "quests/tutorial/tutorial_helper.h"
 
 #include "data/data_links.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_tool.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
+#include "quests/island_travel.h"
+#include "quests/quest_links.h"
 #include "engine/log.h"
 #include "engine/touch_input_gate.h"
 #include "engine/tween.h"
@@ -121,6 +125,21 @@ void TutorialHelper::FocusFarmByIndex(int index) {
 
 void TutorialHelper::FocusCamera(engine::GameObject* object) { FocusOn(object); }
 
+void TutorialHelper::FocusCamera(const Vector3Holder* holder) {
+    auto* camera = world::CameraController::Instance();
+    if (!holder || !camera) return;
+    engine::TouchInputGate::Current().AddBlocker(&gameObject());
+    camera->MoveTo(holder->vector, cameraMoveDuration);
+}
+
+void TutorialHelper::SetCameraPos(const Vector3Holder* holder) {
+    if (!holder) return;
+    StartCoroutine([](engine::Vec3 at) -> engine::Task {
+        co_await engine::NextFrame{};
+        if (auto* camera = world::CameraController::Instance()) camera->MoveTo(at, 0);
+    }(holder->vector));
+}
+
 void TutorialHelper::ZoomCamera(float size) {
     if (auto* camera = world::CameraController::Instance()) camera->Zoom(size, cameraMoveDuration);
 }
@@ -186,6 +205,77 @@ void TutorialHelper::ClickWhale() {
         engine::Runtime::Current().prefs().Save();
     }
     TutorialServices::Call(TutorialServices::Get().OnWhaleClicked);
+}
+
+namespace {
+void Tap(engine::GameObject* go) {
+    if (auto* touchable = go ? go->GetComponent<world::ITouchableGridObject>() : nullptr) touchable->OnClick();
+}
+}  // namespace
+
+void TutorialHelper::ClickMineral(const Vector2IntHolder* holder) {
+    auto* map = world::MapManager::Instance();
+    if (!holder || !map) return;
+    if (auto* mineral = map->GetMineral(holder->vector)) Tap(&mineral->gameObject());
+}
+
+void TutorialHelper::TopUpForBuilding(const std::string& buildingId) {
+    if (buildingId != WORKSHOP) return;
+    const int held = data::DataWrapperItem::GetItem(WORKSHOP_ITEM);
+    if (held < WORKSHOP_ITEM_COUNT) data::DataWrapperItem::AddItem(WORKSHOP_ITEM, WORKSHOP_ITEM_COUNT - held);
+}
+
+void TutorialHelper::ClickBuilding(const std::string& buildingId) {
+    auto* map = world::MapManager::Instance();
+    if (!map) return;
+    if (buildingId == FIRST_FARM) {
+        if (auto* farm = map->GetFarmByIndex(0)) farm->OnClick();
+        return;
+    }
+    auto* building = map->GetBuildingById(buildingId);
+    if (!building) return;
+    TopUpForBuilding(buildingId);
+    building->OnClick();
+}
+
+void TutorialHelper::ClickDecoration(const std::string& decorationId) {
+    auto* map = world::MapManager::Instance();
+    if (auto* decoration = map ? map->GetDecorationByCurrentId(decorationId) : nullptr) Tap(&decoration->gameObject());
+}
+
+// ---- crafted tools and island change -------------------------------------------------------------
+
+void TutorialHelper::CompleteToolCraft(const std::string& id) {
+    StartCoroutine([](std::string tool) -> engine::Task {
+        co_await engine::NextFrame{};
+        for (const auto& state : data::DataWrapperTool::GetAllToolStatesById(tool)) {
+            data::DataWrapperTool::ForceCompleteTool(state);
+            SendMessage(frame::Message(frame::QenMessageType::OnAlterCrafting));
+            RequestSave();
+        }
+    }(id));
+}
+
+void TutorialHelper::ReduceToolTimeRemain(const std::string& id) {
+    StartCoroutine([](std::string tool) -> engine::Task {
+        co_await engine::NextFrame{};
+        for (const auto& state : data::DataWrapperTool::GetAllToolStatesById(tool)) {
+            state->timeStampCreate = 0;
+            RequestSave();
+        }
+    }(id));
+}
+
+void TutorialHelper::GoToMap(int mapId) {
+    auto travel = [mapId] {
+        TutorialServices::Call(TutorialServices::Get().DisableWorldMapEntries);
+        LeaveForIsland(mapId);
+    };
+    auto& cloudIn = TutorialServices::Get().CloudIn;
+    if (cloudIn)
+        cloudIn(travel);
+    else
+        travel();
 }
 
 }  // namespace isle::quests

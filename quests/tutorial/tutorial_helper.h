@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/skeleton_graphic.h"
+#include "quests/tutorial/tutorial_followers.h"
 
 namespace isle::quests {
 
@@ -37,6 +38,8 @@ public:
     void FocusFarmByIndex(int index);
     void FocusCamera(engine::GameObject* object);
     void ZoomCamera(float size);
+    void FocusCamera(const Vector3Holder* holder);
+    void SetCameraPos(const Vector3Holder* holder);
 
     // ---- dialog and HUD ----
     void SetDialogActive(bool isActive);
@@ -51,6 +54,19 @@ public:
     // A first visit of the whale starts the original player's visit allowance before the tap.
     void ClickWhale();
     static constexpr int WHALE_FIRST_VISITS = 5;
+    void ClickMineral(const Vector2IntHolder* holder);
+    void ClickBuilding(const std::string& buildingId);
+    void ClickDecoration(const std::string& decorationId);
+    // The workshop tutorial needs 8 "m_10" in hand when its building is tapped.
+    static void TopUpForBuilding(const std::string& buildingId);
+    static constexpr const char* WORKSHOP = "b_2";
+    static constexpr const char* WORKSHOP_ITEM = "m_10";
+    static constexpr int WORKSHOP_ITEM_COUNT = 8;
+
+    // ---- crafted tools and island change ----
+    void CompleteToolCraft(const std::string& id);
+    void ReduceToolTimeRemain(const std::string& id);
+    void GoToMap(int mapId);
 
 private:
     engine::Task MoveHandTask(size_t hand);

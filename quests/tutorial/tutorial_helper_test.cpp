@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/touch_input_gate.h"
+#include "data/wrappers/data_wrapper_item.h"
 #include "frame/player_pref_controller.h"
 #include "quests/quest_fixture.h"
 #include "quests/tutorial/tutorial_services.h"
@@ -89,6 +90,34 @@ TEST_F(HelperFixture, TheWhaleTapStartsTheVisitAllowanceOnlyWhenUnset) {
         EXPECT_EQ(PlayerPrefController::OriginalUserWhaleLastResetDay(), c.resetDay);
     }
     EXPECT_EQ(taps, 2);
+}
+
+TEST_F(HelperFixture, TheWorkshopIsToppedUpToEightBeforeItsTap) {
+    Start();
+    struct Case {
+        const char* building;
+        int held, after;
+    } cases[] = {{"b_2", 3, 8}, {"b_2", 9, 9}, {"b_2", 8, 8}, {"b_2", 0, 8}, {"b_smith", 3, 3}};
+    for (const auto& c : cases) {
+        data::DataWrapperItem::AddItem("m_10", c.held - data::DataWrapperItem::GetItem("m_10"));
+        TutorialHelper::TopUpForBuilding(c.building);
+        EXPECT_EQ(data::DataWrapperItem::GetItem("m_10"), c.after) << c.building << " " << c.held;
+    }
+}
+
+TEST_F(HelperFixture, AnIslandChangeWaitsForTheCloudCover) {
+    Start();
+    std::function<void()> covered;
+    auto& services = TutorialServices::Get();
+    services.CloudIn = [&](std::function<void()> done) { covered = std::move(done); };
+    services.DisableWorldMapEntries = [this] { calls.push_back("DisableWorldMapEntries"); };
+    auto* helper = Helper(Hand({{0, 0, 0}, {1, 0, 0}}));
+    helper->GoToMap(1);
+    EXPECT_NE(frame::PlayerPrefController::CurrentMap(), 1);
+    ASSERT_TRUE(covered);
+    covered();
+    EXPECT_EQ(frame::PlayerPrefController::CurrentMap(), 1);
+    EXPECT_EQ(Take(), (testing::Strings{"DisableWorldMapEntries"}));
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ struct TutorialServices {
     std::function<bool()> LevelUpPopupIsOpen;
     std::function<void(std::function<void()> onClose)> SetLevelUpPopupOnClose;
 
+    // CloudOpenScene.In(onCovered), and MapPopup: every island entry stops reacting to taps.
+    std::function<void(std::function<void()> onCovered)> CloudIn;
+    std::function<void()> DisableWorldMapEntries;
+
     // WhaleController.OnWhaleClicked() of the island's whale.
     std::function<void()> OnWhaleClicked;
 

@@ -1,0 +1,30 @@
+// How the side-quest templates are made and bound: a template is a tree of named objects, and each
+// component finds its parts below it by name, so a copy binds to its own children.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/game_object.h"
+#include "engine/ref.h"
+
+namespace isle::quests::side_parts {
+
+// The first object named `name` below `root` (depth first, inactive ones included).
+engine::GameObject* FindDeep(const engine::GameObject& root, const std::string& name);
+
+template <class T>
+engine::Ref<T> Part(const engine::GameObject& root, const std::string& name) {
+    auto* go = FindDeep(root, name);
+    return engine::Ref<T>(go ? go->GetComponent<T>() : nullptr);
+}
+inline engine::Ref<engine::GameObject> PartObject(const engine::GameObject& root, const std::string& name) {
+    return engine::Ref<engine::GameObject>(FindDeep(root, name));
+}
+
+// One object of a template document: its name, component types and children.
+nlohmann::json Node(const std::string& name, const std::vector<std::string>& components,
+                    std::vector<nlohmann::json> children = {}, bool active = true);
+
+}  // namespace isle::quests::side_parts

@@ -1,0 +1,116 @@
+// Gate clouds: met at load (gone at once), lifted by their message (the animation, then gone), skipped;
+// and the passive hints.
+#include "quests/tutorial/cloud_disappear.h"
+
+#include "data/wrappers/data_wrapper_bridge.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_tutorial_dialog.h"
+#include "engine/animator.h"
+#include "frame/player_pref_controller.h"
+#include "quests/quest_fixture.h"
+#include "quests/tutorial/tutorial_obstacle.h"
+
+namespace isle::quests {
+namespace {
+
+using frame::QenMessageType;
+
+struct Clouds : testing::QuestFixture {
+    Clouds() { Start(); }
+
+    CloudDisappear* Cloud(QenMessageType event, const std::string& id, int value = 0, bool isTut = false) {
+        auto* go = engine::GameObject::Create("Cloud");
+        engine::GameObject::Create("Puff", go)->AddComponent<engine::Animator>();
+        auto* c = go->AddComponent<CloudDisappear>();
+        c->eventToDisappear = event;
+        c->id = id;
+        c->value = value;
+        c->isTut = isTut;
+        return c;
+    }
+    // The island finishes loading: the clouds check their conditions.
+    void MapLoaded() {
+        rt.StepFor(0.05f);
+        Send(QenMessageType::OnDoneLoadMap);
+    }
+    static bool Shown(CloudDisappear* c) { return c->gameObject().activeSelf(); }
+    static std::string Played(CloudDisappear* c) {
+        auto* a = c->gameObject().Find("Puff")->GetComponent<engine::Animator>();
+        return a->currentState();
+    }
+};
+
+TEST_F(Clouds, AConditionMetAtLoadHidesTheCloudAtOnceWithoutTheAnimation) {
+    data::DataWrapperTutorialDialog::CompleteTutorial("tt_done");
+    data::DataWrapperBridge::SubscribeBridgeState("br_0_1");
+    data::DataWrapperBridge::UnlockBridge("br_0_1");
+    data::DataWrapperInfo::SetLevel(4);
+    auto* tutorial = Cloud(QenMessageType::OnCompleteTutorial, "tt_done");
+    auto* bridge = Cloud(QenMessageType::OnBuildHouse, "br_0_1", 99);  // a bridge counts, whatever the level
+    auto* level = Cloud(QenMessageType::OnLevelUp, "", 4);
+    auto* waiting = Cloud(QenMessageType::OnLevelUp, "", 5);
+    auto* unknown = Cloud(QenMessageType::OnReceiveItem, "m_01");
+    MapLoaded();
+    for (auto* c : {tutorial, bridge, level}) {
+        EXPECT_FALSE(Shown(c)) << c->id;
+        EXPECT_EQ(Played(c), "") << c->id;
+    }
+    EXPECT_TRUE(Shown(waiting));
+    EXPECT_TRUE(Shown(unknown));  // never met; only a skip lifts it
+    Send(QenMessageType::OnSkipTutorial);
+    EXPECT_FALSE(Shown(unknown));
+    EXPECT_FALSE(Shown(waiting));
+}
+
+TEST_F(Clouds, ItsOwnMessageLiftsTheCloudWithTheAnimationThenHidesIt) {
+    auto* house = Cloud(QenMessageType::OnBuildHouse, "b_smith", 2);
+    auto* tutorial = Cloud(QenMessageType::OnCompleteTutorial, "tt_a");
+    MapLoaded();
+    Send(QenMessageType::OnBuildHouse, "b_smith", 1);  // below the level
+    Send(QenMessageType::OnBuildHouse, "b_other", 3);
+    Send(QenMessageType::OnCompleteTutorial, "tt_b");
+    EXPECT_EQ(Played(house), "");
+    EXPECT_EQ(Played(tutorial), "");
+    Send(QenMessageType::OnBuildHouse, "b_smith", 2);
+    Send(QenMessageType::OnCompleteTutorial, "tt_a");
+    for (auto* c : {house, tutorial}) {
+        EXPECT_EQ(Played(c), "Disappear");
+        EXPECT_TRUE(Shown(c));
+    }
+    rt.StepFor(0.3f);
+    EXPECT_TRUE(Shown(house));
+    rt.StepFor(0.15f);
+    EXPECT_FALSE(Shown(house));
+    EXPECT_FALSE(Shown(tutorial));
+}
+
+TEST_F(Clouds, SkippedTutorialsLiftEveryCloudAtStart) {
+    frame::PlayerPrefController::SetSkipTutorial(true);
+    auto* story = Cloud(QenMessageType::OnCompleteQuest, "q_0_9");
+    auto* tut = Cloud(QenMessageType::OnCompleteTutorial, "tt_a", 0, true);
+    rt.Step(0.02f);
+    EXPECT_FALSE(Shown(story));
+    EXPECT_FALSE(Shown(tut));
+}
+
+TEST_F(Clouds, APassiveHintGoesWhenItsNumberIsDoneOrWasDoneAlready) {
+    data::DataWrapperTutorialDialog::CompletePassiveTutorial(3);
+    auto hint = [](int id) {
+        auto* go = engine::GameObject::Create("Hint" + std::to_string(id));
+        go->AddComponent<PassiveTutorialObject>()->id = id;
+        return engine::Ref<engine::GameObject>(go);
+    };
+    auto done = hint(3), open = hint(4);
+    rt.Step(0.02f);
+    EXPECT_FALSE(done);
+    ASSERT_TRUE(open);
+    data::DataWrapperTutorialDialog::CompletePassiveTutorial(5);
+    rt.Step(0.02f);
+    EXPECT_TRUE(open);
+    data::DataWrapperTutorialDialog::CompletePassiveTutorial(4);
+    rt.Step(0.02f);
+    EXPECT_FALSE(open);
+}
+
+}  // namespace
+}  // namespace isle::quests

@@ -47,6 +47,7 @@
 #include "ui/ui_links.h"
 #include "ui/worldmap/cloud_open_scene.h"
 #include "ui/worldmap/map_complete_panel.h"
+#include "ui/worldmap/map_element.h"
 #include "ui/worldmap/map_popup.h"
 #include "ui/settings/settings_components.h"
 #include "ui/settings/settings_services.h"
@@ -138,6 +139,18 @@ void InstallWorldMapLinks() {
     };
     tutorial.AddOnZoomComplete = [](std::function<void()> onZoomComplete) {
         ui::CloudOpenScene::AddOnZoomCompleteOnce(std::move(onZoomComplete));
+    };
+    tutorial.CloudIn = [](std::function<void()> onCovered) {
+        if (auto* cloud = ui::CloudOpenScene::Instance()) {
+            cloud->In(std::move(onCovered));
+        } else if (onCovered) {
+            onCovered();
+        }
+    };
+    tutorial.DisableWorldMapEntries = [] {
+        for (auto* entry : engine::Runtime::Current().FindAll<ui::MapElement>(true)) {
+            if (auto* button = entry->Button()) button->SetInteractable(false);
+        }
     };
 }
 

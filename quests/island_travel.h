@@ -4,8 +4,7 @@
 
 namespace isle::quests {
 
-// Releases a held tutorial snapshot, saves the live state at once, makes `mapId` the current island with
-// its state loaded, and loads its scene through the loading scene.
+// Releases a held tutorial snapshot, then changes island as the world map's travel does.
 void LeaveForIsland(int mapId);
 
 }  // namespace isle::quests

@@ -20,6 +20,7 @@
 #include "ui/settings/panel_motion.h"
 #include "ui/ui_parts.h"
 #include "ui/worldmap/cloud_open_scene.h"
+#include "ui/worldmap/island_change.h"
 #include "ui/worldmap/map_popup.h"
 
 namespace isle::ui {
@@ -36,30 +37,6 @@ void SetShownPart(engine::GameObject* go, bool shown) {
 
 void SetText(engine::Text* t, const std::string& s) {
     if (t) t->SetText(s);
-}
-
-// The save written now, with whatever a running tutorial holds back dropped first: a travel must
-// never leave the player's last state behind a stale snapshot.
-void ForcedSave() {
-    auto* dc = data::DataController::Self();
-    if (!dc) return;
-    dc->ClearDataBackUp();
-    dc->SaveData(true);
-    dc->CheckSaveData(true);
-}
-
-// The island change proper, right before its scene loads: until now the old island stayed current, so
-// delayed work of its scene wrote into it, and this last save keeps that.
-void SwitchIslandAndLoad(int mapId) {
-    ForcedSave();
-    frame::PlayerPrefController::SetCurrentMap(mapId);
-    if (auto* dc = data::DataController::Self()) {
-        // The island's file must hold its last queued write before it is read back.
-        dc->WaitForIslandWrites();
-        data::DataWrapperInfo::CurrentMap() = dc->LoadMapData(mapId, false, false);
-    }
-    if (auto* scenes = frame::SceneController::Instance())
-        scenes->LoadScene(frame::Constants::SceneName::GetMapName(mapId), true, true);
 }
 
 }  // namespace

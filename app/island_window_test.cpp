@@ -16,6 +16,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/ui_widgets.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "objects/mineral.h"
 #include "ui/popup/notify.h"
 #include "world/map_objects/building_object.h"
 #include "world/touch/touch_grid_controller.h"
@@ -232,46 +233,90 @@ TEST_F(IslandWindowTest, AToastOpenedOverTheIslandIsDrawnAboveEverything) {
     EXPECT_EQ(TextOf(items, "text")->text, "Hello island");
 }
 
-// A click of the window's mouse goes the way a finger's tap does: the engine's input, the touch gate,
-// the island's own tap router, and the building's answer (its bounce).
-TEST_F(IslandWindowTest, AClickAtABuildingIsTappedThroughTheIslandsRouter) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    window::WindowFrontEnd front(*rt);
-    window::WindowOptions options;
-    options.vsync = false;
-    ASSERT_TRUE(front.Open(options));
+// The island in the window front-end on SDL's dummy video driver: a click of its mouse goes the way a
+// finger's tap does, through the engine's input, the touch gate and the island's own tap router.
+struct IslandClickTest : IslandWindowTest {
+    std::unique_ptr<window::WindowFrontEnd> front;
+    world::TouchGridController* router = nullptr;
+
+    void SetUp() override {
+        IslandWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        front = std::make_unique<window::WindowFrontEnd>(*rt);
+        window::WindowOptions options;
+        options.vsync = false;
+        ASSERT_TRUE(front->Open(options));
+        router = rt->FindAll<world::TouchGridController>().at(0);
+        rt->Step(1.0f / 60);
+    }
+    void TearDown() override {
+        front.reset();
+        IslandWindowTest::TearDown();
+    }
+    // Centres the camera on a world point and returns where the point is on the screen.
+    engine::Vec3 LookAt(engine::Vec3 at) {
+        auto* cam = engine::Camera::main();
+        cam->gameObject().transform().SetPosition({at.x, at.y, cam->position().z});
+        rt->Step(1.0f / 60);
+        return cam->WorldToScreenPoint(at);
+    }
+    void Mouse(Uint32 type, engine::Vec3 point) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = int(point.x);
+        e.button.y = engine::Screen::Current().height - int(point.y);  // the window counts from the top
+        front->HandleEvent(e);
+        rt->Step(1.0f / 60);
+    }
+    void Click(engine::Vec3 point) {
+        Mouse(SDL_MOUSEBUTTONDOWN, point);
+        Mouse(SDL_MOUSEBUTTONUP, point);
+    }
+};
+
+TEST_F(IslandClickTest, AClickAtABuildingIsTappedThroughTheIslandsRouter) {
     world::BuildingObject* house = nullptr;
     for (auto* b : rt->FindAll<world::BuildingObject>())
         if (b->id == "b_0_11") house = b;
     ASSERT_NE(house, nullptr);
     engine::GameObject* holder = house->avatarHolder.get();
     ASSERT_NE(holder, nullptr);
-    auto* router = rt->FindAll<world::TouchGridController>().at(0);
-    auto* cam = engine::Camera::main();
-    rt->Step(1.0f / 60);
 
-    const engine::Vec3 at = house->transform().position();
-    cam->gameObject().transform().SetPosition({at.x, at.y, cam->position().z});
-    rt->Step(1.0f / 60);
-    engine::Vec3 point = cam->WorldToScreenPoint(at);
-    auto mouse = [&](Uint32 type) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = int(point.x);
-        e.button.y = engine::Screen::Current().height - int(point.y);  // the window counts from the top
-        front.HandleEvent(e);
-        rt->Step(1.0f / 60);
-    };
-    mouse(SDL_MOUSEBUTTONDOWN);
+    engine::Vec3 point = LookAt(house->transform().position());
+    Mouse(SDL_MOUSEBUTTONDOWN, point);
     ASSERT_NE(router->latestClickCollider.get(), nullptr);
     EXPECT_EQ(router->latestClickCollider->gameObject().GetComponentInParent<world::BuildingObject>(true), house);
     EXPECT_EQ(holder->transform().localScale.x, 1);  // a press alone taps nothing
-    mouse(SDL_MOUSEBUTTONUP);
+    Mouse(SDL_MOUSEBUTTONUP, point);
     float tallest = 1;
     for (int i = 0; i < 30; ++i) {
         rt->Step(1.0f / 60);
         tallest = std::max(tallest, holder->transform().localScale.y);
+    }
+    EXPECT_GT(tallest, 1.05f);  // its bounce: the building heard the tap
+}
+
+// A click on a stone reaches the stone as the shipped tap script's tap does: it is the router's choice,
+// and it bounces as a tapped stone does.
+TEST_F(IslandClickTest, AClickAtAMineralIsTappedThroughTheIslandsRouter) {
+    engine::GameObject* stone = rt->FindGameObject("r_001");
+    ASSERT_NE(stone, nullptr);
+    auto* mineral = stone->GetComponent<objects::Mineral>();
+    ASSERT_NE(mineral, nullptr);
+    ASSERT_NE(mineral->Avatar(), nullptr);
+    const engine::Transform& avatar = mineral->Avatar()->transform();
+
+    const engine::Vec3 point = LookAt(stone->transform().position());
+    Mouse(SDL_MOUSEBUTTONDOWN, point);
+    ASSERT_NE(router->latestClickCollider.get(), nullptr);
+    EXPECT_EQ(router->latestClickCollider->gameObject().GetComponentInParent<objects::Mineral>(true), mineral);
+    Mouse(SDL_MOUSEBUTTONUP, point);
+    float tallest = 1;
+    for (int i = 0; i < 30; ++i) {
+        rt->Step(1.0f / 60);
+        tallest = std::max(tallest, avatar.localScale.y);
     }
     EXPECT_GT(tallest, 1.05f);
 }

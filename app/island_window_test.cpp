@@ -2,6 +2,9 @@
 // picture (no display needed), and checked from its pixels against where the engine says things are.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -12,6 +15,12 @@
 #include "engine/draw_list.h"
 #include "engine/runtime.h"
 #include "engine/sprite_renderer.h"
+#include "engine/ui_widgets.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "objects/mineral.h"
+#include "ui/popup/notify.h"
+#include "world/map_objects/building_object.h"
+#include "world/touch/touch_grid_controller.h"
 #include "window/placeholder_art.h"
 #include "window/window_front_end.h"
 
@@ -105,6 +114,207 @@ TEST_F(IslandWindowTest, FirstIslandFrameShowsGroundAndObjectsInFrontOfTheOnesBe
     engine::Vec2 overlap = Middle(rockItem->screen);
     ASSERT_TRUE(houseItem->screen.Contains(overlap));
     EXPECT_EQ(canvas.PixelAt(int(overlap.x), int(overlap.y)), Packed(window::PlaceholderColor("front_rock")));
+}
+
+// The HUD's items of a frame: the graphics below the HUD object.
+std::vector<const DrawItem*> HudItems(const std::vector<DrawItem>& items) {
+    std::vector<const DrawItem*> out;
+    for (const DrawItem& d : items)
+        for (const engine::GameObject* g = d.object; g; g = g->parent())
+            if (g->name == "UIPlay") {
+                out.push_back(&d);
+                break;
+            }
+    return out;
+}
+const DrawItem* TextOf(const std::vector<DrawItem>& items, const std::string& name) {
+    for (const DrawItem& d : items)
+        if (d.kind == DrawItem::Kind::Text && d.object->name == name) return &d;
+    return nullptr;
+}
+// Pixels of a rectangle light enough to be the counters' white letters.
+int LitPixels(const window::OffscreenCanvas& canvas, const engine::Rect& r) {
+    int lit = 0;
+    for (int y = int(r.y); y < int(r.y + r.height); ++y)
+        for (int x = int(r.x); x < int(r.x + r.width); ++x) {
+            uint32_t p = canvas.PixelAt(x, y);
+            if ((p >> 24 & 0xff) >= 230 && (p >> 16 & 0xff) >= 230 && (p >> 8 & 0xff) >= 230) ++lit;
+        }
+    return lit;
+}
+
+TEST_F(IslandWindowTest, HudCountersSitAtTheirAnchorsOnEveryScreenAndStayInside) {
+    // Where each counter's rectangle has its corner: the anchor's corner of the screen plus an offset in
+    // the canvas scaler's units.
+    struct Counter {
+        const char* name;
+        engine::Vec2 anchor;  // 0 left or bottom, 1 right or top
+        engine::Vec2 offset;
+    } counters[] = {{"textLevel", {0, 1}, {10, -15}}, {"textExp", {0, 1}, {85, -20}},
+                    {"textEnergy", {0, 1}, {310, -20}}, {"textCoin", {1, 1}, {-235, -20}},
+                    {"textGem", {1, 1}, {-10, -20}}};
+    // The window's default, the window turned to portrait, and a tall phone.
+    const engine::Vec2 screens[] = {{1280, 720}, {720, 1280}, {1080, 2520}};
+    for (engine::Vec2 size : screens) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        engine::UiScreen::SetSize(size);
+        rt->Step(1.0f / 60);
+        const auto& items = draw.Collect(*rt);
+        const float s = rt->FindGameObject("UI")->GetComponent<engine::Canvas>()->scaleFactor();
+        window::OffscreenCanvas canvas(int(size.x), int(size.y), rt->assets().root() / "art");
+        canvas.Paint(items);
+        canvas.SavePng(std::string(ISLE_APP_TEST_OUTPUT "/first-island-") + std::to_string(int(size.x)) + "x" +
+                       std::to_string(int(size.y)) + ".png");
+
+        for (const Counter& c : counters) {
+            const DrawItem* text = TextOf(items, c.name);
+            ASSERT_NE(text, nullptr) << c.name;
+            const engine::Rect& r = text->screen;
+            engine::Vec2 corner{c.anchor.x > 0 ? r.x + r.width : r.x, c.anchor.y > 0 ? r.y + r.height : r.y};
+            EXPECT_NEAR(corner.x, c.anchor.x * size.x + c.offset.x * s, 1) << c.name;
+            EXPECT_NEAR(corner.y, c.anchor.y * size.y + c.offset.y * s, 1) << c.name;
+            if (canvas.hasFont()) {
+                EXPECT_GT(LitPixels(canvas, r), 20) << c.name;
+            }
+        }
+        EXPECT_EQ(TextOf(items, "textCoin")->text, std::to_string(data::DataWrapperItem::Coin()));
+        EXPECT_EQ(TextOf(items, "textGem")->text, std::to_string(data::DataWrapperItem::Gem()));
+
+        const auto hud = HudItems(items);
+        EXPECT_GT(hud.size(), 10u);
+        for (const DrawItem* d : hud) {
+            const engine::Rect& r = d->screen;
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= size.x + 0.5f && r.y + r.height <= size.y + 0.5f)
+                << d->object->name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        }
+        // No two top counters run into each other, however narrow the screen.
+        for (size_t i = 0; i + 1 < std::size(counters); ++i)
+            for (size_t j = i + 1; j < std::size(counters); ++j) {
+                engine::Rect a = TextOf(items, counters[i].name)->screen, b = TextOf(items, counters[j].name)->screen;
+                bool apart = a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f;
+                EXPECT_TRUE(apart) << counters[i].name << " and " << counters[j].name;
+            }
+    }
+}
+
+TEST_F(IslandWindowTest, AToastOpenedOverTheIslandIsDrawnAboveEverything) {
+    engine::UiScreen::SetSize({1280, 720});
+    ui::Notify::ShowText("Hello island");
+    rt->StepFor(ui::Notify::APPEAR_SECONDS + 0.1f);
+
+    const auto& items = draw.Collect(*rt);
+    window::OffscreenCanvas canvas(1280, 720, rt->assets().root() / "art");
+    canvas.Paint(items);
+    canvas.SavePng(ISLE_APP_TEST_OUTPUT "/first-island-toast.png");
+
+    size_t panel = items.size();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].kind == DrawItem::Kind::Image && items[i].object->name == "popup" &&
+            items[i].object->GetComponentInParent<ui::Notify>(true))
+            panel = i;
+    ASSERT_LT(panel, items.size());
+    const engine::Rect box = items[panel].screen;
+    // Only the toast's own line comes after its panel; the island and the HUD lie under it.
+    for (size_t i = panel + 1; i < items.size(); ++i)
+        EXPECT_TRUE(items[i].object->GetComponentInParent<ui::Notify>(true)) << items[i].object->name;
+    int under = 0;
+    for (size_t i = 0; i < panel; ++i)
+        if (items[i].screen.Contains(Middle(box))) ++under;
+    EXPECT_GT(under, 0);
+    // The panel's dark strip shows where the line leaves it bare.
+    uint32_t p = canvas.PixelAt(int(box.x + 10), int(box.y + box.height / 2));
+    EXPECT_LT(p >> 24 & 0xff, 70u);
+    EXPECT_LT(p >> 16 & 0xff, 70u);
+    EXPECT_LT(p >> 8 & 0xff, 70u);
+    EXPECT_EQ(TextOf(items, "text")->text, "Hello island");
+}
+
+// The island in the window front-end on SDL's dummy video driver: a click of its mouse goes the way a
+// finger's tap does, through the engine's input, the touch gate and the island's own tap router.
+struct IslandClickTest : IslandWindowTest {
+    std::unique_ptr<window::WindowFrontEnd> front;
+    world::TouchGridController* router = nullptr;
+
+    void SetUp() override {
+        IslandWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        front = std::make_unique<window::WindowFrontEnd>(*rt);
+        window::WindowOptions options;
+        options.vsync = false;
+        ASSERT_TRUE(front->Open(options));
+        router = rt->FindAll<world::TouchGridController>().at(0);
+        rt->Step(1.0f / 60);
+    }
+    void TearDown() override {
+        front.reset();
+        IslandWindowTest::TearDown();
+    }
+    // Centres the camera on a world point and returns where the point is on the screen.
+    engine::Vec3 LookAt(engine::Vec3 at) {
+        auto* cam = engine::Camera::main();
+        cam->gameObject().transform().SetPosition({at.x, at.y, cam->position().z});
+        rt->Step(1.0f / 60);
+        return cam->WorldToScreenPoint(at);
+    }
+    void Mouse(Uint32 type, engine::Vec3 point) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = int(point.x);
+        e.button.y = engine::Screen::Current().height - int(point.y);  // the window counts from the top
+        front->HandleEvent(e);
+        rt->Step(1.0f / 60);
+    }
+    void Click(engine::Vec3 point) {
+        Mouse(SDL_MOUSEBUTTONDOWN, point);
+        Mouse(SDL_MOUSEBUTTONUP, point);
+    }
+};
+
+TEST_F(IslandClickTest, AClickAtABuildingIsTappedThroughTheIslandsRouter) {
+    world::BuildingObject* house = nullptr;
+    for (auto* b : rt->FindAll<world::BuildingObject>())
+        if (b->id == "b_0_11") house = b;
+    ASSERT_NE(house, nullptr);
+    engine::GameObject* holder = house->avatarHolder.get();
+    ASSERT_NE(holder, nullptr);
+
+    engine::Vec3 point = LookAt(house->transform().position());
+    Mouse(SDL_MOUSEBUTTONDOWN, point);
+    ASSERT_NE(router->latestClickCollider.get(), nullptr);
+    EXPECT_EQ(router->latestClickCollider->gameObject().GetComponentInParent<world::BuildingObject>(true), house);
+    EXPECT_EQ(holder->transform().localScale.x, 1);  // a press alone taps nothing
+    Mouse(SDL_MOUSEBUTTONUP, point);
+    float tallest = 1;
+    for (int i = 0; i < 30; ++i) {
+        rt->Step(1.0f / 60);
+        tallest = std::max(tallest, holder->transform().localScale.y);
+    }
+    EXPECT_GT(tallest, 1.05f);  // its bounce: the building heard the tap
+}
+
+// A click on a stone reaches the stone as the shipped tap script's tap does: it is the router's choice,
+// and it bounces as a tapped stone does.
+TEST_F(IslandClickTest, AClickAtAMineralIsTappedThroughTheIslandsRouter) {
+    engine::GameObject* stone = rt->FindGameObject("r_001");
+    ASSERT_NE(stone, nullptr);
+    auto* mineral = stone->GetComponent<objects::Mineral>();
+    ASSERT_NE(mineral, nullptr);
+    ASSERT_NE(mineral->Avatar(), nullptr);
+    const engine::Transform& avatar = mineral->Avatar()->transform();
+
+    const engine::Vec3 point = LookAt(stone->transform().position());
+    Mouse(SDL_MOUSEBUTTONDOWN, point);
+    ASSERT_NE(router->latestClickCollider.get(), nullptr);
+    EXPECT_EQ(router->latestClickCollider->gameObject().GetComponentInParent<objects::Mineral>(true), mineral);
+    Mouse(SDL_MOUSEBUTTONUP, point);
+    float tallest = 1;
+    for (int i = 0; i < 30; ++i) {
+        rt->Step(1.0f / 60);
+        tallest = std::max(tallest, avatar.localScale.y);
+    }
+    EXPECT_GT(tallest, 1.05f);
 }
 
 }  // namespace

@@ -166,10 +166,21 @@ void Canvas::Refresh() {
     transform().localScale = {scaleFactor_, scaleFactor_, 1};
     transform().localRotationZ = 0;
     transform().SetPosition(Vec3(screen / 2));
-    if (auto* rt = gameObject().GetComponent<RectTransform>()) {
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-        rt->sizeDelta = screen / scaleFactor_;
-    }
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    const Vec2 centre{0.5f, 0.5f}, size = screen / scaleFactor_;
+    if (rt->sizeDelta == size && rt->anchorMin == centre && rt->anchorMax == centre && rt->pivot == centre) return;
+    // A new screen keeps every rectangle below at its anchored position, so what is anchored to an
+    // edge or a corner follows it. A document's positions are read against the canvas's own size in
+    // it. All are read against the old rectangles before any of them changes.
+    std::vector<std::pair<RectTransform*, Vec2>> kept;
+    gameObject().Visit([&](GameObject& g) {
+        if (&g == &gameObject()) return;
+        if (auto* r = g.GetComponent<RectTransform>()) kept.emplace_back(r, r->anchoredPosition());
+    });
+    rt->anchorMin = rt->anchorMax = rt->pivot = centre;
+    rt->sizeDelta = size;
+    for (auto& [r, at] : kept) r->SetAnchoredPosition(at);
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const { return transform().InverseTransformPoint(screen).xy(); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -184,6 +186,54 @@ TEST_F(UiTest, CanvasScalerAndRectGeometry) {
     b->transform().localScale = {0, 0, 1};
     auto hits = UiRaycastAll(Vec2{320, 580});
     EXPECT_EQ(std::find(hits.begin(), hits.end(), &b->gameObject()), hits.end());
+}
+
+// A HUD from a document laid out on its reference screen: parts anchored to corners and edges of a
+// stretched bar stay there whatever the screen, including a part inactive while the screen changed.
+TEST_F(UiTest, AnchoredPartsFollowTheirCornersWhenTheScreenChanges) {
+    nlohmann::json doc = R"({"name": "Hud", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [1080, 1920]}},
+        {"type": "Canvas"}, {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920]}}],
+      "children": [{"name": "Top", "components": [{"type": "RectTransform",
+                      "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
+        "children": [
+          {"name": "TopLeft", "position": [-520, 930], "components": [{"type": "RectTransform", "fields": {
+             "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [100, 50]}}]},
+          {"name": "TopRight", "position": [520, 930], "active": false, "components": [{"type": "RectTransform",
+             "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [100, 50]}}]},
+          {"name": "BottomBar", "position": [0, -950], "components": [{"type": "RectTransform", "fields": {
+             "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [-40, 80]}}]},
+          {"name": "Middle", "position": [5, 6], "components": [{"type": "RectTransform"}]}]}]})"_json;
+    UiScreen::SetSize({1920, 1080});  // not the document's screen: the canvas re-lays it as it wakes
+    rt.scenes().persistent().Add(rt.scenes().BuildObject(doc, "test", ""));
+    auto corners = [&](const std::string& path) {
+        auto c = rt.scenes().persistent().Find(path)->GetComponent<RectTransform>()->GetWorldCorners();
+        return std::array<Vec2, 2>{c[0], c[2]};  // bottom-left, top-right, in screen pixels
+    };
+    auto near = [](std::array<Vec2, 2> got, std::array<Vec2, 2> want) {
+        for (int i = 0; i < 2; ++i)
+            if (std::fabs(got[i].x - want[i].x) > 0.01f || std::fabs(got[i].y - want[i].y) > 0.01f) return false;
+        return true;
+    };
+    struct Case {
+        Vec2 screen;
+        float scale;  // the scaler's blend of the two ratios
+    } cases[] = {{{1920, 1080}, 1}, {{1080, 1920}, 1}, {{540, 960}, 0.5f}, {{1280, 720}, 2.f / 3}};
+    for (const Case& c : cases) {
+        UiScreen::SetSize(c.screen);
+        const float s = c.scale, w = c.screen.x, h = c.screen.y;
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        EXPECT_NEAR(rt.scenes().persistent().Find("Hud")->GetComponent<Canvas>()->scaleFactor(), s, 1e-4);
+        EXPECT_TRUE(near(corners("Hud/Top/TopLeft"), {Vec2{20 * s, h - 80 * s}, Vec2{120 * s, h - 30 * s}}));
+        EXPECT_TRUE(near(corners("Hud/Top/TopRight"), {Vec2{w - 120 * s, h - 80 * s}, Vec2{w - 20 * s, h - 30 * s}}));
+        EXPECT_TRUE(near(corners("Hud/Top/BottomBar"), {Vec2{20 * s, 10 * s}, Vec2{w - 20 * s, 90 * s}}));
+        EXPECT_TRUE(near(corners("Hud/Top/Middle"), {Vec2{w / 2 - 45 * s, h / 2 - 44 * s}, Vec2{w / 2 + 55 * s, h / 2 + 56 * s}}));
+    }
+    // A slide of the bar by its transform (as the HUD's hide does) is kept across a resize too.
+    auto* top = rt.scenes().persistent().Find("Hud/Top");
+    top->transform().localPosition = {0, 300, 0};
+    UiScreen::SetSize({1080, 1920});
+    EXPECT_EQ(top->GetComponent<RectTransform>()->anchoredPosition(), (Vec2{0, 300}));
+    EXPECT_TRUE(near(corners("Hud/Top/TopLeft"), {Vec2{20, 1920 + 300 - 80}, Vec2{120, 1920 + 300 - 30}}));
 }
 
 TEST_F(UiTest, MaskClipsHitsToTheViewport) {

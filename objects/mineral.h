@@ -8,6 +8,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/save/map_object_states.h"
@@ -16,6 +17,7 @@
 #include "engine/task.h"
 #include "frame/message.h"
 #include "objects/character.h"
+#include "world/map_objects/building_object.h"
 #include "world/map_objects/mineral.h"
 
 namespace isle::engine {
@@ -24,7 +26,8 @@ class SpriteRenderer;
 
 namespace isle::objects {
 
-class Mineral : public world::Mineral, public frame::IMessageHandle {
+// Tapped through the island's tap router.
+class Mineral : public world::Mineral, public world::ITouchableGridObject, public frame::IMessageHandle {
 public:
     static constexpr float BOUNCE_SCALE = 1.15f;
     static constexpr float BOUNCE_SECONDS = 0.2f;
@@ -71,13 +74,15 @@ public:
     engine::SpriteRenderer* Avatar() const;
     engine::ChildStateMachine* SkeletonGroup() const;
     engine::Vec3 GetRenderPosition() const;
+    engine::Vec3 GetRenderPosition() override { return std::as_const(*this).GetRenderPosition(); }
+    engine::GameObject* GetGameObject() override { return &gameObject(); }
     void SetOutline(bool isActive);
     void SetTransparent(bool isTransparent);
     void MarkAsExplode();
     void OnGetOutOfExplodeRange();
 
     // ---- tap and harvest ----
-    virtual void OnClick();
+    void OnClick() override;
     virtual void OnClickHarvest();
     virtual void CompleteHarvestResource(bool isExplode);
     bool IsMineralHarvestCompleted() const { return !isHarvesting; }

@@ -104,12 +104,114 @@ HUD_BUTTONS = ["bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", 
 HUD_TEXTS = ["textGem", "textCoin", "textLevel", "textExp", "textEnergy", "textEnergyCountdown", "textNameFriend"]
 HUD_GROUPS = ["panelTop", "panelBot", "saleCollection"]
 
+# Where the HUD's parts sit, in the canvas scaler's reference units: group, anchor point of the parent
+# (the pivot is the same point of the part), offset from it, size, and the part it sits on when it is
+# drawn on top of another. The counters run along the top from the corners, the feature buttons stand
+# on the bottom corners, the visitor's buttons on the left edge and the offers on the right, so every
+# part keeps its corner on any screen; the top row fits a canvas 910 units wide (a 9:21 phone). Each
+# group fills the screen: the HUD slides them by moving them.
+TOP_LEFT, TOP, TOP_RIGHT, LEFT, RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT = \
+    [0, 1], [0.5, 1], [1, 1], [0, 0.5], [1, 0.5], [0, 0], [1, 0]
+HUD_LAYOUT = {
+    "expIcon": ("panelTop", TOP_LEFT, [10, -15], [70, 70], None),
+    "textLevel": ("panelTop", None, None, None, "expIcon"),
+    "sliderExp": ("panelTop", TOP_LEFT, [85, -20], [140, 60], None),
+    "textExp": ("panelTop", None, None, None, "sliderExp"),
+    "energyIcon": ("panelTop", TOP_LEFT, [235, -15], [70, 70], None),
+    "notiEnergy": ("panelTop", TOP_RIGHT, [0, 0], [26, 26], "energyIcon"),
+    "sliderEnergy": ("panelTop", TOP_LEFT, [310, -20], [140, 60], None),
+    "textEnergy": ("panelTop", None, None, None, "sliderEnergy"),
+    "panelEnergyCountDown": ("panelTop", TOP_LEFT, [310, -85], [140, 40], None),
+    "textEnergyCountdown": ("panelTop", None, None, None, "panelEnergyCountDown"),
+    "btnAds": ("panelTop", TOP_LEFT, [235, -95], [70, 70], None),
+    "adsCooldown": ("panelTop", None, None, None, "btnAds"),
+    "coinIcon": ("panelTop", TOP_RIGHT, [-380, -15], [70, 70], None),
+    "textCoin": ("panelTop", TOP_RIGHT, [-235, -20], [140, 60], None),
+    "gemIcon": ("panelTop", TOP_RIGHT, [-155, -15], [70, 70], None),
+    "textGem": ("panelTop", TOP_RIGHT, [-10, -20], [140, 60], None),
+    "friendInfo": ("panelTop", TOP, [0, -130], [360, 70], None),
+    "textNameFriend": ("panelTop", None, None, None, "friendInfo"),
+    "followButton": ("panelTop", TOP, [0, -210], [160, 60], None),
+    "unfollowButton": ("panelTop", TOP, [0, -210], [160, 60], None),
+    "btnMap": ("panelBot", BOTTOM_LEFT, [15, 15], [130, 130], None),
+    "homeIcon": ("panelBot", BOTTOM_LEFT, [160, 15], [130, 130], None),
+    "cardCollectionIcon": ("panelBot", BOTTOM_LEFT, [305, 15], [130, 130], None),
+    "bombIcon": ("panelBot", BOTTOM_RIGHT, [-305, 15], [130, 130], None),
+    "buildIcon": ("panelBot", BOTTOM_RIGHT, [-160, 15], [130, 130], None),
+    "bag": ("panelBot", BOTTOM_RIGHT, [-15, 15], [130, 130], None),
+    "likeIcon": ("panelBot", LEFT, [20, 160], [110, 110], None),
+    "whaleButton": ("panelBot", LEFT, [20, 20], [110, 110], None),
+    "socialButton": ("panelBot", LEFT, [20, -120], [110, 110], None),
+    "friendIcon": ("panelBot", LEFT, [20, -260], [110, 110], None),
+    "eventPassIcon": ("saleCollection", RIGHT, [-20, 120], [120, 120], None),
+}
+HUD_BAR_BACKING = [0, 0, 0, 0.45]  # the bars' dark strip under their numbers
+STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+REFERENCE = [1080, 1920]  # the UI root's scaler's reference screen, the size its document is laid out on
 
-def ui_part(name, *types, children=None):
-    o = {"name": name, "components": [comp("RectTransform")] + [comp(t) for t in types]}
+
+def ui_part(name, *types, children=None, rect=None):
+    o = {"name": name, "components": [comp("RectTransform", **(rect or {}))] + [comp(t) for t in types]}
     if children:
         o["children"] = children
     return o
+
+
+def hud():
+    """The island HUD: its three sliding groups holding the parts at their anchors; the HUD finds a part
+    below a group by the path it is given."""
+    def kinds(name):
+        if name in HUD_TEXTS:
+            return [comp("Text", fontSize=30)]
+        if name.startswith("slider"):
+            return [comp("Image", color=HUD_BAR_BACKING), comp("Slider")]
+        if name == "panelEnergyCountDown":
+            return [comp("Image", color=HUD_BAR_BACKING)]
+        return [comp("Image", sprite=f"UI/HUD/{name}")]
+
+    parts, paths, boxes = {}, {}, {}
+
+    def place(name):
+        # The document holds local positions: each is the anchor point of the parent's rectangle (on the
+        # reference screen) plus the offset.
+        if name in parts:
+            return parts[name]
+        group, anchor, at, size, on = HUD_LAYOUT[name]
+        if on:
+            place(on)
+            (px, py), (pw, ph) = boxes[on]
+            if anchor:
+                rect = {"anchorMin": anchor, "anchorMax": anchor, "pivot": [0.5, 0.5], "sizeDelta": size}
+                local = [px * -pw + pw * anchor[0] + at[0], py * -ph + ph * anchor[1] + at[1]]
+            else:
+                rect, size = STRETCH, [pw, ph]
+                local = [pw * (0.5 - px), ph * (0.5 - py)]
+            boxes[name] = ([0.5, 0.5], size)
+        else:
+            rect = {"anchorMin": anchor, "anchorMax": anchor, "pivot": anchor, "sizeDelta": size}
+            local = [REFERENCE[0] * (anchor[0] - 0.5) + at[0], REFERENCE[1] * (anchor[1] - 0.5) + at[1]]
+            boxes[name] = (anchor, size)
+        part = {"name": name, "position": [round(v, 4) for v in local] + [0],
+                "components": [comp("RectTransform", **rect)] + kinds(name)}
+        parts[name] = part
+        if on:
+            parts[on].setdefault("children", []).append(part)
+            paths[name] = paths[on] + "/" + name
+        else:
+            groups[group].append(part)
+            paths[name] = group + "/" + name
+        return part
+
+    groups = {g: [] for g in HUD_GROUPS}
+    for name in HUD_LAYOUT:
+        place(name)
+    missing = set(HUD_BUTTONS + HUD_TEXTS) - set(HUD_LAYOUT)
+    if missing:
+        raise SystemExit(f"HUD parts without a place: {sorted(missing)}")
+    return {
+        "name": "UIPlay",
+        "components": [comp("RectTransform", **STRETCH), comp("CanvasGroup"), comp("UIPlay", **paths)],
+        "children": [dict(ui_part(g, "CanvasGroup", rect=STRETCH), children=groups[g]) for g in HUD_GROUPS]}
 
 
 # The panels every island's UI root knows, and those made before they are first opened: the level-up
@@ -193,15 +295,19 @@ def cloud_cover():
 
 def ui_root():
     """The UI root with its two fly-out canvases, the panels it knows and the HUD."""
-    hud = ui_part("UIPlay", "CanvasGroup", "UIPlay", children=(
-        [ui_part(n, "CanvasGroup") for n in HUD_GROUPS] + [ui_part(n, "Image") for n in HUD_BUTTONS] +
-        [ui_part(n, "Text") for n in HUD_TEXTS] + [ui_part("sliderExp", "Slider"), ui_part("sliderEnergy", "Slider"),
-                                                   ui_part("adsCooldown", "Image")]))
-    return {"name": "UI", "components": [comp("RectTransform"), comp("Canvas"), comp("CanvasScaler"), comp("CanvasGroup"),
+    return {"name": "UI", "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas"),
+                                         comp("CanvasScaler", referenceResolution=REFERENCE), comp("CanvasGroup"),
                                          comp("UIHolder", itemPropCanvasOverlay="ItemPropCanvasOverlay",
                                               itemPropCanvasMain="ItemPropCanvasMain", popups=UI_POPUPS,
                                               preloadPopups=UI_PRELOAD_POPUPS)],
-            "children": [hud, ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}
+            "children": [hud(), ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}
+
+
+def notify_panel():
+    """The toast's panel: a dark strip across the middle of the screen with its line on it."""
+    return {"name": "popup", "components": [comp("RectTransform", sizeDelta=[760, 140]),
+                                            comp("Image", color=[0.1, 0.1, 0.15, 0.9])],
+            "children": [ui_part("text", "Text", rect=STRETCH)]}
 
 
 BUILD_SHOP_BADGE = "UI/UIPlay/buildIcon/noti"
@@ -354,8 +460,11 @@ def mineral_template(rid):
 
 def avatar(key, rise):
     """The drawn part of a one-cell object: its picture over the cell's diamond, `rise` units tall above it.
-    With no art shipped, the window front-end draws the picture's key as a placeholder box."""
-    return {"name": "avatar", "components": [comp("SpriteRenderer", sprite=key, bounds=[-0.5, -0.25, 1, 0.5 + rise])]}
+    With no art shipped, the window front-end draws the picture's key as a placeholder box. A tap on the
+    picture reaches the object through the collider over the same box."""
+    height = 0.5 + rise
+    return {"name": "avatar", "components": [comp("SpriteRenderer", sprite=key, bounds=[-0.5, -0.25, 1, height]),
+                                             comp("BoxCollider2D", size=[1, height], offset=[0, -0.25 + height / 2])]}
 
 
 def avatar_holder(key):
@@ -522,7 +631,7 @@ def templates():
         write(f"templates/{bid}.json", bomb_template(bid))
     write("templates/Notify.json", {"name": "Notify", "active": False, "components": [
         comp("RectTransform"), comp("CanvasGroup"), comp("Notify", appearClip="sfx_notify")],
-        "children": [ui_part("popup", children=[ui_part("text", "Text")])]})
+        "children": [notify_panel()]})
     write("templates/LevelupUI.json", levelup_template())
     write("templates/MapPopup.json", map_popup_template())
     write("templates/MapCompletePanel.json", map_complete_template())

@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "frame/popup/popup_gift_services.h"
 #include "ui/economy/energy_panel.h"
+#include "ui/economy/resource_missing_multiple.h"
 #include "ui/economy/resource_missing_single.h"
 #include "ui/fly/item_prop.h"
 #include "ui/harvest/harvest_mineral_ui.h"
@@ -14,6 +15,7 @@
 #include "ui/levelup/levelup_ui.h"
 #include "ui/popup/notify.h"
 #include "ui/popup/ui_holder.h"
+#include "ui/storage/inventory_ui.h"
 #include "world/seams/hud_services.h"
 
 namespace isle::ui {
@@ -23,10 +25,27 @@ void ShowEnergyPanel(std::function<void()> onClose) {
     if (auto* panel = EnergyPanel::Instance()) panel->Show(std::move(onClose));
 }
 
+void ShowInventory() {
+    if (auto* panel = InventoryUI::Instance()) panel->Show();
+}
+
+// The storage panel's parts, named by its template.
+void RegisterStorageComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<InventoryUI>("InventoryUI");
+    ComponentRegistry::Register<InfoInventory>("InfoInventory");
+    ComponentRegistry::Register<ExchangeExpButton>("ExchangeExpButton");
+    ComponentRegistry::Register<EleInventoryUI>("EleInventoryUI");
+    ComponentRegistry::Register<TabResourceInventory>("TabResourceInventory");
+    ComponentRegistry::Register<TabSpecialInventory>("TabSpecialInventory");
+    ComponentRegistry::Register<TabToolInventory>("TabToolInventory");
+}
+
 // The island's calls of the HUD's panels that exist so far.
 class UiHudServices : public world::HudServices {
 public:
     void EnergyPanelShow() override { ShowEnergyPanel({}); }
+    void InventoryUIShow() override { ShowInventory(); }
 };
 
 }  // namespace
@@ -41,6 +60,9 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<LevelupUI>("LevelupUI");
     ComponentRegistry::Register<RewardItemElement>("RewardItemElement");
     ComponentRegistry::Register<UnlockItemElement>("UnlockItemElement");
+    ComponentRegistry::Register<ResourceMissingMultiple>("ResourceMissingMultiple");
+    ComponentRegistry::Register<ResourceMissingElement>("ResourceMissingElement");
+    RegisterStorageComponents();
     // The island scenes carry the developer panel and the settings family beside the HUD.
     RegisterCheatComponents();
     RegisterSettingsComponents();
@@ -53,6 +75,7 @@ void InstallUiLinks() {
     auto& panels = PanelLinks::Get();
     panels.LevelupUIActive = [] { return LevelupUI::IsActive(); };
     panels.EnergyPanelShow = [] { ShowEnergyPanel({}); };
+    panels.InventoryUIShow = ShowInventory;
     world::HudServices::Set(std::make_shared<UiHudServices>());
     auto& gift = frame::PopupGiftServices::Get();
     gift.SpawnFromTransform = [](const std::string& id, int amount, engine::GameObject& spawn, bool isOverlay) {

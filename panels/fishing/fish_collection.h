@@ -6,7 +6,7 @@
 
 #include "engine/animator.h"
 #include "engine/ui_widgets.h"
-#include "panels/fishing/inventory_ui_group.h"
+#include "ui/storage/inventory_ui_group.h"
 
 namespace isle::panels {
 
@@ -21,7 +21,7 @@ public:
     bool CheckUnlock() const;
 };
 
-class TabCollection : public engine::Component, public ITabInventory {
+class TabCollection : public engine::Component, public ui::ITabInventory {
 public:
     int level = 0;
     std::string idCollection;

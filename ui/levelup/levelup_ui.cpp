@@ -161,6 +161,8 @@ void LevelupUI::Init(int level) {
                 if (ref) ref->SetActive(true);
             };
         }
+    // Above whatever opened since it was made: an exchange in the storage levels up under it.
+    gameObject().SetAsLastSibling();
     gameObject().SetActive(true);
     SetUIPlayShown(false);
     if (std::find(pendingLevels_.begin(), pendingLevels_.end(), level) == pendingLevels_.end())

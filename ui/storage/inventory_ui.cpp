@@ -17,7 +17,6 @@
 #include "ui/economy/missing_item_purchase.h"
 #include "ui/fly/item_prop.h"
 #include "ui/settings/panel_motion.h"
-#include "ui/settings/settings_services.h"
 #include "ui/storage/unlock_level_sort.h"
 #include "ui/ui_parts.h"
 
@@ -332,9 +331,7 @@ void InventoryUI::Show() {
     Tab(0);
     PlayAppear(appearClip);
     if (info) info->gameObject().SetActive(false);
-    auto& s = SettingsServices::Get();
-    SettingsServices::Call(s.UIPlayHide);
-    SettingsServices::Call(s.QuestPanelHide);
+    SetHudShown(false);
 }
 
 void InventoryUI::Tab(int index) {
@@ -356,9 +353,7 @@ void InventoryUI::Close() {
     engine::Tweens::Scale(*popup, engine::Vec3{0.4f, 0.4f, 1}, 0.4f)
         .SetEase(engine::Ease::InBack)
         .OnComplete([self = engine::Ref<InventoryUI>(this)] {
-            auto& s = SettingsServices::Get();
-            SettingsServices::Call(s.UIPlayShow);
-            SettingsServices::Call(s.QuestPanelShow);
+            SetHudShown(true);
             if (self) self->gameObject().SetActive(false);
         });
 }

@@ -42,7 +42,9 @@
 #include "panels/panel_startup.h"
 #include "ui/dev/cheat_button.h"
 #include "ui/economy/energy_panel.h"
+#include "ui/economy/resource_missing_multiple.h"
 #include "ui/economy/resource_missing_single.h"
+#include "panels/production/crafting_ui.h"
 #include "ui/hud/ui_play.h"
 #include "ui/ui_links.h"
 #include "ui/worldmap/cloud_open_scene.h"
@@ -108,6 +110,23 @@ void InstallPopupGiftData() {
 }
 
 // The catalogue stand-in serves the icon pictures the game ships, listed in "icon_catalog".
+// The multiple missing-item popup, for the animals' feeding and the crafting and salvage panels.
+void InstallResourceMissingMultiple() {
+    auto show = [](const std::vector<data::CountObject>& missing, std::function<void()> onBuy, std::function<void()> onAppear,
+                   std::function<void()> onClose) {
+        if (auto* popup = ui::ResourceMissingMultiple::Instance())
+            popup->Init(missing, std::move(onBuy), std::move(onAppear), std::move(onClose));
+    };
+    auto& hud = panels::PanelHudLinks::Get();
+    hud.ResourceMissingMultipleInit = show;
+    hud.IsResourceMissingShown = ui::ResourceMissingMultiple::IsShown;
+    objects::ObjectsLinks::Get().ResourceMissingMultipleInit = [show](const std::vector<data::CountObject>& missing,
+                                                                      std::function<void()> onComplete) {
+        show(missing, std::move(onComplete), {}, {});
+    };
+    ui::ResourceMissingLinks::Get().CraftingUIClose = panels::CraftingUI::CloseStatic;
+}
+
 void InstallIconPictures(engine::Runtime& rt) {
     auto text = rt.assets().Get("icon_catalog");
     auto keys = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
@@ -212,6 +231,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     ui::ResourceMissingLinks::Get().FindSource = [](const std::string& id) {
         if (auto* map = world::MapManager::Instance()) map->FindSource(id, true);
     };
+    InstallResourceMissingMultiple();
     panels::PanelHudLinks::Get().EnergyPanelShow = [](std::function<void()> onClose) {
         if (auto* panel = ui::EnergyPanel::Instance()) panel->Show(std::move(onClose));
     };

@@ -216,7 +216,7 @@ def hud():
 
 # The panels every island's UI root knows, and those made before they are first opened: the level-up
 # popup listens for the level-up from the island's start.
-UI_POPUPS = ["Notify", "LevelupUI"] + ["MapPopup", "MapCompletePanel"]
+UI_POPUPS = ["Notify", "LevelupUI", "MapPopup", "MapCompletePanel", "ResourceMissingMultiple", "InventoryUI"]
 UI_PRELOAD_POPUPS = ["Notify", "LevelupUI"]
 
 
@@ -291,6 +291,42 @@ def cloud_cover():
                                                           openCloudSound="sfx_cloud_open")],
             "children": [{"name": "cloud", "components": [comp("RectTransform"), comp("SkeletonGraphic"),
                                                           comp("SpineGraphicAnimationController")]}]}
+MISSING_ROWS = 4  # the most ingredients a recipe asks for, and one spare
+
+
+def resource_missing_multiple_template():
+    """The popup for several missing items: a row per item with its find button, the total and the buy."""
+    rows = [dict(ui_part(f"element{i}", "ResourceMissingElement", children=[
+        ui_part("btnFind", "Image", "Button"), ui_part("icon", "Image"), ui_part("textAmount", "Text")]), active=False)
+        for i in range(MISSING_ROWS)]
+    popup = ui_part("popup", children=[ui_part("textGem", "Text"), ui_part("elements", children=rows),
+                                       ui_part("btnBuy", "Image", "Button"), ui_part("btnClose", "Image", "Button")])
+    return {"name": "ResourceMissingMultiple", "active": False,
+            "components": [comp("RectTransform"), comp("ResourceMissingMultiple", appearClip="sfx_popup")],
+            "children": [popup]}
+
+
+STORAGE_TABS = ["TabResourceInventory", "TabSpecialInventory", "TabToolInventory"]
+
+
+def inventory_template():
+    """The storage panel: a tab group per item kind with its tile template, and the info bubble."""
+    tile = dict(ui_part("tile", "EleInventoryUI", "Button", children=[ui_part("icon", "Image"), ui_part("text", "Text")]),
+                active=False)
+    groups = [ui_part(f"group{i}", children=[
+        ui_part("btnActive", "Image"), ui_part("btnInActive", "Image", "Button"),
+        dict(ui_part("tab", kind, children=[ui_part("elementHolder"), tile]), active=False)])
+        for i, kind in enumerate(STORAGE_TABS)]
+    bubble = dict(ui_part("InfoInventory", "InfoInventory", children=[ui_part("popup", children=[
+        ui_part("nameText", "Text"), ui_part("description", "Text"), ui_part("textLock", "Text"),
+        ui_part("textQuantity", "Text"), ui_part("buttonFind", "Image", "Button"),
+        ui_part("exchangePanel", children=[ui_part("textExp", "Text"),
+                                           ui_part("buttonExchangeExp", "Image", "ExchangeExpButton")])])]),
+                  active=False)
+    popup = ui_part("popup", children=[ui_part("groups", children=groups), ui_part("btnClose", "Image", "Button")])
+    return {"name": "InventoryUI", "active": False,
+            "components": [comp("RectTransform"), comp("InventoryUI", appearClip="sfx_popup")],
+            "children": [popup, bubble]}
 
 
 def ui_root():
@@ -635,6 +671,8 @@ def templates():
     write("templates/LevelupUI.json", levelup_template())
     write("templates/MapPopup.json", map_popup_template())
     write("templates/MapCompletePanel.json", map_complete_template())
+    write("templates/ResourceMissingMultiple.json", resource_missing_multiple_template())
+    write("templates/InventoryUI.json", inventory_template())
     write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
                                       "children": [{"name": "icon", "components": [
                                           comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})

@@ -10,6 +10,8 @@
 
 #include "data/wrappers/data_wrapper_state_fixture.h"
 #include "engine/instance_pool.h"
+#include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/tween.h"
 #include "frame/message_manager.h"
 #include "frame/time_manager.h"
@@ -18,6 +20,7 @@
 #include "ui/hud/ui_play.h"
 #include "ui/popup/notify.h"
 #include "ui/popup/ui_holder.h"
+#include "ui/ui_links.h"
 
 namespace isle::ui::testing {
 
@@ -63,6 +66,21 @@ struct UiFixture : data::testing::StateWrapperFixture {
     UIPlay* BuildHud() {
         hud = UIPlay::BuildTemplate(root)->GetComponent<UIPlay>();
         return hud;
+    }
+
+    // T's one instance, made from its shipped template under the UI root, as the game makes it.
+    template <class T>
+    T* ShippedPopup(const std::string& templateKey) {
+        engine::RegisterUiComponents();
+        RegisterUiComponents();
+        T::AssignPrefab([templateKey](engine::GameObject* parent) {
+            return engine::Runtime::Current().scenes().Instantiate(templateKey, parent);
+        });
+        engine::LogCapture log;
+        T* popup = T::Instance();
+        if (!popup)
+            for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
+        return popup;
     }
 
     void Frames(float seconds) { rt.StepFor(seconds, DT); }

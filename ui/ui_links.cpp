@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "frame/popup/popup_gift_services.h"
 #include "ui/economy/energy_panel.h"
+#include "ui/economy/resource_missing_multiple.h"
 #include "ui/economy/resource_missing_single.h"
 #include "ui/fly/item_prop.h"
 #include "ui/harvest/harvest_mineral_ui.h"
@@ -17,6 +18,7 @@
 #include "ui/worldmap/cloud_open_scene.h"
 #include "ui/worldmap/map_complete_panel.h"
 #include "ui/worldmap/map_popup.h"
+#include "ui/storage/inventory_ui.h"
 #include "world/seams/hud_services.h"
 
 namespace isle::ui {
@@ -26,6 +28,22 @@ void ShowEnergyPanel(std::function<void()> onClose) {
     if (auto* panel = EnergyPanel::Instance()) panel->Show(std::move(onClose));
 }
 
+void ShowInventory() {
+    if (auto* panel = InventoryUI::Instance()) panel->Show();
+}
+
+// The storage panel's parts, named by its template.
+void RegisterStorageComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<InventoryUI>("InventoryUI");
+    ComponentRegistry::Register<InfoInventory>("InfoInventory");
+    ComponentRegistry::Register<ExchangeExpButton>("ExchangeExpButton");
+    ComponentRegistry::Register<EleInventoryUI>("EleInventoryUI");
+    ComponentRegistry::Register<TabResourceInventory>("TabResourceInventory");
+    ComponentRegistry::Register<TabSpecialInventory>("TabSpecialInventory");
+    ComponentRegistry::Register<TabToolInventory>("TabToolInventory");
+}
+
 // The island's calls of the HUD's panels that exist so far.
 class UiHudServices : public world::HudServices {
 public:
@@ -33,6 +51,7 @@ public:
     void MapPopupPointToIsland(int mapId) override {
         if (auto* map = MapPopup::Instance()) map->PointToIsland(mapId);
     }
+    void InventoryUIShow() override { ShowInventory(); }
 };
 
 void InstallWorldMapLinks() {
@@ -62,6 +81,9 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<MapTab>("MapTab");
     ComponentRegistry::Register<MapCompletePanel>("MapCompletePanel");
     ComponentRegistry::Register<CloudOpenScene>("CloudOpenScene");
+    ComponentRegistry::Register<ResourceMissingMultiple>("ResourceMissingMultiple");
+    ComponentRegistry::Register<ResourceMissingElement>("ResourceMissingElement");
+    RegisterStorageComponents();
     // The island scenes carry the developer panel and the settings family beside the HUD.
     RegisterCheatComponents();
     RegisterSettingsComponents();
@@ -74,6 +96,7 @@ void InstallUiLinks() {
     auto& panels = PanelLinks::Get();
     panels.LevelupUIActive = [] { return LevelupUI::IsActive(); };
     panels.EnergyPanelShow = [] { ShowEnergyPanel({}); };
+    panels.InventoryUIShow = ShowInventory;
     world::HudServices::Set(std::make_shared<UiHudServices>());
     InstallWorldMapLinks();
     auto& gift = frame::PopupGiftServices::Get();

@@ -15,6 +15,15 @@ T* FindPart(engine::GameObject& root, const std::string& path) {
     return go ? go->GetComponent<T>() : nullptr;
 }
 
+// Fills `out` from the object at `path` below `root` unless a builder already set it.
+template <class T>
+void BindPart(engine::GameObject& root, const std::string& path, engine::Ref<T>& out) {
+    if (!out) out = engine::Ref<T>(FindPart<T>(root, path));
+}
+inline void BindPart(engine::GameObject& root, const std::string& path, engine::Ref<engine::GameObject>& out) {
+    if (!out) out = engine::Ref<engine::GameObject>(engine::FindBelow(root, path));
+}
+
 // Fades the group's alpha to `to`; the tween ends with the group.
 inline engine::Tween FadeGroup(engine::CanvasGroup& group, float to, float seconds) {
     engine::Ref<engine::CanvasGroup> ref(&group);

@@ -14,7 +14,7 @@
 #include "engine/tween.h"
 #include "frame/game_utils.h"
 #include "panels/construction/construction_links.h"
-#include "panels/construction/unlock_level_sort.h"
+#include "ui/storage/unlock_level_sort.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
 #include "world/map/map_manager.h"
@@ -173,7 +173,7 @@ HouseElement* TabBuilding::Row(const std::string& id) const {
 void TabBuilding::SpawnRows() {
     std::vector<const data::BuildingData*> rows;
     for (auto& r : data::ConfigWrapperBuilding::GetAllBuildings()) rows.push_back(&r);
-    rows = SortByUnlockLevel(rows, [](const data::BuildingData* r) { return r->unlockLevel; });
+    rows = ui::SortByUnlockLevel(rows, [](const data::BuildingData* r) { return r->unlockLevel; });
     for (const data::BuildingData* r : rows) {
         const bool plot = r->id == HouseElement::FARM_PLOT;
         if (!plot && (Row(r->id) || HasBuildingOnMap(r->id) || !r->buildable)) continue;
@@ -238,7 +238,7 @@ void TabStorage::OnEnable() {
     std::vector<data::StoreObject> entries;
     for (auto& e : data::DataWrapperStorage::GetAllObjectsInStorage())
         if (e.countValue > 0) entries.push_back(e);
-    entries = SortByUnlockLevel(entries, StoredUnlockLevel);
+    entries = ui::SortByUnlockLevel(entries, StoredUnlockLevel);
     while (elements.size() < entries.size())
         elements.emplace_back(StorageElement::Build(elementHolder ? elementHolder.get() : &gameObject()));
     for (size_t i = 0; i < elements.size(); ++i) {

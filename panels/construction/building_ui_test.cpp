@@ -4,7 +4,7 @@
 #include "engine/touch_input_gate.h"
 #include "frame/game_utils.h"
 #include "panels/construction/construction_fixture.h"
-#include "panels/construction/unlock_level_sort.h"
+#include "ui/storage/unlock_level_sort.h"
 
 namespace isle::panels {
 namespace {
@@ -24,7 +24,7 @@ TEST(UnlockLevelSort, AscendsAndKeepsTheInputOrderWithinALevel) {
     };
     for (auto& c : cases) {
         std::vector<std::string> got;
-        for (auto& r : SortByUnlockLevel(c.in, [](const Row& r) { return r.second; })) got.push_back(r.first);
+        for (auto& r : ui::SortByUnlockLevel(c.in, [](const Row& r) { return r.second; })) got.push_back(r.first);
         EXPECT_EQ(got, c.out);
     }
 }

@@ -11,7 +11,7 @@
 #include "engine/scene.h"
 #include "engine/ui_widgets.h"
 #include "panels/construction/construction_links.h"
-#include "panels/construction/unlock_level_sort.h"
+#include "ui/storage/unlock_level_sort.h"
 #include "panels/panel_widgets.h"
 #include "ui/settings/login_panel.h"
 #include "world/map/map_manager.h"
@@ -29,7 +29,7 @@ NotiController::UnlockList FirstByUnlockLevel(const std::vector<Row>& rows) {
     std::vector<const Row*> ptrs;
     for (auto& r : rows) ptrs.push_back(&r);
     NotiController::UnlockList out;
-    for (const Row* r : SortByUnlockLevel(ptrs, [](const Row* x) { return x->unlockLevel; }))
+    for (const Row* r : ui::SortByUnlockLevel(ptrs, [](const Row* x) { return x->unlockLevel; }))
         if (std::none_of(out.begin(), out.end(), [&](auto& e) { return e.first == r->id; }))
             out.emplace_back(r->id, r->unlockLevel);
     return out;

@@ -8,7 +8,7 @@
 #include "engine/scene_singleton.h"
 #include "engine/task.h"
 #include "engine/ui_widgets.h"
-#include "panels/fishing/inventory_ui_group.h"
+#include "ui/storage/inventory_ui_group.h"
 
 namespace isle::panels {
 
@@ -40,7 +40,7 @@ private:
     engine::TaskId closeTask_ = 0;
 };
 
-class TabCollection : public engine::Component, public ITabInventory {
+class TabCollection : public engine::Component, public ui::ITabInventory {
 public:
     int level = 0;
     std::string idCollection;

@@ -335,7 +335,7 @@ engine::GameObject* FishStallUI::BuildTemplate(engine::GameObject* parent) {
 
     const char* names[] = {"Sell", "Collection"};
     for (int i = 0; i < 2; ++i) {
-        InventoryUIGroup g;
+        ui::InventoryUIGroup g;
         g.btnActive = MakeNode(body, std::string("BtnActive") + names[i], {200, 80});
         g.btnInActive = MakeNode(body, std::string("BtnInActive") + names[i], {200, 80});
         g.tab = MakeNode(body, std::string("Tab") + names[i], {1000, 1200});

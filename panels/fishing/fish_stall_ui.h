@@ -8,7 +8,7 @@
 #include "engine/task.h"
 #include "engine/ui_widgets.h"
 #include "frame/popup/base_popup.h"
-#include "panels/fishing/inventory_ui_group.h"
+#include "ui/storage/inventory_ui_group.h"
 
 namespace isle::panels {
 
@@ -100,7 +100,7 @@ public:
     engine::Ref<engine::GameObject> popup;
     engine::Ref<InfoFishStall> infoFishStall;
     engine::Ref<InfoFishCollection> infoFishCollection;
-    std::vector<InventoryUIGroup> inventoryUIGroups;
+    std::vector<ui::InventoryUIGroup> inventoryUIGroups;
     std::string appearClip = "popup_appear";
 
     void Show();

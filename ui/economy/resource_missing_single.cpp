@@ -5,14 +5,11 @@
 #include "data/config/config_wrapper_item.h"
 #include "data/data_links.h"
 #include "data/wrappers/data_wrapper_item.h"
-#include "data/wrappers/data_wrapper_quest.h"
 #include "engine/log.h"
 #include "frame/game_utils.h"
 #include "frame/manager_container.h"
-#include "frame/manager_extension.h"
 #include "frame/message_manager.h"
-#include "frame/sprites/sprite_controller.h"
-#include "ui/hud/ui_play.h"
+#include "ui/economy/missing_item_purchase.h"
 #include "ui/settings/panel_motion.h"
 
 namespace isle::ui {
@@ -36,10 +33,7 @@ void ResourceMissingSingle::Show(const std::string& itemId, int missing, std::fu
     id = itemId;
     amount = missing;
     onClick = std::move(onBuy);
-    if (auto* sprites = frame::ManagerContainer::GetManager<frame::SpriteController>(); sprites && icon)
-        sprites->GetIconSprite(id, [img = icon](std::optional<engine::Sprite> s) {
-            if (img) img->SetSprite(std::move(s));
-        });
+    LoadItemIcon(icon, id);
     if (textTitle) textTitle->SetText(frame::GameUtils::GetTranslateText("name_" + id));
     if (textDescription) textDescription->SetText(frame::GameUtils::GetTranslateText("des_" + id));
     if (textAmount) textAmount->SetText("x" + std::to_string(amount));
@@ -59,18 +53,12 @@ void ResourceMissingSingle::OnClickBuy() {
         return;
     }
     if (data::DataWrapperItem::Gem() < price) {
-        hasClick = true;
-        if (auto* hud = UIPlay::Instance()) hud->OnClickAddGem();
-        frame::ManagerExtension::DelayInvoke(engine::Ref<engine::Object>(this), [self = engine::Ref<ResourceMissingSingle>(this)] {
-            if (self) self->hasClick = false;
-        }, SHOP_RETRY_SECONDS);
+        OpenGemShopThenRetry(*this);
         return;
     }
     hasClick = true;
     data::DataWrapperItem::RemoveItem("ss_001", price);
-    data::DataWrapperItem::AddItem(id, amount);
-    data::DataWrapperQuest::GetAchievement(data::AchievementType::StartCrafting, id)->count += amount;
-    Send(frame::Message(frame::QenMessageType::OnStartCrafting, id, amount));
+    GrantBoughtItem(id, amount);
     if (auto f = onClick) f();
     Send(frame::Message(frame::QenMessageType::OnDataChange));
     if (auto& save = data::DataLinks::Get().SaveData) save(true);

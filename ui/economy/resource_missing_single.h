@@ -5,20 +5,12 @@
 
 #include "engine/ui_widgets.h"
 #include "frame/popup/base_popup.h"
+#include "ui/economy/missing_item_purchase.h"
 
 namespace isle::ui {
 
-// What the popup calls above the UI layer: MapManager.FindSource(id, true) lives with the island, the
-// gem shop with the HUD; unset, nothing happens.
-struct ResourceMissingLinks {
-    std::function<void(const std::string& id)> FindSource;
-    static ResourceMissingLinks& Get() { return engine::Runtime::Current().Get<ResourceMissingLinks>(); }
-};
-
 class ResourceMissingSingle : public frame::BasePopup<ResourceMissingSingle> {
 public:
-    static constexpr float SHOP_RETRY_SECONDS = 0.5f;
-
     engine::Ref<engine::GameObject> popup;
     engine::Ref<engine::Text> textTitle, textDescription, textAmount, textPrice;
     engine::Ref<engine::Image> icon;

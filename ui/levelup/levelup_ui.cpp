@@ -66,12 +66,6 @@ void LoadAndAppear(engine::Component& element, const std::string& id, float dela
 
 bool IsToolOrMaterial(const std::string& id) { return id.rfind("t_", 0) == 0 || id.rfind("m_", 0) == 0; }
 
-void SetUIPlayShown(bool shown) {
-    if (auto* hud = UIPlay::Instance()) shown ? hud->Show() : hud->Hide();
-    auto& s = SettingsServices::Get();
-    SettingsServices::Call(shown ? s.QuestPanelShow : s.QuestPanelHide);
-}
-
 }  // namespace
 
 // ---- elements -------------------------------------------------------------------------------------
@@ -161,8 +155,10 @@ void LevelupUI::Init(int level) {
                 if (ref) ref->SetActive(true);
             };
         }
+    // Above whatever opened since it was made: an exchange in the storage levels up under it.
+    gameObject().SetAsLastSibling();
     gameObject().SetActive(true);
-    SetUIPlayShown(false);
+    SetHudShown(false);
     if (std::find(pendingLevels_.begin(), pendingLevels_.end(), level) == pendingLevels_.end())
         pendingLevels_.push_back(level);
 
@@ -235,7 +231,7 @@ void LevelupUI::Close() {
         for (const char* path : {UNLOCK_PANEL, UNLOCK_ITEM_PANEL})
             if (engine::GameObject* p = self->Part(path))
                 for (size_t i = 0; i < p->childCount(); ++i) p->GetChild(i)->SetActive(false);
-        SetUIPlayShown(true);
+        SetHudShown(true);
         if (auto action = std::exchange(self->onClose_, {})) action();
         else self->CheckAndShowPopupsAfterLevelUp();
     };

@@ -6,6 +6,7 @@
 #include "frame/audio_manager.h"
 #include "frame/game_utils.h"
 #include "frame/manager_container.h"
+#include "ui/hud/ui_play.h"
 #include "ui/settings/settings_services.h"
 
 namespace isle::ui {
@@ -41,6 +42,12 @@ void PopOutToHud(engine::GameObject& panel, engine::GameObject& popup, std::func
         SettingsServices::Call(s.QuestPanelShow);
         if (then) then();
     });
+}
+
+void SetHudShown(bool shown) {
+    if (auto* hud = UIPlay::Instance()) shown ? hud->Show() : hud->Hide();
+    auto& s = SettingsServices::Get();
+    SettingsServices::Call(shown ? s.QuestPanelShow : s.QuestPanelHide);
 }
 
 void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {

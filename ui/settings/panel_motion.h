@@ -20,6 +20,8 @@ void PopOut(engine::GameObject& panel, engine::GameObject& popup, std::function<
 void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup);
 // PopOut, then the HUD and the quest list come back before `then` runs.
 void PopOutToHud(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then = {});
+// Shows or hides the HUD and the quest list under a full-screen panel.
+void SetHudShown(bool shown);
 // Shows or hides an optional part of a panel.
 void SetShown(const engine::Ref<engine::GameObject>& part, bool shown);
 // The toast with the translation of `key`.

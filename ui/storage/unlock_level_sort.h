@@ -1,9 +1,10 @@
-// The build shop's order: ascending by unlock level, rows of one level kept in their input order.
+// The order of the build shop and the storage tabs: ascending by unlock level, rows of one level kept in
+// their input order.
 #pragma once
 #include <algorithm>
 #include <vector>
 
-namespace isle::panels {
+namespace isle::ui {
 
 // A stable ascending sort by `key(row)`; levels below 0 count as 0.
 template <class Row, class Key>
@@ -13,4 +14,4 @@ std::vector<Row> SortByUnlockLevel(std::vector<Row> rows, Key key) {
     return rows;
 }
 
-}  // namespace isle::panels
+}  // namespace isle::ui

@@ -1,10 +1,10 @@
-// The storage inventory's tab pieces, as far as the fish stall uses them: a tab group (its two button
+// The storage inventory's tab pieces, which the fish stall shares: a tab group (its two button
 // looks and its content) and the tab content that spawns its items once.
 #pragma once
 #include "engine/game_object.h"
 #include "engine/ref.h"
 
-namespace isle::panels {
+namespace isle::ui {
 
 struct InventoryUIGroup {
     engine::Ref<engine::GameObject> btnActive, btnInActive, tab;
@@ -16,4 +16,4 @@ public:
     virtual void SpawnItems() = 0;
 };
 
-}  // namespace isle::panels
+}  // namespace isle::ui

@@ -3,6 +3,7 @@
 
 #include "engine/scene.h"
 #include "objects/animal/animal.h"
+#include "objects/bridge/bridge.h"
 #include "objects/character_controller.h"
 #include "objects/character_grayson.h"
 #include "objects/crop/farm.h"
@@ -11,6 +12,9 @@
 #include "objects/loot.h"
 #include "objects/mineral.h"
 #include "objects/tree/tree.h"
+#include "objects/widgets/arrow_find.h"
+#include "objects/widgets/bird.h"
+#include "objects/widgets/move_object_ui.h"
 
 namespace isle::objects {
 
@@ -28,6 +32,11 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<Farm>(Farm::TYPE_NAME);
     ComponentRegistry::Register<Tree>(Tree::TYPE_NAME);
     ComponentRegistry::Register<Animal>(Animal::TYPE_NAME);
+    ComponentRegistry::Register<Bridge>(Bridge::TYPE_NAME);
+    ComponentRegistry::Register<ArrowFind>(ArrowFind::TYPE_NAME);
+    ComponentRegistry::Register<MoveObjectBar>(MoveObjectBar::TYPE_NAME);
+    ComponentRegistry::Register<Bird>(Bird::TYPE_NAME);
+    ComponentRegistry::Register<ZoomByCamera>(ZoomByCamera::TYPE_NAME);
 }
 
 }  // namespace isle::objects

@@ -56,6 +56,10 @@
 #include "world/grid_build_system.h"
 #include "objects/object_components.h"
 #include "objects/objects_links.h"
+#include "objects/widgets/arrow_find.h"
+#include "objects/widgets/move_object_ui.h"
+#include "panels/construction/upgrade_bridge_ui.h"
+#include "quests/quest_links.h"
 #include "panels/panel_links.h"
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
@@ -173,6 +177,22 @@ void InstallWorldMapLinks() {
     };
 }
 
+// The island's world widgets: the guide arrow and the move bar behind every caller's seam, and the
+// bridge popup a locked bridge opens.
+void InstallMapWidgets() {
+    objects::ArrowFind::Install();
+    objects::MoveObjectUI::Install();
+    objects::ObjectsLinks::Get().UpgradeBridgeUIInit = [](const std::string& id, bool animate) {
+        if (auto* popup = panels::UpgradeBridgeUI::Instance()) popup->Init(id, animate);
+    };
+    panels::PanelObjectLinks::Get().ArrowFindShow = [](engine::GameObject* target, float offsetY) {
+        if (auto* arrow = objects::ArrowFind::Instance()) arrow->Show(target, offsetY);
+    };
+    quests::QuestLinks::Get().ArrowFindShowCell = [](engine::Vec2Int cell) {
+        if (auto* arrow = objects::ArrowFind::Instance()) arrow->Show(world::Cell{cell.x, cell.y});
+    };
+}
+
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
         if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
@@ -212,6 +232,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     InstallIconPictures(rt);
     panels::InstallPanels();
     InstallWorldMapLinks();
+    InstallMapWidgets();
     // The quest list steps aside under the full-screen panels.
     auto& uiServices = ui::SettingsServices::Get();
     uiServices.QuestPanelHide = [] {

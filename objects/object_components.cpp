@@ -3,6 +3,7 @@
 
 #include "engine/scene.h"
 #include "objects/animal/animal.h"
+#include "objects/bridge/bridge.h"
 #include "objects/character_controller.h"
 #include "data/config/config_wrapper_level.h"
 #include "objects/bomb/bomb.h"
@@ -18,6 +19,9 @@
 #include "objects/supply/mineral_supply.h"
 #include "objects/mineral.h"
 #include "objects/tree/tree.h"
+#include "objects/widgets/arrow_find.h"
+#include "objects/widgets/bird.h"
+#include "objects/widgets/move_object_ui.h"
 
 namespace isle::objects {
 
@@ -56,6 +60,11 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<Farm>(Farm::TYPE_NAME);
     ComponentRegistry::Register<Tree>(Tree::TYPE_NAME);
     ComponentRegistry::Register<Animal>(Animal::TYPE_NAME);
+    ComponentRegistry::Register<Bridge>(Bridge::TYPE_NAME);
+    ComponentRegistry::Register<ArrowFind>(ArrowFind::TYPE_NAME);
+    ComponentRegistry::Register<MoveObjectBar>(MoveObjectBar::TYPE_NAME);
+    ComponentRegistry::Register<Bird>(Bird::TYPE_NAME);
+    ComponentRegistry::Register<ZoomByCamera>(ZoomByCamera::TYPE_NAME);
 }
 
 }  // namespace isle::objects

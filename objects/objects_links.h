@@ -47,6 +47,10 @@ struct ObjectsLinks {
     std::function<void(const std::string& typeId, engine::Vec2Int cell)> UpgradeDecorationUIInit;
     std::function<void()> MailBoxShow;  // the mailbox panel's Show
 
+    // ---- bridges ----
+    // UpgradeBridgeUI.Init(bridgeId, shouldPlayAnimation): the bridge-building popup.
+    std::function<void(const std::string& bridgeId, bool shouldPlayAnimation)> UpgradeBridgeUIInit;
+
     // ---- tutorials and dialogs ----
     std::function<std::string()> TutorialControllerActiveTutorial;  // unset: none running
     std::function<void(const std::string& id)> TutorialControllerShow;

@@ -336,7 +336,7 @@ def ui_root():
                                          comp("UIHolder", itemPropCanvasOverlay="ItemPropCanvasOverlay",
                                               itemPropCanvasMain="ItemPropCanvasMain", popups=UI_POPUPS,
                                               preloadPopups=UI_PRELOAD_POPUPS)],
-            "children": [hud(), ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}
+            "children": [hud(), move_object_bar(), ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}
 
 
 def notify_panel():
@@ -355,6 +355,54 @@ def with_build_shop_badge(root):
         if part["name"] == "buildIcon":
             part["children"] = [dict(ui_part("noti", "Image"), active=False)]
     return root, {"name": "NotiController", "components": [comp("NotiController", noti=BUILD_SHOP_BADGE)]}
+
+
+# ---- world widgets: the guide arrow, the hold arrow, the move bar, bridges' parts, birds ----
+BIRDS = {0: [{"spawnMin": [-8, 2], "spawnMax": [-6, 4], "targetMin": [6, 2], "targetMax": [8, 4]},
+             {"spawnMin": [6, 5], "spawnMax": [8, 7], "targetMin": [-8, 5], "targetMax": [-6, 7], "speed": 2.5}],
+         1: []}
+
+
+def world_widgets(map_id):
+    """The island's scene-wide widgets, each hidden by its own component until used."""
+    widgets = [
+        {"name": "ArrowFind", "components": [comp("ArrowFind")],
+         "children": [{"name": "arrow", "components": [comp("SpriteRenderer", sprite="arrow_find", bounds=[-0.3, 0, 0.6, 0.8])]}]},
+        {"name": "ArrowMoveObject", "components": [comp("ArrowMoveObject")],
+         "children": [{"name": "anim", "components": [comp("SpriteRenderer", sprite="arrow_move", bounds=[-0.3, 0, 0.6, 0.8])]}]},
+    ]
+    for i, fields in enumerate(BIRDS[map_id]):
+        widgets.append({"name": f"Bird{i}", "components": [comp("Bird", **fields)],
+                        "children": [{"name": "sprite", "components": [comp("SpriteRenderer", sprite="bird",
+                                                                                bounds=[-0.2, -0.1, 0.4, 0.2])]}]})
+    return widgets
+
+
+def move_object_bar():
+    """The Yes / No / Flip bar of a placement, with the coin and gem counts."""
+    def button(name):
+        return ui_part(name, "Image", "Button")
+    return {"name": "MoveObjectUI", "components": [
+        comp("RectTransform"), comp("Animator", states=["Show", {"name": "Hide", "length": 0.25}]), comp("MoveObjectUI")],
+        "children": [button("buttonNo"), button("buttonYes"), button("buttonFlip"),
+                     ui_part("panelInfo", children=[ui_part("textGem", "Text"), ui_part("textCoin", "Text")])]}
+
+
+def bridge(map_id, zone, cell, anchor):
+    """A bridge on its cell: both looks, the zone-0 cell Amelia must reach and its one path cell."""
+    def at(c):
+        # children stand relative to the bridge
+        return {"name": "cell", "position": [round(a - b, 4) for a, b in zip(centre(c), centre(cell))]}
+    bid = f"br_{map_id}_{zone}"
+    return obj(bid, cell, [comp("Bridge", id=bid)], [
+        {"name": "unlockedSprite", "components": [comp("SpriteRenderer", sprite=bid + "_open", bounds=[-0.5, -0.25, 1, 0.6])]},
+        {"name": "lockedSprite", "components": [comp("SpriteRenderer", sprite=bid + "_closed", bounds=[-0.5, -0.25, 1, 0.6])]},
+        {"name": "pathFinderAnchorHolder", "children": [at(anchor)]},
+        {"name": "pathWay", "children": [at(cell)]}])
+
+
+def nearest(cells, to):
+    return min(cells, key=lambda c: (abs(c[0] - to[0]) + abs(c[1] - to[1]), c))
 
 
 def harvest_bubble():
@@ -589,7 +637,11 @@ def island(map_id, buildings):
                                 [comp("Mineral", id=rid), comp("MineralAds", adsName=AD_MINERAL)],
                                 [avatar(rid, 0.1), harvest_bubble()]))
     rocks = [{"name": n, "position": p, "components": [comp("NonHarvestableMineral")]} for n, p in ROCKS[map_id]]
-    bridges = [obj(f"br_{map_id}_{z}", pick.take(z), [comp("Bridge", id=f"br_{map_id}_{z}")]) for z in sorted(zones) if z != 0]
+    bridges = []
+    for z in sorted(zones):
+        if z != 0:
+            cell = pick.take(z)
+            bridges.append(bridge(map_id, z, cell, nearest(zones[0], cell)))
     decorations = [obj(f"{d}_001", pick.take(0), [comp("Decoration", id=d, currentID=f"{d}_001")])
                    for d in DECORATIONS[map_id]]
     order_sources = [{"name": "os_0", "position": centre(pick.take(0))}, trade_boat(centre(pick.take(0)))]
@@ -633,6 +685,7 @@ def island(map_id, buildings):
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
         characters(map_id),
+    ] + world_widgets(map_id) + [
         *with_build_shop_badge(ui_root()),
         cloud_cover(),
         cheat_panel(),

@@ -12,9 +12,10 @@ public:
     static constexpr float SHOW_FROM_SCALE = 0.25f;
     static constexpr float SHOW_SCALE = 1.4f;
     static constexpr float SHOW_SECONDS = 0.25f;
+    static constexpr const char* ANIMATION = "animation";  // played once on the first track of its skeleton
 
     void OnRegistration() override;
-    // Moves to the point, activates and grows from 0.25 to 1.4 in 0.25 s.
+    // Plays its animation once, moves to the point, activates and grows from 0.25 to 1.4 in 0.25 s.
     void Show(engine::Vec3 position);
     void Hide();
 

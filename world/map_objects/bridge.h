@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "engine/ref.h"
 #include "world/map_objects/footprint_grid_object.h"
 
 namespace isle::world {
@@ -11,7 +12,9 @@ class Bridge : public FootprintGridObject {
 public:
     static constexpr const char* TYPE_NAME = "Bridge";
     std::string id;
+    engine::Ref<engine::GameObject> arrowFindHolder;  // optional child "arrowFindHolder": where the guide arrow points
 
+    void Awake() override;
     void Start() override;
     void ReadFields(const nlohmann::json& fields) override;
 };

@@ -151,6 +151,10 @@ void Mineral::ReadFields(const nlohmann::json& fields) {
 
 void MineralAds::ReadFields(const nlohmann::json& fields) { engine::ReadField(fields, "adsName", adsName); }
 
+void Bridge::Awake() {
+    if (!arrowFindHolder) arrowFindHolder = gameObject().Find("arrowFindHolder");
+}
+
 void Bridge::Start() {
     if (MapManager* m = MapManager::Instance()) m->SubscribeBridge(this);
 }

@@ -24,14 +24,19 @@ void MoveObjectUI::ListenToPreview() {
         preview_.Reset();
         return;
     }
-    preview_ = engine::ScopedSubscription<bool>(grid->onDrawMoveTiles, [this](bool allGreen) { yesInteractable_ = allGreen; });
+    preview_ = engine::ScopedSubscription<bool>(grid->onDrawMoveTiles, [this](bool allGreen) { SetButtonYesActive(allGreen); });
 }
 
+void MoveObjectUI::SetButtonYesActive(bool isActive) { yesInteractable_ = isActive; }
+
+// An empty action hides its button: that use offers no such choice.
 void MoveObjectUI::SubscribeYesCallBack(std::function<void()> action) {
+    yesShown_ = bool(action);
     if (action) yes_.push_back(std::move(action));
 }
 
 void MoveObjectUI::SubscribeNoCallBack(std::function<void()> action) {
+    noShown_ = bool(action);
     if (action) no_.push_back(std::move(action));
 }
 

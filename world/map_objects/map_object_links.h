@@ -35,17 +35,22 @@ public:
     bool isShowInfo() const { return showInfo_; }
     bool yesInteractable() const { return active_ && yesInteractable_; }
     bool flipShown() const { return flipShown_; }
+    bool yesShown() const { return yesShown_; }
+    bool noShown() const { return noShown_; }
     int showCount() const { return shows_; }
 
     // Ends a decoration placement in progress when No runs (the decorations fill it).
     std::function<void()> StopCurrentBuilding;
+
+    // The preview's verdict: Yes is usable only while every preview cell is green.
+    virtual void SetButtonYesActive(bool isActive);
 
 protected:
     virtual void Hide();
 
 private:
     void ListenToPreview();
-    bool active_ = false, showInfo_ = false, yesInteractable_ = false, flipShown_ = false;
+    bool active_ = false, showInfo_ = false, yesInteractable_ = false, flipShown_ = false, yesShown_ = true, noShown_ = true;
     int shows_ = 0;
     std::vector<std::function<void()>> yes_, no_, flip_;
     engine::ScopedSubscription<bool> preview_;

@@ -346,15 +346,20 @@ def notify_panel():
             "children": [ui_part("text", "Text", rect=STRETCH)]}
 
 
-BUILD_SHOP_BADGE = "UI/UIPlay/buildIcon/noti"
-
-
 def with_build_shop_badge(root):
     """The build shop's new-item badge on the HUD's shop button, and the controller that raises it."""
-    for part in root["children"][0]["children"]:
-        if part["name"] == "buildIcon":
-            part["children"] = [dict(ui_part("noti", "Image"), active=False)]
-    return root, {"name": "NotiController", "components": [comp("NotiController", noti=BUILD_SHOP_BADGE)]}
+    def find(node, path):
+        if node["name"] == "buildIcon":
+            return node, path
+        for child in node.get("children", []):
+            found = find(child, path + "/" + child["name"])
+            if found:
+                return found
+        return None
+    hud = root["children"][0]
+    button, path = find(hud, root["name"] + "/" + hud["name"])
+    button.setdefault("children", []).append(dict(ui_part("noti", "Image"), active=False))
+    return root, {"name": "NotiController", "components": [comp("NotiController", noti=path + "/noti")]}
 
 
 # ---- world widgets: the guide arrow, the hold arrow, the move bar, bridges' parts, birds ----

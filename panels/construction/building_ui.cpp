@@ -14,16 +14,21 @@
 #include "engine/tween.h"
 #include "frame/game_utils.h"
 #include "panels/construction/construction_links.h"
+#include "panels/construction/shop_placement.h"
 #include "panels/construction/unlock_level_sort.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
+#include "ui/hud/hud_seams.h"
 #include "world/map/map_manager.h"
+#include "world/map_objects/building_object.h"
+#include "world/map_objects/farm.h"
 #include "world/map_objects/map_object_links.h"
 
 namespace isle::panels {
 namespace {
 using frame::GameUtils;
 constexpr float ROW_STEP = 0.05f;
+constexpr const char* COIN = "ss_003";
 constexpr int TREE_TAB = NotiController::Tree;
 
 std::string Translate(const std::string& key) { return GameUtils::GetTranslateText(key); }
@@ -108,6 +113,42 @@ void HouseElement::Init(float& delay) {
     Appear(delay);
 }
 
+std::function<void()> HouseElement::PriceStep() const {
+    return [id = Id] {
+        const data::BuildingData* entry = data::ConfigWrapperBuilding::GetBuildingData(id, 0);
+        const int cost = entry ? entry->cost : 0;
+        data::DataWrapperItem::RemoveItem(COIN, cost);
+        GameUtils::LogCurrencySpend(COIN, "buy_building_" + id, cost, "HouseElement");
+        // The placement itself saves the map; the coins must not wait for a later save.
+        SaveData(true);
+    };
+}
+
+void HouseElement::OnClick() {
+    const data::BuildingData* entry = data::ConfigWrapperBuilding::GetBuildingData(Id, 0);
+    if (data::DataWrapperItem::Coin() < (entry ? entry->cost : 0)) {
+        if (auto* ui = BuildingUI::Existing()) ui->Close(false);
+        if (auto& show = ui::PanelLinks::Get().ShopCoinPanelShow) show();
+        return;
+    }
+    if (Id == FARM_PLOT) SpawnFarm(std::nullopt, PriceStep());
+    else SpawnBuilding(PriceStep());
+}
+
+void HouseElement::SpawnBuilding(std::function<void()> onConfirm) {
+    ShopPlacement{Id + ".prefab", world::BuildingObject::TYPE_NAME, std::nullopt, engine::Vec3{0, 1.5f, 0}, {},
+                  std::move(onConfirm)}
+        .Start();
+    if (auto* ui = BuildingUI::Existing()) ui->Close(false);
+}
+
+void HouseElement::SpawnFarm(std::optional<world::Cell> preferSpawnPos, std::function<void()> onConfirm) {
+    ShopPlacement place{std::string(FARM_PLOT) + ".prefab", world::Farm::TYPE_NAME, preferSpawnPos};
+    place.onConfirm = std::move(onConfirm);
+    place.Start();
+    if (auto* ui = BuildingUI::Existing()) ui->Close(false);
+}
+
 HouseElement* HouseElement::Build(engine::GameObject* parent) {
     auto* go = MakeNode(parent, "HouseElement", {200, 300});
     auto* row = go->AddComponent<HouseElement>();
@@ -119,6 +160,10 @@ HouseElement* HouseElement::Build(engine::GameObject* parent) {
     row->bgUnlock = MakeNode(go, "BgUnlock");
     row->newNoti = MakeNode(go, "NewNoti");
     row->button = go->AddComponent<engine::Button>();
+    engine::Ref<HouseElement> self(row);
+    row->button->onClick.AddListener([self] {
+        if (auto* r = self.get()) r->OnClick();
+    });
     return row;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ui_widgets.h"
 #include "frame/popup/base_popup.h"
 #include "panels/construction/noti_controller.h"
+#include "world/tile_map_extension.h"
 
 namespace isle::panels {
 
@@ -39,11 +41,18 @@ public:
     void InitData(const data::BuildingData& buildingData);
     void Init(float& delay);
     static bool AreAllQuestsCompleted(const std::vector<std::string>& questIds);
+    // Buys the row's building: the coin shop when short, else placement with the price on confirm.
+    void OnClick();
+    // Places the row's building; `onConfirm` is the price step (none: free, as the tutorial places).
+    void SpawnBuilding(std::function<void()> onConfirm = {});
+    // Offers a farm plot for placement near `preferSpawnPos`, else near the screen centre.
+    static void SpawnFarm(std::optional<world::Cell> preferSpawnPos, std::function<void()> onConfirm = {});
     bool IsUnlocked() const { return Shown(bgUnlock); }
     static HouseElement* Build(engine::GameObject* parent);
 
 private:
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+    std::function<void()> PriceStep() const;
 };
 
 class StorageElement : public ShopRow {

@@ -13,12 +13,12 @@
 #include "engine/touch_input_gate.h"
 #include "engine/tween.h"
 #include "frame/game_utils.h"
+#include "panels/construction/animal_tree_tabs.h"
 #include "panels/construction/construction_links.h"
 #include "panels/construction/shop_placement.h"
 #include "panels/construction/unlock_level_sort.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
-#include "ui/hud/hud_seams.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
 #include "world/map_objects/farm.h"
@@ -113,26 +113,13 @@ void HouseElement::Init(float& delay) {
     Appear(delay);
 }
 
-std::function<void()> HouseElement::PriceStep() const {
-    return [id = Id] {
-        const data::BuildingData* entry = data::ConfigWrapperBuilding::GetBuildingData(id, 0);
-        const int cost = entry ? entry->cost : 0;
-        data::DataWrapperItem::RemoveItem(COIN, cost);
-        GameUtils::LogCurrencySpend(COIN, "buy_building_" + id, cost, "HouseElement");
-        // The placement itself saves the map; the coins must not wait for a later save.
-        SaveData(true);
-    };
-}
-
 void HouseElement::OnClick() {
     const data::BuildingData* entry = data::ConfigWrapperBuilding::GetBuildingData(Id, 0);
-    if (data::DataWrapperItem::Coin() < (entry ? entry->cost : 0)) {
-        if (auto* ui = BuildingUI::Existing()) ui->Close(false);
-        if (auto& show = ui::PanelLinks::Get().ShopCoinPanelShow) show();
-        return;
-    }
-    if (Id == FARM_PLOT) SpawnFarm(std::nullopt, PriceStep());
-    else SpawnBuilding(PriceStep());
+    const int cost = entry ? entry->cost : 0;
+    if (data::DataWrapperItem::Coin() < cost) return ShopPlacement::SendToShop(true);
+    auto price = ShopPlacement::Price(COIN, cost, "buy_building_" + Id, "HouseElement");
+    if (Id == FARM_PLOT) SpawnFarm(std::nullopt, std::move(price));
+    else SpawnBuilding(std::move(price));
 }
 
 void HouseElement::SpawnBuilding(std::function<void()> onConfirm) {
@@ -324,6 +311,13 @@ void BuildingUI::Show(int tab) {
     SetText(textGem, std::to_string(data::DataWrapperItem::Gem()));
     SetText(textCoin, std::to_string(data::DataWrapperItem::Coin()));
     PanelHudLinks::Get().HideHud();
+    // The animal and tree badges as those tabs last counted; the others are the badges' own.
+    if (uiGroups.size() > static_cast<size_t>(TREE_TAB)) {
+        auto* trees = TabOf<TabTree>(TREE_TAB);
+        auto* animals = TabOf<TabAnimal>(NotiController::Animal);
+        SetShown(uiGroups[TREE_TAB].noti, trees && trees->CanBuyTree());
+        SetShown(uiGroups[NotiController::Animal].noti, animals && animals->CanBuyAnimal());
+    }
 }
 
 void BuildingUI::Tab(int index) {
@@ -399,22 +393,29 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
     for (int i = 0; i < NotiController::TAB_COUNT; ++i) {
         BuildingUIGroup g;
         auto* content = MakeNode(a, std::string("Tab") + NAMES[i], {1080, 500});
+        content->SetActive(false);  // a tab makes its rows at its first showing, not here
         auto* scroll = content->AddComponent<engine::ScrollRect>();
         auto* holder = MakeNode(content, "Content", {1080, 500});
         scroll->content = holder->GetComponent<engine::RectTransform>();
-        if (i == NotiController::Building) {
-            auto* t = content->AddComponent<TabBuilding>();
+        // The building, animal and tree tabs each scroll and carry a tutorial hand.
+        auto withHand = [&](auto* t) {
             t->elementHolder = holder;
             t->scrollRect = scroll;
             t->handTut = MakeNode(holder, "HandTut");
             t->handTut->SetActive(false);
             ui->handsTut.push_back(t->handTut);
+        };
+        if (i == NotiController::Building) {
+            withHand(content->AddComponent<TabBuilding>());
+        } else if (i == NotiController::Animal) {
+            withHand(content->AddComponent<TabAnimal>());
+        } else if (i == NotiController::Tree) {
+            withHand(content->AddComponent<TabTree>());
         } else if (i == NotiController::DecorStorage) {
             auto* t = content->AddComponent<TabStorage>();
             t->elementHolder = holder;
             t->textEmpty = &MakeText(content, "TextEmpty")->gameObject();
         }
-        content->SetActive(false);
         g.tab = content;
         g.layoutTab = MakeNode(a, std::string("LayoutTab") + NAMES[i], {150, 100});
         g.icon = MakeNode(g.layoutTab.get(), "Icon");

@@ -52,7 +52,6 @@ public:
 
 private:
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
-    std::function<void()> PriceStep() const;
 };
 
 class StorageElement : public ShopRow {

@@ -3,6 +3,11 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "frame/game_utils.h"
+#include "panels/construction/building_ui.h"
+#include "panels/panel_links.h"
+#include "ui/hud/hud_seams.h"
 #include "world/building_manager.h"
 #include "world/camera_controller.h"
 #include "world/grid_build_system.h"
@@ -18,6 +23,24 @@ world::Cell ShopPlacement::ScreenCentreCell() {
     auto* grid = world::GridBuildSystem::Instance();
     if (!cam || !grid) return {};
     return grid->WorldToCell(cam->ScreenToWorldPoint({float(screen.width / 2), float(screen.height / 2), 0}));
+}
+
+std::function<void()> ShopPlacement::Price(std::string currencyId, int amount, std::string source, std::string group) {
+    return [currencyId = std::move(currencyId), amount, source = std::move(source), group = std::move(group)] {
+        data::DataWrapperItem::RemoveItem(currencyId, amount);
+        frame::GameUtils::LogCurrencySpend(currencyId, source, amount, group);
+        // The placement saves the map object; the price must not wait for a later save.
+        SaveData(true);
+    };
+}
+
+void ShopPlacement::SendToShop(bool coinShop) {
+    if (auto* ui = BuildingUI::Existing()) ui->Close(false);
+    if (coinShop) {
+        if (auto& show = ui::PanelLinks::Get().ShopCoinPanelShow) show();
+    } else {
+        PanelShopLinks::Get().ShowShop();
+    }
 }
 
 void ShopPlacement::Start() const {

@@ -26,6 +26,10 @@ struct ShopPlacement {
     std::function<void()> onConfirm;            // the price step; none places for free
 
     void Start() const;
+    // The confirm's price step: `amount` of `currencyId` taken, the spend logged, a save asked.
+    static std::function<void()> Price(std::string currencyId, int amount, std::string source, std::string group);
+    // Short of the price: the shop closes without the HUD and the coin shop (else the gem shop) opens.
+    static void SendToShop(bool coinShop);
     // The grid cell under the screen's centre pixel.
     static world::Cell ScreenCentreCell();
 };

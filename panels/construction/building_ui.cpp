@@ -21,6 +21,7 @@
 #include "panels/panel_widgets.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
+#include "world/isometric_path_finding.h"
 #include "world/map_objects/farm.h"
 #include "world/map_objects/map_object_links.h"
 
@@ -61,6 +62,10 @@ engine::Task ShopRow::AppearRoutine(float delay) {
 
 void HouseElement::InitData(const data::BuildingData& buildingData) {
     Id = buildingData.baseID.empty() ? buildingData.id : buildingData.baseID;
+    if (Id == FARM_PLOT && !subscribed_) {
+        subscribed_ = true;
+        frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnBuildHouse, this);
+    }
     const int level = Id == FARM_PLOT ? 0 : data::ConfigWrapperBuilding::GetBuildingMaxLevel(Id);
     if (auto* img = icon.get()) img->SetSprite(std::nullopt);
     PanelFrameLinks::Get().LoadIcon(Id + "x" + std::to_string(level), icon.get());
@@ -120,6 +125,41 @@ void HouseElement::OnClick() {
     auto price = ShopPlacement::Price(COIN, cost, "buy_building_" + Id, "HouseElement");
     if (Id == FARM_PLOT) SpawnFarm(std::nullopt, std::move(price));
     else SpawnBuilding(std::move(price));
+}
+
+void HouseElement::OnDestroy() {
+    if (!subscribed_) return;
+    if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
+        bus->RemoveSubscriber(frame::QenMessageType::OnBuildHouse, this);
+}
+
+void HouseElement::Handle(const frame::Message& message) {
+    if (message.type != frame::QenMessageType::OnBuildHouse || message.GetOr<std::string>(0, "") != FARM_PLOT) return;
+    auto& c = ConstructionLinks::Get();
+    const int plots = c.GetFarmCount ? c.GetFarmCount() : 0;
+    const data::LevelData* now = data::ConfigWrapperLevel::GetLevelData(data::DataWrapperInfo::Level());
+    if (!now || plots >= now->maxFarm) return;
+    const auto* placed = message.Get<engine::Ref<world::Farm>>(2);
+    world::Farm* plot = placed ? placed->get() : nullptr;
+    if (!plot) return;
+    const world::Cell origin = plot->CurrentCellPos();
+    const engine::Vec2Int size = plot->area->size;
+    std::optional<world::Cell> preferred;
+    if (auto* finder = world::IsometricPathFinding::Instance())
+        for (world::Cell side : {world::Cell{origin.x + size.x, origin.y}, world::Cell{origin.x - size.x, origin.y},
+                                 world::Cell{origin.x, origin.y - size.y}, world::Cell{origin.x, origin.y + size.y}})
+            if (finder->IsPositionEmpty(side, size)) {
+                preferred = side;
+                break;
+            }
+    // The shop is closed by now; the placed plot carries the call to the next frame, when the last
+    // plot's price has been taken. The next is paid like one from the row, so it needs the coins.
+    plot->Invoke("SpawnFarm", 0, [preferred] {
+        const data::BuildingData* entry = data::ConfigWrapperBuilding::GetBuildingData(FARM_PLOT, 0);
+        const int cost = entry ? entry->cost : 0;
+        if (data::DataWrapperItem::Coin() < cost) return;
+        SpawnFarm(preferred, ShopPlacement::Price(COIN, cost, "buy_building_" + std::string(FARM_PLOT), "HouseElement"));
+    });
 }
 
 void HouseElement::SpawnBuilding(std::function<void()> onConfirm) {

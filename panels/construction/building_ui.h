@@ -13,6 +13,7 @@
 #include "engine/task.h"
 #include "engine/ui_pointer_events.h"
 #include "engine/ui_widgets.h"
+#include "frame/message_manager.h"
 #include "frame/popup/base_popup.h"
 #include "panels/construction/noti_controller.h"
 #include "world/tile_map_extension.h"
@@ -30,7 +31,7 @@ private:
     engine::Task AppearRoutine(float delay);
 };
 
-class HouseElement : public ShopRow {
+class HouseElement : public ShopRow, public frame::IMessageHandle {
 public:
     static constexpr const char* FARM_PLOT = "b_0_1";
     engine::Ref<engine::Text> nameText, required, textPrice;
@@ -47,11 +48,15 @@ public:
     void SpawnBuilding(std::function<void()> onConfirm = {});
     // Offers a farm plot for placement near `preferSpawnPos`, else near the screen centre.
     static void SpawnFarm(std::optional<world::Cell> preferSpawnPos, std::function<void()> onConfirm = {});
+    // The plot row's chain: a plot placed while below the plot limit offers the next beside it.
+    void Handle(const frame::Message& message) override;
+    void OnDestroy() override;
     bool IsUnlocked() const { return Shown(bgUnlock); }
     static HouseElement* Build(engine::GameObject* parent);
 
 private:
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+    bool subscribed_ = false;
 };
 
 class StorageElement : public ShopRow {

@@ -1,6 +1,8 @@
 #include "panels/construction/shop_placement.h"
 
 #include "data/wrappers/data_wrapper_building.h"
+#include "panels/construction/construction_links.h"
+#include "world/map_objects/farm.h"
 #include "panels/construction/shop_island_fixture.h"
 
 namespace isle::panels {
@@ -78,6 +80,62 @@ TEST_F(BuyFromShop, AMissingTemplatePlacesNothingAndCostsNothing) {
     EXPECT_EQ(Get("b_new"), nullptr);
     EXPECT_EQ(Coins(), 100);
 }
+
+}  // namespace
+}  // namespace isle::panels
+
+namespace isle::panels {
+namespace {
+
+// The plot chain on the building fixture's island (zone 0 is x < 10): a plot placed at (4, 4) and the
+// sides of it blocked in turn. The offered plot stands in as a movable building of the plot's id.
+struct ChainCase {
+    std::vector<Cell> blocked;  // 2 x 2 buildings
+    std::optional<Cell> offered;  // none: near the screen centre
+    int coins = 100;
+    bool placed = true;
+};
+struct PlotChain : testing::ShopIslandFixture, ::testing::WithParamInterface<ChainCase> {
+    PlotChain() {
+        std::string rows = tables->assets["Config/ConfigBuildings"];
+        rows.pop_back();
+        rows += R"(,{"id":"b_0_1","level":0,"cost":50},{"id":"b_0_1","level":1,"cost":50}])";
+        tables->assets["Config/ConfigBuildings"] = rows;
+        Template("b_0_1.prefab", "BuildingObject", {{"id", "b_0_1"}, {"size", {2, 2}}});
+        int n = 0;
+        for (Cell c : GetParam().blocked) Building("b_0_" + std::to_string(7 + n++), c, 2, 2);
+    }
+};
+
+TEST_P(PlotChain, APlacedPlotOffersTheNextOnTheFirstFreeSide) {
+    OpenShop();
+    ConstructionLinks::Get().GetFarmCount = [] { return 1; };
+    Coins(GetParam().coins);
+    BuildingUI::Instance()->Close(false);
+    Steps(0.6f);
+    auto* plot = engine::GameObject::Create("plot")->AddComponent<world::Farm>();
+    plot->area->position = {4, 4};
+    plot->area->size = {2, 2};
+    frame::ManagerContainer::GetManager<frame::MessageManager>()->SendMessage(
+        frame::Message(frame::QenMessageType::OnBuildHouse, std::string("b_0_1"), 1, engine::Ref<world::Farm>(plot)));
+    Steps(0.3f);
+    auto* next = build().CurrentObject();
+    ASSERT_EQ(next != nullptr, GetParam().placed);
+    if (!next) return;
+    const Cell at = next->CurrentCellPos();
+    if (GetParam().offered) EXPECT_EQ(at, *GetParam().offered);
+    else EXPECT_LE(world::IsometricPathFinding::GetRadiusDistance(at, {7, 4}), 2) << at.x << "," << at.y;
+    bar().Yes();
+    Steps(0.1f);
+    EXPECT_EQ(Coins(), GetParam().coins - 50) << "a chained plot carries the plot price";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, PlotChain,
+                         ::testing::Values(ChainCase{{}, Cell{6, 4}}, ChainCase{{{6, 4}}, Cell{2, 4}},
+                                           ChainCase{{{6, 4}, {2, 4}}, Cell{4, 2}},
+                                           ChainCase{{{6, 4}, {2, 4}, {4, 2}}, Cell{4, 6}},
+                                           ChainCase{{{6, 4}, {2, 4}, {4, 2}, {4, 6}}, std::nullopt},
+                                           ChainCase{{}, std::nullopt, 49, false}));
 
 }  // namespace
 }  // namespace isle::panels

@@ -15,6 +15,7 @@
 #include "frame/game_utils.h"
 #include "panels/construction/animal_tree_tabs.h"
 #include "panels/construction/construction_links.h"
+#include "panels/construction/decoration_tab.h"
 #include "panels/construction/shop_placement.h"
 #include "panels/construction/unlock_level_sort.h"
 #include "panels/panel_links.h"
@@ -56,7 +57,9 @@ void ShopRow::Appear(float delay) {
 engine::Task ShopRow::AppearRoutine(float delay) {
     co_await engine::WaitSeconds{delay};
     // The row's tasks stop with it, so `this` outlives the wait; no handle lives in the frame.
-    co_await engine::WaitUntil{[this] { return !icon || icon->sprite.has_value(); }};
+    co_await engine::WaitUntil{[this] {
+        return (!icon || icon->sprite.has_value()) && (!priceIcon || priceIcon->sprite.has_value());
+    }};
     engine::Tweens::Scale(gameObject(), 1, 0.25f).SetEase(engine::Ease::OutBack);
 }
 
@@ -451,6 +454,10 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
             withHand(content->AddComponent<TabAnimal>());
         } else if (i == NotiController::Tree) {
             withHand(content->AddComponent<TabTree>());
+        } else if (i == NotiController::BuyDecor) {
+            auto* t = content->AddComponent<TabDecoration>();
+            t->elementHolder = holder;
+            t->scrollRect = scroll;
         } else if (i == NotiController::DecorStorage) {
             auto* t = content->AddComponent<TabStorage>();
             t->elementHolder = holder;

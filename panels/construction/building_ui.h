@@ -25,6 +25,7 @@ namespace isle::panels {
 class ShopRow : public engine::Component {
 public:
     engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Image> priceIcon;  // waited for too, when the row has one
     void Appear(float delay);
 
 private:

@@ -7,6 +7,7 @@
 #include "frame/game_utils_analytics.h"
 #include "frame/popup/base_popup.h"
 #include "panels/construction/building_ui.h"
+#include "panels/panel_links.h"
 #include "ui/hud/hud_seams.h"
 #include "world/map_objects/building_fixture.h"
 
@@ -31,6 +32,7 @@ struct ShopIslandFixture : world::testing::BuildingFixture {
         frame::UIHolder::Get().root = root;
         BuildingUI::AssignPrefab(&BuildingUI::BuildTemplate);
         ui::PanelLinks::Get().ShopCoinPanelShow = [this] { calls.push_back("ShopCoinPanel"); };
+        PanelShopLinks::Get().ShopPanelShow = [this] { calls.push_back("ShopPanel"); };
         frame::CurrencyAnalytics::Get().logSpendResource = [this](const std::string& type, int n, const std::string& src) {
             calls.push_back("spend " + type + " " + std::to_string(n) + " " + src);
         };

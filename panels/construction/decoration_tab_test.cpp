@@ -18,12 +18,6 @@ struct BuyDecoration : testing::ShopIslandFixture {
     }
     TabDecoration* Tab() { return BuildingUI::Instance()->TabOf<TabDecoration>(NotiController::BuyDecor); }
     DecorationElement* Row(const std::string& id) { return Tab()->Row(id); }
-    void Own(const std::string& id, int n) {
-        const int d = n - data::DataWrapperItem::GetItem(id);
-        if (d > 0) data::DataWrapperItem::AddItem(id, d);
-        if (d < 0) data::DataWrapperItem::RemoveItem(id, -d);
-    }
-    int Owned(const std::string& id) { return data::DataWrapperItem::GetItem(id); }
     bool Placing() { return build().CurrentObject() != nullptr; }
     void Buy(const std::string& id) {
         Row(id)->button->onClick.Invoke();

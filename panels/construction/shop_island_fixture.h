@@ -44,6 +44,12 @@ struct ShopIslandFixture : world::testing::BuildingFixture {
         auto* tab = BuildingUI::Instance()->TabOf<TabBuilding>(NotiController::Building);
         return tab ? tab->Row(id) : nullptr;
     }
+    void Own(const std::string& id, int n) {
+        const int d = n - data::DataWrapperItem::GetItem(id);
+        if (d > 0) data::DataWrapperItem::AddItem(id, d);
+        if (d < 0) data::DataWrapperItem::RemoveItem(id, -d);
+    }
+    int Owned(const std::string& id) { return data::DataWrapperItem::GetItem(id); }
     void Coins(int n) { data::DataWrapperItem::SetCoin(n); }
     int Coins() const { return data::DataWrapperItem::Coin(); }
 };

@@ -13,17 +13,24 @@
 #include "engine/touch_input_gate.h"
 #include "engine/tween.h"
 #include "frame/game_utils.h"
+#include "panels/construction/animal_tree_tabs.h"
 #include "panels/construction/construction_links.h"
+#include "panels/construction/decoration_tab.h"
+#include "panels/construction/shop_placement.h"
 #include "ui/storage/unlock_level_sort.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
 #include "world/map/map_manager.h"
+#include "world/map_objects/building_object.h"
+#include "world/isometric_path_finding.h"
+#include "world/map_objects/farm.h"
 #include "world/map_objects/map_object_links.h"
 
 namespace isle::panels {
 namespace {
 using frame::GameUtils;
 constexpr float ROW_STEP = 0.05f;
+constexpr const char* COIN = "ss_003";
 constexpr int TREE_TAB = NotiController::Tree;
 
 std::string Translate(const std::string& key) { return GameUtils::GetTranslateText(key); }
@@ -50,12 +57,18 @@ void ShopRow::Appear(float delay) {
 engine::Task ShopRow::AppearRoutine(float delay) {
     co_await engine::WaitSeconds{delay};
     // The row's tasks stop with it, so `this` outlives the wait; no handle lives in the frame.
-    co_await engine::WaitUntil{[this] { return !icon || icon->sprite.has_value(); }};
+    co_await engine::WaitUntil{[this] {
+        return (!icon || icon->sprite.has_value()) && (!priceIcon || priceIcon->sprite.has_value());
+    }};
     engine::Tweens::Scale(gameObject(), 1, 0.25f).SetEase(engine::Ease::OutBack);
 }
 
 void HouseElement::InitData(const data::BuildingData& buildingData) {
     Id = buildingData.baseID.empty() ? buildingData.id : buildingData.baseID;
+    if (Id == FARM_PLOT && !subscribed_) {
+        subscribed_ = true;
+        frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnBuildHouse, this);
+    }
     const int level = Id == FARM_PLOT ? 0 : data::ConfigWrapperBuilding::GetBuildingMaxLevel(Id);
     if (auto* img = icon.get()) img->SetSprite(std::nullopt);
     PanelFrameLinks::Get().LoadIcon(Id + "x" + std::to_string(level), icon.get());
@@ -108,6 +121,64 @@ void HouseElement::Init(float& delay) {
     Appear(delay);
 }
 
+void HouseElement::OnClick() {
+    const data::BuildingData* entry = data::ConfigWrapperBuilding::GetBuildingData(Id, 0);
+    const int cost = entry ? entry->cost : 0;
+    if (data::DataWrapperItem::Coin() < cost) return ShopPlacement::SendToShop(true);
+    auto price = ShopPlacement::Price(COIN, cost, "buy_building_" + Id, "HouseElement");
+    if (Id == FARM_PLOT) SpawnFarm(std::nullopt, std::move(price));
+    else SpawnBuilding(std::move(price));
+}
+
+void HouseElement::OnDestroy() {
+    if (!subscribed_) return;
+    if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
+        bus->RemoveSubscriber(frame::QenMessageType::OnBuildHouse, this);
+}
+
+void HouseElement::Handle(const frame::Message& message) {
+    if (message.type != frame::QenMessageType::OnBuildHouse || message.GetOr<std::string>(0, "") != FARM_PLOT) return;
+    auto& c = ConstructionLinks::Get();
+    const int plots = c.GetFarmCount ? c.GetFarmCount() : 0;
+    const data::LevelData* now = data::ConfigWrapperLevel::GetLevelData(data::DataWrapperInfo::Level());
+    if (!now || plots >= now->maxFarm) return;
+    const auto* placed = message.Get<engine::Ref<world::Farm>>(2);
+    world::Farm* plot = placed ? placed->get() : nullptr;
+    if (!plot) return;
+    const world::Cell origin = plot->CurrentCellPos();
+    const engine::Vec2Int size = plot->area->size;
+    std::optional<world::Cell> preferred;
+    if (auto* finder = world::IsometricPathFinding::Instance())
+        for (world::Cell side : {world::Cell{origin.x + size.x, origin.y}, world::Cell{origin.x - size.x, origin.y},
+                                 world::Cell{origin.x, origin.y - size.y}, world::Cell{origin.x, origin.y + size.y}})
+            if (finder->IsPositionEmpty(side, size)) {
+                preferred = side;
+                break;
+            }
+    // The shop is closed by now; the placed plot carries the call to the next frame, when the last
+    // plot's price has been taken. The next is paid like one from the row, so it needs the coins.
+    plot->Invoke("SpawnFarm", 0, [preferred] {
+        const data::BuildingData* entry = data::ConfigWrapperBuilding::GetBuildingData(FARM_PLOT, 0);
+        const int cost = entry ? entry->cost : 0;
+        if (data::DataWrapperItem::Coin() < cost) return;
+        SpawnFarm(preferred, ShopPlacement::Price(COIN, cost, "buy_building_" + std::string(FARM_PLOT), "HouseElement"));
+    });
+}
+
+void HouseElement::SpawnBuilding(std::function<void()> onConfirm) {
+    ShopPlacement{Id + ".prefab", world::BuildingObject::TYPE_NAME, std::nullopt, engine::Vec3{0, 1.5f, 0}, {},
+                  std::move(onConfirm)}
+        .Start();
+    if (auto* ui = BuildingUI::Existing()) ui->Close(false);
+}
+
+void HouseElement::SpawnFarm(std::optional<world::Cell> preferSpawnPos, std::function<void()> onConfirm) {
+    ShopPlacement place{std::string(FARM_PLOT) + ".prefab", world::Farm::TYPE_NAME, preferSpawnPos};
+    place.onConfirm = std::move(onConfirm);
+    place.Start();
+    if (auto* ui = BuildingUI::Existing()) ui->Close(false);
+}
+
 HouseElement* HouseElement::Build(engine::GameObject* parent) {
     auto* go = MakeNode(parent, "HouseElement", {200, 300});
     auto* row = go->AddComponent<HouseElement>();
@@ -119,6 +190,10 @@ HouseElement* HouseElement::Build(engine::GameObject* parent) {
     row->bgUnlock = MakeNode(go, "BgUnlock");
     row->newNoti = MakeNode(go, "NewNoti");
     row->button = go->AddComponent<engine::Button>();
+    engine::Ref<HouseElement> self(row);
+    row->button->onClick.AddListener([self] {
+        if (auto* r = self.get()) r->OnClick();
+    });
     return row;
 }
 
@@ -279,6 +354,13 @@ void BuildingUI::Show(int tab) {
     SetText(textGem, std::to_string(data::DataWrapperItem::Gem()));
     SetText(textCoin, std::to_string(data::DataWrapperItem::Coin()));
     PanelHudLinks::Get().HideHud();
+    // The animal and tree badges as those tabs last counted; the others are the badges' own.
+    if (uiGroups.size() > static_cast<size_t>(TREE_TAB)) {
+        auto* trees = TabOf<TabTree>(TREE_TAB);
+        auto* animals = TabOf<TabAnimal>(NotiController::Animal);
+        SetShown(uiGroups[TREE_TAB].noti, trees && trees->CanBuyTree());
+        SetShown(uiGroups[NotiController::Animal].noti, animals && animals->CanBuyAnimal());
+    }
 }
 
 void BuildingUI::Tab(int index) {
@@ -354,22 +436,33 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
     for (int i = 0; i < NotiController::TAB_COUNT; ++i) {
         BuildingUIGroup g;
         auto* content = MakeNode(a, std::string("Tab") + NAMES[i], {1080, 500});
+        content->SetActive(false);  // a tab makes its rows at its first showing, not here
         auto* scroll = content->AddComponent<engine::ScrollRect>();
         auto* holder = MakeNode(content, "Content", {1080, 500});
         scroll->content = holder->GetComponent<engine::RectTransform>();
-        if (i == NotiController::Building) {
-            auto* t = content->AddComponent<TabBuilding>();
+        // The building, animal and tree tabs each scroll and carry a tutorial hand.
+        auto withHand = [&](auto* t) {
             t->elementHolder = holder;
             t->scrollRect = scroll;
             t->handTut = MakeNode(holder, "HandTut");
             t->handTut->SetActive(false);
             ui->handsTut.push_back(t->handTut);
+        };
+        if (i == NotiController::Building) {
+            withHand(content->AddComponent<TabBuilding>());
+        } else if (i == NotiController::Animal) {
+            withHand(content->AddComponent<TabAnimal>());
+        } else if (i == NotiController::Tree) {
+            withHand(content->AddComponent<TabTree>());
+        } else if (i == NotiController::BuyDecor) {
+            auto* t = content->AddComponent<TabDecoration>();
+            t->elementHolder = holder;
+            t->scrollRect = scroll;
         } else if (i == NotiController::DecorStorage) {
             auto* t = content->AddComponent<TabStorage>();
             t->elementHolder = holder;
             t->textEmpty = &MakeText(content, "TextEmpty")->gameObject();
         }
-        content->SetActive(false);
         g.tab = content;
         g.layoutTab = MakeNode(a, std::string("LayoutTab") + NAMES[i], {150, 100});
         g.icon = MakeNode(g.layoutTab.get(), "Icon");

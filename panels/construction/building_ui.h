@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "engine/task.h"
 #include "engine/ui_pointer_events.h"
 #include "engine/ui_widgets.h"
+#include "frame/message_manager.h"
 #include "frame/popup/base_popup.h"
 #include "panels/construction/noti_controller.h"
+#include "world/tile_map_extension.h"
 
 namespace isle::panels {
 
@@ -22,13 +25,14 @@ namespace isle::panels {
 class ShopRow : public engine::Component {
 public:
     engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Image> priceIcon;  // waited for too, when the row has one
     void Appear(float delay);
 
 private:
     engine::Task AppearRoutine(float delay);
 };
 
-class HouseElement : public ShopRow {
+class HouseElement : public ShopRow, public frame::IMessageHandle {
 public:
     static constexpr const char* FARM_PLOT = "b_0_1";
     engine::Ref<engine::Text> nameText, required, textPrice;
@@ -39,11 +43,21 @@ public:
     void InitData(const data::BuildingData& buildingData);
     void Init(float& delay);
     static bool AreAllQuestsCompleted(const std::vector<std::string>& questIds);
+    // Buys the row's building: the coin shop when short, else placement with the price on confirm.
+    void OnClick();
+    // Places the row's building; `onConfirm` is the price step (none: free, as the tutorial places).
+    void SpawnBuilding(std::function<void()> onConfirm = {});
+    // Offers a farm plot for placement near `preferSpawnPos`, else near the screen centre.
+    static void SpawnFarm(std::optional<world::Cell> preferSpawnPos, std::function<void()> onConfirm = {});
+    // The plot row's chain: a plot placed while below the plot limit offers the next beside it.
+    void Handle(const frame::Message& message) override;
+    void OnDestroy() override;
     bool IsUnlocked() const { return Shown(bgUnlock); }
     static HouseElement* Build(engine::GameObject* parent);
 
 private:
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+    bool subscribed_ = false;
 };
 
 class StorageElement : public ShopRow {

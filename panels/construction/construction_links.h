@@ -8,6 +8,7 @@
 #include "world/tile_map_extension.h"
 
 namespace isle::world {
+class Animal;
 class Decoration;
 }
 
@@ -24,6 +25,7 @@ struct ConstructionLinks {
     std::function<void(world::Decoration& decoration)> DecorationLevelUp;
 
     std::function<int()> GetFarmCount;         // MapManager.GetFarmCount (0)
+    std::function<void(world::Animal& animal)> AnimalPlaySound;  // Animal.PlaySound, as a bought one enters placement
 
     static ConstructionLinks& Get() { return engine::Runtime::Current().Get<ConstructionLinks>(); }
 };

@@ -50,6 +50,7 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<MineralAds>("MineralAds");
     ComponentRegistry::Register<NonHarvestableMineral>(NonHarvestableMineral::TYPE_NAME);
     ComponentRegistry::Register<Loot>("Loot");
+    ComponentRegistry::Register<MineralSupply>(MineralSupply::TYPE_NAME);
     ComponentRegistry::Register<MineralSupplyManual>(MineralSupplyManual::TYPE_NAME);
     RegisterChestComponents();
     ComponentRegistry::Register<Decoration>(Decoration::TYPE_NAME);

@@ -1,6 +1,6 @@
 // What the map objects and characters call of code in later subsystems: the harvest bubble, the reward
 // fly-outs, the find arrow, the move bar, the touch router's selection, the HUD buttons, the
-// missing-item popup, the flash sale, the tutorial and dialog controllers, the ad hub, the cloud
+// missing-item popup, the flash sale, the quest list and the gem sale, the tutorial and dialog controllers, the ad hub, the cloud
 // service's logs and ad rewards, and the visit rules. Their owners fill these per-runtime hooks at
 // start-up; tests fill them with recording fakes. An unset hook does nothing, or answers the neutral
 // value noted beside it. Toasts go through data::DataLinks::NotifyShow.
@@ -46,6 +46,13 @@ struct ObjectsLinks {
     // UpgradeDecorationUI.Init(typeId, cell): the decoration level-up panel.
     std::function<void(const std::string& typeId, engine::Vec2Int cell)> UpgradeDecorationUIInit;
     std::function<void()> MailBoxShow;  // the mailbox panel's Show
+
+    // ---- the quest crate: the quest list, the timed gem sale, its analytics ----
+    std::function<void(bool onStartGame)> QuestPanelSpawnAllQuestIcons;
+    std::function<void(const std::string& id)> QuestPanelForceCompleteQuest;
+    std::function<bool()> SaleGemCheckActivate;  // starts the sale; true only when it was not running (unset: false)
+    std::function<void()> SaleCollectionPanelShowSaleGem;
+    std::function<void(const std::string& source)> LogSupply;  // "show", "tap_icon", "show_shop"
 
     // ---- bridges ----
     // UpgradeBridgeUI.Init(bridgeId, shouldPlayAnimation): the bridge-building popup.

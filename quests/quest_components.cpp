@@ -1,6 +1,7 @@
 #include "quests/quest_components.h"
 
 #include "engine/scene.h"
+#include "objects/objects_links.h"
 #include "quests/daily_quest_button.h"
 #include "quests/daily_quest_panel.h"
 #include "quests/quest_panel.h"
@@ -35,6 +36,14 @@ void InstallQuestSeams() {
     // The board's popup in its standard shape until the HUD assigns its own.
     auto& popups = frame::PopupRegistry::Get().templates;
     if (!popups.count(typeid(DailyQuestPanel))) DailyQuestPanel::AssignPrefab(DailyQuestPanel::BuildTemplate);
+    // The quest crate's calls into the quest list.
+    auto& objects = objects::ObjectsLinks::Get();
+    objects.QuestPanelSpawnAllQuestIcons = [](bool atStart) {
+        if (auto* panel = QuestPanel::Instance()) panel->SpawnAllQuestIcons(atStart);
+    };
+    objects.QuestPanelForceCompleteQuest = [](const std::string& id) {
+        if (auto* panel = QuestPanel::Instance()) panel->ForceCompleteQuest(id);
+    };
     auto& cheats = ui::CheatServices::Get();
     cheats.RecycleAllElements = [] {
         if (auto* panel = QuestPanel::Instance()) panel->RecycleAllElements();

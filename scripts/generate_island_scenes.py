@@ -22,6 +22,7 @@ AD_MINERALS = {0: ["r_006"], 1: ["r_006"]}
 CHESTS = {"r_002", "r_003", "r_004"}
 BOMB_RESOURCES = {"r_020": "bomb_1"}
 FIXED_CRATES = {"r_021": ("t_01", 3, 50)}  # reward, amount, discount in percent
+QUEST_CRATES = {"r_012"}  # offer the tools an active quest lacks
 EXTRA_MINERALS = {0: {0: ["r_020", "r_021"]}, 1: {}}
 DECORATIONS = {0: ["d_01", "d_02", "d_03"], 1: ["d_04", "d_05"]}
 PLOTS = {0: 4, 1: 2}
@@ -508,6 +509,8 @@ def mineral_kind(rid, **fields):
     if rid in FIXED_CRATES:
         reward, amount, sale = FIXED_CRATES[rid]
         return comp("MineralSupplyManual", id=rid, rewardId=reward, amount=amount, sale=sale, **fields)
+    if rid in QUEST_CRATES:
+        return comp("MineralSupply", id=rid, **fields)
     return comp("Mineral", id=rid, **fields)
 
 
@@ -523,6 +526,10 @@ def extra_parts(rid):
         return [{"name": "textReward", "components": [comp("Text")]},
                 {"name": "textOriginPrice", "components": [comp("Text")]},
                 {"name": "icon", "components": [comp("Image")]}]
+    if rid in QUEST_CRATES:
+        return [{"name": "textSale", "components": [comp("Text")]},
+                {"name": "textReward", "components": [comp("Text")]},
+                {"name": "iconTool", "components": [comp("SpriteRenderer")]}]
     return []
 
 

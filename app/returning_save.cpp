@@ -22,7 +22,7 @@
 
 namespace isle::app {
 
-bool MakeReturningSave(const std::filesystem::path& dataFolder) {
+bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslandOpen) {
     engine::RuntimeOptions opts;
     opts.dataFolder = dataFolder;
     engine::Runtime rt(opts);
@@ -47,6 +47,11 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder) {
 
     saves->gameData->tutorials.push_back(data::DataController::INTRO_DONE_TUTORIAL);
     saves->gameData->level = 6;
+    if (secondIslandOpen) {
+        // Island 1 opens at its unlock level once the home island's final quest is done.
+        saves->gameData->level = 8;
+        saves->gameData->questsCompleted.push_back("q_0_20");
+    }
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

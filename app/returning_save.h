@@ -7,6 +7,7 @@ namespace isle::app {
 
 // Runs in a runtime of its own; false (with a log line) when the save controller or the home island's
 // zone table does not come up.
-bool MakeReturningSave(const std::filesystem::path& dataFolder);
+// With `secondIslandOpen` the player is far enough for island 1's world-map entry to open.
+bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslandOpen = false);
 
 }  // namespace isle::app

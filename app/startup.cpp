@@ -46,6 +46,7 @@
 #include "ui/economy/resource_missing_single.h"
 #include "panels/production/crafting_ui.h"
 #include "ui/hud/ui_play.h"
+#include "ui/settings/panel_motion.h"
 #include "ui/ui_links.h"
 #include "ui/worldmap/cloud_open_scene.h"
 #include "ui/worldmap/map_complete_panel.h"
@@ -143,6 +144,25 @@ void InstallIconPictures(engine::Runtime& rt) {
         if (key.is_string()) catalog.Add("Icons/" + key.get<std::string>() + ".png");
 }
 
+// The HUD and the quest list step aside under the full-screen panels, the settings' and the buildings'.
+void InstallHudHiding() {
+    auto questsHide = [] {
+        if (auto* list = quests::QuestPanel::Instance()) list->Hide();
+    };
+    auto questsShow = [] {
+        if (auto* list = quests::QuestPanel::Instance()) list->Show();
+    };
+    auto& settings = ui::SettingsServices::Get();
+    settings.QuestPanelHide = questsHide;
+    settings.QuestPanelShow = questsShow;
+    auto& panelQuests = panels::PanelQuestLinks::Get();
+    panelQuests.QuestPanelHide = questsHide;
+    panelQuests.QuestPanelShow = questsShow;
+    auto& panelHud = panels::PanelHudLinks::Get();
+    panelHud.UIPlayHide = [] { ui::SetUIPlayShown(false); };
+    panelHud.UIPlayShow = [] { ui::SetUIPlayShown(true); };
+}
+
 // The quests and the tutorial reach the world map, the island-complete panel and the cloud cover.
 void InstallWorldMapLinks() {
     auto& quests = quests::QuestLinks::Get();
@@ -233,14 +253,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     panels::InstallPanels();
     InstallWorldMapLinks();
     InstallMapWidgets();
-    // The quest list steps aside under the full-screen panels.
-    auto& uiServices = ui::SettingsServices::Get();
-    uiServices.QuestPanelHide = [] {
-        if (auto* list = quests::QuestPanel::Instance()) list->Hide();
-    };
-    uiServices.QuestPanelShow = [] {
-        if (auto* list = quests::QuestPanel::Instance()) list->Show();
-    };
+    InstallHudHiding();
     InstallObjectUiLinks();
     objects::ObjectsLinks::Get().UIPlayOnClickAddEnergy = [] {
         if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddEnergy();

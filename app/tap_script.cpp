@@ -5,12 +5,16 @@
 #include <sstream>
 
 #include "data/wrappers/data_wrapper_item.h"
+#include "frame/constants.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
+#include "frame/utils.h"
 #include "objects/character_controller.h"
 #include "objects/loot.h"
 #include "objects/mineral.h"
 #include "objects/objects_links.h"
+#include "ui/worldmap/map_element.h"
+#include "ui/worldmap/map_popup.h"
 #include "world/map/map_manager.h"
 
 namespace isle::app {
@@ -54,7 +58,8 @@ objects::Character* CharacterNamed(const std::string& name) {
 
 std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string& error) {
     static const std::vector<std::pair<std::string, size_t>> ARITY = {
-        {"wait-island", 1}, {"own", 3}, {"tap", 2}, {"confirm", 2}, {"wait-state", 3}, {"event", 3}, {"seconds", 2}};
+        {"wait-island", 1}, {"own", 3}, {"tap", 2}, {"confirm", 2}, {"wait-state", 3}, {"event", 3}, {"seconds", 2},
+        {"travel", 2}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -89,6 +94,33 @@ bool TapScript::Fail(const Line& line, const std::string& why) {
     return true;
 }
 
+bool TapScript::Travel(engine::Runtime& rt, const Line& line) {
+    const auto id = frame::Utils::TryParseInt(line.words[1]);
+    if (!id) return Fail(line, "no island id " + line.words[1]);
+    const std::string scene = frame::Constants::SceneName::GetMapName(*id);
+    if (!travelling_) {
+        ui::MapPopup* popup = ui::MapPopup::Instance();
+        if (!popup) return Fail(line, "no world map");
+        popup->Show();
+        ui::MapElement* entry = nullptr;
+        for (ui::MapElement* e : popup->elements())
+            if (e->mapId == *id) entry = e;
+        if (!entry) return Fail(line, "the world map has no entry for island " + line.words[1]);
+        if (!entry->IsMapUnlocked()) return Fail(line, "island " + line.words[1] + " is locked");
+        std::printf("isle: travel %d\n", *id);
+        std::fflush(stdout);
+        entry->OnClickGo();
+        travelling_ = true;
+        return false;
+    }
+    // The old island stands until the cover is up; done once the new scene's island has loaded.
+    world::MapManager* map = world::MapManager::Instance();
+    engine::Scene* loaded = map ? map->gameObject().scene() : nullptr;
+    if (!loaded || loaded->name() != scene || !map->HasLoadMap) return false;
+    travelling_ = false;
+    return true;
+}
+
 bool TapScript::Step(engine::Runtime& rt) {
     if (failed_) return true;
     const double now = rt.time().unscaledTime;
@@ -106,6 +138,9 @@ bool TapScript::Step(engine::Runtime& rt) {
             if (waitUntil_ < 0) waitUntil_ = now + std::atof(line.words[1].c_str());
             if (now < waitUntil_) return false;
             waitUntil_ = -1;
+        } else if (verb == "travel") {
+            if (!Travel(rt, line)) return false;
+            if (failed_) return true;
         } else if (verb == "own") {
             const int want = std::atoi(line.words[2].c_str()), have = data::DataWrapperItem::GetItem(line.words[1]);
             if (want > have) data::DataWrapperItem::AddItem(line.words[1], want - have);

@@ -9,6 +9,7 @@
 //   wait-state <name> <state>    until the character (Amelia, Reze, ...) plays the animation state
 //   event <name> <event>         fires an animation event on the character
 //   seconds <s>                  lets time run
+//   travel <mapId>               a tap on the world map's entry, then until that island has loaded
 #pragma once
 #include <memory>
 #include <string>
@@ -36,8 +37,11 @@ private:
     double waitUntil_ = -1;
     double stepStarted_ = -1;
     bool failed_ = false;
+    bool travelling_ = false;
     std::shared_ptr<void> printer_;
     bool Fail(const Line& line, const std::string& why);
+    // false while the travel is under way.
+    bool Travel(engine::Runtime& rt, const Line& line);
 };
 
 }  // namespace isle::app

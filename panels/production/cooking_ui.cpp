@@ -162,43 +162,13 @@ void Slot::OnClickCook() {
 }
 
 void Slot::OnTouchExchange() {
-    touchTime = 0;
-    auto* image = buttonSell.get();
-    if (!image || !image->raycastTarget || delayExchangeTask_) return;
-    image->color = {0.8f, 0.8f, 0.8f, 1};
-    delayExchangeTask_ = StartCoroutine(Hold());
+    hold.Press(*this, buttonSell.get(), [this] { return data::DataWrapperItem::GetItem(id) > 0; },
+               [this] { OnClickCook(); }, [] { SaveData(); });
 }
 
-engine::Task Slot::Hold() {
-    while (true) {
-        if (!engine::Input::Current().GetPointer() || data::DataWrapperItem::GetItem(id) <= 0) break;
-        if (touchTime < HOLD_START) touchTime += HOLD_STEP;
-        else OnClickCook();
-        co_await engine::WaitRealtime{HOLD_STEP};
-    }
-    delayExchangeTask_ = 0;
-    SaveData();
-}
+void Slot::OnReleaseExchange() { hold.Release(*this, buttonSell.get()); }
 
-void Slot::StopHold() {
-    if (delayExchangeTask_) StopCoroutine(delayExchangeTask_);
-    delayExchangeTask_ = 0;
-}
-
-void Slot::OnReleaseExchange() {
-    if (!delayExchangeTask_) return;
-    StopHold();
-    if (auto* image = buttonSell.get(); image && image->raycastTarget) image->color = engine::Color::White();
-    if (touchTime < HOLD_START) {
-        OnClickCook();
-        SaveData();
-    }
-}
-
-void Slot::OnExitExchange() {
-    StopHold();
-    if (auto* image = buttonSell.get()) image->color = engine::Color::White();
-}
+void Slot::OnExitExchange() { hold.Exit(*this, buttonSell.get()); }
 
 // ---- panel ----
 

@@ -16,6 +16,7 @@
 #include "engine/ui_widgets.h"
 #include "frame/message_manager.h"
 #include "frame/popup/base_popup.h"
+#include "ui/storage/hold_to_repeat.h"
 
 namespace isle::panels {
 
@@ -67,15 +68,12 @@ class Slot : public engine::Component,
              public engine::IPointerUpHandler,
              public engine::IPointerExitHandler {
 public:
-    static constexpr float HOLD_START = 0.8f;
-    static constexpr float HOLD_STEP = 0.1f;
-
     engine::Ref<engine::Text> textQuantity;
     engine::Ref<engine::Image> icon;
     std::string grayMaterial = "gray";
     engine::Ref<engine::Image> buttonSell;
     std::string clickClip = "click";
-    float touchTime = 0;
+    ui::HoldToRepeat hold;  // the exchange button's tap and hold
     std::function<void(Slot*)> clickCook;
     std::string id;
 
@@ -85,17 +83,11 @@ public:
     void OnTouchExchange();
     void OnReleaseExchange();
     void OnExitExchange();
-    bool Holding() const { return delayExchangeTask_ != 0; }
     void OnPointerDown(const engine::PointerEventData&) override { OnTouchExchange(); }
     void OnPointerUp(const engine::PointerEventData&) override { OnReleaseExchange(); }
     void OnPointerExit(const engine::PointerEventData&) override { OnExitExchange(); }
 
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Slot>(*this); }
-
-private:
-    engine::Task Hold();
-    void StopHold();
-    engine::TaskId delayExchangeTask_ = 0;
 };
 
 // ---- panel ----

@@ -105,6 +105,23 @@ TEST_F(Cooking, ATapFeedsOneAndAHoldFeedsFromEightTenthsOfASecondEveryTenth) {
     EXPECT_EQ(Owned("m_02"), 16);
 }
 
+TEST_F(Cooking, LiftingThePointerAfterAHoldSavesTheHeldFeeds) {
+    SetBars({0, 0, 0});
+    Own("m_02", 20);
+    Open();
+    Press();
+    SlotAt(1).OnTouchExchange();
+    rt.StepFor(1.05f - DT, 0.05f);
+    ASSERT_EQ(Owned("m_02"), 17);
+    Take();
+    engine::Input::Of(rt).Release({1, 1});
+    SlotAt(1).OnReleaseExchange();  // the lift, before the stopped repeat could save on its own
+    EXPECT_EQ(Take(), (std::vector<std::string>{"save"}));
+    Frames(1);
+    EXPECT_EQ(Count("save"), 0u);
+    EXPECT_EQ(Owned("m_02"), 17);
+}
+
 TEST_F(Cooking, TheSlotsTakeTheInjectedPointerATapFeedsOneAndAHoldThree) {
     SetBars({0, 0, 0});
     Own("m_02", 20);

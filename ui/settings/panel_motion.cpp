@@ -30,22 +30,22 @@ void PopOut(engine::GameObject& panel, engine::GameObject& popup, std::function<
 
 void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup) {
     PopIn(panel, popup);
-    auto& s = SettingsServices::Get();
-    SettingsServices::Call(s.UIPlayHide);
-    SettingsServices::Call(s.QuestPanelHide);
+    SetHudShown(false);
 }
 
 void PopOutToHud(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then) {
     PopOut(panel, popup, [then = std::move(then)] {
-        auto& s = SettingsServices::Get();
-        SettingsServices::Call(s.UIPlayShow);
-        SettingsServices::Call(s.QuestPanelShow);
+        SetHudShown(true);
         if (then) then();
     });
 }
 
-void SetHudShown(bool shown) {
+void SetUIPlayShown(bool shown) {
     if (auto* hud = UIPlay::Instance()) shown ? hud->Show() : hud->Hide();
+}
+
+void SetHudShown(bool shown) {
+    SetUIPlayShown(shown);
     auto& s = SettingsServices::Get();
     SettingsServices::Call(shown ? s.QuestPanelShow : s.QuestPanelHide);
 }

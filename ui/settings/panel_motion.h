@@ -22,6 +22,8 @@ void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup);
 void PopOutToHud(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then = {});
 // Shows or hides the HUD and the quest list under a full-screen panel.
 void SetHudShown(bool shown);
+// The HUD's half of it, for callers that move the quest list apart.
+void SetUIPlayShown(bool shown);
 // Shows or hides an optional part of a panel.
 void SetShown(const engine::Ref<engine::GameObject>& part, bool shown);
 // The toast with the translation of `key`.

@@ -3,6 +3,7 @@
 #include "ui/settings/setting_panel.h"
 
 #include "frame/player_pref_controller.h"
+#include "ui/hud/ui_play.h"
 #include "ui/settings/setting_area.h"
 #include "ui/settings/settings_fixture.h"
 
@@ -169,6 +170,23 @@ TEST_F(SettingsTest, ProviderButtonsSignInAndCloseAndAppleNeverShows) {
     EXPECT_FALSE(panel->IsOpen());
     login->OnClickSignInFB();
     EXPECT_EQ(Take(), (Strings{"LoginWithGoogle", "LoginWithFaceBook"}));
+}
+
+TEST_F(SettingsTest, TheHudAndTheQuestListStepAsideWhileThePanelIsOpen) {
+    auto* hud = UIPlay::BuildTemplate(uiRoot)->GetComponent<UIPlay>();
+    auto& s = SettingsServices::Get();
+    s.QuestPanelHide = [this] { calls.push_back("QuestPanel.Hide"); };
+    s.QuestPanelShow = [this] { calls.push_back("QuestPanel.Show"); };
+    Settle();
+    ASSERT_FLOAT_EQ(hud->canvasGroup->alpha, 1);
+
+    auto* panel = Open();
+    EXPECT_FLOAT_EQ(hud->canvasGroup->alpha, 0);
+    EXPECT_EQ(Take(), (Strings{"QuestPanel.Hide"}));
+    panel->OnClickClose();
+    Settle();
+    EXPECT_FLOAT_EQ(hud->canvasGroup->alpha, 1);
+    EXPECT_EQ(Take(), (Strings{"QuestPanel.Show"}));
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ struct SettingsServices {
     std::function<void()> ShowRemoveAdButton;
     std::function<void(std::function<void()> onShown)> ShowInterstitial;
 
-    // ---- HUD and quest list (UIPlay, QuestPanel)
-    std::function<void()> UIPlayHide, UIPlayShow, QuestPanelHide, QuestPanelShow;
+    // ---- quest list (QuestPanel; the HUD below it is reached directly)
+    std::function<void()> QuestPanelHide, QuestPanelShow;
     std::function<void()> OnClickAddGem;  // the gem shop
 
     static SettingsServices& Get() { return engine::Runtime::Current().Get<SettingsServices>(); }

@@ -30,7 +30,8 @@ bool HasClaimableRow(const std::vector<GrowthPackData>& rows) {
 
 std::optional<int> PackValue(const std::vector<GrowthPackData>& rows, const std::string& packName) {
     auto& price = data::DataLinks::Get().GetPackPriceByName;
-    const float p = price ? price(packName) : 0.0f;
+    if (!price) return std::nullopt;  // no store catalogue in this build
+    const float p = price(packName);
     if (!(p > 0)) {
         engine::Log::Error("GrowthPackController", "pack \"" + packName + "\" has no price; its value is not shown");
         return std::nullopt;

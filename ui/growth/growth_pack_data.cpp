@@ -7,7 +7,6 @@
 #include "data/data_links.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_offer.h"
-#include "engine/log.h"
 
 namespace isle::ui {
 
@@ -29,13 +28,10 @@ bool HasClaimableRow(const std::vector<GrowthPackData>& rows) {
 }
 
 std::optional<int> PackValue(const std::vector<GrowthPackData>& rows, const std::string& packName) {
+    // The store's lookup reports a pack it has no price for; here it only means no value to show.
     auto& price = data::DataLinks::Get().GetPackPriceByName;
-    if (!price) return std::nullopt;  // no store catalogue in this build
-    const float p = price(packName);
-    if (!(p > 0)) {
-        engine::Log::Error("GrowthPackController", "pack \"" + packName + "\" has no price; its value is not shown");
-        return std::nullopt;
-    }
+    const float p = price ? price(packName) : 0.0f;
+    if (!(p > 0)) return std::nullopt;
     const float e = static_cast<float>(TotalEnergy(rows));
     return static_cast<int>(std::ceil(e / 150.0f / p * 100.0f));
 }

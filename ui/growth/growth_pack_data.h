@@ -24,8 +24,7 @@ std::vector<GrowthPackData> LoadGrowthPack(const std::string& configFileName);
 int TotalEnergy(const std::vector<GrowthPackData>& rows);
 // A row the player has reached and not claimed.
 bool HasClaimableRow(const std::vector<GrowthPackData>& rows);
-// ceil(E / 150 / P × 100) in single precision; none when the pack has no price (logged) or there is no
-// store catalogue.
+// ceil(E / 150 / P × 100) in single precision; none when the pack has no price.
 std::optional<int> PackValue(const std::vector<GrowthPackData>& rows, const std::string& packName);
 
 }  // namespace isle::ui

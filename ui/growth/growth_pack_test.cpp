@@ -46,6 +46,10 @@ struct GrowthPackTest : testing::UiFixture {
         rt.assets().Set("Config/fund_a", a);
         rt.assets().Set("Config/fund_b", b);
     }
+    void TwoPacksOfEight() {
+        Packs(Table({{1, 1, 10}, {2, 1, 10}, {3, 1, 10}, {4, 1, 10}, {5, 1, 10}, {6, 1, 10}, {7, 1, 10}, {8, 1, 10}}),
+              Table({{9, 9, 10}, {10, 9, 10}, {11, 9, 10}, {12, 9, 10}, {13, 9, 10}, {14, 9, 10}, {15, 9, 10}, {16, 9, 10}}));
+    }
     void Claimed(int from, int count) {
         for (int i = 0; i < count; ++i) data::DataWrapperGrowthPack::ClaimPack(from + i);
     }
@@ -96,8 +100,7 @@ TEST_F(GrowthPackTest, ValueIsRoundedUpInSinglePrecisionAndAPackWithoutPriceShow
 }
 
 TEST_F(GrowthPackTest, TheCurrentPackFollowsTheNumberOfClaims) {
-    Packs(Table({{1, 1, 10}, {2, 1, 10}, {3, 1, 10}, {4, 1, 10}, {5, 1, 10}, {6, 1, 10}, {7, 1, 10}, {8, 1, 10}}),
-          Table({{9, 9, 10}, {10, 9, 10}, {11, 9, 10}, {12, 9, 10}, {13, 9, 10}, {14, 9, 10}, {15, 9, 10}, {16, 9, 10}}));
+    TwoPacksOfEight();
     Claimed(1, 8);
     StartIcon();
     EXPECT_EQ(icon->currentPackIndex, 1);
@@ -111,12 +114,12 @@ TEST_F(GrowthPackTest, TheCurrentPackFollowsTheNumberOfClaims) {
 }
 
 TEST_F(GrowthPackTest, WithEveryPackClaimedTheIconStaysHiddenAndDeaf) {
-    Packs(Table({{1, 1, 10}, {2, 1, 10}, {3, 1, 10}}), Table({{4, 1, 10}}));
-    Claimed(1, 4);
+    TwoPacksOfEight();
+    Claimed(1, 16);
     StartIcon();
     EXPECT_EQ(icon->currentPackIndex, 2);
     EXPECT_FALSE(IconShown());
-    data::DataWrapperInfo::SetLevel(5);
+    data::DataWrapperInfo::SetLevel(9);
     Send(frame::Message(frame::QenMessageType::OnLevelUp));
     EXPECT_FALSE(IconShown());
     icon->OnClickIcon();

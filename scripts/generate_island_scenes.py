@@ -217,7 +217,8 @@ def hud():
 
 # The panels every island's UI root knows, and those made before they are first opened: the level-up
 # popup listens for the level-up from the island's start.
-UI_POPUPS = ["Notify", "LevelupUI", "MapPopup", "MapCompletePanel", "ResourceMissingMultiple", "InventoryUI"]
+UI_POPUPS = ["Notify", "LevelupUI", "MapPopup", "MapCompletePanel", "ResourceMissingMultiple", "InventoryUI",
+             "GrowthPackPanel"]
 UI_PRELOAD_POPUPS = ["Notify", "LevelupUI"]
 
 
@@ -305,6 +306,41 @@ def resource_missing_multiple_template():
     return {"name": "ResourceMissingMultiple", "active": False,
             "components": [comp("RectTransform"), comp("ResourceMissingMultiple", appearClip="sfx_popup")],
             "children": [popup]}
+
+
+# The growth fund's packs in their order: design table and store pack; the panel has a row slot for the
+# longest pack.
+GROWTH_PACKS = [("ConfigGrowthPack_1", "growth_pack_1"), ("ConfigGrowthPack_2", "growth_pack_2")]
+
+
+def growth_pack_template():
+    """The growth-fund panel: its rows in the scroll view, the pack's value, total and purchase button."""
+    slots = max(len(load(f"Config/{table}.json")) for table, _ in GROWTH_PACKS)
+    rows = [ui_part(f"element{i}", "Image", "GrowthPackElement", children=[
+        ui_part("btnClaim", "Image", "Button", children=[ui_part("textClaim", "Text")]),
+        dict(ui_part("btnClaimed", "Image"), active=False), dict(ui_part("btnBuy", "Image", "Button"), active=False),
+        ui_part("textReward", "Text"), ui_part("textLevel", "Text")]) for i in range(slots)]
+    popup = ui_part("popup", children=[
+        ui_part("textTitle", "Text"), ui_part("textSale", "Text"), ui_part("textTotalEnergy", "Text"),
+        ui_part("scroll", "ScrollRect", children=[ui_part("content", children=rows)]),
+        ui_part("btnBuy", "Image", "Button"), ui_part("btnClose", "Image", "Button")])
+    return {"name": "GrowthPackPanel", "active": False,
+            "components": [comp("RectTransform"), comp("GrowthPackPanel")], "children": [popup]}
+
+
+def with_growth_pack_icon(root):
+    """The growth-fund icon among the HUD's offers on the right edge, with its badge, numeral and value."""
+    icon = ui_part("icon", "Image", "Button", children=[
+        dict(ui_part("noti", "Image"), active=False), ui_part("textIndex", "Text"), ui_part("textSale", "Text")])
+    holder = {"name": "growthPackIcon", "position": [REFERENCE[0] / 2 - 20, -20, 0],
+              "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
+                             comp("GrowthPackController", configFileNames=[t for t, _ in GROWTH_PACKS],
+                                  packNames=[n for _, n in GROWTH_PACKS])],
+              "children": [icon]}
+    for group in root["children"][0]["children"]:
+        if group["name"] == "saleCollection":
+            group["children"].append(holder)
+    return root
 
 
 STORAGE_TABS = ["TabResourceInventory", "TabSpecialInventory", "TabToolInventory"]
@@ -698,7 +734,7 @@ def island(map_id, buildings):
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
         characters(map_id),
     ] + world_widgets(map_id) + [
-        *with_build_shop_badge(ui_root()),
+        *with_build_shop_badge(with_growth_pack_icon(ui_root())),
         cloud_cover(),
         cheat_panel(),
     ]
@@ -738,6 +774,7 @@ def templates():
     write("templates/MapCompletePanel.json", map_complete_template())
     write("templates/ResourceMissingMultiple.json", resource_missing_multiple_template())
     write("templates/InventoryUI.json", inventory_template())
+    write("templates/GrowthPackPanel.json", growth_pack_template())
     write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
                                       "children": [{"name": "icon", "components": [
                                           comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})

@@ -9,6 +9,8 @@
 #include "ui/economy/resource_missing_multiple.h"
 #include "ui/economy/resource_missing_single.h"
 #include "ui/fly/item_prop.h"
+#include "ui/growth/growth_pack_controller.h"
+#include "ui/growth/growth_pack_panel.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/hud/hud_seams.h"
 #include "ui/hud/ui_play.h"
@@ -42,6 +44,14 @@ void RegisterStorageComponents() {
     ComponentRegistry::Register<TabResourceInventory>("TabResourceInventory");
     ComponentRegistry::Register<TabSpecialInventory>("TabSpecialInventory");
     ComponentRegistry::Register<TabToolInventory>("TabToolInventory");
+}
+
+// The growth fund's HUD icon and its panel, named by the HUD and the panel's template.
+void RegisterGrowthPackComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<GrowthPackController>("GrowthPackController");
+    ComponentRegistry::Register<GrowthPackPanel>("GrowthPackPanel");
+    ComponentRegistry::Register<GrowthPackElement>("GrowthPackElement");
 }
 
 // The island's calls of the HUD's panels that exist so far.
@@ -84,6 +94,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ResourceMissingMultiple>("ResourceMissingMultiple");
     ComponentRegistry::Register<ResourceMissingElement>("ResourceMissingElement");
     RegisterStorageComponents();
+    RegisterGrowthPackComponents();
     // The island scenes carry the developer panel and the settings family beside the HUD.
     RegisterCheatComponents();
     RegisterSettingsComponents();

@@ -11,11 +11,12 @@
 
 namespace isle::ui {
 
-void PopIn(engine::GameObject& panel, engine::GameObject& popup, float seconds) {
+void PopIn(engine::GameObject& panel, engine::GameObject& popup, float seconds, std::function<void()> then) {
     engine::TweenManager::Current().Kill(&popup);
     popup.transform().localScale = {0, 0, 0};
     panel.SetActive(true);
-    engine::Tweens::Scale(popup, 1.0f, seconds).SetEase(engine::Ease::OutBack);
+    auto tween = engine::Tweens::Scale(popup, 1.0f, seconds).SetEase(engine::Ease::OutBack);
+    if (then) tween.OnComplete(std::move(then));
 }
 
 void PopOut(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then, float seconds) {
@@ -28,8 +29,8 @@ void PopOut(engine::GameObject& panel, engine::GameObject& popup, std::function<
         });
 }
 
-void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup) {
-    PopIn(panel, popup);
+void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then) {
+    PopIn(panel, popup, 0.5f, std::move(then));
     SetHudShown(false);
 }
 

@@ -10,14 +10,14 @@
 
 namespace isle::ui {
 
-// Shows `panel` and grows `popup` from 0 to 1 (back-out).
-void PopIn(engine::GameObject& panel, engine::GameObject& popup, float seconds = 0.5f);
+// Shows `panel` and grows `popup` from 0 to 1 (back-out), then runs `then`.
+void PopIn(engine::GameObject& panel, engine::GameObject& popup, float seconds = 0.5f, std::function<void()> then = {});
 // Stops `popup`'s animation, shrinks it to 0 (back-in), then hides `panel` and runs `then`.
 void PopOut(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then = {},
             float seconds = 0.5f);
 
 // PopIn, hiding the HUD and the quest list beneath the panel.
-void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup);
+void PopInOverHud(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then = {});
 // PopOut, then the HUD and the quest list come back before `then` runs.
 void PopOutToHud(engine::GameObject& panel, engine::GameObject& popup, std::function<void()> then = {});
 // Shows or hides the HUD and the quest list under a full-screen panel.

@@ -10,6 +10,7 @@
 
 #include "engine/event.h"
 #include "engine/runtime.h"
+#include "ui/user_profile_data.h"
 
 namespace isle::ui {
 
@@ -108,12 +109,6 @@ struct EventLinks {
     // LeaderboardIcon.OnClick of the running event's icon: false when there is no such icon.
     std::function<bool()> ClickLeaderboardIcon;
     static EventLinks& Get() { return engine::Runtime::Current().Get<EventLinks>(); }
-};
-
-// The visited player's profile as the follow manager loads it.
-struct UserProfileData {
-    std::string userId;
-    bool hasUnlockedSocial = false;
 };
 
 // FollowController, as the HUD's visitor layout calls it. Visiting itself is the data layer's

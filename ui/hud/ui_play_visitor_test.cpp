@@ -12,7 +12,7 @@ namespace {
 struct Visit : testing::UiFixture {
     bool visiting = true;
     std::string visitedId = "u_42", visitedName = "Mia";
-    std::optional<UserProfileData> profile = UserProfileData{"u_42", true};
+    std::optional<UserProfileData> profile = UserProfileData{.userId = "u_42", .hasUnlockedSocial = true};
     std::set<std::string> liked, following;
     std::string likeError, followError, unfollowError;  // empty: the call succeeds
 
@@ -65,7 +65,7 @@ TEST_F(Visit, TheSocialLayoutReplacesTheOwnIslandControlsAndRunsNothingElse) {
 
 TEST_F(Visit, TheDefaultFriendHasNeitherFollowNorUnfollow) {
     visitedId = "u_default";
-    profile = UserProfileData{"u_default", true};
+    profile = UserProfileData{.userId = "u_default", .hasUnlockedSocial = true};
     BuildHud();
     Frame();
     Frame();
@@ -74,7 +74,7 @@ TEST_F(Visit, TheDefaultFriendHasNeitherFollowNorUnfollow) {
 }
 
 TEST_F(Visit, APlayerWithoutSocialFeaturesGetsGreyButtons) {
-    profile = UserProfileData{"u_42", false};
+    profile = UserProfileData{.userId = "u_42", .hasUnlockedSocial = false};
     following.insert("u_42");
     BuildHud();
     Frame();
@@ -136,11 +136,11 @@ TEST_F(Visit, ALateProfileUpdatesTheButtonsAtTheFirstCheckAfterItArrives) {
     for (int i = 0; i < 45; ++i) Frame();  // past two rounds of retries
     EXPECT_TRUE(On(hud->followButton));
     EXPECT_FALSE(On(hud->unfollowButton));
-    profile = UserProfileData{"u_7", true};  // another player's profile: still not ready
+    profile = UserProfileData{.userId = "u_7", .hasUnlockedSocial = true};  // another player's profile: still not ready
     Frame();
     Frame();
     EXPECT_TRUE(On(hud->followButton));
-    profile = UserProfileData{"u_42", true};
+    profile = UserProfileData{.userId = "u_42", .hasUnlockedSocial = true};
     Frame();
     Frame();
     EXPECT_FALSE(On(hud->followButton));

@@ -14,14 +14,9 @@
 #include "engine/event.h"
 #include "engine/runtime.h"
 #include "engine/ui_widgets.h"
+#include "ui/user_profile_data.h"
 
 namespace isle::ui {
-
-// A player's public card (UserProfileData).
-struct UserProfileData {
-    std::string userId, username, avatarId;
-    int level = 0, likes = 0, storyProgress = 0, decorScore = 0;
-};
 
 // A successful gift-code answer: parallel arrays of item ids and counts.
 struct GiftPack {

@@ -18,6 +18,7 @@
 #include "frame/animation/mecanim_animation_controller.h"
 #include "frame/message.h"
 #include "world/grid_bound.h"
+#include "objects/path_walk.h"
 
 namespace isle::engine {
 class SpriteRenderer;
@@ -141,7 +142,7 @@ protected:
     bool IsFreeToWander(bool lookAtQueue) const;
     engine::GameObject* AnimObject() const;
     void SetAnimFloat(const std::string& name, float value);
-    void StopMove() { path_ = {}; }
+    void StopMove() { path_.Stop(); }
     // The start of every move: the jump onto the destination zone's anchor when the zones do not touch,
     // then the world points of the path from where the character stands; the running move stops.
     std::vector<engine::Vec3> BeginPath(const std::vector<Cell>& path);
@@ -155,13 +156,7 @@ protected:
     bool wandering_ = false;
 
 private:
-    struct PathRun {
-        bool active = false;
-        std::vector<engine::Vec3> points;
-        size_t next = 1;  // the point being walked to
-        float speed = 0;
-        std::function<void()> onReach;
-    } path_;
+    PathWalk path_;
     struct Lift {
         bool active = false;
         float from = 0;

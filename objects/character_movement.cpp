@@ -21,6 +21,7 @@
 #include "world/grid_object.h"
 #include "world/isometric_path_finding.h"
 #include "world/map/map_manager.h"
+#include "world/map_objects/moveable_object.h"
 
 namespace isle::objects {
 namespace {
@@ -156,11 +157,7 @@ std::vector<engine::Vec3> Character::BeginPath(const std::vector<Cell>& path) {
 }
 
 void Character::FollowPoints(std::vector<engine::Vec3> points, float speed, std::function<void()> onReach) {
-    if (points.size() < 2) {
-        if (onReach) onReach();
-        return;
-    }
-    path_ = {true, std::move(points), 1, speed, std::move(onReach)};
+    path_.Start(std::move(points), speed, std::move(onReach));
 }
 
 void Character::Update() {
@@ -176,26 +173,7 @@ void Character::Update() {
         for (engine::SpriteRenderer* r : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) r->color.a = alpha;
         if (alpha >= 1) fadeStartedAt_ = -1;
     }
-    if (!path_.active) return;
-    float budget = path_.speed * dt;
-    engine::Vec3 at = transform().position();
-    while (path_.next < path_.points.size()) {
-        const engine::Vec3 target = path_.points[path_.next];
-        const float dist = (target - at).Length();
-        if (dist > budget) {
-            if (dist > 0) at = at + (target - at) * (budget / dist);
-            transform().SetPosition(at);
-            return;
-        }
-        budget -= dist;
-        at = target;
-        transform().SetPosition(at);
-        if (path_.next + 1 < path_.points.size()) ChangePose(path_.points[path_.next + 1] - target);
-        ++path_.next;
-    }
-    auto onReach = std::move(path_.onReach);
-    path_ = {};
-    if (onReach) onReach();
+    path_.Step(transform(), dt, [this](engine::Vec3 d) { ChangePose(d); });
 }
 
 void Character::FadeIn() {
@@ -350,9 +328,7 @@ void Character::Handle(const frame::Message& message) {
         return;
     }
     if (message.type != QenMessageType::OnExitMovingState) return;
-    const world::GridObject* placed = nullptr;
-    if (auto* ref = message.Get<engine::Ref<world::GridObject>>(0)) placed = ref->get();
-    else if (auto* raw = message.Get<world::GridObject*>(0)) placed = *raw;
+    const world::GridObject* placed = world::PutDownObject(message);
     if (!placed) return;
     const Cell own = CellPos();
     for (Cell c : placed->area->AllPositionsWithin())

@@ -241,3 +241,17 @@ TEST_F(Characters, OnTheHomeIslandAfterItsFirstTutorialTheyWaitForTheHouse) {
     EXPECT_EQ(reze->CellPos(), (Cell{12, 2}));
     EXPECT_EQ(CharacterOf(CharacterName::Amelia)->CellPos(), (Cell{10, 2}));
 }
+
+TEST_F(Characters, ABuildingPutDownOverACharacterMovesItOntoTheBuilding) {
+    AddCharacter(CharacterName::Amelia, {3, 2});
+    ASSERT_NE(Open(), nullptr);
+    Character* amelia = CharacterOf(CharacterName::Amelia);
+    amelia->SetPosition(Cell{3, 2});
+    auto* house = engine::GameObject::Create("house")->AddComponent<world::PlainBuilding>();
+    house->area->position = {2, 2};
+    house->area->size = {2, 2};
+    house->transform().SetPosition(World({2, 2}));
+    // The move bar's put-down names the object as the movable object it is.
+    Send(frame::Message(frame::QenMessageType::OnExitMovingState, engine::Ref<world::MoveableObject>(house)));
+    EXPECT_EQ(amelia->transform().position(), World({2, 2}));
+}

@@ -727,7 +727,7 @@ def island(map_id, buildings):
         ],
     }
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "components": [comp("Camera"), comp("PanZoomCamera")]},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [comp("Camera"), comp("PanZoomCamera"), comp("CameraController")]},
         grid,
         {"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]},
         {"name": "CloudManager", "components": [comp("CloudManager")]},
@@ -741,6 +741,16 @@ def island(map_id, buildings):
     write(f"scenes/MAP_{map_id}.json", {"objects": objects}, compact=True)
 
 
+def animal_template(animal_id):
+    """An animal that strolls: its front and back views, each shown, hidden and mirrored whole."""
+    def view(name):
+        return {"name": name, "components": [
+            comp("SpriteRenderer"), comp("Animator", states=["Idle", "Touch", "Walk", "Eat"]),
+            comp("MecanimAnimationController")]}
+    return {"name": animal_id, "components": [comp("Animal", id=animal_id, canWandering=True)],
+            "children": [{"name": "avatarHolder", "children": [view("front"), view("back")]}]}
+
+
 def templates():
     def one(key, type_, **fields):
         write(f"templates/{key}.json", {"name": key, "components": [comp(type_, **fields)]})
@@ -751,7 +761,7 @@ def templates():
             write(f"templates/{b}.json", building(b))
     one(PLOT_ID, "Farm")
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
-        one(a, "Animal", id=a)
+        write(f"templates/{a}.json", animal_template(a))
     for t in sorted({r["id"] for r in load("Config/ConfigTrees.json")}):
         one(t, "Tree", id=t)
     for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):

@@ -2,9 +2,16 @@
 // the count of its kind.
 #include "objects/animal/animal.h"
 
+#include <set>
+
 #include "data/config/config_wrapper_animal.h"
 #include "data/wrappers/data_wrapper_animal.h"
 #include "data/wrappers/data_wrapper_info.h"
+#include "frame/animation/mecanim_animation_controller.h"
+#include "world/grid_build_system.h"
+#include "world/isometric_path_finding.h"
+#include "world/map_objects/plain_building.h"
+#include "objects/bus.h"
 #include "objects/harvest_fixture.h"
 
 namespace isle::objects {
@@ -126,6 +133,138 @@ TEST_F(AnimalTest, TheKindsCounterRisesOncePerPlacedAnimalAndNotAtReloads) {
         Open();
         EXPECT_EQ(BuildHouse(), std::vector<std::string>{});
     }
+}
+
+// ---- strolls ------------------------------------------------------------------------------------
+
+// An animal with a front and a back view that strolls.
+struct StrollTest : AnimalTest {
+    StrollTest() {
+        auto view = [](const char* name) {
+            return json{{"name", name}, {"components", json::array({{{"type", "Animator"}, {"fields", {{"states", {"Idle", "Touch", "Walk", "Eat"}}}}},
+                                                                    {{"type", "MecanimAnimationController"}}})}};
+        };
+        rt.scenes().RegisterTemplate("a_cow", {{"name", "a_cow"},
+                                               {"components", json::array({{{"type", "Animal"}, {"fields", {{"id", "a_cow"}, {"canWandering", true}}}}})},
+                                               {"children", json::array({{{"name", "avatarHolder"}, {"children", {view("front"), view("back")}}}})}});
+    }
+    static engine::GameObject* View(Animal* a, const char* name) { return a->gameObject().Find(std::string("avatarHolder/") + name); }
+    static bool Playing(Animal* a, const char* view, const char* anim) {
+        auto* c = View(a, view)->GetComponent<frame::MecanimAnimationController>();
+        return c && c->IsPlayingAnimation(anim);
+    }
+    static bool Occupied(Cell c) {
+        const world::OccupantSet* set = nullptr;
+        return world::GridBuildSystem::Instance()->TryGetObjectsAtTile(c, set) && set && !set->empty();
+    }
+};
+
+TEST_F(StrollTest, ItsCellsAreTakenForBuildingButCharactersStillWalkThrough) {
+    OpenAnimals();
+    Animal* a = Place({5, 4});
+    EXPECT_TRUE(Occupied({5, 4}));
+    EXPECT_TRUE(world::IsometricPathFinding::Instance()->IsTileMoveable({5, 4}));
+}
+
+TEST_F(StrollTest, StrollsEndWithinFourCellsOfHomeOnPathsOfAtMostFiveCells) {
+    // Home in a walled pocket: many cells near it are far by path.
+    rows = {"0000000000000000",
+            "0000000000000000",
+            "000    000000000",
+            "000 00 000000000",
+            "000 00 000000000",
+            "000  0 000000000",
+            "0000000000000000",
+            "0000000000000000"};
+    OpenAnimals();
+    Animal* a = Place({4, 4});
+    std::set<std::pair<int, int>> seen;
+    Cell last = a->CellPos();
+    for (int step = 0; step < 20000; ++step) {
+        const bool walking = a->IsWalking();
+        rt.Step(0.05f);
+        if (walking && !a->IsWalking()) {
+            const Cell at = a->CellPos();
+            SCOPED_TRACE(::testing::Message() << "from " << last.x << "," << last.y << " to " << at.x << "," << at.y);
+            EXPECT_LE(world::IsometricPathFinding::Instance()->FindIsometricPath(at, last).size(), Animal::WANDER_MAX_PATH);
+            EXPECT_LE(std::max(std::abs(at.x - 4), std::abs(at.y - 4)), 4);
+            EXPECT_EQ(a->area->position, at);
+            EXPECT_TRUE(Occupied(at));
+            seen.insert({at.x, at.y});
+            last = at;
+        }
+    }
+    EXPECT_GE(seen.size(), 2u);
+    EXPECT_EQ(a->OriginPos, (Cell{4, 4}));
+    EXPECT_EQ(data::DataWrapperAnimal::GetAnimalState("a_cow", 0)->position->x, 4);
+}
+
+TEST_F(StrollTest, AWalkWithoutAPathIsRefusedWithAToastAndTheAnimalStays) {
+    rows = {"0000000000000000", "0000000000000000", "0000000000000000", "0000000000000000",
+            "00000000 0000000", "0000000000000000", "0000000000000000", "0000000000000000"};
+    OpenAnimals();
+    Animal* a = Place({5, 4});
+    const engine::Vec3 before = a->transform().position();
+    toasts.clear();
+    a->Move({8, 3}, 1, {});  // a cell without a walkable tile
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_FALSE(a->IsWalking());
+    // A cell taken by a character's obstacle is refused the same way.
+    world::IsometricPathFinding::Instance()->SubscribeObstacle({{7, 4}}, &a->gameObject());
+    a->Move({7, 4}, 1, {});
+    EXPECT_EQ(toasts.size(), 2u);
+    rt.StepFor(3, 0.05f);
+    EXPECT_EQ(a->transform().position(), before);
+    EXPECT_TRUE(Occupied({5, 4}));
+}
+
+TEST_F(StrollTest, TheViewFollowsTheDirectionOfTheWalk) {
+    OpenAnimals();
+    Animal* a = Place({5, 4});
+    struct Case {
+        engine::Vec3 direction;
+        const char* shown;
+        const char* hidden;
+        float scaleX;
+    };
+    for (const Case& c : {Case{{1, 1, 0}, "back", "front", 1}, Case{{-1, 1, 0}, "back", "front", -1},
+                          Case{{1, -1, 0}, "front", "back", -1}, Case{{-1, -1, 0}, "front", "back", 1},
+                          Case{{-1, 0, 0}, "front", "back", 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.direction.x << "," << c.direction.y);
+        a->ChangePose(c.direction);
+        EXPECT_TRUE(View(a, c.shown)->activeSelf());
+        EXPECT_FALSE(View(a, c.hidden)->activeSelf());
+        EXPECT_EQ(View(a, c.shown)->transform().localScale.x, c.scaleX);
+        EXPECT_TRUE(Playing(a, c.shown, Animal::WALK));
+    }
+    a->EndMove();
+    EXPECT_TRUE(View(a, "front")->activeSelf());
+    EXPECT_FALSE(View(a, "back")->activeSelf());
+    EXPECT_TRUE(Playing(a, "front", Animal::IDLE));
+}
+
+TEST_F(StrollTest, ABuildingPutDownWhereTheAnimalWalksSendsItHome) {
+    OpenAnimals();
+    Animal* a = Place({5, 4});
+    a->Move({8, 4}, 1, {});
+    rt.StepFor(1.6f, 0.05f);
+    ASSERT_TRUE(a->IsWalking());
+    const Cell on = a->CellPos();
+    ASSERT_NE(on, (Cell{5, 4}));
+    auto* house = engine::GameObject::Create("house")->AddComponent<world::PlainBuilding>();
+    house->area->position = {on.x, on.y - 1};
+    house->area->size = {1, 2};
+    Send(frame::Message(frame::QenMessageType::OnExitMovingState, engine::Ref<world::MoveableObject>(house)));
+    EXPECT_FALSE(a->IsWalking());
+    EXPECT_EQ(a->CellPos(), (Cell{5, 4}));
+    EXPECT_TRUE(Occupied({5, 4}));
+    EXPECT_FALSE(Occupied(on));
+    // A building put down elsewhere leaves it walking.
+    a->Move({8, 4}, 1, {});
+    rt.StepFor(1.6f, 0.05f);
+    house->area->position = {12, 1};
+    Send(frame::Message(frame::QenMessageType::OnExitMovingState, engine::Ref<world::MoveableObject>(house)));
+    EXPECT_TRUE(a->IsWalking());
 }
 
 }  // namespace

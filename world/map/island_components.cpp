@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "world/building_manager.h"
+#include "world/camera_controller.h"
 #include "world/buildings/cooking_building.h"
 #include "world/buildings/crafting_building.h"
 #include "world/buildings/energy_building.h"
@@ -34,6 +35,7 @@ void RegisterIslandComponents() {
     ComponentRegistry::Register<GridBuildSystem>("GridBuildSystem");
     ComponentRegistry::Register<IsometricPathFinding>("IsometricPathFinding");
     ComponentRegistry::Register<BuildingManager>("BuildingManager");
+    ComponentRegistry::Register<CameraController>("CameraController");
     ComponentRegistry::Register<MapManager>("MapManager");
     ComponentRegistry::Register<CloudManager>("CloudManager");
     ComponentRegistry::Register<TouchGridController>(TouchGridController::TYPE_NAME);

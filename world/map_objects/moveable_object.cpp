@@ -351,4 +351,11 @@ void MoveableObject::PickUp() {
     UnsubscribeOccupiedTiles();
 }
 
+const GridObject* PutDownObject(const frame::Message& message) {
+    if (auto* moved = message.Get<engine::Ref<MoveableObject>>(0)) return moved->get();
+    if (auto* ref = message.Get<engine::Ref<GridObject>>(0)) return ref->get();
+    if (auto* raw = message.Get<GridObject*>(0)) return *raw;
+    return nullptr;
+}
+
 }  // namespace isle::world

@@ -103,4 +103,7 @@ private:
                 fxPutDownName_ = "fxPutDown";  // child names, resolved at Awake
 };
 
+// The object an OnExitMovingState message put down; none when it carries none.
+const GridObject* PutDownObject(const frame::Message& message);
+
 }  // namespace isle::world

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "frame/dev/tester_gate.h"
 
 namespace isle::frame {
 
@@ -31,7 +32,13 @@ public:
     ISLE_PREF_INT(OldPointTradeBoat, "OldPointTradeBoat", 0)
     ISLE_PREF_STRING(PlayerName, "PlayerName", "Survivor")
     ISLE_PREF_BOOL(HasUserEditedName, "HasUserEditedName", false)
-    ISLE_PREF_BOOL(SkipTutorial, "SkipTutorial", false)
+    // A developer switch: it reads as unset wherever the developer tools would not open, so a
+    // preference file carried to a player's device cannot skip the tutorials.
+    static constexpr const char* SkipTutorial_KEY = "SkipTutorial";
+    static bool SkipTutorial() {
+        return engine::Runtime::Current().prefs().GetInt(SkipTutorial_KEY, 0) == 1 && TesterGate::Get().Unlocked();
+    }
+    static void SetSkipTutorial(bool v) { engine::Runtime::Current().prefs().SetInt(SkipTutorial_KEY, v ? 1 : 0); }
     ISLE_PREF_BOOL(IsWatchedIntro, "IsWatchedIntro", false)
     ISLE_PREF_BOOL(FirstShowLeaderboard, "first_show_leaderboard", true)
     ISLE_PREF_INT(PushNotiTimestamp, "PushNotiTimestamp", 0)

@@ -16,6 +16,7 @@
 #include "data/save/data_controller_island_writer.h"
 #include "data/data_links.h"
 #include "data/save/game_data.h"
+#include "frame/dev/tester_gate.h"
 #include "engine/ref.h"
 #include "engine/task.h"
 #include "frame/game_manager.h"
@@ -75,7 +76,8 @@ public:
     // The friend's data while visiting and one is loaded, else the player's.
     std::shared_ptr<GameData> CurrentGameData() const;
     std::shared_ptr<MapState> CurrentMap() const;
-    bool HasCheat() const { return gameData && gameData->hasCheat; }
+    // The save keeps the mark as written; it counts only where the developer tools would open.
+    bool HasCheat() const { return gameData && gameData->hasCheat && frame::TesterGate::Get().Unlocked(); }
     void SetHasCheat(bool v) {
         if (gameData) gameData->hasCheat = v;
     }

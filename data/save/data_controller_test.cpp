@@ -398,6 +398,18 @@ TEST_F(SaveFixture, StartUpCallsItsNeighboursInOrder) {
     EXPECT_EQ(dc->gameData->exp, 2);
 }
 
+TEST_F(SaveFixture, TheCheatMarkCountsOnlyWhereTheDeveloperToolsOpen) {
+    auto& c = Start();
+    c.SetHasCheat(true);
+    frame::TesterGate::Get().buildKind = frame::BuildKind::Developer;
+    EXPECT_FALSE(c.HasCheat());  // a save carried to a player's device
+    EXPECT_TRUE(c.gameData->hasCheat);  // kept as written
+    frame::FirebaseServiceController::Get().isTester = true;
+    EXPECT_TRUE(c.HasCheat());
+    frame::TesterGate::Get().buildKind = frame::BuildKind::Release;
+    EXPECT_FALSE(c.HasCheat());  // a release build without the back-end's confirmation
+}
+
 // ---- validation ------------------------------------------------------------------------------
 
 TEST_F(SaveFixture, ValidateGameDataRanges) {

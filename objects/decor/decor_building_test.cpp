@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/animation/mecanim_animation_controller.h"
+#include "frame/dev/confirmed_tester.h"
 #include "frame/player_pref_controller.h"
 #include "objects/object_components.h"
 #include "world/map_objects/building_fixture.h"
@@ -52,6 +53,7 @@ TEST_F(DecorBuildingFixture, AnAreaOpensWithItsGateAtTheHighestLevelOrWithTutori
     map->decoration.back()->level = 2;
     EXPECT_TRUE(area->IsUnlock());
     map->decoration.back()->level = 0;
+    frame::BecomeConfirmedTester();
     frame::PlayerPrefController::SetSkipTutorial(true);
     EXPECT_TRUE(area->IsUnlock());
 }

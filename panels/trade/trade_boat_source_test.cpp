@@ -6,6 +6,7 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "world/touch/touch_grid_controller.h"
+#include "frame/dev/confirmed_tester.h"
 #include "frame/player_pref_controller.h"
 #include "panels/panel_fixture.h"
 #include "panels/trade/trade_boat_ui.h"
@@ -96,6 +97,7 @@ TEST_F(BoatOnMap, TheStayEndsAfterTwelveHours) {
 TEST_F(BoatOnMap, BelowItsLevelItHidesAndOnlyTheSkipTutorialPreferenceShowsItAtTheUnlock) {
     for (bool skip : {false, true}) {
         Drawn(0);
+        frame::BecomeConfirmedTester();
         frame::PlayerPrefController::SetSkipTutorial(skip);
         data::DataWrapperInfo::SetLevel(3);
         auto* boat = Place(4);

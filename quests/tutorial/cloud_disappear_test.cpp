@@ -6,6 +6,7 @@
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/animator.h"
+#include "frame/dev/confirmed_tester.h"
 #include "frame/player_pref_controller.h"
 #include "quests/quest_fixture.h"
 #include "quests/tutorial/tutorial_obstacle.h"
@@ -85,6 +86,7 @@ TEST_F(Clouds, ItsOwnMessageLiftsTheCloudWithTheAnimationThenHidesIt) {
 }
 
 TEST_F(Clouds, SkippedTutorialsLiftEveryCloudAtStart) {
+    frame::BecomeConfirmedTester();
     frame::PlayerPrefController::SetSkipTutorial(true);
     auto* story = Cloud(QenMessageType::OnCompleteQuest, "q_0_9");
     auto* tut = Cloud(QenMessageType::OnCompleteTutorial, "tt_a", 0, true);

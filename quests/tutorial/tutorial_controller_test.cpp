@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/touch_input_gate.h"
+#include "frame/dev/confirmed_tester.h"
 #include "frame/player_pref_controller.h"
 #include "quests/quest_fixture.h"
 #include "quests/tutorial/tutorial_elements.h"
@@ -218,6 +219,7 @@ TEST_F(TutorialFixture, SkipLeavesTheTutorialUnplayedAndDropsItsSnapshot) {
 }
 
 TEST_F(TutorialFixture, SkippedTutorialsCountAsPlayedAndNeverQueue) {
+    frame::BecomeConfirmedTester();
     frame::PlayerPrefController::SetSkipTutorial(true);
     DelayTutorial("tt0_1", 1, 0);
     Open();

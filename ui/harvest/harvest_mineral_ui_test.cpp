@@ -4,6 +4,7 @@
 
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "frame/dev/confirmed_tester.h"
 #include "frame/player_pref_controller.h"
 #include "ui/ui_fixture.h"
 
@@ -168,6 +169,7 @@ TEST_F(Bubble, NoAutoCloseWhileATutorialRunsUnlessTutorialsWereSkipped) {
     Frames(20);
     EXPECT_TRUE(IsOpen(bubble));
 
+    frame::BecomeConfirmedTester();
     frame::PlayerPrefController::SetSkipTutorial(true);
     auto* other = HarvestMineralUI::Build(*engine::GameObject::Create("Loot"));
     Open(other);
@@ -178,6 +180,7 @@ TEST_F(Bubble, NoAutoCloseWhileATutorialRunsUnlessTutorialsWereSkipped) {
 
 TEST_F(Bubble, UnderTheNoAutoCloseTutorialAReopenedActiveBubbleHasNoneAFadedOneGetsOne) {
     bubble->transform().SetPosition({500, 500, 0});  // away from the pointer
+    frame::BecomeConfirmedTester();
     frame::PlayerPrefController::SetSkipTutorial(true);
     Open(bubble);
     ASSERT_TRUE(bubble->HasAutoClose());

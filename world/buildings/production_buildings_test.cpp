@@ -2,6 +2,7 @@
 #include "data/wrappers/data_wrapper_tool.h"
 #include "engine/animator.h"
 #include "frame/animation/mecanim_animation_controller.h"
+#include "frame/dev/confirmed_tester.h"
 #include "frame/game_utils.h"
 #include "world/buildings/building_kind_fixture.h"
 #include "world/buildings/cooking_building.h"
@@ -148,6 +149,7 @@ TEST_F(Production, CraftingKindsRules) {
     auto* first = Make<CraftingBuilding>("b_0_8", 0);
     first->CreateGridObject();
     EXPECT_EQ(services.Take(), Journal{"BlockScreen true"});
+    frame::BecomeConfirmedTester();
     frame::PlayerPrefController::SetSkipTutorial(true);
     auto* again = Make<CraftingBuilding>("b_0_8", 0);
     again->CreateGridObject();

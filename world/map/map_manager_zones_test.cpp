@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frame/dev/confirmed_tester.h"
 #include "world/map/island_fixture.h"
 
 using namespace isle::world;
@@ -60,6 +61,7 @@ TEST_F(Zones, AZoneOpensByItsBridgeStateElseByItsDecorationArea) {
         {{4, 3}, false, false, "no zone"},
     };
     for (const auto& c : cases) EXPECT_EQ(m->IsZoneUnlock(c.cell), c.open) << c.why;
+    isle::frame::BecomeConfirmedTester();
     isle::frame::PlayerPrefController::SetSkipTutorial(true);
     for (const auto& c : cases) EXPECT_EQ(m->IsZoneUnlock(c.cell), c.openWhenSkipped) << c.why << " (skipped)";
 }

@@ -17,7 +17,9 @@
 #include "engine/sprite_renderer.h"
 #include "engine/ui_widgets.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "objects/character_controller.h"
 #include "objects/mineral.h"
+#include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/popup/notify.h"
 #include "world/map_objects/building_object.h"
 #include "world/touch/touch_grid_controller.h"
@@ -315,6 +317,43 @@ TEST_F(IslandClickTest, AClickAtAMineralIsTappedThroughTheIslandsRouter) {
         tallest = std::max(tallest, avatar.localScale.y);
     }
     EXPECT_GT(tallest, 1.05f);
+}
+
+// The round a player makes on a stone: a click opens its bubble, a click on the bubble sends Amelia to
+// it, and once her strike lands the HUD's energy counter shows the spent energy.
+TEST_F(IslandClickTest, AClickOnAStonesBubbleHarvestsItAndTheHudCounterMoves) {
+    engine::GameObject* stone = rt->FindGameObject("r_001");
+    ASSERT_NE(stone, nullptr);
+    auto* mineral = stone->GetComponent<objects::Mineral>();
+    ASSERT_NE(mineral, nullptr);
+    data::DataWrapperItem::AddItem(objects::Mineral::ENERGY, 20);
+    rt->StepFor(2);  // the counter settles on what the player has
+    const engine::Text* energy = rt->FindGameObject("textEnergy")->GetComponent<engine::Text>();
+    const std::string before = energy->text;
+    const int energyBefore = data::DataWrapperItem::Energy();
+
+    Click(LookAt(stone->transform().position()));
+    auto* bubble = stone->GetComponentInChildren<ui::HarvestMineralUI>(true);
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(bubble->gameObject().activeInHierarchy());
+    EXPECT_FALSE(mineral->isHarvesting);
+    rt->StepFor(ui::HarvestMineralUI::OPEN_SECONDS);
+
+    Click(engine::Camera::main()->WorldToScreenPoint(bubble->transform().position()));
+    EXPECT_TRUE(mineral->isHarvesting);
+
+    objects::Character* amelia = objects::CharacterController::Instance()->GetCharacter(objects::CharacterName::Amelia);
+    ASSERT_NE(amelia, nullptr);
+    engine::Animator* animator = amelia->anim->animator.get();
+    ASSERT_NE(animator, nullptr);
+    for (int i = 0; i < 60 * 30 && animator->currentState(0) != "Mine"; ++i) rt->Step(1.0f / 60);
+    ASSERT_EQ(animator->currentState(0), "Mine");
+    animator->FireEvent("start_farm");
+    rt->StepFor(2);
+    EXPECT_FALSE(mineral->isHarvesting);
+    EXPECT_EQ(data::DataWrapperItem::Energy(), energyBefore - 1);
+    EXPECT_NE(energy->text, before);
+    EXPECT_EQ(energy->text.substr(0, energy->text.find('/')), std::to_string(energyBefore - 1));
 }
 
 }  // namespace

@@ -356,5 +356,31 @@ TEST_F(IslandClickTest, AClickOnAStonesBubbleHarvestsItAndTheHudCounterMoves) {
     EXPECT_EQ(energy->text.substr(0, energy->text.find('/')), std::to_string(energyBefore - 1));
 }
 
+// An open bubble takes the click before a stone drawn in front of it, as the router's bubble rule says.
+TEST_F(IslandClickTest, AClickOnAnOpenBubbleOverAStoneInFrontConfirmsTheBubblesStone) {
+    engine::GameObject* stone = rt->FindGameObject("r_001");
+    ASSERT_NE(stone, nullptr);
+    auto* mineral = stone->GetComponent<objects::Mineral>();
+    data::DataWrapperItem::AddItem(objects::Mineral::ENERGY, 20);
+    const engine::Vec3 at = stone->transform().position();
+    Click(LookAt(at));
+    auto* bubble = stone->GetComponentInChildren<ui::HarvestMineralUI>(true);
+    ASSERT_TRUE(bubble && bubble->gameObject().activeInHierarchy());
+    rt->StepFor(ui::HarvestMineralUI::OPEN_SECONDS);
+
+    // Another stone stands just in front, its picture over the bubble's middle.
+    objects::Mineral* front = nullptr;
+    for (auto* m : rt->FindAll<objects::Mineral>())
+        if (m != mineral && m->gameObject().activeInHierarchy() && m->Avatar()) front = m;
+    ASSERT_NE(front, nullptr);
+    front->transform().SetPosition({at.x, at.y - 0.3f, at.z});
+    rt->Step(1.0f / 60);
+
+    Click(engine::Camera::main()->WorldToScreenPoint(bubble->transform().position()));
+    EXPECT_EQ(router->latestClickCollider->gameObject().GetComponentInParent<objects::Mineral>(true), mineral);
+    EXPECT_TRUE(mineral->isHarvesting);
+    EXPECT_FALSE(front->isHarvesting);
+}
+
 }  // namespace
 }  // namespace isle::app

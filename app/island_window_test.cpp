@@ -7,18 +7,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "app/returning_save.h"
 #include "app/started_island.h"
 #include "app/startup.h"
 #include "engine/camera.h"
 #include "engine/draw_list.h"
+#include "engine/physics2d.h"
 #include "engine/runtime.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui_widgets.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "objects/animal/animal.h"
 #include "objects/character_controller.h"
+#include "objects/crop/farm.h"
+#include "objects/loot.h"
 #include "objects/mineral.h"
+#include "objects/tree/tree.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/popup/notify.h"
 #include "world/map_objects/building_object.h"
@@ -380,6 +386,68 @@ TEST_F(IslandClickTest, AClickOnAnOpenBubbleOverAStoneInFrontConfirmsTheBubblesS
     EXPECT_EQ(router->latestClickCollider->gameObject().GetComponentInParent<objects::Mineral>(true), mineral);
     EXPECT_TRUE(mineral->isHarvesting);
     EXPECT_FALSE(front->isHarvesting);
+}
+
+// A point of the object's picture that no other tappable object covers: the island may stand a building
+// in front of part of it.
+std::optional<engine::Vec3> BarePointOf(world::ITouchableGridObject& touchable) {
+    const engine::Vec3 at = touchable.GetGameObject()->transform().position();
+    for (float dy = 0; dy <= 0.6f; dy += 0.1f)
+        for (float dx : {0.f, -0.3f, 0.3f}) {
+            const engine::Vec2 p{at.x + dx, at.y + dy};
+            bool bare = true, own = false;
+            for (engine::Collider2D* c : engine::Physics2D::Current().OverlapPointAll(p)) {
+                auto* t = c->gameObject().GetComponentInParent<world::ITouchableGridObject>(true);
+                if (t == &touchable) own = true;
+                else if (t) bare = false;
+            }
+            if (bare && own) return engine::Vec3{p.x, p.y, at.z};
+        }
+    return std::nullopt;
+}
+
+template <class T>
+engine::GameObject* FirstOf(engine::Runtime& rt) {
+    for (T* o : rt.FindAll<T>())
+        if (o->gameObject().activeInHierarchy()) return &o->gameObject();
+    return nullptr;
+}
+
+// The other map objects a player taps: each takes the click through the router, and bounces as tapped.
+TEST_F(IslandClickTest, AClickAtEachKindOfMapObjectReachesItThroughTheIslandsRouter) {
+    struct Row {
+        const char* kind;
+        engine::GameObject* (*find)(engine::Runtime&);
+        const char* bouncing;  // the part that bounces, below the object; empty for the object itself
+    } rows[] = {{"loot pile", FirstOf<objects::Loot>, ""},
+                {"tree", FirstOf<objects::Tree>, "avatarHolder"},
+                {"crop plot", FirstOf<objects::Farm>, "avatarHolder"},
+                {"animal", FirstOf<objects::Animal>, "avatarHolder"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        engine::GameObject* object = row.find(*rt);
+        ASSERT_NE(object, nullptr);
+        auto* touchable = object->GetComponent<world::ITouchableGridObject>();
+        ASSERT_NE(touchable, nullptr);
+        engine::GameObject* bouncing = *row.bouncing ? engine::FindBelow(*object, row.bouncing) : object;
+        ASSERT_NE(bouncing, nullptr);
+
+        const std::optional<engine::Vec3> bare = BarePointOf(*touchable);
+        ASSERT_TRUE(bare) << "every point of its picture lies under another object";
+        const engine::Vec3 point = LookAt(*bare);
+        Mouse(SDL_MOUSEBUTTONDOWN, point);
+        ASSERT_NE(router->latestClickCollider.get(), nullptr);
+        EXPECT_EQ(router->latestClickCollider->gameObject().GetComponentInParent<world::ITouchableGridObject>(true),
+                  touchable);
+        Mouse(SDL_MOUSEBUTTONUP, point);
+        float tallest = 1;
+        for (int i = 0; i < 30; ++i) {
+            rt->Step(1.0f / 60);
+            tallest = std::max(tallest, bouncing->transform().localScale.y);
+        }
+        EXPECT_GT(tallest, 1.05f);
+        rt->StepFor(5);  // what the tap opened closes again
+    }
 }
 
 }  // namespace

@@ -551,8 +551,12 @@ def avatar(key, rise):
                                              comp("BoxCollider2D", size=[1, height], offset=[0, -0.25 + height / 2])]}
 
 
-def avatar_holder(key):
-    return {"name": "avatarHolder", "children": [avatar(key, 0.75)]}
+def avatar_holder(key, rise=0.75):
+    return {"name": "avatarHolder", "children": [avatar(key, rise)]}
+
+
+# How tall the pictures of the other tappable map objects stand over their cell.
+PLOT_RISE, TREE_RISE, ANIMAL_RISE, LOOT_RISE = 0, 0.75, 0.3, 0.1
 
 
 def building_kind(b):
@@ -625,7 +629,8 @@ def island(map_id, buildings):
 
     tiles = [{"cell": [x, y], "tile": "buildable"} for (x, y) in sorted(all_cells)]
     scene_buildings = [building(b, centre(pick.take(0))) for b in buildings]
-    plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")]) for i in range(PLOTS[map_id])]
+    plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")], [avatar_holder(PLOT_ID, PLOT_RISE)])
+             for i in range(PLOTS[map_id])]
     minerals = []
     for zone, ids in MINERALS[map_id].items():
         for i, rid in enumerate(ids + EXTRA_MINERALS[map_id].get(zone, [])):
@@ -697,15 +702,19 @@ def templates():
     def one(key, type_, **fields):
         write(f"templates/{key}.json", {"name": key, "components": [comp(type_, **fields)]})
 
+    def tappable(key, type_, rise, **fields):
+        write(f"templates/{key}.json", {"name": key, "components": [comp(type_, **fields)],
+                                        "children": [avatar_holder(key, rise)]})
+
     buildings = sorted({r["id"] for r in load("Config/ConfigBuildings.json")})
     for b in buildings:
         if b != PLOT_ID:
             write(f"templates/{b}.json", building(b))
-    one(PLOT_ID, "Farm")
+    tappable(PLOT_ID, "Farm", PLOT_RISE)
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
-        one(a, "Animal", id=a)
+        tappable(a, "Animal", ANIMAL_RISE, id=a)
     for t in sorted({r["id"] for r in load("Config/ConfigTrees.json")}):
-        one(t, "Tree", id=t)
+        tappable(t, "Tree", TREE_RISE, id=t)
     for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):
         one(d, "Decoration", id=d)
     for rid in sorted({r["id"] for r in load("Config/ConfigResources.json")} - set(LOOT_IDS)):
@@ -715,7 +724,7 @@ def templates():
             comp("Loot", id=loot, isObstacle=True, harvestAnimation="Pick", fxHarvest="fx_harvest",
                  startHarvestClip="sfx_harvest_hit", finishHarvestClip="sfx_harvest_done"),
             comp("Animator", states=["Appear"])],
-            "children": [{"name": "avatar", "components": [comp("SpriteRenderer")]}, harvest_bubble()]})
+            "children": [avatar(loot, LOOT_RISE), harvest_bubble()]})
     for bid in sorted(p["id"] for p in load("Config/ConfigEnergyPacks.json") if p["id"].startswith("bomb_")):
         write(f"templates/{bid}.json", bomb_template(bid))
     write("templates/Notify.json", {"name": "Notify", "active": False, "components": [

@@ -7,10 +7,12 @@
 #include "data/config/config_map_object_data.h"
 #include "engine/task.h"
 #include "world/map_objects/animal.h"
+#include "world/map_objects/building_object.h"
 
 namespace isle::objects {
 
-class Animal : public world::Animal {
+// Tapped through the island's tap router.
+class Animal : public world::Animal, public world::ITouchableGridObject {
 public:
     static constexpr const char* GEM = "ss_001";
     static constexpr const char* COIN = "ss_003";
@@ -32,7 +34,9 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
     void Init(std::shared_ptr<data::AnimalState> animalState) override;
     void CreateGridObject();
-    void OnClick();
+    void OnClick() override;
+    engine::GameObject* GetGameObject() override { return &gameObject(); }
+    engine::Vec3 GetRenderPosition() override { return transform().position(); }
     void Feed();
     void OnClickComplete();
     void OnUseProtein();

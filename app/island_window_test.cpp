@@ -27,6 +27,7 @@
 #include "objects/tree/tree.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/popup/notify.h"
+#include "ui/storage/inventory_ui.h"
 #include "world/map_objects/building_object.h"
 #include "world/touch/touch_grid_controller.h"
 #include "window/placeholder_art.h"
@@ -448,6 +449,22 @@ TEST_F(IslandClickTest, AClickAtEachKindOfMapObjectReachesItThroughTheIslandsRou
         EXPECT_GT(tallest, 1.05f);
         rt->StepFor(5);  // what the tap opened closes again
     }
+}
+
+// The HUD's storage button takes a click in the window and opens the storage panel.
+TEST_F(IslandClickTest, AClickOnTheHudsStorageButtonOpensTheStoragePanel) {
+    const DrawItem* bag = nullptr;
+    for (const DrawItem& d : draw.Collect(*rt))
+        if (d.kind == DrawItem::Kind::Image && d.object->name == "bag") bag = &d;
+    ASSERT_NE(bag, nullptr);
+    ASSERT_NE(bag->object->GetComponent<engine::Button>(), nullptr);
+    const engine::Vec2 m = Middle(bag->screen);
+
+    Click({m.x, m.y, 0});
+    rt->StepFor(1);
+    auto* storage = ui::InventoryUI::Instance();
+    ASSERT_NE(storage, nullptr);
+    EXPECT_TRUE(storage->gameObject().activeInHierarchy());
 }
 
 }  // namespace

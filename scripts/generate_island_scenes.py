@@ -101,6 +101,9 @@ class Picker:
 HUD_BUTTONS = ["bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", "eventPassIcon", "buildIcon", "bombIcon",
                "homeIcon", "likeIcon", "friendIcon", "followButton", "unfollowButton", "whaleButton", "socialButton",
                "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy"]
+# The parts that are controls: the HUD binds each one's tap to its handler.
+HUD_CONTROLS = ["bag", "gemIcon", "coinIcon", "energyIcon", "btnMap", "buildIcon", "bombIcon", "homeIcon", "likeIcon",
+                "followButton", "unfollowButton", "whaleButton", "btnAds"]
 HUD_TEXTS = ["textGem", "textCoin", "textLevel", "textExp", "textEnergy", "textEnergyCountdown", "textNameFriend"]
 HUD_GROUPS = ["panelTop", "panelBot", "saleCollection"]
 
@@ -167,7 +170,8 @@ def hud():
             return [comp("Image", color=HUD_BAR_BACKING), comp("Slider")]
         if name == "panelEnergyCountDown":
             return [comp("Image", color=HUD_BAR_BACKING)]
-        return [comp("Image", sprite=f"UI/HUD/{name}")]
+        image = comp("Image", sprite=f"UI/HUD/{name}")
+        return [image, comp("Button")] if name in HUD_CONTROLS else [image]
 
     parts, paths, boxes = {}, {}, {}
 

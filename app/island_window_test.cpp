@@ -7,18 +7,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "app/returning_save.h"
 #include "app/started_island.h"
 #include "app/startup.h"
 #include "engine/camera.h"
 #include "engine/draw_list.h"
+#include "engine/physics2d.h"
 #include "engine/runtime.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui_widgets.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "objects/animal/animal.h"
+#include "objects/character_controller.h"
+#include "objects/crop/farm.h"
+#include "objects/loot.h"
 #include "objects/mineral.h"
+#include "objects/tree/tree.h"
+#include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/popup/notify.h"
+#include "ui/storage/inventory_ui.h"
 #include "world/map_objects/building_object.h"
 #include "world/touch/touch_grid_controller.h"
 #include "window/placeholder_art.h"
@@ -315,6 +324,147 @@ TEST_F(IslandClickTest, AClickAtAMineralIsTappedThroughTheIslandsRouter) {
         tallest = std::max(tallest, avatar.localScale.y);
     }
     EXPECT_GT(tallest, 1.05f);
+}
+
+// The round a player makes on a stone: a click opens its bubble, a click on the bubble sends Amelia to
+// it, and once her strike lands the HUD's energy counter shows the spent energy.
+TEST_F(IslandClickTest, AClickOnAStonesBubbleHarvestsItAndTheHudCounterMoves) {
+    engine::GameObject* stone = rt->FindGameObject("r_001");
+    ASSERT_NE(stone, nullptr);
+    auto* mineral = stone->GetComponent<objects::Mineral>();
+    ASSERT_NE(mineral, nullptr);
+    data::DataWrapperItem::AddItem(objects::Mineral::ENERGY, 20);
+    rt->StepFor(2);  // the counter settles on what the player has
+    const engine::Text* energy = rt->FindGameObject("textEnergy")->GetComponent<engine::Text>();
+    const std::string before = energy->text;
+    const int energyBefore = data::DataWrapperItem::Energy();
+
+    Click(LookAt(stone->transform().position()));
+    auto* bubble = stone->GetComponentInChildren<ui::HarvestMineralUI>(true);
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(bubble->gameObject().activeInHierarchy());
+    EXPECT_FALSE(mineral->isHarvesting);
+    rt->StepFor(ui::HarvestMineralUI::OPEN_SECONDS);
+
+    Click(engine::Camera::main()->WorldToScreenPoint(bubble->transform().position()));
+    EXPECT_TRUE(mineral->isHarvesting);
+
+    objects::Character* amelia = objects::CharacterController::Instance()->GetCharacter(objects::CharacterName::Amelia);
+    ASSERT_NE(amelia, nullptr);
+    engine::Animator* animator = amelia->anim->animator.get();
+    ASSERT_NE(animator, nullptr);
+    for (int i = 0; i < 60 * 30 && animator->currentState(0) != "Mine"; ++i) rt->Step(1.0f / 60);
+    ASSERT_EQ(animator->currentState(0), "Mine");
+    animator->FireEvent("start_farm");
+    rt->StepFor(2);
+    EXPECT_FALSE(mineral->isHarvesting);
+    EXPECT_EQ(data::DataWrapperItem::Energy(), energyBefore - 1);
+    EXPECT_NE(energy->text, before);
+    EXPECT_EQ(energy->text.substr(0, energy->text.find('/')), std::to_string(energyBefore - 1));
+}
+
+// An open bubble takes the click before a stone drawn in front of it, as the router's bubble rule says.
+TEST_F(IslandClickTest, AClickOnAnOpenBubbleOverAStoneInFrontConfirmsTheBubblesStone) {
+    engine::GameObject* stone = rt->FindGameObject("r_001");
+    ASSERT_NE(stone, nullptr);
+    auto* mineral = stone->GetComponent<objects::Mineral>();
+    data::DataWrapperItem::AddItem(objects::Mineral::ENERGY, 20);
+    const engine::Vec3 at = stone->transform().position();
+    Click(LookAt(at));
+    auto* bubble = stone->GetComponentInChildren<ui::HarvestMineralUI>(true);
+    ASSERT_TRUE(bubble && bubble->gameObject().activeInHierarchy());
+    rt->StepFor(ui::HarvestMineralUI::OPEN_SECONDS);
+
+    // Another stone stands just in front, its picture over the bubble's middle.
+    objects::Mineral* front = nullptr;
+    for (auto* m : rt->FindAll<objects::Mineral>())
+        if (m != mineral && m->gameObject().activeInHierarchy() && m->Avatar()) front = m;
+    ASSERT_NE(front, nullptr);
+    front->transform().SetPosition({at.x, at.y - 0.3f, at.z});
+    rt->Step(1.0f / 60);
+
+    Click(engine::Camera::main()->WorldToScreenPoint(bubble->transform().position()));
+    EXPECT_EQ(router->latestClickCollider->gameObject().GetComponentInParent<objects::Mineral>(true), mineral);
+    EXPECT_TRUE(mineral->isHarvesting);
+    EXPECT_FALSE(front->isHarvesting);
+}
+
+// A point of the object's picture that no other tappable object covers: the island may stand a building
+// in front of part of it.
+std::optional<engine::Vec3> BarePointOf(world::ITouchableGridObject& touchable) {
+    const engine::Vec3 at = touchable.GetGameObject()->transform().position();
+    for (float dy = 0; dy <= 0.6f; dy += 0.1f)
+        for (float dx : {0.f, -0.3f, 0.3f}) {
+            const engine::Vec2 p{at.x + dx, at.y + dy};
+            bool bare = true, own = false;
+            for (engine::Collider2D* c : engine::Physics2D::Current().OverlapPointAll(p)) {
+                auto* t = c->gameObject().GetComponentInParent<world::ITouchableGridObject>(true);
+                if (t == &touchable) own = true;
+                else if (t) bare = false;
+            }
+            if (bare && own) return engine::Vec3{p.x, p.y, at.z};
+        }
+    return std::nullopt;
+}
+
+template <class T>
+engine::GameObject* FirstOf(engine::Runtime& rt) {
+    for (T* o : rt.FindAll<T>())
+        if (o->gameObject().activeInHierarchy()) return &o->gameObject();
+    return nullptr;
+}
+
+// The other map objects a player taps: each takes the click through the router, and bounces as tapped.
+TEST_F(IslandClickTest, AClickAtEachKindOfMapObjectReachesItThroughTheIslandsRouter) {
+    struct Row {
+        const char* kind;
+        engine::GameObject* (*find)(engine::Runtime&);
+        const char* bouncing;  // the part that bounces, below the object; empty for the object itself
+    } rows[] = {{"loot pile", FirstOf<objects::Loot>, ""},
+                {"tree", FirstOf<objects::Tree>, "avatarHolder"},
+                {"crop plot", FirstOf<objects::Farm>, "avatarHolder"},
+                {"animal", FirstOf<objects::Animal>, "avatarHolder"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        engine::GameObject* object = row.find(*rt);
+        ASSERT_NE(object, nullptr);
+        auto* touchable = object->GetComponent<world::ITouchableGridObject>();
+        ASSERT_NE(touchable, nullptr);
+        engine::GameObject* bouncing = *row.bouncing ? engine::FindBelow(*object, row.bouncing) : object;
+        ASSERT_NE(bouncing, nullptr);
+
+        const std::optional<engine::Vec3> bare = BarePointOf(*touchable);
+        ASSERT_TRUE(bare) << "every point of its picture lies under another object";
+        const engine::Vec3 point = LookAt(*bare);
+        Mouse(SDL_MOUSEBUTTONDOWN, point);
+        ASSERT_NE(router->latestClickCollider.get(), nullptr);
+        EXPECT_EQ(router->latestClickCollider->gameObject().GetComponentInParent<world::ITouchableGridObject>(true),
+                  touchable);
+        Mouse(SDL_MOUSEBUTTONUP, point);
+        float tallest = 1;
+        for (int i = 0; i < 30; ++i) {
+            rt->Step(1.0f / 60);
+            tallest = std::max(tallest, bouncing->transform().localScale.y);
+        }
+        EXPECT_GT(tallest, 1.05f);
+        rt->StepFor(5);  // what the tap opened closes again
+    }
+}
+
+// The HUD's storage button takes a click in the window and opens the storage panel.
+TEST_F(IslandClickTest, AClickOnTheHudsStorageButtonOpensTheStoragePanel) {
+    const DrawItem* bag = nullptr;
+    for (const DrawItem& d : draw.Collect(*rt))
+        if (d.kind == DrawItem::Kind::Image && d.object->name == "bag") bag = &d;
+    ASSERT_NE(bag, nullptr);
+    ASSERT_NE(bag->object->GetComponent<engine::Button>(), nullptr);
+    const engine::Vec2 m = Middle(bag->screen);
+
+    Click({m.x, m.y, 0});
+    rt->StepFor(1);
+    auto* storage = ui::InventoryUI::Instance();
+    ASSERT_NE(storage, nullptr);
+    EXPECT_TRUE(storage->gameObject().activeInHierarchy());
 }
 
 }  // namespace

@@ -150,6 +150,13 @@ void Input::SendObjectEvents() {
         pressed_.reset();
         Send(was, [](IMouseHandler& h) { h.OnMouseUp(); });
         if (was && was == under) Send(was, [](IMouseHandler& h) { h.OnMouseUpAsButton(); });
+        if (uiRelease_) {
+            try {
+                uiRelease_(p->pressPosition, p->position);
+            } catch (const std::exception& e) {
+                Log::Error("Input", std::string("UI tap handler threw: ") + e.what());
+            }
+        }
     }
 }
 

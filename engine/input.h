@@ -3,6 +3,7 @@
 // per-object press / drag / release events on the colliders under the primary pointer.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -69,6 +70,11 @@ public:
     // Applies the queued events and sends the object events (the runtime calls it at each frame start).
     void BeginFrame();
 
+    // What the UI does with the primary pointer's release: press and release points. The widget layer
+    // fills it; until then the UI hears no taps.
+    using UiRelease = std::function<void(Vec2 press, Vec2 release)>;
+    void SetUiRelease(UiRelease onRelease) { uiRelease_ = std::move(onRelease); }
+
 private:
     enum class Kind { Press, Move, Release };
     struct Queued {
@@ -86,6 +92,7 @@ private:
     std::map<int, PointerState> pointers_;
     Ref<GameObject> pressed_;
     Ref<GameObject> hovered_;
+    UiRelease uiRelease_;
 };
 
 }  // namespace isle::engine

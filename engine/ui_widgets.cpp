@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/camera.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -792,18 +793,29 @@ Vec2 ScreenCenterOf(const GameObject& go) {
     return go.transform().position().xy();
 }
 
-GameObject* TapScreen(Runtime&, Vec2 screenPoint) {
+namespace {
+// The front-most UI hit's nearest click handler.
+IPointerClickHandler* ClickHandlerAt(Vec2 screenPoint, GameObject*& owner) {
     auto hits = UiRaycastAll(screenPoint);
     if (hits.empty()) return nullptr;
     for (GameObject* g = hits.front(); g; g = g->parent()) {
         for (auto& c : g->components()) {
             auto* h = dynamic_cast<IPointerClickHandler*>(c.get());
             if (!h || !c->enabled()) continue;
-            h->OnPointerClick({screenPoint, screenPoint, {}});
-            return g;
+            owner = g;
+            return h;
         }
     }
     return nullptr;
+}
+}  // namespace
+
+GameObject* TapScreen(Runtime&, Vec2 screenPoint) {
+    GameObject* owner = nullptr;
+    IPointerClickHandler* h = ClickHandlerAt(screenPoint, owner);
+    if (!h) return nullptr;
+    h->OnPointerClick({screenPoint, screenPoint, {}});
+    return owner;
 }
 
 bool ClickButton(Runtime& rt, const std::string& path) {
@@ -829,6 +841,14 @@ GameObject* FindUiObject(Runtime& rt, const std::string& path) { return FindByPa
 
 void ConnectUiToTouchInput() {
     TouchInputGate::Current().SetUIRaycaster([](Vec2 screen) { return UiRaycastAll(screen); });
+    // A release is the tap of the handler it was pressed on, as a finger lifted on the same button.
+    Input::Current().SetUiRelease([](Vec2 press, Vec2 release) {
+        GameObject* pressedOn = nullptr;
+        GameObject* releasedOn = nullptr;
+        if (!ClickHandlerAt(press, pressedOn)) return;
+        IPointerClickHandler* h = ClickHandlerAt(release, releasedOn);
+        if (h && releasedOn == pressedOn) h->OnPointerClick({release, press, {}});
+    });
 }
 
 }  // namespace isle::engine

@@ -129,6 +129,30 @@ TEST_F(UiTest, TouchLayerSeesTheWidgetsUnderThePointer) {
     EXPECT_FALSE(gate.IsPointerOverUI());
 }
 
+// A finger lifted on the button it pressed taps it; one pressed elsewhere or slid off taps nothing.
+TEST_F(UiTest, ATouchReleasedOnTheButtonItPressedTapsIt) {
+    Button* b = MakeButton("Ok", canvas);
+    MakeButton("Other", canvas, {300, 0});
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    ConnectUiToTouchInput();
+    struct Case {
+        Vec2 press, release;
+        int clicks;
+    } cases[] = {{{0, 0}, {0, 0}, 1}, {{0, 0}, {10, 10}, 1}, {{0, 0}, {300, 0}, 0}, {{300, 0}, {0, 0}, 0},
+                 {{0, 0}, {0, 600}, 0}, {{0, 600}, {0, 0}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.press.x << "," << c.press.y << " to " << c.release.x << "," << c.release.y);
+        clicks = 0;
+        Input::Current().Press(ScreenAt(c.press));
+        rt.Step(0.016f);
+        EXPECT_EQ(clicks, 0);  // a press alone taps nothing
+        Input::Current().Release(ScreenAt(c.release));
+        rt.Step(0.016f);
+        EXPECT_EQ(clicks, c.clicks);
+    }
+}
+
 TEST_F(UiTest, UnusableButtonRunsNoListeners) {
     GameObject* panel = Widget("Panel", canvas, {}, {400, 400});
     Button* b = MakeButton("OkButton", panel);

@@ -7,11 +7,13 @@
 
 #include "engine/task.h"
 #include "objects/character.h"
+#include "world/map_objects/building_object.h"
 #include "world/map_objects/loot.h"
 
 namespace isle::objects {
 
-class Loot : public world::Loot {
+// Tapped through the island's tap router.
+class Loot : public world::Loot, public world::ITouchableGridObject {
 public:
     static constexpr float DROP_HEIGHT = 0.5f;
     static constexpr float DROP_SECONDS = 0.25f;
@@ -41,7 +43,9 @@ public:
     bool Drop(Cell targetCell, std::vector<data::CountObject> lootItems);
     void Init(Cell targetCell, std::vector<data::CountObject> lootItems) override;
 
-    void OnClick();
+    void OnClick() override;
+    engine::GameObject* GetGameObject() override { return &gameObject(); }
+    engine::Vec3 GetRenderPosition() override { return transform().position(); }
     void OnClickHarvest();
     bool IsMineralHarvesCompleted() const { return !isHarvesting; }
     void OnActivateHarvestCommand();

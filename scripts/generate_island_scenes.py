@@ -102,6 +102,9 @@ class Picker:
 HUD_BUTTONS = ["bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", "eventPassIcon", "buildIcon", "bombIcon",
                "homeIcon", "likeIcon", "friendIcon", "followButton", "unfollowButton", "whaleButton", "socialButton",
                "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy"]
+# The parts that are controls: the HUD binds each one's tap to its handler.
+HUD_CONTROLS = ["bag", "gemIcon", "coinIcon", "energyIcon", "btnMap", "buildIcon", "bombIcon", "homeIcon", "likeIcon",
+                "followButton", "unfollowButton", "whaleButton", "btnAds"]
 HUD_TEXTS = ["textGem", "textCoin", "textLevel", "textExp", "textEnergy", "textEnergyCountdown", "textNameFriend"]
 HUD_GROUPS = ["panelTop", "panelBot", "saleCollection"]
 
@@ -168,7 +171,8 @@ def hud():
             return [comp("Image", color=HUD_BAR_BACKING), comp("Slider")]
         if name == "panelEnergyCountDown":
             return [comp("Image", color=HUD_BAR_BACKING)]
-        return [comp("Image", sprite=f"UI/HUD/{name}")]
+        image = comp("Image", sprite=f"UI/HUD/{name}")
+        return [image, comp("Button")] if name in HUD_CONTROLS else [image]
 
     parts, paths, boxes = {}, {}, {}
 
@@ -599,8 +603,12 @@ def avatar(key, rise):
                                              comp("BoxCollider2D", size=[1, height], offset=[0, -0.25 + height / 2])]}
 
 
-def avatar_holder(key):
-    return {"name": "avatarHolder", "children": [avatar(key, 0.75)]}
+def avatar_holder(key, rise=0.75):
+    return {"name": "avatarHolder", "children": [avatar(key, rise)]}
+
+
+# How tall the pictures of the other tappable map objects stand over their cell.
+PLOT_RISE, TREE_RISE, ANIMAL_RISE, LOOT_RISE = 0, 0.75, 0.3, 0.1
 
 
 def building_kind(b):
@@ -673,7 +681,8 @@ def island(map_id, buildings):
 
     tiles = [{"cell": [x, y], "tile": "buildable"} for (x, y) in sorted(all_cells)]
     scene_buildings = [building(b, centre(pick.take(0))) for b in buildings]
-    plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")]) for i in range(PLOTS[map_id])]
+    plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")], [avatar_holder(PLOT_ID, PLOT_RISE)])
+             for i in range(PLOTS[map_id])]
     minerals = []
     for zone, ids in MINERALS[map_id].items():
         for i, rid in enumerate(ids + EXTRA_MINERALS[map_id].get(zone, [])):
@@ -744,9 +753,9 @@ def island(map_id, buildings):
 def animal_template(animal_id):
     """An animal that strolls: its front and back views, each shown, hidden and mirrored whole."""
     def view(name):
-        return {"name": name, "components": [
-            comp("SpriteRenderer"), comp("Animator", states=["Idle", "Touch", "Walk", "Eat"]),
-            comp("MecanimAnimationController")]}
+        # Each view carries the picture and its collider, so a tap reaches whichever one shows.
+        return {"name": name, "components": avatar(animal_id, ANIMAL_RISE)["components"] + [
+            comp("Animator", states=["Idle", "Touch", "Walk", "Eat"]), comp("MecanimAnimationController")]}
     return {"name": animal_id, "components": [comp("Animal", id=animal_id, canWandering=True)],
             "children": [{"name": "avatarHolder", "children": [view("front"), view("back")]}]}
 
@@ -755,15 +764,19 @@ def templates():
     def one(key, type_, **fields):
         write(f"templates/{key}.json", {"name": key, "components": [comp(type_, **fields)]})
 
+    def tappable(key, type_, rise, **fields):
+        write(f"templates/{key}.json", {"name": key, "components": [comp(type_, **fields)],
+                                        "children": [avatar_holder(key, rise)]})
+
     buildings = sorted({r["id"] for r in load("Config/ConfigBuildings.json")})
     for b in buildings:
         if b != PLOT_ID:
             write(f"templates/{b}.json", building(b))
-    one(PLOT_ID, "Farm")
+    tappable(PLOT_ID, "Farm", PLOT_RISE)
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
         write(f"templates/{a}.json", animal_template(a))
     for t in sorted({r["id"] for r in load("Config/ConfigTrees.json")}):
-        one(t, "Tree", id=t)
+        tappable(t, "Tree", TREE_RISE, id=t)
     for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):
         one(d, "Decoration", id=d)
     for rid in sorted({r["id"] for r in load("Config/ConfigResources.json")} - set(LOOT_IDS)):
@@ -773,7 +786,7 @@ def templates():
             comp("Loot", id=loot, isObstacle=True, harvestAnimation="Pick", fxHarvest="fx_harvest",
                  startHarvestClip="sfx_harvest_hit", finishHarvestClip="sfx_harvest_done"),
             comp("Animator", states=["Appear"])],
-            "children": [{"name": "avatar", "components": [comp("SpriteRenderer")]}, harvest_bubble()]})
+            "children": [avatar(loot, LOOT_RISE), harvest_bubble()]})
     for bid in sorted(p["id"] for p in load("Config/ConfigEnergyPacks.json") if p["id"].startswith("bomb_")):
         write(f"templates/{bid}.json", bomb_template(bid))
     write("templates/Notify.json", {"name": "Notify", "active": False, "components": [

@@ -10,6 +10,7 @@
 #include "frame/message.h"
 #include "objects/path_walk.h"
 #include "world/map_objects/animal.h"
+#include "world/map_objects/building_object.h"
 
 namespace isle::frame {
 class MecanimAnimationController;
@@ -17,7 +18,8 @@ class MecanimAnimationController;
 
 namespace isle::objects {
 
-class Animal : public world::Animal, public frame::IMessageHandle {
+// Tapped through the island's tap router.
+class Animal : public world::Animal, public frame::IMessageHandle, public world::ITouchableGridObject {
 public:
     static constexpr const char* IDLE = "Idle";
     static constexpr const char* TOUCH = "Touch";
@@ -54,7 +56,9 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
     void Init(std::shared_ptr<data::AnimalState> animalState) override;
     void CreateGridObject();
-    void OnClick();
+    void OnClick() override;
+    engine::GameObject* GetGameObject() override { return &gameObject(); }
+    engine::Vec3 GetRenderPosition() override { return transform().position(); }
     void Feed();
     void OnClickComplete();
     void OnUseProtein();

@@ -4,12 +4,14 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/config/config_map_object_data.h"
 #include "engine/ref.h"
 #include "engine/task.h"
 #include "engine/ui_widgets.h"
+#include "world/map_objects/building_object.h"
 #include "world/map_objects/farm.h"
 
 namespace isle::engine {
@@ -19,7 +21,8 @@ class Text;
 
 namespace isle::objects {
 
-class Farm : public world::Farm {
+// Tapped through the island's tap router.
+class Farm : public world::Farm, public world::ITouchableGridObject {
 public:
     static constexpr const char* FERTILIZER = "t_54";
     static constexpr const char* GEM = "ss_001";
@@ -66,8 +69,9 @@ public:
     void UpdateTextAmountFertilizer();
     void CheckSpawnPassiveTutorial();
     bool IsInAreaSize(const std::vector<world::Cell>& posObject) const;
-    engine::GameObject& GetGameObject() { return gameObject(); }
+    engine::GameObject* GetGameObject() override { return &gameObject(); }
     engine::Vec3 GetRenderPosition() const;
+    engine::Vec3 GetRenderPosition() override { return std::as_const(*this).GetRenderPosition(); }
 
     // Growth seconds: the plant's own, or the early rule's before its quest is done.
     static int GrowthSeconds(const data::PlantData& plant);

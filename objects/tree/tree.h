@@ -3,15 +3,18 @@
 // fertilizer finish the wait early.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/config/config_map_object_data.h"
 #include "engine/task.h"
+#include "world/map_objects/building_object.h"
 #include "world/map_objects/tree.h"
 
 namespace isle::objects {
 
-class Tree : public world::Tree {
+// Tapped through the island's tap router.
+class Tree : public world::Tree, public world::ITouchableGridObject {
 public:
     static constexpr const char* FERTILIZER = "t_54";
     static constexpr const char* GEM = "ss_001";
@@ -41,7 +44,7 @@ public:
     void InitTree(int treeIndex, world::Cell cell) override;
     void CreateGridObject();
     void UpdatePosition();
-    void OnClick();
+    void OnClick() override;
     void OnClickHarvest();
     void OnClickComplete();
     void OnUseFertilizer();
@@ -51,6 +54,8 @@ public:
     void UpdateTextAmountFertilizer();
     bool IsInAreaSize(const std::vector<world::Cell>& posObject) const;
     engine::Vec3 GetRenderPosition() const;
+    engine::Vec3 GetRenderPosition() override { return std::as_const(*this).GetRenderPosition(); }
+    engine::GameObject* GetGameObject() override { return &gameObject(); }
 
 private:
     engine::Task Timer();

@@ -14,10 +14,12 @@
 #include "engine/task.h"
 #include "engine/ui_widgets.h"
 #include "frame/message.h"
+#include "world/touch/touchable_grid_object.h"
 
 namespace isle::ui {
 
-class HarvestMineralUI : public engine::Component, public frame::IMessageHandle, public engine::IMouseHandler {
+// The router knows it by its marker base, and gives it the tap before what it floats over.
+class HarvestMineralUI : public world::HarvestMineralUI, public frame::IMessageHandle, public engine::IMouseHandler {
 public:
     static constexpr float OPEN_SCALE = 1.25f;
     static constexpr float OPEN_SECONDS = 0.35f;

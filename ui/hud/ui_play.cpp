@@ -79,6 +79,27 @@ const char* const PART_NAMES[] = {"bag", "gemIcon", "coinIcon", "energyIcon", "e
                                   "buildIcon", "bombIcon", "homeIcon", "likeIcon", "friendIcon", "followButton",
                                   "unfollowButton", "whaleButton", "socialButton", "friendInfo",
                                   "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy"};
+// The HUD's controls and what a tap on each does; the document gives these parts their Button.
+struct ButtonBinding {
+    const char* name;
+    engine::Ref<GameObject> UIPlay::*part;
+    void (UIPlay::*onClick)();
+};
+const ButtonBinding BUTTONS[] = {
+    {"bag", &UIPlay::bag, &UIPlay::OnClickStorageIcon},
+    {"gemIcon", &UIPlay::gemIcon, &UIPlay::OnClickAddGem},
+    {"coinIcon", &UIPlay::coinIcon, &UIPlay::OnClickAddCoin},
+    {"energyIcon", &UIPlay::energyIcon, &UIPlay::OnClickAddEnergy},
+    {"btnMap", &UIPlay::btnMap, &UIPlay::OnClickMapIcon},
+    {"buildIcon", &UIPlay::buildIcon, &UIPlay::OnClickBuildingIcon},
+    {"bombIcon", &UIPlay::bombIcon, &UIPlay::OnClickAddBomb},
+    {"homeIcon", &UIPlay::homeIcon, &UIPlay::OnClickHome},
+    {"likeIcon", &UIPlay::likeIcon, &UIPlay::OnClickLikeButton},
+    {"followButton", &UIPlay::followButton, &UIPlay::OnClickFollowButton},
+    {"unfollowButton", &UIPlay::unfollowButton, &UIPlay::OnClickUnfollowButton},
+    {"whaleButton", &UIPlay::whaleButton, &UIPlay::OnClickWhaleButton},
+    {"btnAds", &UIPlay::btnAds, &UIPlay::OnClickWatchAdsBtn},
+};
 const char* const TEXT_NAMES[] = {"textGem",  "textCoin", "textLevel", "textExp", "textEnergy",
                                   "textEnergyCountdown", "textNameFriend"};
 const char* const GROUP_NAMES[] = {"panelTop", "panelBot", "saleCollection"};
@@ -142,6 +163,18 @@ void UIPlay::ResolveSceneFields() {
     for (auto& [field, path] : fieldPaths_)
         if (field == "visitorModeDisabledUI")
             if (GameObject* go = engine::FindBelow(self, path)) visitorModeDisabledUI.emplace_back(go);
+    BindButtons();
+}
+
+void UIPlay::BindButtons() {
+    for (const ButtonBinding& b : BUTTONS) {
+        GameObject* go = (this->*b.part).get();
+        engine::Button* button = go ? go->GetComponent<engine::Button>() : nullptr;
+        if (!button) continue;
+        button->onClick.AddListener([self = engine::Ref<UIPlay>(this), onClick = b.onClick] {
+            if (UIPlay* hud = self.get()) (hud->*onClick)();
+        });
+    }
 }
 
 void UIPlay::OnRegistration() {
@@ -163,6 +196,7 @@ GameObject* UIPlay::BuildTemplate(GameObject* parent) {
         p->AddComponent<engine::RectTransform>();
         p->AddComponent<engine::Image>();
     }
+    for (const ButtonBinding& b : BUTTONS) engine::FindBelow(*go, b.name)->AddComponent<engine::Button>();
     for (const char* name : TEXT_NAMES) GameObject::Create(name, go)->AddComponent<engine::Text>();
     GameObject::Create("sliderExp", go)->AddComponent<engine::Slider>();
     GameObject::Create("sliderEnergy", go)->AddComponent<engine::Slider>();

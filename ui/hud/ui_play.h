@@ -131,6 +131,8 @@ protected:
 
 private:
     void ResolveSceneFields();
+    // Each control's tap runs its handler; a part without a Button takes none.
+    void BindButtons();
     bool SceneFieldsResolved() const { return resolved_; }
     // counters
     void AnimateText();

@@ -224,6 +224,36 @@ TEST_F(Hud, ButtonsOpenTheirPanels) {
     EXPECT_EQ(rt.prefs().GetString(UIPlay::NOTI_ENERGY_KEY), "false");
 }
 
+TEST_F(Hud, ATapOnEachControlRunsItsHandler) {
+    auto& p = PanelLinks::Get();
+    p.ShopPanelShow = Rec("ShopPanel");
+    p.ShopCoinPanelShow = Rec("ShopCoinPanel");
+    p.EnergyPanelShow = Rec("EnergyPanel");
+    p.BombPanelShow = Rec("BombPanel");
+    p.BuildingUIShow = [this](int tab) { calls.push_back("BuildingUI " + std::to_string(tab)); };
+    p.InventoryUIShow = Rec("InventoryUI");
+    p.MapPopupShow = Rec("MapPopup");
+    p.MapPopupOnClickHome = Rec("MapPopup home");
+    rt.prefs().SetInt(UIPlay::LOG_USER_PROPERTIES_KEY, 1);
+    BuildHud();
+    const std::pair<engine::Ref<engine::GameObject>, std::string> rows[] = {
+        {hud->bag, "InventoryUI"},     {hud->gemIcon, "ShopPanel"},   {hud->coinIcon, "ShopCoinPanel"},
+        {hud->energyIcon, "EnergyPanel"}, {hud->btnMap, "MapPopup"}, {hud->buildIcon, "BuildingUI 0"},
+        {hud->bombIcon, "BombPanel"},  {hud->homeIcon, "MapPopup home"}};
+    for (const auto& [part, panel] : rows) {
+        SCOPED_TRACE(panel);
+        ASSERT_TRUE(part);
+        auto* button = part->GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr);
+        part->SetActive(true);  // whether it shows is the progress rule's
+        Take();
+        button->Press();
+        EXPECT_EQ(Take(), std::vector<std::string>{panel});
+    }
+    // A part that is no control takes no tap.
+    EXPECT_EQ(hud->expIcon->GetComponent<engine::Button>(), nullptr);
+}
+
 TEST_F(Hud, TheProfileButtonShowsTheRemoveAdOfferFirstWithTheUIFadedOut) {
     auto& ads = AdsLinks::Get();
     ads.IsAdFullActive = [] { return true; };

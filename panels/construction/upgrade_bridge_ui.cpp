@@ -88,25 +88,10 @@ void UpgradeBridgeUI::OnEnable() { Subscribe(this, {QenMessageType::OnDataChange
 void UpgradeBridgeUI::OnDisable() { Subscribe(this, {QenMessageType::OnDataChange}, false); }
 
 engine::GameObject* UpgradeBridgeUI::BuildTemplate(engine::GameObject* parent) {
-    auto* root = MakeNode(parent, "UpgradeBridgeUI", {1080, 1920});
-    root->AddComponent<engine::Canvas>();
-    auto* ui = root->AddComponent<UpgradeBridgeUI>();
-    auto* body = MakeNode(root, "Popup", {1000, 1200});
-    ui->popup = body;
-    ui->icon = MakeImage(body, "Icon");
-    ui->textBridgeName = MakeText(body, "TextBridgeName");
-    ui->textDescription = MakeText(body, "TextDescription");
-    auto* list = MakeNode(body, "Elements", {1000, 300});
-    for (size_t i = 0; i < ROWS; ++i)
-        ui->elements.emplace_back(UpgradeElement::Build<UpgradeBridgeElement>(list, static_cast<int>(i), [] {
-            return static_cast<UpgradeTarget*>(Existing());
-        }));
-    auto* all = MakeImage(body, "BtnUpgrade", {200, 80})->gameObject().AddComponent<engine::Button>();
-    all->onClick.AddListener([] {
-        if (auto* u = Existing()) u->OnClickUpgradeAll();
+    return BuildUpgradePanel<UpgradeBridgeUI, UpgradeBridgeElement>(parent, "UpgradeBridgeUI", ROWS, [](auto& ui, engine::GameObject& body) {
+        ui.textBridgeName = MakeText(&body, "TextBridgeName");
+        ui.textDescription = MakeText(&body, "TextDescription");
     });
-    ui->btnUpgrade = &all->gameObject();
-    return root;
 }
 
 }  // namespace isle::panels

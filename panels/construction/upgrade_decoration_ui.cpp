@@ -145,27 +145,12 @@ void UpgradeDecorationUI::OnDisable() {
 }
 
 engine::GameObject* UpgradeDecorationUI::BuildTemplate(engine::GameObject* parent) {
-    auto* root = MakeNode(parent, "UpgradeDecorationUI", {1080, 1920});
-    root->AddComponent<engine::Canvas>();
-    auto* ui = root->AddComponent<UpgradeDecorationUI>();
-    auto* body = MakeNode(root, "Popup", {1000, 1200});
-    ui->popup = body;
-    ui->icon = MakeImage(body, "Icon");
-    ui->textHouseName = MakeText(body, "TextHouseName");
-    ui->textLevel = MakeText(body, "TextLevel");
-    ui->textDescription = MakeText(body, "TextDescription");
-    ui->completePanel = MakeNode(body, "CompletePanel");
-    auto* list = MakeNode(body, "Elements", {1000, 300});
-    for (size_t i = 0; i < ROWS; ++i)
-        ui->elements.emplace_back(UpgradeElement::Build<UpgradeDecorationElement>(list, static_cast<int>(i), [] {
-            return static_cast<UpgradeTarget*>(Existing());
-        }));
-    auto* all = MakeImage(body, "BtnUpgrade", {200, 80})->gameObject().AddComponent<engine::Button>();
-    all->onClick.AddListener([] {
-        if (auto* u = Existing()) u->OnClickUpgradeAll();
+    return BuildUpgradePanel<UpgradeDecorationUI, UpgradeDecorationElement>(parent, "UpgradeDecorationUI", ROWS, [](auto& ui, engine::GameObject& body) {
+        ui.textHouseName = MakeText(&body, "TextHouseName");
+        ui.textLevel = MakeText(&body, "TextLevel");
+        ui.textDescription = MakeText(&body, "TextDescription");
+        ui.completePanel = MakeNode(&body, "CompletePanel");
     });
-    ui->btnUpgrade = &all->gameObject();
-    return root;
 }
 
 }  // namespace isle::panels

@@ -13,6 +13,7 @@
 #include "engine/ref.h"
 #include "engine/ui_widgets.h"
 #include "frame/message_manager.h"
+#include "panels/panel_widgets.h"
 
 namespace isle::panels {
 
@@ -131,5 +132,30 @@ void DestroyHint(engine::Ref<engine::GameObject>& hint);
 // The window scales in from 0 over 0.5 s, or out over 0.49 s and the panel then hides.
 void ScaleIn(engine::GameObject* window);
 void ScaleOutAndHide(engine::GameObject* window, engine::GameObject& panel);
+
+// An upgrade panel's template in code: a canvas root, the popup with its icon, the panel's own labels
+// (added by `labels` under the popup), `rows` requirement rows and the upgrade-all button.
+template <class Panel, class Row>
+engine::GameObject* BuildUpgradePanel(engine::GameObject* parent, const std::string& name, size_t rows,
+                                      const std::function<void(Panel&, engine::GameObject& body)>& labels) {
+    auto* root = MakeNode(parent, name, {1080, 1920});
+    root->AddComponent<engine::Canvas>();
+    auto* ui = root->AddComponent<Panel>();
+    auto* body = MakeNode(root, "Popup", {1000, 1200});
+    ui->popup = body;
+    ui->icon = MakeImage(body, "Icon");
+    labels(*ui, *body);
+    auto* list = MakeNode(body, "Elements", {1000, 300});
+    for (size_t i = 0; i < rows; ++i)
+        ui->elements.emplace_back(UpgradeElement::Build<Row>(list, static_cast<int>(i), [] {
+            return static_cast<UpgradeTarget*>(Panel::Existing());
+        }));
+    auto* all = MakeImage(body, "BtnUpgrade", {200, 80})->gameObject().AddComponent<engine::Button>();
+    all->onClick.AddListener([] {
+        if (auto* u = Panel::Existing()) u->OnClickUpgradeAll();
+    });
+    ui->btnUpgrade = &all->gameObject();
+    return root;
+}
 
 }  // namespace isle::panels

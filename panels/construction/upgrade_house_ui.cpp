@@ -166,27 +166,12 @@ void UpgradeHouseUI::OnEnable() { Subscribe(this, {QenMessageType::OnDataChange,
 void UpgradeHouseUI::OnDisable() { Subscribe(this, {QenMessageType::OnDataChange, QenMessageType::OnBuildHouse}, false); }
 
 engine::GameObject* UpgradeHouseUI::BuildTemplate(engine::GameObject* parent) {
-    auto* root = MakeNode(parent, "UpgradeHouseUI", {1080, 1920});
-    root->AddComponent<engine::Canvas>();
-    auto* ui = root->AddComponent<UpgradeHouseUI>();
-    auto* body = MakeNode(root, "Popup", {1000, 1200});
-    ui->popup = body;
-    ui->icon = MakeImage(body, "Icon");
-    ui->textHouseName = MakeText(body, "TextHouseName");
-    ui->textLevel = MakeText(body, "TextLevel");
-    ui->textDescription = MakeText(body, "TextDescription");
-    ui->completePanel = MakeNode(body, "CompletePanel");
-    auto* list = MakeNode(body, "Elements", {1000, 300});
-    for (size_t i = 0; i < ROWS; ++i)
-        ui->elements.emplace_back(UpgradeElement::Build<UpgradeHouseElement>(list, static_cast<int>(i), [] {
-            return static_cast<UpgradeTarget*>(Existing());
-        }));
-    auto* all = MakeImage(body, "BtnUpgrade", {200, 80})->gameObject().AddComponent<engine::Button>();
-    all->onClick.AddListener([] {
-        if (auto* u = Existing()) u->OnClickUpgradeAll();
+    return BuildUpgradePanel<UpgradeHouseUI, UpgradeHouseElement>(parent, "UpgradeHouseUI", ROWS, [](auto& ui, engine::GameObject& body) {
+        ui.textHouseName = MakeText(&body, "TextHouseName");
+        ui.textLevel = MakeText(&body, "TextLevel");
+        ui.textDescription = MakeText(&body, "TextDescription");
+        ui.completePanel = MakeNode(&body, "CompletePanel");
     });
-    ui->btnUpgrade = &all->gameObject();
-    return root;
 }
 
 // ---- upgrade button ----

@@ -1,10 +1,13 @@
 #include "app/object_ui_links.h"
 
 #include "engine/ref.h"
+#include "objects/animal/animal.h"
 #include "objects/crop/farm.h"
+#include "objects/decor/decoration.h"
 #include "objects/loot.h"
 #include "objects/mineral.h"
 #include "objects/objects_links.h"
+#include "panels/construction/construction_links.h"
 #include "ui/fly/item_prop.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/hud/ui_play.h"
@@ -53,6 +56,13 @@ void InstallObjectUiLinks() {
     };
     links.UIPlayOnClickAddGem = [] {
         if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddGem();
+    };
+    auto& construction = panels::ConstructionLinks::Get();
+    construction.AnimalPlaySound = [](world::Animal& animal) {
+        if (auto* a = dynamic_cast<objects::Animal*>(&animal)) a->PlaySound();
+    };
+    construction.DecorationLevelUp = [](world::Decoration& decoration) {
+        if (auto* d = dynamic_cast<objects::Decoration*>(&decoration)) d->LevelUp();
     };
 }
 

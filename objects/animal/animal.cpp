@@ -105,7 +105,7 @@ void Animal::Start(world::Cell) {
 }
 
 void Animal::CreateGridObject() {
-    PlaySfx(touchClip);
+    PlaySound();
     const world::Cell cell = CurrentCellPos();
     auto created = data::DataWrapperAnimal::CreateAnimal(id, {cell.x, cell.y});
     if (!created) {
@@ -278,6 +278,29 @@ void Animal::Dead() {
     RemoveFromGrid();
     Save();
 }
+
+// ---- moved by the player -------------------------------------------------------------------------
+
+void Animal::OnStartMoving() {
+    world::Animal::OnStartMoving();
+    StopWalk();
+    ShowPart(canvas, false);
+    if (wander_) StopCoroutine(wander_);
+    wander_ = 0;
+    PlayAnimation(IDLE);
+}
+
+void Animal::OnStopMoving() {
+    world::Animal::OnStopMoving();
+    ShowPart(canvas, true);
+    if (canWandering && !IsDead()) {
+        if (wander_) StopCoroutine(wander_);
+        wander_ = StartCoroutine(Wander());
+    }
+    SubscribeObstacle();
+}
+
+void Animal::PlaySound() { PlaySfx(touchClip); }
 
 // ---- the bus -------------------------------------------------------------------------------------
 

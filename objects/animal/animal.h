@@ -19,7 +19,7 @@ class MecanimAnimationController;
 namespace isle::objects {
 
 // Tapped through the island's tap router.
-class Animal : public world::Animal, public frame::IMessageHandle, public world::ITouchableGridObject {
+class Animal : public world::Animal, public world::ITouchableGridObject {
 public:
     static constexpr const char* IDLE = "Idle";
     static constexpr const char* TOUCH = "Touch";
@@ -55,7 +55,11 @@ public:
 
     void ReadFields(const nlohmann::json& fields) override;
     void Init(std::shared_ptr<data::AnimalState> animalState) override;
-    void CreateGridObject();
+    void CreateGridObject() override;
+    // Lifted by the player: no stroll and no canvas until it is put down again.
+    void OnStartMoving() override;
+    void OnStopMoving() override;
+    void PlaySound();
     void OnClick() override;
     engine::GameObject* GetGameObject() override { return &gameObject(); }
     engine::Vec3 GetRenderPosition() override { return transform().position(); }

@@ -13,6 +13,7 @@
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite_catalog.h"
 #include "engine/sprite_renderer.h"
@@ -147,10 +148,18 @@ void Farm::CreateGridObject() {
     if (index == 1) CheckSpawnPassiveTutorial();
 }
 
-void Farm::UpdatePosition() {
-    const world::Cell cell = CurrentCellPos();
-    data::DataWrapperPlant::UpdateFarmPosition(index, {cell.x, cell.y});
-    Save();
+void Farm::SetOverlay(bool isOverlay) {
+    if (engine::GameObject* holder = avatarHolder.get()) {
+        auto* sprite = holder->GetComponent<engine::SpriteRenderer>();
+        if (!sprite) sprite = holder->GetComponentInChildren<engine::SpriteRenderer>(true);
+        if (sprite) {
+            sprite->sortingLayerName = isOverlay ? "Foreground" : "Midground";
+            sprite->sortingOrder = isOverlay ? OVERLAY_ORDER : 0;
+        }
+        holder->transform().localPosition.z = isOverlay ? OVERLAY_Z : 0;
+    }
+    if (engine::GameObject* plant = Part(plantSpriteRenderer))
+        if (auto* group = plant->GetComponent<engine::SortingGroup>()) group->sortingOrder = isOverlay ? OVERLAY_ORDER + 1 : 0;
 }
 
 void Farm::CheckSpawnPassiveTutorial() {

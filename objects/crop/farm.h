@@ -58,8 +58,9 @@ public:
     void SubscribeObstacle() override;
     void UnsubscribeObstacle() override;
 
-    void CreateGridObject();
-    void UpdatePosition();
+    void CreateGridObject() override;
+    // Held above everything while lifted or placed; back among the ground objects when put down.
+    void SetOverlay(bool isOverlay) override;
     void OnClick() override;
     void TryPlanting();
     void TryHarvest(bool isClicking);

@@ -63,6 +63,7 @@ void Decoration::ReadFields(const nlohmann::json& fields) {
 }
 
 void Decoration::Awake() {
+    world::Decoration::Awake();
     originSize = area->size;
     engine::GameObject& go = gameObject();
     auto child = [&](const std::string& name) { return name.empty() ? nullptr : go.Find(name); };

@@ -21,7 +21,7 @@ namespace isle::objects {
 
 enum class DecorCategory { Normal = 0, Gate = 1, Welcome = 2, MailBox = 3, Pavement = 4 };
 
-class Decoration : public world::Decoration, public world::ITouchableGridObject, public frame::IMessageHandle {
+class Decoration : public world::Decoration, public world::ITouchableGridObject {
 public:
     static constexpr const char* AREA_NOT_UNLOCK = "area_not_unlock";
     static constexpr const char* NO_PATH = "Can not find path yet";

@@ -322,10 +322,4 @@ void Tree::CreateGridObject() {
     Save();
 }
 
-void Tree::UpdatePosition() {
-    const world::Cell cell = CurrentCellPos();
-    data::DataWrapperTree::UpdateTreePosition(id, index, {cell.x, cell.y});
-    Save();
-}
-
 }  // namespace isle::objects

@@ -42,8 +42,7 @@ public:
 
     void ReadFields(const nlohmann::json& fields) override;
     void InitTree(int treeIndex, world::Cell cell) override;
-    void CreateGridObject();
-    void UpdatePosition();
+    void CreateGridObject() override;
     void OnClick() override;
     void OnClickHarvest();
     void OnClickComplete();

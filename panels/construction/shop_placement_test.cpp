@@ -1,8 +1,12 @@
 #include "panels/construction/shop_placement.h"
 
+#include "data/config/config_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "panels/construction/construction_links.h"
+#include "panels/construction/animal_tree_tabs.h"
+#include "world/map_objects/animal.h"
 #include "world/map_objects/farm.h"
+#include "world/map_objects/tree.h"
 #include "panels/construction/shop_island_fixture.h"
 
 namespace isle::panels {
@@ -59,6 +63,61 @@ TEST_F(BuyFromShop, ABoughtBuildingIsPlacedBesideTheCentreAndPaidOnceOnConfirmOn
     }
 }
 
+struct BuyLiving : BuyFromShop {
+    BuyLiving() {
+        tables->assets["Config/ConfigAnimals"] =
+            R"([{"id":"a_cow","unlockLevel":1,"cost":{"id":"ss_003","count":"20"},"levelLimits":[{"level":1,"limit":2}]}])";
+        tables->assets["Config/ConfigTrees"] =
+            R"([{"id":"tr_1","level":1,"unlockLevel":1,"cost":15,"levelLimits":[{"level":1,"limit":3}]}])";
+        Template("a_cow.prefab", world::Animal::TYPE_NAME, {{"id", "a_cow"}});
+        Template("tr_1.prefab", world::Tree::TYPE_NAME, {{"id", "tr_1"}});
+    }
+};
+
+TEST_F(BuyLiving, AnAnimalAndATreeArePlacedAsTheirOwnKindAndPaidOnConfirm) {
+    struct Case {
+        int tab;
+        const char* id;
+        int price;
+        int sounds;  // the animal's own sound as it enters placement
+    } cases[] = {{NotiController::Animal, "a_cow", 20, 1}, {NotiController::Tree, "tr_1", 15, 0}};
+    int played = 0;
+    ConstructionLinks::Get().AnimalPlaySound = [&](world::Animal& a) { played += a.id == "a_cow"; };
+    OpenShop();
+    configs.push_back(std::make_unique<data::ConfigWrapperTree>());
+    configs.back()->LoadConfig(data::MakeFakeSource(tables));
+    int coins = 100;
+    Coins(coins);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        played = 0;
+        BuildingUI::Instance()->Show(c.tab);
+        engine::Ref<engine::Button> button;
+        if (c.tab == NotiController::Animal) {
+            if (auto* row = BuildingUI::Instance()->TabOf<TabAnimal>(c.tab)->Row(c.id)) button = row->button;
+        } else if (auto* row = BuildingUI::Instance()->TabOf<TabTree>(c.tab)->Row(c.id)) {
+            button = row->button;
+        }
+        ASSERT_TRUE(button);
+        button->onClick.Invoke();
+        Steps(0.6f);
+        world::MoveableObject* o = build().CurrentObject();
+        ASSERT_NE(o, nullptr);
+        const bool ownKind = c.tab == NotiController::Animal ? o->gameObject().GetComponent<world::Animal>() != nullptr
+                                                             : o->gameObject().GetComponent<world::Tree>() != nullptr;
+        EXPECT_TRUE(ownKind);
+        EXPECT_EQ(played, c.sounds);
+        EXPECT_EQ(Coins(), coins);
+        bar().Yes();
+        Steps(0.1f);
+        coins -= c.price;
+        EXPECT_EQ(build().State, world::BuildState::Idle);
+        EXPECT_EQ(Coins(), coins);
+        EXPECT_EQ(o->OriginPos, o->CurrentCellPos());
+        EXPECT_TRUE(world::GridBuildSystem::Instance()->GetAllObjectAtTile(o->OriginPos).Contains(&o->gameObject()));
+    }
+}
+
 TEST_F(BuyFromShop, ShortOfCoinsTheCoinShopOpensAndNothingIsPlaced) {
     OpenShop();
     Coins(29);
@@ -88,7 +147,7 @@ namespace isle::panels {
 namespace {
 
 // The plot chain on the building fixture's island (zone 0 is x < 10): a plot placed at (4, 4) and the
-// sides of it blocked in turn. The offered plot stands in as a movable building of the plot's id.
+// sides of it blocked in turn.
 struct ChainCase {
     std::vector<Cell> blocked;  // 2 x 2 buildings
     std::optional<Cell> offered;  // none: near the screen centre
@@ -101,7 +160,7 @@ struct PlotChain : testing::ShopIslandFixture, ::testing::WithParamInterface<Cha
         rows.pop_back();
         rows += R"(,{"id":"b_0_1","level":0,"cost":50},{"id":"b_0_1","level":1,"cost":50}])";
         tables->assets["Config/ConfigBuildings"] = rows;
-        Template("b_0_1.prefab", "BuildingObject", {{"id", "b_0_1"}, {"size", {2, 2}}});
+        Template("b_0_1.prefab", world::Farm::TYPE_NAME, {{"size", {2, 2}}});
         int n = 0;
         for (Cell c : GetParam().blocked) Building("b_0_" + std::to_string(7 + n++), c, 2, 2);
     }

@@ -8,7 +8,7 @@
 
 namespace isle::world {
 
-class Animal : public FootprintGridObject {
+class Animal : public MoveableFootprintObject {
 public:
     static constexpr const char* TYPE_NAME = "Animal";
     std::string id;
@@ -16,7 +16,11 @@ public:
 
     // Keeps the state, stands on its saved cell and registers (SubscribeAnimal).
     virtual void Init(std::shared_ptr<data::AnimalState> animalState);
-    using FootprintGridObject::Init;
+    using MoveableFootprintObject::Init;
+    // Persists the cell it was moved to, and asks for a save.
+    void UpdatePosition() override;
+    // The placeholder only stands on its cell; the kinds create their saved record.
+    void CreateGridObject() override;
     void ReadFields(const nlohmann::json& fields) override;
     void OnDestroy() override;
 };

@@ -7,7 +7,7 @@
 
 namespace isle::world {
 
-class Decoration : public FootprintGridObject {
+class Decoration : public MoveableFootprintObject {
 public:
     static constexpr const char* TYPE_NAME = "Decoration";
     std::string id;
@@ -17,6 +17,10 @@ public:
 
     void Init(Cell cell) override;
     void DestroyGameObject() { RemoveFromGrid(); }
+    // Persists the cell it was moved to, and asks for a save.
+    void UpdatePosition() override;
+    // The placeholder only stands on its cell; the kinds create their saved record.
+    void CreateGridObject() override;
     void ReadFields(const nlohmann::json& fields) override;
     void OnDestroy() override;
 };

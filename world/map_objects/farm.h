@@ -8,7 +8,7 @@
 
 namespace isle::world {
 
-class Farm : public FootprintGridObject {
+class Farm : public MoveableFootprintObject {
 public:
     static constexpr const char* TYPE_NAME = "Farm";
     static constexpr const char* PLOT_ID = "b_0_1";  // every plot's template and counted id
@@ -24,6 +24,10 @@ public:
     virtual void InitFarm(int plotIndex, Cell cell);
     void SetDelay(float seconds) { timeDelay = seconds; }
     virtual void OnClick() {}
+    // Persists the cell it was moved to, and asks for a save.
+    void UpdatePosition() override;
+    // The placeholder only stands on its cell; the kinds create their saved record.
+    void CreateGridObject() override;
     void ReadFields(const nlohmann::json& fields) override;
 };
 

@@ -5,6 +5,7 @@
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_decoration.h"
 #include "engine/runtime.h"
+#include "data/data_links.h"
 #include "data/wrappers/data_wrapper_animal.h"
 #include "data/wrappers/data_wrapper_loot.h"
 #include "data/wrappers/data_wrapper_plant.h"
@@ -31,36 +32,78 @@ Cell CellUnder(const engine::Component& c) {
 
 // ---- footprint -----------------------------------------------------------------------------------
 
-void FootprintGridObject::SubscribeObstacle() {
-    if (IsometricPathFinding* f = IsometricPathFinding::Instance()) f->SubscribeObstacle(area->AllPositionsWithin(), &gameObject());
-}
-
-void FootprintGridObject::UnsubscribeObstacle() {
+template <class Base>
+void Footprint<Base>::SubscribeObstacle() {
     if (IsometricPathFinding* f = IsometricPathFinding::Instance())
-        f->UnsubscribeObstacle(area->AllPositionsWithin(), &gameObject());
+        f->SubscribeObstacle(this->area->AllPositionsWithin(), &this->gameObject());
 }
 
-void FootprintGridObject::ReadFields(const nlohmann::json& fields) { GridObject::ReadFields(fields); }
+template <class Base>
+void Footprint<Base>::UnsubscribeObstacle() {
+    if (IsometricPathFinding* f = IsometricPathFinding::Instance())
+        f->UnsubscribeObstacle(this->area->AllPositionsWithin(), &this->gameObject());
+}
 
-void FootprintGridObject::Place(Cell cell) {
-    if (placed_ && isObstacle) {
-        UnsubscribeOccupiedTiles();
+template <class Base>
+void Footprint<Base>::Place(Cell cell) {
+    if (placed_ && this->isObstacle) {
+        this->UnsubscribeOccupiedTiles();
         UnsubscribeObstacle();
     }
     GridObject::Init(cell);
     placed_ = true;
 }
 
-void FootprintGridObject::RemoveFromGrid() {
-    if (placed_ && isObstacle) {
-        UnsubscribeOccupiedTiles();
+template <class Base>
+void Footprint<Base>::RemoveFromGrid() {
+    if (placed_ && this->isObstacle) {
+        this->UnsubscribeOccupiedTiles();
         UnsubscribeObstacle();
     }
     placed_ = false;
-    engine::GameObject::Destroy(&gameObject());
+    engine::GameObject::Destroy(&this->gameObject());
 }
 
+template class Footprint<GridObject>;
+template class Footprint<MoveableObject>;
+
 // ---- kinds ---------------------------------------------------------------------------------------
+
+namespace {
+void SaveWithIsland() {
+    if (auto& save = data::DataLinks::Get().SaveData) save(true);
+}
+
+data::Vector2IntSerializable Saved(Cell c) { return {c.x, c.y}; }
+}  // namespace
+
+void Animal::UpdatePosition() {
+    if (state) data::DataWrapperAnimal::UpdateAnimalPosition(id, state->index, Saved(CurrentCellPos()));
+    SaveWithIsland();
+}
+
+void Animal::CreateGridObject() { Place(CurrentCellPos()); }
+
+void Farm::UpdatePosition() {
+    data::DataWrapperPlant::UpdateFarmPosition(index, Saved(CurrentCellPos()));
+    SaveWithIsland();
+}
+
+void Farm::CreateGridObject() { Place(CurrentCellPos()); }
+
+void Tree::UpdatePosition() {
+    data::DataWrapperTree::UpdateTreePosition(id, index, Saved(CurrentCellPos()));
+    SaveWithIsland();
+}
+
+void Tree::CreateGridObject() { Place(CurrentCellPos()); }
+
+void Decoration::UpdatePosition() {
+    data::DataWrapperDecoration::MoveDecoration(id, currentID, Saved(OriginPos), Saved(CurrentCellPos()));
+    SaveWithIsland();
+}
+
+void Decoration::CreateGridObject() { Place(CurrentCellPos()); }
 
 void Animal::Init(std::shared_ptr<data::AnimalState> animalState) {
     state = std::move(animalState);
@@ -70,11 +113,12 @@ void Animal::Init(std::shared_ptr<data::AnimalState> animalState) {
 }
 
 void Animal::ReadFields(const nlohmann::json& fields) {
-    FootprintGridObject::ReadFields(fields);
+    MoveableFootprintObject::ReadFields(fields);
     engine::ReadField(fields, "id", id);
 }
 
 void Animal::OnDestroy() {
+    MoveableFootprintObject::OnDestroy();
     if (MapManager* m = MapManager::Instance()) m->UnsubscribeAnimal(this);
 }
 
@@ -85,7 +129,7 @@ void Farm::InitFarm(int plotIndex, Cell cell) {
     Place(cell);
 }
 
-void Farm::ReadFields(const nlohmann::json& fields) { FootprintGridObject::ReadFields(fields); }
+void Farm::ReadFields(const nlohmann::json& fields) { MoveableFootprintObject::ReadFields(fields); }
 
 void Tree::InitTree(int treeIndex, Cell cell) {
     index = treeIndex;
@@ -94,7 +138,7 @@ void Tree::InitTree(int treeIndex, Cell cell) {
 }
 
 void Tree::ReadFields(const nlohmann::json& fields) {
-    FootprintGridObject::ReadFields(fields);
+    MoveableFootprintObject::ReadFields(fields);
     engine::ReadField(fields, "id", id);
 }
 
@@ -114,13 +158,14 @@ void Decoration::Init(Cell cell) {
 }
 
 void Decoration::ReadFields(const nlohmann::json& fields) {
-    FootprintGridObject::ReadFields(fields);
+    MoveableFootprintObject::ReadFields(fields);
     engine::ReadField(fields, "id", id);
     engine::ReadField(fields, "currentID", currentID);
     engine::ReadField(fields, "IsFlipOnStart", IsFlipOnStart);
 }
 
 void Decoration::OnDestroy() {
+    MoveableFootprintObject::OnDestroy();
     if (MapManager* m = MapManager::Instance()) m->UnsubscribeDecoration(this);
 }
 

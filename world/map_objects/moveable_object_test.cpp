@@ -5,13 +5,20 @@
 
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/follow_controller_hook.h"
+#include "data/wrappers/data_wrapper_animal.h"
+#include "data/wrappers/data_wrapper_plant.h"
+#include "data/wrappers/data_wrapper_tree.h"
 #include "engine/touch_input_gate.h"
+#include "world/map_objects/animal.h"
+#include "world/map_objects/farm.h"
+#include "world/map_objects/tree.h"
 #include "world/map_objects/building_fixture.h"
 
 namespace isle::world {
 namespace {
 
 using testing::BuildingFixture;
+using nlohmann::json;
 using T = frame::QenMessageType;
 
 struct Hold : BuildingFixture {
@@ -232,6 +239,69 @@ TEST_F(Hold, NoHoldOverTheUIWhileVisitingOrWhilePlacing) {
         input().Release(ScreenOf(*b));
         rt.Step(DT);
         c.undo();
+    }
+}
+
+// Plots, trees and animals lift and move as buildings do, and keep the new cell in their own record.
+struct Producers : BuildingFixture {
+    Producers() {
+        map->farmStates.push_back(std::make_shared<data::FarmState>(0, data::Vector2IntSerializable(2, 1)));
+        map->treeStates.push_back(std::make_shared<data::TreeState>("t_01", data::Vector2IntSerializable(5, 1)));
+        map->animalStates.push_back(std::make_shared<data::AnimalState>("a_01", data::Vector2IntSerializable(8, 1)));
+        for (auto [key, type] : {std::pair{"b_0_1", "Farm"}, {"t_01", "Tree"}, {"a_01", "Animal"}})
+            rt.scenes().RegisterTemplate(
+                key, {{"name", key},
+                      {"components", json::array({{{"type", type}, {"fields", {{"id", key}}}},
+                                                  {{"type", "BoxCollider2D"}, {"fields", {{"size", {1, 1}}}}},
+                                                  {{"type", "SortingGroup"}}})},
+                      {"children", json::array({{{"name", "avatarHolder"}}})}});
+    }
+    template <class T>
+    T* One() {
+        auto all = rt.FindAll<T>();
+        return all.size() == 1 ? all[0] : nullptr;
+    }
+};
+
+TEST_F(Producers, APlotATreeAndAnAnimalAreLiftedMovedAndSavedAtTheNewCell) {
+    struct Case {
+        const char* what;
+        std::function<MoveableObject*(Producers&)> object;
+        std::function<Cell()> saved;
+    };
+    auto cell = [](const data::Cell& c) { return ToCell(c); };
+    const Case cases[] = {
+        {"plot", [](Producers& f) -> MoveableObject* { return f.One<Farm>(); },
+         [&] { return cell(data::DataWrapperPlant::GetFarmStateByIndex(0)->position); }},
+        {"tree", [](Producers& f) -> MoveableObject* { return f.One<Tree>(); },
+         [&] { return cell(data::DataWrapperTree::GetTreeState("t_01", 0)->position); }},
+        {"animal", [](Producers& f) -> MoveableObject* { return f.One<Animal>(); },
+         [&] { return cell(data::DataWrapperAnimal::GetAnimalState("a_01", 0)->position); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        MoveableObject* o = c.object(*this);
+        ASSERT_NE(o, nullptr);
+        const Cell from = o->CurrentCellPos();
+        const engine::Vec2 at = ScreenOf(o->transform().position());
+        input().Press(at);
+        Steps(1.45f);
+        ASSERT_EQ(build().CurrentObject(), o);
+        EXPECT_TRUE(GridBuildSystem::Instance()->GetAllObjectAtTile(from).empty());
+        input().Move({at.x, at.y + 300});
+        Steps(0.3f);
+        input().Release({at.x, at.y + 300});
+        rt.Step(DT);
+        const Cell to{from.x, from.y + 3};
+        ASSERT_EQ(o->CurrentCellPos(), to);
+        EXPECT_EQ(c.saved(), from);
+        bar().Yes();
+        rt.Step(DT);
+        EXPECT_EQ(c.saved(), to);
+        EXPECT_EQ(o->OriginPos, to);
+        EXPECT_TRUE(GridBuildSystem::Instance()->GetAllObjectAtTile(to).Contains(&o->gameObject()));
+        EXPECT_EQ(build().State, BuildState::Idle);
     }
 }
 

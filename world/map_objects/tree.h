@@ -8,7 +8,7 @@
 
 namespace isle::world {
 
-class Tree : public FootprintGridObject {
+class Tree : public MoveableFootprintObject {
 public:
     static constexpr const char* TYPE_NAME = "Tree";
     std::string id;
@@ -16,6 +16,10 @@ public:
     std::shared_ptr<data::TreeState> state;
 
     virtual void InitTree(int treeIndex, Cell cell);
+    // Persists the cell it was moved to, and asks for a save.
+    void UpdatePosition() override;
+    // The placeholder only stands on its cell; the kinds create their saved record.
+    void CreateGridObject() override;
     void ReadFields(const nlohmann::json& fields) override;
 };
 

@@ -2,6 +2,8 @@
 // the count of its kind.
 #include "objects/animal/animal.h"
 
+#include "world/map_objects/map_object_links.h"
+
 #include <set>
 
 #include "data/config/config_wrapper_animal.h"
@@ -265,6 +267,30 @@ TEST_F(StrollTest, ABuildingPutDownWhereTheAnimalWalksSendsItHome) {
     house->area->position = {12, 1};
     Send(frame::Message(frame::QenMessageType::OnExitMovingState, engine::Ref<world::MoveableObject>(house)));
     EXPECT_TRUE(a->IsWalking());
+}
+
+TEST_F(StrollTest, ALiftedAnimalStopsStrollingUntilItIsPutDownAgain) {
+    OpenAnimals();
+    Animal* a = Place({5, 4});
+    a->Move({8, 4}, 1, {});
+    rt.StepFor(0.5f, 0.05f);
+    ASSERT_TRUE(a->IsWalking());
+    a->OnStartMoving();
+    EXPECT_FALSE(a->IsWalking());
+    EXPECT_TRUE(Playing(a, "front", Animal::IDLE));
+    bool walked = false;
+    for (int i = 0; i < 400; ++i) {
+        rt.Step(0.05f);
+        walked = walked || a->IsWalking();
+    }
+    EXPECT_FALSE(walked) << "no stroll while held";
+    world::MapObjectLinks::Get().moveObjectUI->No();
+    EXPECT_TRUE(Occupied(a->OriginPos));
+    for (int i = 0; i < 400 && !walked; ++i) {
+        rt.Step(0.05f);
+        walked = a->IsWalking();
+    }
+    EXPECT_TRUE(walked) << "strolls again once put down";
 }
 
 }  // namespace

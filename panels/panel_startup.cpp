@@ -4,6 +4,7 @@
 #include "data/config/config_wrapper_building.h"
 #include "panels/construction/building_ui.h"
 #include "panels/construction/construction_links.h"
+#include "panels/construction/energy_element.h"
 #include "panels/construction/upgrade_bridge_ui.h"
 #include "panels/construction/upgrade_decoration_ui.h"
 #include "panels/construction/upgrade_house_ui.h"
@@ -19,7 +20,9 @@
 #include "panels/production/harvest_tool.h"
 #include "panels/production/salvage_ui.h"
 #include "panels/trade/not_enough_resource_popup.h"
+#include "ui/economy/energy_panel.h"
 #include "ui/hud/hud_seams.h"
+#include "ui/hud/ui_play.h"
 #include "panels/trade/order_board_ui.h"
 #include "panels/trade/trade_boat_source.h"
 #include "panels/trade/trade_boat_ui.h"
@@ -51,6 +54,7 @@ void InstallConstruction() {
     UpgradeBridgeUI::AssignPrefab(&UpgradeBridgeUI::BuildTemplate);
     UpgradeDecorationUI::AssignPrefab(&UpgradeDecorationUI::BuildTemplate);
     BuildingUI::AssignPrefab(&BuildingUI::BuildTemplate);
+    ui::EnergyPanelLinks::Get().BuildEnergyElements = &EnergyElement::BuildRows;
     engine::ComponentRegistry::Register<NotiController>(NotiController::TYPE_NAME);
     auto& hud = ui::PanelLinks::Get();
     hud.BuildingUIShow = [](int tab) {
@@ -104,6 +108,9 @@ void InstallPanels() {
         return m && m->IsZoneUnlock(cell);
     };
     ConnectPanelFrameLinks();
+    PanelHudLinks::Get().OnClickAddGem = [] {
+        if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddGem();
+    };
     engine::ConnectUiPointerEvents();
     InstallConstruction();
 

@@ -98,7 +98,7 @@ void Animal::Start(world::Cell) {
     if (dead || !row) return;
     RestartProduction();
     if (canWandering) {
-        if (wander_) StopCoroutine(wander_);
+        StopWander();
         wander_ = StartCoroutine(Wander());
     }
     SubscribeObstacle();
@@ -182,6 +182,8 @@ void Animal::OnClick() {
         if (state->harvestTime >= row->limitHarvestTime) {
             ShowPart(panelHungry, false);
             ShowPart(panelReward, true);
+            // Retired: it waits for its farewell tap where it stands, as it does after a load.
+            StopWander();
         }
         return;
     }
@@ -435,6 +437,11 @@ void Animal::ReturnHome() {
     if (world::GridBuildSystem* grid = world::GridBuildSystem::Instance()) transform().SetPosition(grid->CellToWorld(OriginPos));
     SubscribeObstacle();
     PlayAnimation(IDLE);
+}
+
+void Animal::StopWander() {
+    if (wander_) StopCoroutine(wander_);
+    wander_ = 0;
 }
 
 void Animal::EndMove() { PlayAnimation(IDLE); }

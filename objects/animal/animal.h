@@ -91,6 +91,7 @@ public:
 
 private:
     engine::Task Wander();
+    void StopWander();
     void ReturnHome();
     engine::GameObject* Holder(size_t i) const;
     frame::MecanimAnimationController* View(size_t i) const;

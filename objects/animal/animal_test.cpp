@@ -201,6 +201,26 @@ TEST_F(StrollTest, StrollsEndWithinFourCellsOfHomeOnPathsOfAtMostFiveCells) {
     EXPECT_EQ(data::DataWrapperAnimal::GetAnimalState("a_cow", 0)->position->x, 4);
 }
 
+TEST_F(StrollTest, AnAnimalRetiredByItsLastHarvestStopsStrollingAtOnce) {
+    OpenAnimals();
+    Animal* a = Place({5, 4});
+    Own("m_02", 3);
+    for (int round = 0; round < 3; ++round) {
+        a->OnClick();  // feed
+        now += 600;
+        Tick();
+        ASSERT_TRUE(a->canHarvest);
+        a->OnClick();  // collect; the last one retires it
+    }
+    ASSERT_TRUE(a->IsDead());
+    const engine::Vec3 at = a->transform().position();
+    for (int step = 0; step < 2400; ++step) {  // two minutes: many strolls' worth
+        rt.Step(0.05f);
+        ASSERT_FALSE(a->IsWalking()) << "strolled at step " << step;
+    }
+    EXPECT_EQ(a->transform().position(), at);
+}
+
 TEST_F(StrollTest, AWalkWithoutAPathIsRefusedWithAToastAndTheAnimalStays) {
     rows = {"0000000000000000", "0000000000000000", "0000000000000000", "0000000000000000",
             "00000000 0000000", "0000000000000000", "0000000000000000", "0000000000000000"};

@@ -1,8 +1,11 @@
 #include "panels/construction/building_ui.h"
 
+#include <cmath>
+
 #include "data/wrappers/data_wrapper_item.h"
 #include "engine/touch_input_gate.h"
 #include "frame/game_utils.h"
+#include "panels/construction/animal_tree_tabs.h"
 #include "panels/construction/construction_fixture.h"
 #include "ui/storage/unlock_level_sort.h"
 
@@ -168,6 +171,42 @@ TEST_F(BuildShop, ScrollingToARowStaysAtTheStartWhenTheContentFitsTheView) {
     scroll->content->sizeDelta = {800, 500};
     Buildings()->ScrollToElement(&Row("b_h2"));
     EXPECT_EQ(scroll->horizontalNormalizedPosition(), 0.0f);
+}
+
+TEST_F(BuildShop, ScrollingToARowCentresItAndContentNoWiderThanTheViewStaysAtTheStart) {
+    Ui()->Show(0);
+    auto* scroll = Buildings()->scrollRect.get();
+    scroll->gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {1080, 500};
+    auto* rect = Row("b_h2").gameObject().GetComponent<engine::RectTransform>();
+    struct Case {
+        float contentWidth, rowX, position;
+    } cases[] = {
+        {2160, 1080, 0.5f}, {2160, 100, 0}, {2160, 5000, 1},
+        {1080, 540, 0},  // no room at all: nothing to divide by
+        {800, 540, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.contentWidth << " wide, row at " << c.rowX);
+        scroll->content->sizeDelta = {c.contentWidth, 500};
+        scroll->SetHorizontalNormalizedPosition(0.25f);
+        rect->SetAnchoredPosition({c.rowX, 0});
+        Buildings()->ScrollToElement(&Row("b_h2"));
+        EXPECT_NEAR(scroll->horizontalNormalizedPosition(), c.position, 1e-4f);
+        EXPECT_TRUE(std::isfinite(scroll->content->anchoredPosition().x));
+    }
+}
+
+TEST_F(BuildShop, DuringATutorialTheChosenTabStartsScrolledToTheBeginning) {
+    Ui()->Show(NotiController::Tree);
+    auto* scroll = Ui()->TabOf<TabTree>(NotiController::Tree)->scrollRect.get();
+    scroll->content->sizeDelta = {3000, 500};
+    for (const std::string tutorial : {"", "tt0_1"}) {
+        SCOPED_TRACE(tutorial);
+        activeTutorial = tutorial;
+        scroll->SetHorizontalNormalizedPosition(0.6f);
+        Ui()->Tab(NotiController::Tree);  // already shown: the tab does not refresh itself
+        EXPECT_NEAR(scroll->horizontalNormalizedPosition(), tutorial.empty() ? 0.6f : 0.0f, 1e-4f);
+    }
 }
 
 TEST_F(BuildShop, ThePointerOverTheShopBlocksTheMap) {

@@ -39,7 +39,7 @@ void EnergyPanel::Initialize() {
     if (TD::HasDialogPlayed(ENERGY_DIALOG) && !TD::IsCompleteTutorial(ENERGY_TUTORIAL))
         if (auto* dialogs = TD::GetAllDialogs()) std::erase(*dialogs, ENERGY_DIALOG);
     if (auto& build = EnergyPanelLinks::Get().BuildEnergyElements)
-        if (auto* rows = engine::FindBelow(gameObject(), "popup/energyElements")) build(*rows);
+        if (auto* rows = popup ? popup->Find("energyElements") : nullptr) build(*rows);
 }
 
 bool EnergyPanel::CanTakeFreeEnergy() {

@@ -287,8 +287,7 @@ void Animal::OnStartMoving() {
     world::Animal::OnStartMoving();
     StopWalk();
     ShowPart(canvas, false);
-    if (wander_) StopCoroutine(wander_);
-    wander_ = 0;
+    StopWander();
     PlayAnimation(IDLE);
 }
 
@@ -296,7 +295,7 @@ void Animal::OnStopMoving() {
     world::Animal::OnStopMoving();
     ShowPart(canvas, true);
     if (canWandering && !IsDead()) {
-        if (wander_) StopCoroutine(wander_);
+        StopWander();
         wander_ = StartCoroutine(Wander());
     }
     SubscribeObstacle();

@@ -28,7 +28,9 @@
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/popup/notify.h"
 #include "ui/storage/inventory_ui.h"
+#include "world/building_manager.h"
 #include "world/map_objects/building_object.h"
+#include "world/map_objects/map_object_links.h"
 #include "world/touch/touch_grid_controller.h"
 #include "window/placeholder_art.h"
 #include "window/window_front_end.h"
@@ -448,6 +450,36 @@ TEST_F(IslandClickTest, AClickAtEachKindOfMapObjectReachesItThroughTheIslandsRou
         }
         EXPECT_GT(tallest, 1.05f);
         rt->StepFor(5);  // what the tap opened closes again
+    }
+}
+
+// A mouse held still on a map object lifts it onto the move bar, as a held finger does; the bar's No puts
+// it back where it stood.
+TEST_F(IslandClickTest, AMouseHeldOnABuildingOrAPlotLiftsItAndNoPutsItBack) {
+    struct Row {
+        const char* kind;
+        engine::GameObject* (*find)(engine::Runtime&);
+    } rows[] = {{"building", FirstOf<world::BuildingObject>}, {"crop plot", FirstOf<objects::Farm>}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        engine::GameObject* object = row.find(*rt);
+        ASSERT_NE(object, nullptr);
+        auto* movable = object->GetComponent<world::MoveableObject>();
+        auto* touchable = object->GetComponent<world::ITouchableGridObject>();
+        ASSERT_NE(movable, nullptr);
+        const world::Cell home = movable->CurrentCellPos();
+        const std::optional<engine::Vec3> bare = BarePointOf(*touchable);
+        ASSERT_TRUE(bare) << "every point of its picture lies under another object";
+        const engine::Vec3 point = LookAt(*bare);
+        Mouse(SDL_MOUSEBUTTONDOWN, point);
+        rt->StepFor(1.5f, 1.0f / 60);
+        EXPECT_EQ(world::BuildingManager::Instance()->CurrentObject(), movable);
+        Mouse(SDL_MOUSEBUTTONUP, point);
+        world::MapObjectLinks::Get().moveObjectUI->No();
+        rt->StepFor(0.5f, 1.0f / 60);
+        EXPECT_EQ(world::BuildingManager::Instance()->CurrentObject(), nullptr);
+        EXPECT_EQ(movable->CurrentCellPos(), home);
+        rt->StepFor(5);  // what the press opened closes again
     }
 }
 

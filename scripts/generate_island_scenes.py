@@ -594,21 +594,32 @@ def mineral_template(rid):
     return {"name": rid, "components": components, "children": children + [harvest_bubble()]}
 
 
-def avatar(key, rise):
-    """The drawn part of a one-cell object: its picture over the cell's diamond, `rise` units tall above it.
-    With no art shipped, the window front-end draws the picture's key as a placeholder box. A tap on the
-    picture reaches the object through the collider over the same box."""
+def picture_collider(rise):
+    """The collider over the picture's box: a tap on the picture reaches the object through it."""
     height = 0.5 + rise
-    return {"name": "avatar", "components": [comp("SpriteRenderer", sprite=key, bounds=[-0.5, -0.25, 1, height]),
-                                             comp("BoxCollider2D", size=[1, height], offset=[0, -0.25 + height / 2])]}
+    return comp("BoxCollider2D", size=[1, height], offset=[0, -0.25 + height / 2])
+
+
+def avatar(key, rise, collider=True):
+    """The drawn part of a one-cell object: its picture over the cell's diamond, `rise` units tall above it.
+    With no art shipped, the window front-end draws the picture's key as a placeholder box."""
+    picture = comp("SpriteRenderer", sprite=key, bounds=[-0.5, -0.25, 1, 0.5 + rise])
+    return {"name": "avatar", "components": [picture] + ([picture_collider(rise)] if collider else [])}
 
 
 def avatar_holder(key, rise=0.75):
-    return {"name": "avatarHolder", "children": [avatar(key, rise)]}
+    """The lifted part of a movable object. Its collider sits on the object itself, not on the picture:
+    the press and hold that lifts the object is sent to the collider's own object."""
+    return {"name": "avatarHolder", "children": [avatar(key, rise, collider=False)]}
+
+
+def movable(kind, key, rise=0.75):
+    """A movable object's components and children: its kind, the collider, the lifted picture."""
+    return [kind, picture_collider(rise)], [avatar_holder(key, rise)]
 
 
 # How tall the pictures of the other tappable map objects stand over their cell.
-PLOT_RISE, TREE_RISE, ANIMAL_RISE, LOOT_RISE = 0, 0.75, 0.3, 0.1
+PLOT_RISE, TREE_RISE, ANIMAL_RISE, LOOT_RISE, DECOR_RISE = 0, 0.75, 0.3, 0.1, 0.4
 
 
 def building_kind(b):
@@ -641,7 +652,7 @@ def building(b, position=None):
         children.append({"name": "canvas", "position": [0, 1.2, 0],
                          "children": [collect_bubble(bubble, n, round((i - 1.5) * 0.45, 3)) for i, n in enumerate(names)]})
     o = {"name": b} if position is None else {"name": b, "position": position}
-    o.update(components=[comp(building_kind(b), **fields)], children=children)
+    o.update(components=[comp(building_kind(b), **fields), picture_collider(0.75)], children=children)
     return o
 
 
@@ -681,8 +692,7 @@ def island(map_id, buildings):
 
     tiles = [{"cell": [x, y], "tile": "buildable"} for (x, y) in sorted(all_cells)]
     scene_buildings = [building(b, centre(pick.take(0))) for b in buildings]
-    plots = [obj(f"Plot{i}", pick.take(0), [comp("Farm")], [avatar_holder(PLOT_ID, PLOT_RISE)])
-             for i in range(PLOTS[map_id])]
+    plots = [obj(f"Plot{i}", pick.take(0), *movable(comp("Farm"), PLOT_ID, PLOT_RISE)) for i in range(PLOTS[map_id])]
     minerals = []
     for zone, ids in MINERALS[map_id].items():
         for i, rid in enumerate(ids + EXTRA_MINERALS[map_id].get(zone, [])):
@@ -699,7 +709,7 @@ def island(map_id, buildings):
         if z != 0:
             cell = pick.take(z)
             bridges.append(bridge(map_id, z, cell, nearest(zones[0], cell)))
-    decorations = [obj(f"{d}_001", pick.take(0), [comp("Decoration", id=d, currentID=f"{d}_001")])
+    decorations = [obj(f"{d}_001", pick.take(0), *movable(comp("Decoration", id=d, currentID=f"{d}_001"), d, DECOR_RISE))
                    for d in DECORATIONS[map_id]]
     order_sources = [{"name": "os_0", "position": centre(pick.take(0))}, trade_boat(centre(pick.take(0)))]
 
@@ -753,10 +763,10 @@ def island(map_id, buildings):
 def animal_template(animal_id):
     """An animal that strolls: its front and back views, each shown, hidden and mirrored whole."""
     def view(name):
-        # Each view carries the picture and its collider, so a tap reaches whichever one shows.
-        return {"name": name, "components": avatar(animal_id, ANIMAL_RISE)["components"] + [
+        return {"name": name, "components": avatar(animal_id, ANIMAL_RISE, collider=False)["components"] + [
             comp("Animator", states=["Idle", "Touch", "Walk", "Eat"]), comp("MecanimAnimationController")]}
-    return {"name": animal_id, "components": [comp("Animal", id=animal_id, canWandering=True)],
+    return {"name": animal_id, "components": [comp("Animal", id=animal_id, canWandering=True),
+                                              picture_collider(ANIMAL_RISE)],
             "children": [{"name": "avatarHolder", "children": [view("front"), view("back")]}]}
 
 
@@ -765,8 +775,8 @@ def templates():
         write(f"templates/{key}.json", {"name": key, "components": [comp(type_, **fields)]})
 
     def tappable(key, type_, rise, **fields):
-        write(f"templates/{key}.json", {"name": key, "components": [comp(type_, **fields)],
-                                        "children": [avatar_holder(key, rise)]})
+        components, children = movable(comp(type_, **fields), key, rise)
+        write(f"templates/{key}.json", {"name": key, "components": components, "children": children})
 
     buildings = sorted({r["id"] for r in load("Config/ConfigBuildings.json")})
     for b in buildings:
@@ -778,7 +788,7 @@ def templates():
     for t in sorted({r["id"] for r in load("Config/ConfigTrees.json")}):
         tappable(t, "Tree", TREE_RISE, id=t)
     for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):
-        one(d, "Decoration", id=d)
+        tappable(d, "Decoration", DECOR_RISE, id=d)
     for rid in sorted({r["id"] for r in load("Config/ConfigResources.json")} - set(LOOT_IDS)):
         write(f"templates/{rid}.json", mineral_template(rid))
     for loot in LOOT_IDS:

@@ -442,6 +442,9 @@ TUTORIALS = {
     1: {},
 }
 CLICK_KINDS = {"ClickTutorialElement", "EventTutorialElement"}
+# The dialog panel and the tutorial hints lie under the UI root's canvas, whose toasts must show above
+# them; the HUD is faded out while a dialog is open.
+PANEL_CANVAS_ORDER = -1
 SPEAKERS = ["Amelia", "Reze", "Frank", "Robert", "Cupid"]  # by a dialog line's characterId
 
 
@@ -478,7 +481,7 @@ def tutorial_controller(map_id, placed):
                        "components": [comp("RectTransform", **STRETCH), comp("ChildStateMachine", defaultState=0)],
                        "children": [step(i + 1, *st) for i, st in enumerate(steps)]})
     return {"name": "TutorialController",
-            "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas"),
+            "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas", sortingOrder=PANEL_CANVAS_ORDER),
                            comp("CanvasScaler", referenceResolution=REFERENCE),
                            comp("TutorialController", stateMachine="states", blockScreenCanvas="blockScreen")],
             "children": [dict(ui_part("states", "ChildStateMachine", rect=STRETCH), children=states),
@@ -488,8 +491,11 @@ def tutorial_controller(map_id, placed):
 def dialog_panel():
     """The dialog panel on a canvas of its own, so that fading the HUD leaves it alone: the dimmed
     background, the two bars, and the panel with the portraits, the name, the line and its buttons."""
-    bar = lambda name, anchor: ui_part(name, "Image", rect={"anchorMin": [0, anchor], "anchorMax": [1, anchor],
-                                                            "pivot": [0.5, anchor], "sizeDelta": [0, 180]})
+    # The bars stand folded (height scale 0) until a dialog opens them.
+    bar = lambda name, anchor: {
+        "name": name, "scale": [1, 0, 1],
+        "components": [comp("RectTransform", anchorMin=[0, anchor], anchorMax=[1, anchor], pivot=[0.5, anchor],
+                            sizeDelta=[0, 180]), comp("Image", color=[0, 0, 0, 1])]}
     popup = dict(ui_part("popup", rect=STRETCH, children=[
         ui_part("posCharacter", rect={"sizeDelta": [10, 10]}),
         dict(ui_part("imageCharacter", "Image", rect={"sizeDelta": [420, 620]}), active=False),
@@ -500,11 +506,12 @@ def dialog_panel():
         ui_part("skip", "Image", "Button", rect={"sizeDelta": [160, 80]}),
     ]), active=False)
     return {"name": "DialogController",
-            "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas"),
+            "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas", sortingOrder=PANEL_CANVAS_ORDER),
                            comp("CanvasScaler", referenceResolution=REFERENCE),
                            comp("DialogController", nextDialogClip="sfx_dialog_next", skipDialogClip="sfx_dialog_skip",
                                 characterInfos=[{"name": n} for n in SPEAKERS])],
-            "children": [dict(ui_part("bg", "Image", rect=STRETCH), active=False),
+            "children": [dict(ui_part("bg", rect=STRETCH), components=[comp("RectTransform", **STRETCH),
+                                                                      comp("Image", color=[0, 0, 0, 0.5])], active=False),
                          bar("topBar", 1), bar("botBar", 0), popup]}
 
 

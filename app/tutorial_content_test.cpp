@@ -62,5 +62,23 @@ TEST_F(NewPlayerIsland, EveryTutorialActionResolvesAndEveryRequestedTutorialIsIn
     for (const char* id : {"tt0_1", "tt0_1_2"}) EXPECT_TRUE(inScene(id)) << id;
 }
 
+TEST_F(NewPlayerIsland, ATargetTheIslandOrTheTablesDoNotHoldIsNamed) {
+    using nlohmann::json;
+    const struct {
+        quests::TutorialAction action;
+        const char* expect;
+    } cases[] = {
+        {{"FocusCamera", {"b_9_9"}}, "FocusCamera(\"b_9_9\"): not on this island"},
+        {{"ClickDecoration", {"d_01_999"}}, "not on this island"},
+        {{"ClickBuilding", {"tr_01"}}, "names no animal, building or decoration"},
+        {{"ClickMineral", {json::array({999, 999})}}, "ClickMineral([999,999]): not on this island"},
+        {{"ShowDialog", {"d_nope"}}, "no such dialog"},
+        {{"GoToMap", {42}}, "GoToMap(42): no such island"},
+    };
+    for (const auto& c : cases) EXPECT_NE(quests::ResolveTutorialTarget(c.action).find(c.expect), std::string::npos)
+        << quests::DescribeTutorialAction(c.action);
+    EXPECT_EQ(quests::ResolveTutorialTarget({"FocusCamera", {"b_0_1"}}), "");  // the first plot
+}
+
 }  // namespace
 }  // namespace isle::app

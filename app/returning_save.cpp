@@ -46,6 +46,9 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslan
     auto cell = [&](size_t i) { return landing[(i * 97 + 13) % landing.size()]; };
 
     saves->gameData->tutorials.push_back(data::DataController::INTRO_DONE_TUTORIAL);
+    // A returning player has landed before: the landing dialog and the first tutorials are behind them.
+    for (const char* tutorial : {"tt0_1", "tt0_1_2"}) saves->gameData->tutorials.push_back(tutorial);
+    saves->gameData->dialogs.push_back("d_0_01");
     saves->gameData->level = 6;
     if (secondIslandOpen) {
         // Island 1 opens at its unlock level once the home island's final quest is done.

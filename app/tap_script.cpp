@@ -2,9 +2,12 @@
 #include "app/tap_script.h"
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_tutorial_dialog.h"
+#include "engine/ui_widgets.h"
 #include "frame/constants.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
@@ -13,6 +16,9 @@
 #include "objects/loot.h"
 #include "objects/mineral.h"
 #include "objects/objects_links.h"
+#include "quests/dialog/dialog_controller.h"
+#include "quests/tutorial/tutorial_controller.h"
+#include "quests/tutorial/tutorial_services.h"
 #include "ui/worldmap/map_element.h"
 #include "ui/worldmap/map_popup.h"
 #include "world/map/map_manager.h"
@@ -26,14 +32,24 @@ constexpr double STEP_TIME_OUT = 60;  // seconds a wait may take before the scri
 struct BusPrinter : frame::IMessageHandle {
     static constexpr QenMessageType TYPES[] = {QenMessageType::OnDataChange, QenMessageType::OnMiningResource,
                                                QenMessageType::OnClickMineral, QenMessageType::OnEarnScoreRanking,
-                                               QenMessageType::OnReceiveItem, QenMessageType::OnConsumeItem};
+                                               QenMessageType::OnReceiveItem, QenMessageType::OnConsumeItem,
+                                               QenMessageType::OnOpenTutorial, QenMessageType::OnCompleteTutorial};
+    std::function<void(const std::string&)> logTutorial;  // the hook the printer stands in front of
     BusPrinter() {
         if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
             for (QenMessageType t : TYPES) bus->AddSubscriber(t, this);
+        auto& hook = quests::TutorialServices::Get().LogTutorial;
+        logTutorial = hook;
+        hook = [previous = logTutorial](const std::string& step) {
+            std::printf("isle: tutorial step %s\n", step.c_str());
+            std::fflush(stdout);
+            if (previous) previous(step);
+        };
     }
     ~BusPrinter() override {
         if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
             for (QenMessageType t : TYPES) bus->RemoveSubscriber(t, this);
+        quests::TutorialServices::Get().LogTutorial = logTutorial;
     }
     void Handle(const frame::Message& m) override {
         std::string line = "isle: bus " + std::to_string(int(m.type));
@@ -59,7 +75,8 @@ objects::Character* CharacterNamed(const std::string& name) {
 std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string& error) {
     static const std::vector<std::pair<std::string, size_t>> ARITY = {
         {"wait-island", 1}, {"own", 3}, {"tap", 2}, {"confirm", 2}, {"wait-state", 3}, {"event", 3}, {"seconds", 2},
-        {"travel", 2}};
+        {"travel", 2}, {"wait-dialog", 2}, {"next-dialog", 1}, {"wait-tutorial", 2}, {"press-hint", 2},
+        {"wait-played", 2}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -121,6 +138,50 @@ bool TapScript::Travel(engine::Runtime& rt, const Line& line) {
     return true;
 }
 
+bool TapScript::DialogOrTutorial(const Line& line) {
+    const std::string& verb = line.words[0];
+    const auto say = [](const std::string& what) {
+        std::printf("isle: %s\n", what.c_str());
+        std::fflush(stdout);
+    };
+    if (verb == "wait-dialog" || verb == "next-dialog") {
+        auto* dialog = quests::DialogController::Instance();
+        if (!dialog || !dialog->Popup() || !dialog->Popup()->activeInHierarchy()) return false;
+        if (verb == "wait-dialog") {
+            if (dialog->CurrentDialogId != line.words[1]) return false;
+            say("dialog " + line.words[1]);
+            return true;
+        }
+        engine::GameObject* next = engine::FindBelow(*dialog->Popup(), "next");
+        auto* button = next ? next->GetComponent<engine::Button>() : nullptr;
+        if (!button) return Fail(line, "the dialog panel has no next button");
+        say("next-dialog " + dialog->CurrentDialogId);
+        button->Press();
+        return true;
+    }
+    auto* tutorials = quests::TutorialController::Instance();
+    const std::string& id = line.words[1];
+    if (verb == "wait-played") return data::DataWrapperTutorialDialog::HasTutorialPlayed(id);
+    if (!tutorials || tutorials->ActiveTutorial != id) return false;
+    if (verb == "wait-tutorial") {
+        say("tutorial " + id);
+        return true;
+    }
+    // press-hint: the hint of the step the tutorial stands at, once the step shows it.
+    engine::GameObject* state = nullptr;
+    for (const auto& holder : tutorials->tutorials)
+        if (holder.id == id) state = holder.stateObject.get();
+    auto* machine = state ? state->GetComponent<engine::ChildStateMachine>() : nullptr;
+    engine::GameObject* step = machine ? machine->Current() : nullptr;
+    engine::GameObject* hint = step ? engine::FindBelow(*step, "hint") : nullptr;
+    if (!hint || !hint->activeInHierarchy()) return false;
+    auto* button = hint->GetComponent<engine::Button>();
+    if (!button) return Fail(line, "the hint of " + id + " has no button");
+    say("press-hint " + id + " step " + std::to_string(step->GetSiblingIndex() + 1));
+    button->Press();
+    return true;
+}
+
 bool TapScript::Step(engine::Runtime& rt) {
     if (failed_) return true;
     const double now = rt.time().unscaledTime;
@@ -140,6 +201,10 @@ bool TapScript::Step(engine::Runtime& rt) {
             waitUntil_ = -1;
         } else if (verb == "travel") {
             if (!Travel(rt, line)) return false;
+            if (failed_) return true;
+        } else if (verb == "wait-dialog" || verb == "next-dialog" || verb == "wait-tutorial" || verb == "press-hint" ||
+                   verb == "wait-played") {
+            if (!DialogOrTutorial(line)) return false;
             if (failed_) return true;
         } else if (verb == "own") {
             const int want = std::atoi(line.words[2].c_str()), have = data::DataWrapperItem::GetItem(line.words[1]);

@@ -10,6 +10,12 @@
 //   event <name> <event>         fires an animation event on the character
 //   seconds <s>                  lets time run
 //   travel <mapId>               a tap on the world map's entry, then until that island has loaded
+//   wait-dialog <dialogId>       until that dialog's panel is on screen
+//   next-dialog                  a press of the open dialog's next button
+//   wait-tutorial <tutorialId>   until that tutorial runs
+//   press-hint <tutorialId>      a press of the running step's hint button, once it shows
+//   wait-played <tutorialId>     until that tutorial is recorded as played
+// While the script runs, the tutorials' step logs and their start and end messages are printed too.
 #pragma once
 #include <memory>
 #include <string>
@@ -42,6 +48,8 @@ private:
     bool Fail(const Line& line, const std::string& why);
     // false while the travel is under way.
     bool Travel(engine::Runtime& rt, const Line& line);
+    // The dialog and tutorial steps; false while what they wait for has not come.
+    bool DialogOrTutorial(const Line& line);
 };
 
 }  // namespace isle::app

@@ -7,7 +7,11 @@
 #include "quests/quest_panel.h"
 #include "quests/quest_zone.h"
 #include "quests/side/side_quest_components.h"
+#include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/cloud_disappear.h"
+#include "quests/tutorial/tutorial_controller.h"
+#include "quests/tutorial/tutorial_elements.h"
+#include "quests/tutorial/tutorial_helper.h"
 #include "quests/tutorial/tutorial_followers.h"
 #include "quests/tutorial/tutorial_obstacle.h"
 #include "ui/dev/cheat_services.h"
@@ -21,6 +25,13 @@ void RegisterQuestComponents() {
     ComponentRegistry::Register<QuestZoneComplete>("QuestZoneComplete");
     ComponentRegistry::Register<DailyQuestButton>("DailyQuestButton");
     RegisterSideQuestComponents();
+    ComponentRegistry::Register<TutorialController>("TutorialController");
+    ComponentRegistry::Register<ClickTutorialElement>("ClickTutorialElement");
+    ComponentRegistry::Register<EventTutorialElement>("EventTutorialElement");
+    ComponentRegistry::Register<DelayTutorialElement>("DelayTutorialElement");
+    ComponentRegistry::Register<DelayEventTutorialElement>("DelayEventTutorialElement");
+    ComponentRegistry::Register<TutorialHelper>("TutorialHelper");
+    ComponentRegistry::Register<DialogController>("DialogController");
     ComponentRegistry::Register<CloudDisappear>("CloudDisappear");
     ComponentRegistry::Register<TutorialObstacle>("TutorialObstacle");
     ComponentRegistry::Register<PassiveTutorialObject>("PassiveTutorialObject");

@@ -403,6 +403,118 @@ def with_build_shop_badge(root):
     return root, {"name": "NotiController", "components": [comp("NotiController", noti=path + "/noti")]}
 
 
+# ---- tutorials and dialogs ----
+# Each island's scripted tutorials, in the controller's state machine after its rest state. A step is
+# (kind, fields, appear actions, disappear actions); actions are (name, args...) of the tutorial helper,
+# and a step that is finished by a press carries its hint button "hint". "@mineral r_001" in an
+# argument is the cell of the first such mineral the generator placed.
+MESSAGE = {"OnReceiveItem": 1, "OnMiningResource": 3, "OnStartCrafting": 6}
+
+
+def brief(focus=None):
+    """A tutorial of one hint to press, over the object it is about."""
+    appear = [("FocusCamera", focus)] if focus else []
+    return [("ClickTutorialElement", {"delay": 0.5}, appear, [])]
+
+
+TUTORIALS = {
+    0: {
+        # The first landing: the camera finds the first stone, the player mines it.
+        "tt0_1": [
+            ("DelayTutorialElement", {"delay": 1.0}, [("SetUIActive", False), ("FocusCamera", "@position r_001")], []),
+            ("DelayEventTutorialElement", {"listenerType": MESSAGE["OnMiningResource"], "eventParameter": "r_001",
+                                           "delay": 0.5}, [("ClickMineral", "@mineral r_001")], []),
+        ],
+        # The HUD comes back, and the player is shown the quest list.
+        "tt0_1_2": [
+            ("DelayTutorialElement", {"delay": 0.5}, [("SetUIActive", True), ("ShowUI",)], []),
+            ("ClickTutorialElement", {"delay": 0.5}, [], []),
+        ],
+        # Before the workshop dialog's answer: the panel comes back once the camera has shown the site.
+        "tt0_1_5_2": [("DelayTutorialElement", {"delay": 0.5}, [("FocusCamera", "b_0_3"), ("SetDialogActive", True)], [])],
+        "tt0_1_6": brief("b_0_3"),
+        "tt0_1_11": brief("b_0_1"),
+        "tt0_1_12": brief("b_0_12"),
+        "tt0_1_15": brief("b_0_1"),
+        "tt0_1_17": brief("b_0_17"),
+        "tt_use_whale": brief(),
+    },
+    1: {},
+}
+CLICK_KINDS = {"ClickTutorialElement", "EventTutorialElement"}
+# The dialog panel and the tutorial hints lie under the UI root's canvas, whose toasts must show above
+# them; the HUD is faded out while a dialog is open.
+PANEL_CANVAS_ORDER = -1
+SPEAKERS = ["Amelia", "Reze", "Frank", "Robert", "Cupid"]  # by a dialog line's characterId
+
+
+def tutorial_controller(map_id, placed):
+    """The tutorial controller: its rest state, then one state object per tutorial with its steps."""
+    def arg(a):
+        if isinstance(a, str) and a.startswith("@"):
+            what, rid = a[1:].split()
+            cell = placed[rid]
+            return list(cell) if what == "mineral" else centre(cell)
+        return a
+
+    def step(number, kind, fields, appear, disappear):
+        fields = dict(fields)
+        children = []
+        if kind in CLICK_KINDS:
+            fields["content"] = "hint"
+            children.append(ui_part("hint", "Image", "Button", rect={"sizeDelta": [220, 220]}))
+        actions = lambda acts: [{"action": a[0], "args": [arg(x) for x in a[1:]]} for a in acts]
+        helper = {}
+        if appear:
+            helper["onTutorialElementAppear"] = actions(appear)
+        if disappear:
+            helper["onTutorialElementDisappear"] = actions(disappear)
+        o = {"name": f"step{number}", "active": False,
+             "components": [comp("RectTransform", **STRETCH), comp(kind, **fields), comp("TutorialHelper", **helper)]}
+        if children:
+            o["children"] = children
+        return o
+
+    states = [ui_part("rest", rect=STRETCH)]
+    for tid, steps in TUTORIALS[map_id].items():
+        states.append({"name": tid, "active": False,
+                       "components": [comp("RectTransform", **STRETCH), comp("ChildStateMachine", defaultState=0)],
+                       "children": [step(i + 1, *st) for i, st in enumerate(steps)]})
+    return {"name": "TutorialController",
+            "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas", sortingOrder=PANEL_CANVAS_ORDER),
+                           comp("CanvasScaler", referenceResolution=REFERENCE),
+                           comp("TutorialController", stateMachine="states", blockScreenCanvas="blockScreen")],
+            "children": [dict(ui_part("states", "ChildStateMachine", rect=STRETCH), children=states),
+                         dict(ui_part("blockScreen", "Image", rect=STRETCH), active=False)]}
+
+
+def dialog_panel():
+    """The dialog panel on a canvas of its own, so that fading the HUD leaves it alone: the dimmed
+    background, the two bars, and the panel with the portraits, the name, the line and its buttons."""
+    # The bars stand folded (height scale 0) until a dialog opens them.
+    bar = lambda name, anchor: {
+        "name": name, "scale": [1, 0, 1],
+        "components": [comp("RectTransform", anchorMin=[0, anchor], anchorMax=[1, anchor], pivot=[0.5, anchor],
+                            sizeDelta=[0, 180]), comp("Image", color=[0, 0, 0, 1])]}
+    popup = dict(ui_part("popup", rect=STRETCH, children=[
+        ui_part("posCharacter", rect={"sizeDelta": [10, 10]}),
+        dict(ui_part("imageCharacter", "Image", rect={"sizeDelta": [420, 620]}), active=False),
+        dict(ui_part("skeletonCharacter", "SkeletonGraphic", rect={"sizeDelta": [420, 620]}), active=False),
+        ui_part("textNameCharacter", "Text"),
+        ui_part("textDialog", "Text"),
+        ui_part("next", "Image", "Button", rect=STRETCH),
+        ui_part("skip", "Image", "Button", rect={"sizeDelta": [160, 80]}),
+    ]), active=False)
+    return {"name": "DialogController",
+            "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas", sortingOrder=PANEL_CANVAS_ORDER),
+                           comp("CanvasScaler", referenceResolution=REFERENCE),
+                           comp("DialogController", nextDialogClip="sfx_dialog_next", skipDialogClip="sfx_dialog_skip",
+                                characterInfos=[{"name": n} for n in SPEAKERS])],
+            "children": [dict(ui_part("bg", rect=STRETCH), components=[comp("RectTransform", **STRETCH),
+                                                                      comp("Image", color=[0, 0, 0, 0.5])], active=False),
+                         bar("topBar", 1), bar("botBar", 0), popup]}
+
+
 # ---- world widgets: the guide arrow, the hold arrow, the move bar, bridges' parts, birds ----
 BIRDS = {0: [{"spawnMin": [-8, 2], "spawnMax": [-6, 4], "targetMin": [6, 2], "targetMax": [8, 4]},
              {"spawnMin": [6, 5], "spawnMax": [8, 7], "targetMin": [-8, 5], "targetMax": [-6, 7], "speed": 2.5}],
@@ -694,9 +806,12 @@ def island(map_id, buildings):
     scene_buildings = [building(b, centre(pick.take(0))) for b in buildings]
     plots = [obj(f"Plot{i}", pick.take(0), *movable(comp("Farm"), PLOT_ID, PLOT_RISE)) for i in range(PLOTS[map_id])]
     minerals = []
+    placed = {}  # the first cell of each mineral kind, which the tutorials name
     for zone, ids in MINERALS[map_id].items():
         for i, rid in enumerate(ids + EXTRA_MINERALS[map_id].get(zone, [])):
-            minerals.append(obj(f"{rid}_{zone}_{i}", pick.take(zone), [mineral_kind(rid)],
+            cell = pick.take(zone)
+            placed.setdefault(rid, cell)
+            minerals.append(obj(f"{rid}_{zone}_{i}", cell, [mineral_kind(rid)],
                                 [avatar(rid, 0.1)] + extra_parts(rid) + [harvest_bubble()]))
     for zone in sorted(zones)[1:] or [0]:
         for rid in AD_MINERALS[map_id]:
@@ -754,6 +869,8 @@ def island(map_id, buildings):
         characters(map_id),
     ] + world_widgets(map_id) + [
         *with_build_shop_badge(with_growth_pack_icon(ui_root())),
+        dialog_panel(),
+        tutorial_controller(map_id, placed),
         cloud_cover(),
         cheat_panel(),
     ]

@@ -3,6 +3,8 @@
 #include "data/config/config_wrapper_dialog.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
+#include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/touch_input_gate.h"
 #include "engine/tween.h"
 #include "frame/game_utils.h"
@@ -49,7 +51,56 @@ void SetHud(bool active) {
 std::string DialogController::TutorialBeforeLine(const std::string& key) { return Lookup(BEFORE_LINE, key); }
 std::string DialogController::TutorialAfterDialog(const std::string& key) { return Lookup(AFTER_DIALOG, key); }
 
-void DialogController::OnRegistration() { SetSubscribed(subscribed_, true, QenMessageType::OnCompleteTutorial, this); }
+void DialogController::ReadFields(const nlohmann::json& fields) {
+    engine::ReadField(fields, "nextDialogClip", nextDialogClip);
+    engine::ReadField(fields, "skipDialogClip", skipDialogClip);
+    auto it = fields.find("characterInfos");
+    if (it == fields.end()) return;
+    if (!it->is_array()) throw engine::FieldError("field 'characterInfos' must be a list of speakers");
+    std::vector<CharacterInfo> infos;
+    for (const auto& speaker : *it) {
+        CharacterInfo info;
+        engine::ReadField(speaker, "name", info.name);
+        engine::ReadField(speaker, "skeletonDataAssets", info.skeletonDataAssets);
+        infos.push_back(std::move(info));
+    }
+    characterInfos = std::move(infos);
+}
+
+void DialogController::FindParts() {
+    const auto find = [this]<class T>(const char* path, engine::Ref<T>& out) {
+        if (out) return;
+        auto* go = engine::FindBelow(gameObject(), path);
+        if constexpr (std::is_same_v<T, engine::GameObject>)
+            out = engine::Ref<T>(go);
+        else
+            out = engine::Ref<T>(go ? go->template GetComponent<T>() : nullptr);
+    };
+    find("bg", bg);
+    find("topBar", topBar);
+    find("botBar", botBar);
+    find("popup", popup);
+    find("popup/imageCharacter", imageCharacter);
+    find("popup/skeletonCharacter", skeletonCharacter);
+    find("popup/posCharacter", posCharacter);
+    find("popup/textNameCharacter", textNameCharacter);
+    find("popup/textDialog", textDialog);
+    engine::Ref<DialogController> self(this);
+    const auto bind = [&](const char* path, void (DialogController::*press)()) {
+        auto* go = engine::FindBelow(gameObject(), path);
+        if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr)
+            button->onClick.AddListener([self, press] {
+                if (self) (self.get()->*press)();
+            });
+    };
+    bind("popup/next", &DialogController::ShowNextDialog);
+    bind("popup/skip", &DialogController::OnClickSkip);
+}
+
+void DialogController::OnRegistration() {
+    FindParts();
+    SetSubscribed(subscribed_, true, QenMessageType::OnCompleteTutorial, this);
+}
 
 void DialogController::OnDestroy() {
     SetSubscribed(subscribed_, false, QenMessageType::OnCompleteTutorial, this);
@@ -156,7 +207,17 @@ engine::Task DialogController::ShowNextDialogTask() {
         co_return;
     }
     const data::DialogData line = dialogsData[size_t(currentDialogIndex)];
-    const std::string tutorial = TutorialBeforeLine(line.dialogTranslationKey);
+    std::string tutorial = TutorialBeforeLine(line.dialogTranslationKey);
+    // Only the tutorial brings the hidden panel back: one that will not run (played already, or not in
+    // this scene) would leave the dialog hanging, so the line shows as any other.
+    if (!tutorial.empty() && !Skipped()) {
+        auto* tutorials = TutorialController::Instance();
+        if (!tutorials || !tutorials->WillRun(tutorial)) {
+            engine::Log::Warn("DialogController", "line " + line.dialogTranslationKey + " of " + CurrentDialogId +
+                                                      " goes on without " + tutorial + ", which will not run");
+            tutorial.clear();
+        }
+    }
     if (!tutorial.empty()) {
         co_await engine::NextFrame{};
         SetCinematicUI(false);

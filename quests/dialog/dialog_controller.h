@@ -71,6 +71,8 @@ public:
     engine::GameObject* Popup() const { return popup.get(); }
     void Handle(const frame::Message& message) override;
 
+    // The clips and the speakers; the panel's parts are found under their names below the controller.
+    void ReadFields(const nlohmann::json& fields) override;
     void Start() override;
     void OnDestroy() override;
 
@@ -88,6 +90,7 @@ private:
     void CompleteDialog();
     void RunPendingCallback();
     engine::Task Watchdog();
+    void FindParts();
     bool subscribed_ = false;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log.h"
+
 #include "data/config/config_wrapper_dialog.h"
 #include "frame/game_utils.h"
 #include "frame/player_pref_controller.h"
@@ -190,6 +192,24 @@ TEST_F(DialogFixture, HookLinesRequestTheirTutorialsAndSkipRequestsNone) {
     EXPECT_TRUE(Played("d_skip"));
     EXPECT_TRUE(tutorial->ActiveTutorial.empty());
     EXPECT_TRUE(tutorial->queueTut.empty());
+}
+
+// Only the hook's tutorial brings the hidden panel back; one that will not run leaves the line on screen.
+TEST_F(DialogFixture, AHookLineWhoseTutorialWillNotRunStaysOnScreen) {
+    data::DataWrapperTutorialDialog::CompleteTutorial("tt0_1_10");  // played before the dialog was cut off
+    engine::LogCapture log;
+    dialog->Show("d_hook", Count());
+    rt.StepFor(0.6f);
+    dialog->ShowNextDialog();
+    rt.Step(0.01f);
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(Line(), "Plant");
+    EXPECT_TRUE(log.Contains("goes on without tt0_1_10"));
+    EXPECT_TRUE(tutorial->queueTut.empty());
+    dialog->ShowNextDialog();
+    rt.StepFor(0.2f);
+    EXPECT_TRUE(Played("d_hook"));
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(DialogFixture, PlayedAndUntranslatedDialogsCompleteAtOnce) {

@@ -4,6 +4,8 @@
 #include "data/wrappers/data_wrapper_quest.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui_widgets.h"
 #include "engine/touch_input_gate.h"
 #include "frame/player_pref_controller.h"
 #include "quests/quest_links.h"
@@ -19,8 +21,22 @@ bool Skipped() { return frame::PlayerPrefController::SkipTutorial(); }
 bool Visiting() { return data::DataController::IsVisiting(); }
 }  // namespace
 
+void TutorialController::ReadFields(const nlohmann::json& fields) {
+    engine::ReadField(fields, "stateMachine", stateMachinePath_);
+    engine::ReadField(fields, "blockScreenCanvas", blockScreenPath_);
+}
+
 void TutorialController::OnRegistration() {
-    if (!stateMachine) stateMachine = engine::Ref<engine::ChildStateMachine>(gameObject().GetComponent<engine::ChildStateMachine>());
+    if (!blockScreenCanvas && !blockScreenPath_.empty()) {
+        blockScreenCanvas = engine::Ref<engine::GameObject>(engine::FindBelow(gameObject(), blockScreenPath_));
+        if (!blockScreenCanvas) engine::Log::Error(CLS, "no canvas at " + blockScreenPath_ + " below " + gameObject().Path());
+    }
+    if (!stateMachine) {
+        auto* machine = stateMachinePath_.empty() ? &gameObject() : engine::FindBelow(gameObject(), stateMachinePath_);
+        stateMachine = engine::Ref<engine::ChildStateMachine>(machine ? machine->GetComponent<engine::ChildStateMachine>() : nullptr);
+        if (!stateMachine && !stateMachinePath_.empty())
+            engine::Log::Error(CLS, "no state machine at '" + stateMachinePath_ + "' below " + gameObject().Path());
+    }
     if (tutorials.empty() && stateMachine) {
         auto& machine = stateMachine->gameObject();
         for (size_t i = 1; i < machine.childCount(); ++i) {
@@ -70,6 +86,10 @@ void TutorialController::Show(const std::string& id) {
     }
     if (id.empty() || DataWrapperTutorialDialog::HasTutorialPlayed(id) || Skipped()) return;
     queueTut.push_back({id});
+}
+
+bool TutorialController::WillRun(const std::string& id) const {
+    return !Visiting() && !Skipped() && FindHolder(id) && !DataWrapperTutorialDialog::HasTutorialPlayed(id);
 }
 
 void TutorialController::ForceShow(const std::string& id) {

@@ -45,7 +45,14 @@ public:
         return c ? c->ActiveTutorial : std::string();
     }
 
+    // stateMachine (the controller's own object when not given) and blockScreenCanvas by their paths
+    // below the controller.
+    void ReadFields(const nlohmann::json& fields) override;
+
     void Show(const std::string& id);
+    // Whether a Show(id) now would come to run: the scene holds it, it has not played, tutorials are
+    // not skipped and the player is at home.
+    bool WillRun(const std::string& id) const;
     void ForceShow(const std::string& id);
     void ActivateTut(const std::string& id);
     void SkipTutorial();
@@ -69,6 +76,8 @@ private:
     void StopSnapshotDrop();
     const TutorialHolder* FindHolder(const std::string& id) const;
     bool subscribed_ = false;
+    std::string stateMachinePath_;
+    std::string blockScreenPath_;
 };
 
 }  // namespace isle::quests

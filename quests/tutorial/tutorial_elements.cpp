@@ -1,6 +1,9 @@
 #include "quests/tutorial/tutorial_elements.h"
 
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui_widgets.h"
 #include "quests/quest_links.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "quests/tutorial/tutorial_services.h"
@@ -66,7 +69,39 @@ engine::Task TutorialElement::LogAndAdvanceAfter(float wait) {
     AdvanceAction(true);
 }
 
+void TutorialElement::ReadContent(const nlohmann::json& fields) { engine::ReadField(fields, "content", contentPath_); }
+
+void TutorialElement::BindContent(engine::Ref<engine::GameObject>& content, void (*press)(TutorialElement&)) {
+    if (!content && !contentPath_.empty()) {
+        content = engine::Ref<engine::GameObject>(engine::FindBelow(gameObject(), contentPath_));
+        if (!content) engine::Log::Error("TutorialElement", "no hint at " + contentPath_ + " below " + gameObject().Path());
+    }
+    auto* button = content ? content->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    engine::Ref<TutorialElement> self(this);
+    button->onClick.AddListener([self, press] {
+        if (self) press(*self);
+    });
+}
+
+void TutorialElement::ReadListener(const nlohmann::json& fields, QenMessageType& listenerType) {
+    int type = static_cast<int>(listenerType);
+    engine::ReadField(fields, "listenerType", type);
+    if (type < 0) throw engine::FieldError("field 'listenerType' must be a message number, not " + std::to_string(type));
+    listenerType = static_cast<QenMessageType>(type);
+}
+
 // ---- ClickTutorialElement -----------------------------------------------------------------------
+
+void ClickTutorialElement::ReadFields(const nlohmann::json& fields) {
+    engine::ReadField(fields, "delay", delay);
+    engine::ReadField(fields, "delayAfterClick", delayAfterClick);
+    ReadContent(fields);
+}
+
+void ClickTutorialElement::Awake() {
+    BindContent(content, [](TutorialElement& step) { static_cast<ClickTutorialElement&>(step).OnClickChangeState(); });
+}
 
 void ClickTutorialElement::OnEnable() {
     clicked_ = false;
@@ -88,6 +123,17 @@ void ClickTutorialElement::OnClickChangeState() {
 }
 
 // ---- EventTutorialElement -----------------------------------------------------------------------
+
+void EventTutorialElement::ReadFields(const nlohmann::json& fields) {
+    ReadContent(fields);
+    ReadListener(fields, listenerType);
+    engine::ReadField(fields, "delay", delay);
+    engine::ReadField(fields, "eventParameter", eventParameter);
+}
+
+void EventTutorialElement::Awake() {
+    BindContent(content, [](TutorialElement& step) { static_cast<EventTutorialElement&>(step).OnClickChangeState(); });
+}
 
 void EventTutorialElement::OnEnable() {
     clicked_ = false;
@@ -115,9 +161,19 @@ void EventTutorialElement::OnClickChangeState() {
 
 // ---- DelayTutorialElement -----------------------------------------------------------------------
 
+void DelayTutorialElement::ReadFields(const nlohmann::json& fields) { engine::ReadField(fields, "delay", delay); }
+
 void DelayTutorialElement::OnEnable() { LogThenAdvance(delay); }
 
 // ---- DelayEventTutorialElement ------------------------------------------------------------------
+
+void DelayEventTutorialElement::ReadFields(const nlohmann::json& fields) {
+    ReadListener(fields, listenerType);
+    engine::ReadField(fields, "delay", delay);
+    engine::ReadField(fields, "eventParameter", eventParameter);
+    engine::ReadField(fields, "countPlant", countPlant);
+    engine::ReadField(fields, "countCrop", countCrop);
+}
 
 void DelayEventTutorialElement::OnEnable() { SetSubscribed(subscribed_, true, listenerType, this); }
 

@@ -24,6 +24,13 @@ protected:
     void LogThenAdvance(float delay);
     // The click kinds: after `wait` the log action, then the message (last step) and the next step.
     engine::Task LogAndAdvanceAfter(float wait);
+    // The hint a document names by its path below the step; its button, when it has one, finishes the step.
+    void ReadContent(const nlohmann::json& fields);
+    void BindContent(engine::Ref<engine::GameObject>& content, void (*press)(TutorialElement&));
+    static void ReadListener(const nlohmann::json& fields, frame::QenMessageType& listenerType);
+
+private:
+    std::string contentPath_;
 };
 
 class ClickTutorialElement : public TutorialElement {
@@ -34,6 +41,8 @@ public:
 
     void OnClickChangeState();
     void FocusContent() {}
+    void ReadFields(const nlohmann::json& fields) override;
+    void Awake() override;
     void OnEnable() override;
 
 private:
@@ -50,6 +59,8 @@ public:
 
     void OnClickChangeState();
     void Handle(const frame::Message& message) override;
+    void ReadFields(const nlohmann::json& fields) override;
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -62,6 +73,7 @@ private:
 class DelayTutorialElement : public TutorialElement {
 public:
     float delay = 0;
+    void ReadFields(const nlohmann::json& fields) override;
     void OnEnable() override;
 };
 
@@ -76,6 +88,7 @@ public:
     int countCrop = 0;
 
     void Handle(const frame::Message& message) override;
+    void ReadFields(const nlohmann::json& fields) override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -7,6 +7,7 @@
 #include "quests/island_travel.h"
 #include "quests/quest_links.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/touch_input_gate.h"
 #include "engine/tween.h"
 #include "frame/game_utils.h"
@@ -36,7 +37,24 @@ engine::SkeletonState* Skeleton(engine::GameObject& hand) {
 }
 }  // namespace
 
+void TutorialHelper::ReadFields(const nlohmann::json& fields) {
+    engine::ReadField(fields, "cameraFocusOffset", cameraFocusOffset);
+    engine::ReadField(fields, "cameraMoveDuration", cameraMoveDuration);
+    ReadTutorialActions(fields, "onTutorialElementAppear", onTutorialElementAppear);
+    ReadTutorialActions(fields, "onTutorialElementDisappear", onTutorialElementDisappear);
+}
+
+void TutorialHelper::Run(const TutorialActionList& actions) {
+    engine::Ref<TutorialHelper> self(this);
+    // An action may end the step (a dialog, a travel); the rest of the list then has nothing to act on.
+    for (const auto& action : actions) {
+        if (!self) return;
+        RunTutorialAction(*this, action);
+    }
+}
+
 void TutorialHelper::OnEnable() {
+    Run(onTutorialElementAppear);
     for (size_t i = 0; i < tutorialHands.size(); ++i) StartCoroutine(MoveHandTask(i));
 }
 
@@ -44,6 +62,7 @@ void TutorialHelper::OnDisable() {
     for (auto& hand : tutorialHands)
         if (hand.handGO) engine::Tweens::Kill(hand.handGO.get());
     engine::TouchInputGate::Current().RemoveBlocker(&gameObject());
+    Run(onTutorialElementDisappear);
 }
 
 // ---- hands ---------------------------------------------------------------------------------------
@@ -126,18 +145,25 @@ void TutorialHelper::FocusFarmByIndex(int index) {
 void TutorialHelper::FocusCamera(engine::GameObject* object) { FocusOn(object); }
 
 void TutorialHelper::FocusCamera(const Vector3Holder* holder) {
+    if (holder) FocusCameraAt(holder->vector);
+}
+
+void TutorialHelper::FocusCameraAt(engine::Vec3 position) {
     auto* camera = world::CameraController::Instance();
-    if (!holder || !camera) return;
+    if (!camera) return;
     engine::TouchInputGate::Current().AddBlocker(&gameObject());
-    camera->MoveTo(holder->vector, cameraMoveDuration);
+    camera->MoveTo(position, cameraMoveDuration);
 }
 
 void TutorialHelper::SetCameraPos(const Vector3Holder* holder) {
-    if (!holder) return;
+    if (holder) SetCameraPosAt(holder->vector);
+}
+
+void TutorialHelper::SetCameraPosAt(engine::Vec3 position) {
     StartCoroutine([](engine::Vec3 at) -> engine::Task {
         co_await engine::NextFrame{};
         if (auto* camera = world::CameraController::Instance()) camera->MoveTo(at, 0);
-    }(holder->vector));
+    }(position));
 }
 
 void TutorialHelper::ZoomCamera(float size) {
@@ -214,9 +240,12 @@ void Tap(engine::GameObject* go) {
 }  // namespace
 
 void TutorialHelper::ClickMineral(const Vector2IntHolder* holder) {
+    if (holder) ClickMineralAt(holder->vector);
+}
+
+void TutorialHelper::ClickMineralAt(engine::Vec2Int cell) {
     auto* map = world::MapManager::Instance();
-    if (!holder || !map) return;
-    if (auto* mineral = map->GetMineral(holder->vector)) Tap(&mineral->gameObject());
+    if (auto* mineral = map ? map->GetMineral(cell) : nullptr) Tap(&mineral->gameObject());
 }
 
 void TutorialHelper::TopUpForBuilding(const std::string& buildingId) {

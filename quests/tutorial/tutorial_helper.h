@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/skeleton_graphic.h"
+#include "quests/tutorial/tutorial_action_list.h"
 #include "quests/tutorial/tutorial_followers.h"
 
 namespace isle::quests {
@@ -28,8 +29,12 @@ public:
     std::vector<TutorialHand> tutorialHands;
     engine::Vec2 cameraFocusOffset;
     float cameraMoveDuration = 0.5f;
+    // The actions the step's document names for its appearance and its end.
+    TutorialActionList onTutorialElementAppear;
+    TutorialActionList onTutorialElementDisappear;
     std::vector<engine::Ref<engine::GameObject>> contents;
 
+    void ReadFields(const nlohmann::json& fields) override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -40,6 +45,9 @@ public:
     void ZoomCamera(float size);
     void FocusCamera(const Vector3Holder* holder);
     void SetCameraPos(const Vector3Holder* holder);
+    // The holder forms by the position itself, as a step document gives it.
+    void FocusCameraAt(engine::Vec3 position);
+    void SetCameraPosAt(engine::Vec3 position);
 
     // ---- dialog and HUD ----
     void SetDialogActive(bool isActive);
@@ -55,6 +63,7 @@ public:
     void ClickWhale();
     static constexpr int WHALE_FIRST_VISITS = 5;
     void ClickMineral(const Vector2IntHolder* holder);
+    void ClickMineralAt(engine::Vec2Int cell);
     void ClickBuilding(const std::string& buildingId);
     void ClickDecoration(const std::string& decorationId);
     // The workshop tutorial needs 8 "m_10" in hand when its building is tapped.
@@ -69,6 +78,7 @@ public:
     void GoToMap(int mapId);
 
 private:
+    void Run(const TutorialActionList& actions);
     engine::Task MoveHandTask(size_t hand);
     void FocusOn(engine::GameObject* object);
 };

@@ -94,10 +94,11 @@ TEST_F(AnalyticsAgainstBackend, ASavedLoginOfAnEarlierDayIsPostedAndRemoved) {
     LoginInfo old = core->GetLoginInfo(core->GetAppId());
     old.deviceId = "offline-device";
     const int64_t yesterday = rt.clock().NowMs() - 86'400'000;
+    // Counted before the file exists: the replay may post it as soon as it is written.
+    const size_t loginsBefore = server.RequestCount(BackendServer::LOGIN_MSGPACK_PATH);
     ASSERT_TRUE(SaveLoginService::WriteFileSync(core->GetApplicationFolder(), old, yesterday));
     const auto file = std::filesystem::path(core->GetApplicationFolder()) / "LoginData" /
                       SaveLoginService::FileName(yesterday);
-    const size_t loginsBefore = server.RequestCount(BackendServer::LOGIN_MSGPACK_PATH);
     ASSERT_TRUE(PumpUntil(rt, [&] { return !std::filesystem::exists(file); }));
     EXPECT_GT(server.RequestCount(BackendServer::LOGIN_MSGPACK_PATH), loginsBefore);
     EXPECT_FALSE(core->IsLoggedIn());  // the replay does not log the core in

@@ -8,6 +8,10 @@
 #include "objects/mineral.h"
 #include "objects/objects_links.h"
 #include "panels/construction/construction_links.h"
+#include "panels/construction/upgrade_decoration_ui.h"
+#include "panels/farming/harvest_crop_ui.h"
+#include "panels/farming/planting_ui.h"
+#include "panels/panel_widgets.h"
 #include "ui/fly/item_prop.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/hud/ui_play.h"
@@ -56,6 +60,31 @@ void InstallObjectUiLinks() {
     };
     links.UIPlayOnClickAddGem = [] {
         if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddGem();
+    };
+    // The plot's planting panel and the sickle.
+    links.PlantingUIShow = [](objects::Farm& farm, const std::string& idItem) {
+        if (auto* panel = panels::PlantingUI::Instance()) panel->Show(&farm.gameObject(), idItem);
+    };
+    links.PlantingUIIsPlanting = [] {
+        auto* panel = panels::ExistingPopup<panels::PlantingUI>();
+        return panel && panel->IsPlanting();
+    };
+    links.PlantingUICurrentPlantId = [] {
+        auto* panel = panels::ExistingPopup<panels::PlantingUI>();
+        return panel ? panel->CurrentPlantId : std::string();
+    };
+    links.PlantingUIOnClickClose = [] {
+        if (auto* panel = panels::ExistingPopup<panels::PlantingUI>()) panel->OnClickClose();
+    };
+    links.HarvestCropUIShow = [] {
+        if (auto* panel = panels::HarvestCropUI::Instance()) panel->Show();
+    };
+    links.HarvestCropUIIsHarvesting = [] {
+        auto* panel = panels::ExistingPopup<panels::HarvestCropUI>();
+        return panel && panel->IsHarvesting();
+    };
+    links.UpgradeDecorationUIInit = [](const std::string& typeId, engine::Vec2Int cell) {
+        if (auto* panel = panels::UpgradeDecorationUI::Instance()) panel->Init(typeId, world::Cell{cell.x, cell.y});
     };
     auto& construction = panels::ConstructionLinks::Get();
     construction.AnimalPlaySound = [](world::Animal& animal) {

@@ -12,10 +12,14 @@
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "frame/utils.h"
+#include "frame/time_manager.h"
 #include "objects/character_controller.h"
+#include "objects/crop/farm.h"
 #include "objects/loot.h"
 #include "objects/mineral.h"
 #include "objects/objects_links.h"
+#include "panels/farming/planting_ui.h"
+#include "panels/panel_widgets.h"
 #include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "quests/tutorial/tutorial_services.h"
@@ -76,7 +80,7 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
     static const std::vector<std::pair<std::string, size_t>> ARITY = {
         {"wait-island", 1}, {"own", 3}, {"tap", 2}, {"confirm", 2}, {"wait-state", 3}, {"event", 3}, {"seconds", 2},
         {"travel", 2}, {"wait-dialog", 2}, {"next-dialog", 1}, {"wait-tutorial", 2}, {"press-hint", 2},
-        {"wait-played", 2}};
+        {"wait-played", 2}, {"plant", 3}, {"add-time", 2}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -182,6 +186,28 @@ bool TapScript::DialogOrTutorial(const Line& line) {
     return true;
 }
 
+bool TapScript::Plant(engine::Runtime& rt, const Line& line) {
+    engine::GameObject* go = rt.FindGameObject(line.words[1]);
+    objects::Farm* farm = go ? go->GetComponent<objects::Farm>() : nullptr;
+    if (!farm) return Fail(line, "no crop plot named " + line.words[1]);
+    auto* panel = panels::ExistingPopup<panels::PlantingUI>();
+    if (!panel || !panel->IsOpen()) {
+        if (!planting_) farm->OnClick();  // the tap opens the plot's panel, once
+        planting_ = true;
+        return false;
+    }
+    planting_ = false;
+    panels::PlantElement* seed = nullptr;
+    for (const auto& e : panel->plantElements)
+        if (e && e->id == line.words[2]) seed = e.get();
+    if (!seed) return Fail(line, "the planting panel offers no seed " + line.words[2]);
+    std::printf("isle: plant %s %s\n", line.words[1].c_str(), line.words[2].c_str());
+    panel->OnDragPlantElement(seed);
+    farm->TryPlanting();
+    panel->OnClickClose();
+    return true;
+}
+
 bool TapScript::Step(engine::Runtime& rt) {
     if (failed_) return true;
     const double now = rt.time().unscaledTime;
@@ -206,6 +232,14 @@ bool TapScript::Step(engine::Runtime& rt) {
                    verb == "wait-played") {
             if (!DialogOrTutorial(line)) return false;
             if (failed_) return true;
+        } else if (verb == "plant") {
+            if (!Plant(rt, line)) return false;
+            if (failed_) return true;
+        } else if (verb == "add-time") {
+            const auto hours = frame::Utils::TryParseInt(line.words[1]);
+            if (!hours || *hours < 0) return Fail(line, "no hour count " + line.words[1]);
+            frame::TimeManager::State().alterTime += int64_t{*hours} * 3600;
+            std::printf("isle: add-time %d\n", *hours);
         } else if (verb == "own") {
             const int want = std::atoi(line.words[2].c_str()), have = data::DataWrapperItem::GetItem(line.words[1]);
             if (want > have) data::DataWrapperItem::AddItem(line.words[1], want - have);
@@ -214,11 +248,12 @@ bool TapScript::Step(engine::Runtime& rt) {
             engine::GameObject* go = rt.FindGameObject(line.words[1]);
             objects::Mineral* mineral = go ? go->GetComponent<objects::Mineral>() : nullptr;
             objects::Loot* loot = go ? go->GetComponent<objects::Loot>() : nullptr;
-            if (!mineral && !loot) return Fail(line, "no mineral or loot named " + line.words[1]);
+            objects::Farm* farm = go ? go->GetComponent<objects::Farm>() : nullptr;
+            if (!mineral && !loot && !farm) return Fail(line, "no mineral, loot or crop plot named " + line.words[1]);
             auto& links = objects::ObjectsLinks::Get();
             if (verb == "confirm" && !links.BubbleOpen(*go)) return false;  // until its bubble opens
             std::printf("isle: %s %s\n", verb.c_str(), line.words[1].c_str());
-            if (verb == "tap") mineral ? mineral->OnClick() : loot->OnClick();
+            if (verb == "tap") mineral ? mineral->OnClick() : loot ? loot->OnClick() : farm->OnClick();
             else if (links.HarvestMineralUIOnClick) links.HarvestMineralUIOnClick(*go);
         } else {
             objects::Character* c = CharacterNamed(line.words[1]);

@@ -4,8 +4,10 @@
 //
 //   wait-island                  until the island has loaded its saved objects
 //   own <item> <count>           sets an inventory count
-//   tap <object>                 the touch router's tap on a mineral or loot pile, by object name
+//   tap <object>                 the touch router's tap on a mineral, loot pile or crop plot, by object name
 //   confirm <object>             a tap on its open bubble (the harvest request)
+//   plant <plot> <seed>          the plot's planting panel opened, the seed dragged over the plot
+//   add-time <hours>             moves the developer clock on
 //   wait-state <name> <state>    until the character (Amelia, Reze, ...) plays the animation state
 //   event <name> <event>         fires an animation event on the character
 //   seconds <s>                  lets time run
@@ -44,12 +46,15 @@ private:
     double stepStarted_ = -1;
     bool failed_ = false;
     bool travelling_ = false;
+    bool planting_ = false;
     std::shared_ptr<void> printer_;
     bool Fail(const Line& line, const std::string& why);
     // false while the travel is under way.
     bool Travel(engine::Runtime& rt, const Line& line);
     // The dialog and tutorial steps; false while what they wait for has not come.
     bool DialogOrTutorial(const Line& line);
+    // false until the planting panel is open.
+    bool Plant(engine::Runtime& rt, const Line& line);
 };
 
 }  // namespace isle::app

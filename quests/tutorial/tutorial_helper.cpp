@@ -216,7 +216,10 @@ void Tap(engine::GameObject* go) {
 void TutorialHelper::ClickMineral(const Vector2IntHolder* holder) {
     auto* map = world::MapManager::Instance();
     if (!holder || !map) return;
-    if (auto* mineral = map->GetMineral(holder->vector)) Tap(&mineral->gameObject());
+    auto* mineral = map->GetMineral(holder->vector);
+    if (!mineral) return;
+    ActivateMineral(holder);
+    Tap(&mineral->gameObject());
 }
 
 void TutorialHelper::TopUpForBuilding(const std::string& buildingId) {

@@ -37,6 +37,7 @@ engine::SkeletonState* Skeleton(engine::GameObject& hand) {
 }  // namespace
 
 void TutorialHelper::OnEnable() {
+    onTutorialElementAppear.Invoke();
     for (size_t i = 0; i < tutorialHands.size(); ++i) StartCoroutine(MoveHandTask(i));
 }
 
@@ -44,6 +45,7 @@ void TutorialHelper::OnDisable() {
     for (auto& hand : tutorialHands)
         if (hand.handGO) engine::Tweens::Kill(hand.handGO.get());
     engine::TouchInputGate::Current().RemoveBlocker(&gameObject());
+    onTutorialElementDisappear.Invoke();
 }
 
 // ---- hands ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/skeleton_graphic.h"
+#include "engine/ui_widgets.h"
 #include "quests/tutorial/tutorial_followers.h"
 
 namespace isle::objects {
@@ -82,6 +83,8 @@ public:
     // The island's characters and, at the same index, the cells they walk to.
     std::vector<engine::Ref<objects::Character>> characters;
     std::vector<engine::Vec2Int> characterTargetPositions;
+    // Run when the step shows (before its hands start) and when it goes.
+    engine::UiEvent<> onTutorialElementAppear, onTutorialElementDisappear;
 
     // ---- characters ----
     void MoveCharacter(bool forceWalk);

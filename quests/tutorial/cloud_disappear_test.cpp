@@ -6,6 +6,7 @@
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/animator.h"
+#include "engine/log.h"
 #include "frame/dev/confirmed_tester.h"
 #include "frame/player_pref_controller.h"
 #include "quests/quest_fixture.h"
@@ -121,6 +122,26 @@ TEST_F(Clouds, TheAreaUnderACloudStaysLockedUntilTheCloudGoes) {
     Send(QenMessageType::OnSkipTutorial);
     EXPECT_TRUE(under[2]->isUnlocked);
     EXPECT_TRUE(clouds[2]->decorationArea->isUnlocked);
+}
+
+TEST_F(Clouds, TheSceneNamesTheAreaAndAMissingOneIsReportedOnce) {
+    engine::LogCapture log;
+    auto* area = engine::GameObject::Create("Beach Area")->AddComponent<world::DecorArea>();
+    area->isUnlocked = true;
+    auto* named = Cloud(QenMessageType::OnCompleteTutorial, "tt_a");
+    named->ReadFields({{"decorationArea", "Beach Area"}});
+    auto* missing = Cloud(QenMessageType::OnCompleteTutorial, "tt_a");
+    missing->ReadFields({{"decorationArea", "Nowhere"}});
+    rt.Step(0.02f);
+    EXPECT_FALSE(area->isUnlocked);
+    EXPECT_TRUE(log.Contains("no decoration area Nowhere under cloud Cloud"));
+    MapLoaded();
+    Send(QenMessageType::OnCompleteTutorial, "tt_a");
+    EXPECT_TRUE(area->isUnlocked);
+    EXPECT_EQ(Played(missing), "Disappear");  // the cloud works on without its area
+    size_t reports = 0;
+    for (const auto& line : log.Lines()) reports += line.text.find("Nowhere") != std::string::npos;
+    EXPECT_EQ(reports, 1u);
 }
 
 TEST_F(Clouds, SkippedTutorialsLiftEveryCloudAtStart) {

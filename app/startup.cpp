@@ -1,6 +1,7 @@
 // Start-up wiring: which services stand in which scene, and the order in which they come up.
 #include "app/startup.h"
 #include "app/object_ui_links.h"
+#include "app/tutorial_panel_presses.h"
 
 #include "backend/in_process_backend.h"
 #include "data/config/config_controller.h"
@@ -255,6 +256,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     InstallMapWidgets();
     InstallHudHiding();
     InstallObjectUiLinks();
+    InstallTutorialPanelPresses();
     objects::ObjectsLinks::Get().UIPlayOnClickAddEnergy = [] {
         if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddEnergy();
     };

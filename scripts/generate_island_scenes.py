@@ -370,6 +370,71 @@ def inventory_template():
             "children": [popup, bubble]}
 
 
+def node(name, types=(), children=(), active=True):
+    """One object of a side-quest panel: its parts are found by these names."""
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o["components"] = [comp("RectTransform")] + [comp(t) for t in types]
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def side_quest_element():
+    return node("SideQuestElement", ["CanvasGroup", "SideQuestElement"], [
+        node("Icon", ["Image"]), node("TextDescription", ["Text"]), node("TextProgress", ["Text"]),
+        node("BgComplete"), node("RewardGroup", [], [node("IconReward", ["Image"]), node("TextRewardQuantity", ["Text"])]),
+        node("Tick"), node("BtnCheat", ["Button"]),
+        node("BtnClaim", ["Button"], [node("IconFind"), node("TextClaim", ["Text"]), node("TextReward", ["Text"])])],
+        active=False)
+
+
+def side_quest_reward_button():
+    def group(name):
+        return node(name, ["Button", "CanvasGroup"], [
+            node("SpecialBG"), node("IconReward", ["Image"]), node("TextQuantity", ["Text"]),
+            node("TextName", ["Text"]), node("Highlight"), node("IconTick")])
+    return node("SideQuestRewardButton", ["SideQuestRewardButton"], [
+        node("TextMilestone", ["Text"]), node("IconReachMilestone"), group("Normal"), group("Premium"), node("IconLock")],
+        active=False)
+
+
+def side_quest_panel_template():
+    """The side-quest panel: task and milestone tabs, the info bubble and its row templates."""
+    return node("SideQuestPanel", ["SideQuestPanel"], [
+        node("Bg", ["Image"]),
+        node("Popup", [], [
+            node("TextName", ["Text"]), node("TextCountDown", ["Text"]), node("BtnClose", ["Button"]),
+            node("BtnTutorial", ["Button"]), node("BtnGo", ["Button"]),
+            node("BtnTabTasks", ["Button"], [node("NotiTask")]),
+            node("BtnTabMilestones", ["Button"], [node("NotiReward")]),
+            node("TabTasks", [], [node("TaskList", ["ScrollRect"], [node("ElementHolder")])]),
+            node("TabMilestones", [], [
+                node("TextProgress", ["Text"]), node("TextMilestone", ["Text"]), node("SliderProgress", ["Slider"]),
+                node("IconProgressReward", ["Image"]), node("ItemsReward", ["ScrollRect"], [node("BtnRewardHolder")]),
+                node("IconPack", ["Image"]), node("TextPackDes", ["Text"]), node("BtnBuyPack", ["Button"]),
+                node("PanelActivated")]),
+            node("PopupInfo", [], [node("TextInfo", ["Text"])], active=False)]),
+        node("Templates", [], [side_quest_element(), side_quest_reward_button(), node("PassiveTut", ["Image"], active=False)],
+             active=False)])
+
+
+def side_quest_reward_panel_template():
+    """The side quest's end: the granted rewards as tiles, normal and premium."""
+    def tile(name):
+        return node(name, ["PopupGiftElement"], [node("Icon", ["Image"]), node("TextQuantity", ["Text"])], active=False)
+    return node("SideQuestRewardPanel", ["SideQuestRewardPanel"], [
+        node("Popup", [], [node("TitleText", ["Text"]), node("Scroll", ["ScrollRect"], [node("RewardHolder")]),
+                           node("BtnClose", ["Button"])]),
+        node("Templates", [], [tile("NormalElement"), tile("PremiumElement")], active=False)])
+
+
+def side_quest_tut_template():
+    """The side-quest explanation the panel's help button opens."""
+    return node("SideQuestTut", [], [node("Icon", ["Image"]), node("Figure", ["SkeletonGraphic"]), node("BtnOk", ["Button"])])
+
+
 def ui_root():
     """The UI root with its two fly-out canvases, the panels it knows and the HUD."""
     return {"name": "UI", "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas"),
@@ -925,6 +990,9 @@ def templates():
     write("templates/ResourceMissingMultiple.json", resource_missing_multiple_template())
     write("templates/InventoryUI.json", inventory_template())
     write("templates/GrowthPackPanel.json", growth_pack_template())
+    write("templates/SideQuestPanel.json", side_quest_panel_template())
+    write("templates/SideQuestRewardPanel.json", side_quest_reward_panel_template())
+    write("templates/SideQuestTut.json", side_quest_tut_template())
     write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
                                       "children": [{"name": "icon", "components": [
                                           comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})

@@ -30,7 +30,7 @@ public:
     void OnDestroy() override;
     void Handle(const frame::Message& message) override;
 
-    void Appear();
+    void Appear() override;
     bool CanUnlock() const;
     bool HasComplete() const;
     void CheckTickIcon();

@@ -150,14 +150,6 @@ void SideQuestElement::BindParts() {
     });
 }
 
-nlohmann::json SideQuestElement::TemplateDocument() {
-    return Node("SideQuestElement", {"CanvasGroup", "SideQuestElement"},
-                {Node("Icon", {"Image"}), Node("TextDescription", {"Text"}), Node("TextProgress", {"Text"}),
-                 Node("BgComplete", {}), Node("RewardGroup", {}, {Node("IconReward", {"Image"}), Node("TextRewardQuantity", {"Text"})}),
-                 Node("Tick", {}), Node("BtnCheat", {"Button"}),
-                 Node("BtnClaim", {"Button"}, {Node("IconFind", {}), Node("TextClaim", {"Text"}), Node("TextReward", {"Text"})})});
-}
-
 void SideQuestElement::OnDestroy() {
     SetListening(false);
     SetSubscribed(listeningLanguage_, false, QenMessageType::OnChangeLanguage, this);

@@ -48,7 +48,6 @@ public:
     void Handle(const frame::Message& message) override;
 
     void BindParts();
-    static nlohmann::json TemplateDocument();
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<SideQuestElement>(); }
     void Awake() override { BindParts(); }
     void OnDestroy() override;

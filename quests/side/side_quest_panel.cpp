@@ -501,27 +501,4 @@ void SideQuestPanel::BindParts() {
     bind("BtnTabMilestones", [](SideQuestPanel& p) { p.OnClickTab(1); });
 }
 
-nlohmann::json SideQuestPanel::TemplateDocument() {
-    auto element = SideQuestElement::TemplateDocument();
-    element["active"] = false;
-    auto button = SideQuestRewardButton::TemplateDocument();
-    button["active"] = false;
-    auto doc = Node("SideQuestPanel", {"SideQuestPanel"},
-        {Node("Bg", {"Image"}),
-         Node("Popup", {},
-              {Node("TextName", {"Text"}), Node("TextCountDown", {"Text"}), Node("BtnClose", {"Button"}),
-               Node("BtnTutorial", {"Button"}), Node("BtnGo", {"Button"}),
-               Node("BtnTabTasks", {"Button"}, {Node("NotiTask", {})}),
-               Node("BtnTabMilestones", {"Button"}, {Node("NotiReward", {})}),
-               Node("TabTasks", {}, {Node("TaskList", {"ScrollRect"}, {Node("ElementHolder", {})})}),
-               Node("TabMilestones", {},
-                    {Node("TextProgress", {"Text"}), Node("TextMilestone", {"Text"}), Node("SliderProgress", {"Slider"}),
-                     Node("IconProgressReward", {"Image"}), Node("ItemsReward", {"ScrollRect"}, {Node("BtnRewardHolder", {})}),
-                     Node("IconPack", {"Image"}), Node("TextPackDes", {"Text"}), Node("BtnBuyPack", {"Button"}),
-                     Node("PanelActivated", {})}),
-               Node("PopupInfo", {}, {Node("TextInfo", {"Text"})}, false)}),
-         Node("Templates", {}, {element, button, Node("PassiveTut", {"Image"}, {}, false)}, false)});
-    return doc;
-}
-
 }  // namespace isle::quests

@@ -83,7 +83,6 @@ public:
     static std::string InfoText(const data::SideQuestMilestoneData& m, bool isPremium, bool premiumUnlocked);
 
     void BindParts();
-    static nlohmann::json TemplateDocument();
     void Awake() override { BindParts(); }
     void OnEnable() override;
     void OnDisable() override;

@@ -11,15 +11,4 @@ engine::GameObject* FindDeep(const engine::GameObject& root, const std::string& 
     return nullptr;
 }
 
-nlohmann::json Node(const std::string& name, const std::vector<std::string>& components,
-                    std::vector<nlohmann::json> children, bool active) {
-    nlohmann::json node = {{"name", name}};
-    if (!active) node["active"] = false;
-    nlohmann::json list = nlohmann::json::array({{{"type", "RectTransform"}}});
-    for (const auto& c : components) list.push_back({{"type", c}});
-    node["components"] = list;
-    if (!children.empty()) node["children"] = children;
-    return node;
-}
-
 }  // namespace isle::quests::side_parts

@@ -1,5 +1,5 @@
-// How the side-quest templates are made and bound: a template is a tree of named objects, and each
-// component finds its parts below it by name, so a copy binds to its own children.
+// How the side-quest templates are bound: a template (content/templates) is a tree of named objects,
+// and each component finds its parts below it by name, so a copy binds to its own children.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,9 +22,5 @@ engine::Ref<T> Part(const engine::GameObject& root, const std::string& name) {
 inline engine::Ref<engine::GameObject> PartObject(const engine::GameObject& root, const std::string& name) {
     return engine::Ref<engine::GameObject>(FindDeep(root, name));
 }
-
-// One object of a template document: its name, component types and children.
-nlohmann::json Node(const std::string& name, const std::vector<std::string>& components,
-                    std::vector<nlohmann::json> children = {}, bool active = true);
 
 }  // namespace isle::quests::side_parts

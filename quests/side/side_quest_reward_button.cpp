@@ -178,15 +178,4 @@ void SideQuestRewardButton::BindParts() {
     }
 }
 
-nlohmann::json SideQuestRewardButton::TemplateDocument() {
-    auto group = [](const char* name) {
-        return Node(name, {"Button", "CanvasGroup"},
-                    {Node("SpecialBG", {}), Node("IconReward", {"Image"}), Node("TextQuantity", {"Text"}),
-                     Node("TextName", {"Text"}), Node("Highlight", {}), Node("IconTick", {})});
-    };
-    return Node("SideQuestRewardButton", {"SideQuestRewardButton"},
-                {Node("TextMilestone", {"Text"}), Node("IconReachMilestone", {}), group("Normal"), group("Premium"),
-                 Node("IconLock", {})});
-}
-
 }  // namespace isle::quests

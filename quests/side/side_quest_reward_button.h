@@ -48,7 +48,6 @@ public:
     void OnSideQuestRewardComplete(const data::SideQuestRewardData& reward, const std::string& source);
 
     void BindParts();
-    static nlohmann::json TemplateDocument();
     void Awake() override { BindParts(); }
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<SideQuestRewardButton>(); }
 

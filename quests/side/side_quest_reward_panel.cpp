@@ -67,15 +67,4 @@ void SideQuestRewardPanel::BindParts() {
         });
 }
 
-nlohmann::json SideQuestRewardPanel::TemplateDocument() {
-    auto tile = [](const char* name) {
-        return Node(name, {"PopupGiftElement"}, {Node("Icon", {"Image"}), Node("TextQuantity", {"Text"})}, false);
-    };
-    return Node("SideQuestRewardPanel", {"SideQuestRewardPanel"},
-                {Node("Popup", {},
-                      {Node("TitleText", {"Text"}), Node("Scroll", {"ScrollRect"}, {Node("RewardHolder", {})}),
-                       Node("BtnClose", {"Button"})}),
-                 Node("Templates", {}, {tile("NormalElement"), tile("PremiumElement")}, false)});
-}
-
 }  // namespace isle::quests

@@ -30,7 +30,6 @@ public:
     void OnClickClose();
 
     void BindParts();
-    static nlohmann::json TemplateDocument();
     void Awake() override { BindParts(); }
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<SideQuestRewardPanel>(); }
 };

@@ -11,6 +11,7 @@
 #include "data/wrappers/data_wrapper_quest.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/animator.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "frame/player_pref_controller.h"
 #include "quests/message_values.h"
@@ -20,6 +21,10 @@
 namespace isle::quests {
 
 using frame::QenMessageType;
+
+namespace {
+constexpr const char* CLS = "CloudDisappear";
+}  // namespace
 
 namespace {
 bool DecorationBuilt(const std::string& currentId) {
@@ -38,12 +43,14 @@ void CloudDisappear::ReadFields(const nlohmann::json& fields) {
     engine::ReadField(fields, "cell", at);
     cell = {static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))};
     engine::ReadField(fields, "isTut", isTut);
+    engine::ReadField(fields, "decorationArea", decorationAreaName_);
     engine::ReadField(fields, "idDecoration", idDecoration);
 }
 
 void CloudDisappear::Start() { StartCoroutine(Starter()); }
 
 engine::Task CloudDisappear::Starter() {
+    SetUnlockDecoration(false);
     auto* saves = data::DataController::Self();
     if (frame::PlayerPrefController::SkipTutorial() || (isTut && saves && saves->HasCheat())) {
         HideNow();
@@ -128,8 +135,20 @@ void CloudDisappear::Handle(const frame::Message& message) {
     if (message.type == eventToDisappear && Lifts(message)) Disappear();
 }
 
+void CloudDisappear::SetUnlockDecoration(bool isUnlock) {
+    if (!decorationArea && !decorationAreaName_.empty())
+        if (auto* go = engine::Runtime::Current().FindGameObject(decorationAreaName_))
+            decorationArea = engine::Ref<world::DecorArea>(go->GetComponent<world::DecorArea>());
+    if (!decorationArea && !decorationAreaName_.empty()) {
+        engine::Log::Error(CLS, "no decoration area " + decorationAreaName_ + " under cloud " + gameObject().name);
+        decorationAreaName_.clear();  // said once; the cloud works on without it
+    }
+    if (auto* area = decorationArea.get()) area->SetUnlockDecoration(isUnlock);
+}
+
 void CloudDisappear::Disappear() {
     StopListening();
+    SetUnlockDecoration(true);
     for (auto* a : gameObject().GetComponentsInChildren<engine::Animator>(true)) {
         a->SetEnabled(true);
         a->Play("Disappear");
@@ -142,6 +161,7 @@ void CloudDisappear::Disappear() {
 
 void CloudDisappear::HideNow() {
     StopListening();
+    SetUnlockDecoration(true);
     gameObject().SetActive(false);
 }
 

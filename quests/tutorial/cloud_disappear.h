@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "frame/message.h"
+#include "world/map_objects/decor_area.h"
 
 namespace isle::quests {
 
@@ -19,12 +20,15 @@ public:
     int value = 0;
     engine::Vec2Int cell;
     bool isTut = false;
+    // The decorations under the cloud refuse taps until it goes; the scene names the area's object.
+    engine::Ref<world::DecorArea> decorationArea;
     std::string idDecoration;
 
     // The condition read from the saved state.
     bool IsMet() const;
     void CheckStartAfterMapLoaded();
     void Disappear();
+    void SetUnlockDecoration(bool isUnlock);
     void Handle(const frame::Message& message) override;
 
     void ReadFields(const nlohmann::json& fields) override;
@@ -39,6 +43,7 @@ private:
     void SetListening(frame::QenMessageType type, bool on);
     void StopListening();
     std::vector<frame::QenMessageType> subscribed_;
+    std::string decorationAreaName_;
 };
 
 }  // namespace isle::quests

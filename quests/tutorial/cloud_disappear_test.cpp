@@ -6,10 +6,12 @@
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/animator.h"
+#include "engine/log.h"
 #include "frame/dev/confirmed_tester.h"
 #include "frame/player_pref_controller.h"
 #include "quests/quest_fixture.h"
 #include "quests/tutorial/tutorial_obstacle.h"
+#include "world/map_objects/decor_area.h"
 
 namespace isle::quests {
 namespace {
@@ -83,6 +85,63 @@ TEST_F(Clouds, ItsOwnMessageLiftsTheCloudWithTheAnimationThenHidesIt) {
     rt.StepFor(0.15f);
     EXPECT_FALSE(Shown(house));
     EXPECT_FALSE(Shown(tutorial));
+}
+
+TEST_F(Clouds, TheAreaUnderACloudStaysLockedUntilTheCloudGoes) {
+    data::DataWrapperTutorialDialog::CompleteTutorial("tt_done");
+    struct Case {
+        const char* name;
+        QenMessageType event;
+        const char* id;
+    };
+    const Case cases[] = {{"met at load", QenMessageType::OnCompleteTutorial, "tt_done"},
+                          {"lifted by its message", QenMessageType::OnCompleteTutorial, "tt_a"},
+                          {"lifted by the skip", QenMessageType::OnCompleteQuest, "q_0_9"}};
+    std::vector<world::Decoration*> under;
+    std::vector<CloudDisappear*> clouds;
+    for (const Case& c : cases) {
+        auto* area = engine::GameObject::Create(std::string("Area ") + c.name)->AddComponent<world::DecorArea>();
+        area->isUnlocked = true;
+        auto* decoration = engine::GameObject::Create("Decoration")->AddComponent<world::Decoration>();
+        area->decorations.emplace_back(decoration);
+        auto* cloud = Cloud(c.event, c.id);
+        cloud->decorationArea = engine::Ref<world::DecorArea>(area);
+        under.push_back(decoration);
+        clouds.push_back(cloud);
+    }
+    rt.Step(0.02f);
+    for (size_t i = 0; i < under.size(); ++i) EXPECT_FALSE(under[i]->isUnlocked) << cases[i].name;
+    MapLoaded();
+    EXPECT_TRUE(under[0]->isUnlocked);
+    EXPECT_FALSE(under[1]->isUnlocked);
+    Send(QenMessageType::OnCompleteTutorial, "tt_a");
+    EXPECT_TRUE(under[1]->isUnlocked);  // with the animation, before the cloud is hidden
+    EXPECT_TRUE(Shown(clouds[1]));
+    EXPECT_FALSE(under[2]->isUnlocked);
+    EXPECT_FALSE(clouds[2]->decorationArea->isUnlocked);
+    Send(QenMessageType::OnSkipTutorial);
+    EXPECT_TRUE(under[2]->isUnlocked);
+    EXPECT_TRUE(clouds[2]->decorationArea->isUnlocked);
+}
+
+TEST_F(Clouds, TheSceneNamesTheAreaAndAMissingOneIsReportedOnce) {
+    engine::LogCapture log;
+    auto* area = engine::GameObject::Create("Beach Area")->AddComponent<world::DecorArea>();
+    area->isUnlocked = true;
+    auto* named = Cloud(QenMessageType::OnCompleteTutorial, "tt_a");
+    named->ReadFields({{"decorationArea", "Beach Area"}});
+    auto* missing = Cloud(QenMessageType::OnCompleteTutorial, "tt_a");
+    missing->ReadFields({{"decorationArea", "Nowhere"}});
+    rt.Step(0.02f);
+    EXPECT_FALSE(area->isUnlocked);
+    EXPECT_TRUE(log.Contains("no decoration area Nowhere under cloud Cloud"));
+    MapLoaded();
+    Send(QenMessageType::OnCompleteTutorial, "tt_a");
+    EXPECT_TRUE(area->isUnlocked);
+    EXPECT_EQ(Played(missing), "Disappear");  // the cloud works on without its area
+    size_t reports = 0;
+    for (const auto& line : log.Lines()) reports += line.text.find("Nowhere") != std::string::npos;
+    EXPECT_EQ(reports, 1u);
 }
 
 TEST_F(Clouds, SkippedTutorialsLiftEveryCloudAtStart) {

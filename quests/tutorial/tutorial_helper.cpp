@@ -245,7 +245,11 @@ void TutorialHelper::ClickMineral(const Vector2IntHolder* holder) {
 
 void TutorialHelper::ClickMineralAt(engine::Vec2Int cell) {
     auto* map = world::MapManager::Instance();
-    if (auto* mineral = map ? map->GetMineral(cell) : nullptr) Tap(&mineral->gameObject());
+    if (!map) return;
+    auto* mineral = map->GetMineral(cell);
+    if (!mineral) return;
+    ActivateMineralAt(cell);
+    Tap(&mineral->gameObject());
 }
 
 void TutorialHelper::TopUpForBuilding(const std::string& buildingId) {

@@ -65,6 +65,22 @@ TEST_F(HelperFixture, AHandWithOnePositionLogsAndStaysStill) {
     EXPECT_TRUE(log.Contains("positionHolders phải có ít nhất 2 vị trí."));
 }
 
+TEST_F(HelperFixture, TheStepsAppearListRunsBeforeItsHandsAndItsDisappearListWhenItGoes) {
+    step->SetActive(false);
+    auto* helper = step->AddComponent<TutorialHelper>();
+    helper->tutorialHands = {Hand({{0, 0, 0}, {1, 0, 0}})};
+    hand->SetActive(true);
+    helper->onTutorialElementAppear.AddListener([this] {
+        calls.push_back(std::string("appear, hand ") + (hand->activeSelf() ? "shown" : "hidden"));
+    });
+    helper->onTutorialElementDisappear.AddListener([this] { calls.push_back("disappear"); });
+    step->SetActive(true);
+    EXPECT_EQ(Take(), (testing::Strings{"appear, hand shown"}));  // the hand loop hides it after
+    EXPECT_FALSE(hand->activeSelf());
+    step->SetActive(false);
+    EXPECT_EQ(Take(), (testing::Strings{"disappear"}));
+}
+
 TEST_F(HelperFixture, FocusOnAnUnknownPrefixLogsAndNeitherMovesNorBlocks) {
     auto* helper = Helper({});
     helper->FocusCamera(std::string("x_9"));

@@ -46,6 +46,8 @@ public:
     static constexpr const char* TYPE_NAME = "OrderSourceObject";
     std::string id;
     int unlockLevel = 0;
+    // The source's arrival on the map; the tutorial calls it on an active source.
+    virtual void Appear() {}
     void ReadFields(const nlohmann::json& fields) override;
 };
 

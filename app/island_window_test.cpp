@@ -25,6 +25,8 @@
 #include "objects/loot.h"
 #include "objects/mineral.h"
 #include "objects/tree/tree.h"
+#include "panels/farming/planting_ui.h"
+#include "panels/panel_widgets.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/popup/notify.h"
 #include "ui/storage/inventory_ui.h"
@@ -450,6 +452,10 @@ TEST_F(IslandClickTest, AClickAtEachKindOfMapObjectReachesItThroughTheIslandsRou
         }
         EXPECT_GT(tallest, 1.05f);
         rt->StepFor(5);  // what the tap opened closes again
+        // The empty plot's planting panel waits for a seed: the player closes it.
+        if (auto* planting = panels::ExistingPopup<panels::PlantingUI>(); planting && planting->IsOpen())
+            planting->OnClickClose();
+        rt->StepFor(1);
     }
 }
 

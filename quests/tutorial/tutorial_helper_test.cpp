@@ -1,6 +1,8 @@
 // The step actions: the hand loop's timing and the focus action's refusal of unknown ids.
 #include "quests/tutorial/tutorial_helper.h"
 
+#include "data/wrappers/data_wrapper_tutorial_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
@@ -65,20 +67,19 @@ TEST_F(HelperFixture, AHandWithOnePositionLogsAndStaysStill) {
     EXPECT_TRUE(log.Contains("positionHolders phải có ít nhất 2 vị trí."));
 }
 
-TEST_F(HelperFixture, TheStepsAppearListRunsBeforeItsHandsAndItsDisappearListWhenItGoes) {
+TEST_F(HelperFixture, TheStepsAppearListRunsWhenItShowsAndItsDisappearListWhenItGoes) {
+    Start();
     step->SetActive(false);
     auto* helper = step->AddComponent<TutorialHelper>();
     helper->tutorialHands = {Hand({{0, 0, 0}, {1, 0, 0}})};
-    hand->SetActive(true);
-    helper->onTutorialElementAppear.AddListener([this] {
-        calls.push_back(std::string("appear, hand ") + (hand->activeSelf() ? "shown" : "hidden"));
-    });
-    helper->onTutorialElementDisappear.AddListener([this] { calls.push_back("disappear"); });
+    helper->onTutorialElementAppear = {{"SetCompleteDialog", {"d_appear"}}};
+    helper->onTutorialElementDisappear = {{"SetCompleteDialog", {"d_gone"}}};
+    using data::DataWrapperTutorialDialog;
     step->SetActive(true);
-    EXPECT_EQ(Take(), (testing::Strings{"appear, hand shown"}));  // the hand loop hides it after
-    EXPECT_FALSE(hand->activeSelf());
+    EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_appear"));
+    EXPECT_FALSE(DataWrapperTutorialDialog::HasDialogPlayed("d_gone"));
     step->SetActive(false);
-    EXPECT_EQ(Take(), (testing::Strings{"disappear"}));
+    EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_gone"));
 }
 
 TEST_F(HelperFixture, FocusOnAnUnknownPrefixLogsAndNeitherMovesNorBlocks) {

@@ -6,9 +6,13 @@
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_quest.h"
 #include "objects/harvest_fixture.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "world/building_manager.h"
 #include "world/grid_build_system.h"
 #include "world/isometric_path_finding.h"
+#include "world/map/map_manager.h"
 #include "world/map_objects/decor_area.h"
+#include "world/map_objects/map_object_links.h"
 
 using namespace isle;
 using namespace isle::objects;
@@ -39,7 +43,7 @@ struct DecorFixture : HarvestFixture {
         fields["id"] = id;
         fields["currentID"] = currentID;
         json o = Object(currentID, c, "Decoration", fields);
-        o["children"] = json::array({{{"name", "panelHarvest"}}, {{"name", "panelCountDown"}}, {{"name", "panelPutAway"}},
+        o["children"] = json::array({{{"name", "avatarHolder"}}, {{"name", "panelHarvest"}}, {{"name", "panelCountDown"}}, {{"name", "panelPutAway"}},
                                      Label("textCharge"), Label("textCountDown"), Label("textName")});
         roots.push_back(o);
         map->decoration.push_back(
@@ -170,6 +174,188 @@ TEST_F(DecorFixture, TheFirstLevelAddsTheDecorationScoreOnTheHomeIslandOnly) {
     data::DataWrapperDecoration::GetDecorationStateByCurrentID("d_gate_001")->level = 2;
     Get("d_gate_001")->LevelUp();
     EXPECT_EQ(data::DataWrapperInfo::DecorScore(), before + 19);
+}
+
+// ---- placement, moving and put-away ----------------------------------------------------------------
+
+struct DecorMoves : DecorFixture {
+    HarvestJournal placed;  // 32 and 46
+    world::MoveObjectUI& bar() { return *world::MapObjectLinks::Get().moveObjectUI; }
+    world::BuildingManager& build() { return *world::BuildingManager::Instance(); }
+    void OpenIsland() {
+        Open();
+        auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>();
+        for (auto t : {frame::QenMessageType::OnPlaceDecoration, frame::QenMessageType::OnDecorToStorage})
+            bus->AddSubscriber(t, &placed);
+    }
+    // Presses, holds and lets go: whether the decoration was lifted.
+    bool Lift(Decoration& d) {
+        d.OnMouseDown();
+        rt.StepFor(1.45f, 0.05f);  // the lift at 1 s, then its rise
+        const bool lifted = build().CurrentObject() == &d;
+        d.OnMouseUp();
+        rt.Step(0.05f);
+        return lifted;
+    }
+    static std::vector<Cell> Taken(const Decoration& d) {
+        std::vector<Cell> out;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (world::GridBuildSystem::Instance()->GetAllObjectAtTile({x, y}).Contains(&d.gameObject())) out.push_back({x, y});
+        return out;
+    }
+    static std::shared_ptr<data::DecorationState> State(const std::string& currentID) {
+        return data::DataWrapperDecoration::GetDecorationStateByCurrentID(currentID);
+    }
+};
+
+TEST_F(DecorMoves, OnlyAFullyBuiltMovableDecorationOfAnOpenGroupIsLifted) {
+    struct Case {
+        const char* name;
+        int level;
+        bool groupOpen, canMove, lifts;
+    } cases[] = {{"d_tall_001", 2, true, true, true},
+                 {"d_tall_002", 1, true, true, false},  // one level short
+                 {"d_tall_003", 2, false, true, false},
+                 {"d_tall_004", 2, true, false, false}};
+    int x = 1;
+    for (const Case& c : cases) {
+        Add("d_tall", c.name, {x, 2}, c.level, {{"canMove", c.canMove}});
+        x += 3;
+    }
+    OpenIsland();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoration* d = Get(c.name);
+        ASSERT_NE(d, nullptr);
+        d->SetUnlock(c.groupOpen);
+        EXPECT_EQ(Lift(*d), c.lifts);
+        bar().No();
+        rt.Step(0.05f);
+        EXPECT_EQ(Taken(*d).size(), 1u) << "back on its cell";
+    }
+}
+
+TEST_F(DecorMoves, ThePutAwayButtonShowsWhileMovingOnlyWithoutChargesLeft) {
+    struct Case {
+        const char* id;
+        const char* name;
+        int collected;
+        bool shown;
+    } cases[] = {{"d_well", "d_well_001", 0, false}, {"d_well", "d_well_002", 1, false},
+                 {"d_well", "d_well_003", 2, true}, {"d_post", "d_post_001", 0, true}};  // d_post has no charges
+    int x = 1;
+    for (const Case& c : cases) {
+        Add(c.id, c.name, {x, 2}, 1);
+        map->decoration.back()->rewardCollected = c.collected;
+        x += 3;
+    }
+    OpenIsland();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoration* d = Get(c.name);
+        ASSERT_TRUE(Lift(*d));
+        EXPECT_EQ(d->panelPutAway->activeSelf(), c.shown);
+        d->OnClickPutAway();  // refused while charges are left
+        bar().No();
+        rt.Step(0.05f);
+        EXPECT_FALSE(d->panelPutAway->activeSelf());
+        EXPECT_EQ(State(c.name)->isInStorage, c.shown);
+    }
+}
+
+TEST_F(DecorMoves, AFlipIsKeptOnConfirmAndUndoneOnCancelWithTheFootprintOfTheSavedFlip) {
+    Add("d_post", "d_post_001", {2, 2}, 1, {{"size", {1, 2}}});
+    OpenIsland();
+    Decoration* d = Get("d_post_001");
+    const std::vector<Cell> upright{{2, 2}, {2, 3}}, flipped{{2, 2}, {3, 2}};
+    ASSERT_EQ(Taken(*d), upright);
+
+    ASSERT_TRUE(Lift(*d));
+    EXPECT_TRUE(Taken(*d).empty());
+    EXPECT_TRUE(bar().flipShown());
+    bar().Flip();
+    EXPECT_EQ(d->area->size, (engine::Vec2Int{2, 1}));
+    EXPECT_FLOAT_EQ(d->avatarHolder->transform().localScale.x, -1);
+    bar().No();
+    rt.Step(0.05f);
+    EXPECT_FALSE(d->isFlip);
+    EXPECT_FLOAT_EQ(d->avatarHolder->transform().localScale.x, 1);
+    EXPECT_EQ(Taken(*d), upright);
+
+    ASSERT_TRUE(Lift(*d));
+    bar().Flip();
+    bar().Yes();
+    rt.Step(0.05f);
+    EXPECT_TRUE(State("d_post_001")->isFlip);
+    EXPECT_EQ(Taken(*d), flipped);
+    ASSERT_TRUE(Lift(*d));
+    bar().No();
+    rt.Step(0.05f);
+    EXPECT_EQ(Taken(*d), flipped);
+}
+
+TEST_F(DecorMoves, PuttingAwayStoresTheInstanceFreesItsCellsAndTakesItsScoreBack) {
+    Add("d_post", "d_post_001", {2, 2}, 1);
+    OpenIsland();
+    Decoration* d = Get("d_post_001");
+    world::MapManager::Instance()->UpdateDecorScore();
+    const int score = data::DataWrapperInfo::DecorScore();
+    ASSERT_EQ(score, 1) << "100 coins";
+    const int savesBefore = saves;
+    ASSERT_TRUE(Lift(*d));
+    d->OnClickPutAway();
+    EXPECT_FALSE(bar().isActive());
+    EXPECT_TRUE(Taken(*d).empty());
+    EXPECT_FALSE(Blocked({2, 2}));
+    EXPECT_TRUE(world::MapManager::Instance()->GetAllDecorOnMapById("d_post").empty());
+    EXPECT_EQ(data::DataWrapperInfo::DecorScore(), score - 1);
+    EXPECT_TRUE(State("d_post_001")->isInStorage);
+    const data::StoreObject& stored = data::DataWrapperStorage::GetObjectInStorage("d_post");
+    EXPECT_EQ(stored.countValue, 1);
+    EXPECT_EQ(stored.currentIDs, std::vector<std::string>{"d_post_001"});
+    EXPECT_EQ(placed.Take(), std::vector<std::string>{"46 d_post"});
+    EXPECT_GT(saves, savesBefore);
+    rt.Step(0.05f);
+    EXPECT_NE(Get("d_post_001"), nullptr) << "gone only after 0.1 s";
+    rt.StepFor(0.1f, 0.05f);
+    EXPECT_EQ(Get("d_post_001"), nullptr);
+}
+
+TEST_F(DecorMoves, ABoughtCopyGetsItsStateAtTheHighestLevelOnConfirmAndLosesItOnCancel) {
+    OpenIsland();
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "yes" : "no");
+        engine::GameObject* go = engine::GameObject::Create("d_tall");
+        auto* d = go->AddComponent<Decoration>();
+        d->id = "d_tall";
+        d->UpdateLevel();
+        const std::string instance = d->currentID;
+        EXPECT_EQ(instance.rfind("d_tall_0", 0), 0u) << instance;
+        ASSERT_NE(State(instance), nullptr);
+        EXPECT_EQ(State(instance)->level, 2);
+        d->MoveToCell({8, 5});
+        d->OnStartBuilding();
+        const engine::Ref<engine::GameObject> alive(go);
+        const int score = data::DataWrapperInfo::DecorScore();
+        if (confirm) bar().Yes(); else bar().No();
+        rt.Step(0.05f);
+        if (!confirm) {
+            EXPECT_FALSE(alive);
+            EXPECT_EQ(State(instance), nullptr);
+            EXPECT_TRUE(placed.Take().empty());
+            continue;
+        }
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(State(instance)->level, 2);
+        EXPECT_EQ(world::ToCell(State(instance)->position), (Cell{8, 5}));
+        EXPECT_EQ(Taken(*d), (std::vector<Cell>{{8, 5}}));
+        EXPECT_EQ(world::MapManager::Instance()->GetAllDecorOnMapById("d_tall").size(), 1u);
+        EXPECT_EQ(Achievement(data::AchievementType::PlaceDecor, "d_tall"), 1);
+        EXPECT_EQ(placed.Take(), std::vector<std::string>{"32 d_tall (8,5)"});
+        EXPECT_EQ(data::DataWrapperInfo::DecorScore(), score) << "level 2 scores nothing";
+        EXPECT_TRUE(Lift(*d)) << "placed at its highest level, it moves";
+    }
 }
 
 }  // namespace

@@ -236,6 +236,44 @@ TEST_F(DecorMoves, OnlyAFullyBuiltMovableDecorationOfAnOpenGroupIsLifted) {
     }
 }
 
+TEST_F(DecorMoves, AMovedDecorationTakesItsOwnKindOfFootprintAtTheNewCellAndFreesTheOld) {
+    struct Case {
+        const char* id;
+        const char* name;
+        int level, category, h;
+        std::vector<int> blockedRows;  // rows of the 1 x h footprint that block paths afterwards
+    } cases[] = {{"d_gate", "d_gate_001", 2, 1, 3, {0, 2}},  // a built gate: walkway in the middle
+                 {"d_post", "d_post_001", 1, 4, 2, {}},      // a pavement
+                 {"d_post", "d_post_002", 1, 0, 2, {0, 1}}};  // plain: no inner cell, all block
+    int x = 1;
+    for (const Case& c : cases) {
+        Add(c.id, c.name, {x, 1}, c.level, {{"size", {1, c.h}}, {"decorCategory", c.category}});
+        x += 2;
+    }
+    OpenIsland();
+    x = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoration* d = Get(c.name);
+        ASSERT_TRUE(Lift(*d));
+        const Cell to{x, 5};
+        d->MoveToCell(to);
+        d->DrawPreview();
+        bar().Yes();
+        rt.Step(0.05f);
+        std::vector<Cell> taken;
+        for (int y = 0; y < c.h; ++y) {
+            taken.push_back({x, 5 + y});
+            const bool blocks = std::count(c.blockedRows.begin(), c.blockedRows.end(), y) > 0;
+            EXPECT_EQ(Blocked({x, 5 + y}), blocks) << y;
+            EXPECT_FALSE(Blocked({x, 1 + y})) << "old " << y;
+        }
+        EXPECT_EQ(Taken(*d), taken);
+        EXPECT_EQ(world::ToCell(State(c.name)->position), to);
+        x += 2;
+    }
+}
+
 TEST_F(DecorMoves, ThePutAwayButtonShowsWhileMovingOnlyWithoutChargesLeft) {
     struct Case {
         const char* id;

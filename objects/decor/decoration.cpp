@@ -520,10 +520,13 @@ void Decoration::Flip() {
 
 void Decoration::RestoreSavedFlip() {
     if (!state) return;
+    const bool wasFlipped = isFlip;
     isFlip = state->isFlip;
     area->size = isFlip ? Swapped(originSize) : originSize;
     if (engine::GameObject* holder = avatarHolder.get()) holder->transform().localScale.x = isFlip ? -1.f : 1.f;
+    // Without a remembered anchor the bubbles follow the flips undone.
     if (canvasPositionX != 0) SetCanvasAnchorX(isFlip ? -canvasPositionX : canvasPositionX);
+    else if (wasFlipped != isFlip) SetCanvasAnchorX(-CanvasAnchorX());
 }
 
 void Decoration::OnClickPutAway() {

@@ -43,7 +43,8 @@ struct DecorFixture : HarvestFixture {
         fields["id"] = id;
         fields["currentID"] = currentID;
         json o = Object(currentID, c, "Decoration", fields);
-        o["children"] = json::array({{{"name", "avatarHolder"}}, {{"name", "panelHarvest"}}, {{"name", "panelCountDown"}}, {{"name", "panelPutAway"}},
+        o["children"] = json::array({{{"name", "avatarHolder"}}, {{"name", "canvas"}, {"components", json::array({{{"type", "RectTransform"}}})}},
+                                     {{"name", "panelHarvest"}}, {{"name", "panelCountDown"}}, {{"name", "panelPutAway"}},
                                      Label("textCharge"), Label("textCountDown"), Label("textName")});
         roots.push_back(o);
         map->decoration.push_back(
@@ -308,6 +309,8 @@ TEST_F(DecorMoves, AFlipIsKeptOnConfirmAndUndoneOnCancelWithTheFootprintOfTheSav
     Decoration* d = Get("d_post_001");
     const std::vector<Cell> upright{{2, 2}, {2, 3}}, flipped{{2, 2}, {3, 2}};
     ASSERT_EQ(Taken(*d), upright);
+    auto* bubbles = d->canvas->GetComponent<engine::RectTransform>();
+    bubbles->SetAnchoredPosition({0.5f, 0});
 
     ASSERT_TRUE(Lift(*d));
     EXPECT_TRUE(Taken(*d).empty());
@@ -315,10 +318,12 @@ TEST_F(DecorMoves, AFlipIsKeptOnConfirmAndUndoneOnCancelWithTheFootprintOfTheSav
     bar().Flip();
     EXPECT_EQ(d->area->size, (engine::Vec2Int{2, 1}));
     EXPECT_FLOAT_EQ(d->avatarHolder->transform().localScale.x, -1);
+    EXPECT_FLOAT_EQ(bubbles->anchoredPosition().x, -0.5f);
     bar().No();
     rt.Step(0.05f);
     EXPECT_FALSE(d->isFlip);
     EXPECT_FLOAT_EQ(d->avatarHolder->transform().localScale.x, 1);
+    EXPECT_FLOAT_EQ(bubbles->anchoredPosition().x, 0.5f);
     EXPECT_EQ(Taken(*d), upright);
 
     ASSERT_TRUE(Lift(*d));
@@ -326,6 +331,7 @@ TEST_F(DecorMoves, AFlipIsKeptOnConfirmAndUndoneOnCancelWithTheFootprintOfTheSav
     bar().Yes();
     rt.Step(0.05f);
     EXPECT_TRUE(State("d_post_001")->isFlip);
+    EXPECT_FLOAT_EQ(bubbles->anchoredPosition().x, -0.5f);
     EXPECT_EQ(Taken(*d), flipped);
     ASSERT_TRUE(Lift(*d));
     bar().No();

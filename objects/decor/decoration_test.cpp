@@ -339,6 +339,30 @@ TEST_F(DecorMoves, AFlipIsKeptOnConfirmAndUndoneOnCancelWithTheFootprintOfTheSav
     EXPECT_EQ(Taken(*d), flipped);
 }
 
+TEST_F(DecorMoves, AFlipInAClosedZonePreviewsAllRedAndAWelcomeSignHasNoFlip) {
+    for (auto& r : rows) r.replace(10, 6, "111111");  // zone 1 on the right, closed
+    AddDecorArea(1, false);
+    Add("d_post", "d_post_001", {7, 2}, 1, {{"size", {1, 2}}});
+    Add("d_post", "d_post_002", {2, 2}, 1, {{"decorCategory", 2}});
+    OpenIsland();
+    Decoration* d = Get("d_post_001");
+    ASSERT_TRUE(Lift(*d));
+    bar().Flip();
+    EXPECT_TRUE(bar().yesInteractable()) << "open zone, free cells";
+    d->MoveToCell({12, 2});
+    bar().Flip();
+    EXPECT_FALSE(bar().yesInteractable());
+    bar().Yes();  // refused
+    EXPECT_TRUE(bar().isActive());
+    bar().No();
+    rt.Step(0.05f);
+    EXPECT_EQ(Taken(*d), (std::vector<Cell>{{7, 2}, {7, 3}}));
+
+    ASSERT_TRUE(Lift(*Get("d_post_002")));
+    EXPECT_FALSE(bar().flipShown());
+    bar().No();
+}
+
 TEST_F(DecorMoves, PuttingAwayStoresTheInstanceFreesItsCellsAndTakesItsScoreBack) {
     Add("d_post", "d_post_001", {2, 2}, 1);
     OpenIsland();

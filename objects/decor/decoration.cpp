@@ -1,4 +1,5 @@
-// Decoration: set-up and footprint, tap and upgrade check, charges and cooldown, level-up.
+// Decoration: set-up and footprint, tap and upgrade check, charges and cooldown, level-up, placement,
+// moving and put-away.
 #include "objects/decor/decoration.h"
 
 #include <algorithm>
@@ -11,8 +12,12 @@
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_quest.h"
+#include "data/wrappers/follow_controller_hook.h"
 #include "engine/log.h"
+#include "frame/animation/corner_arrows_controller.h"
+#include "frame/animation/mecanim_animation_controller.h"
 #include "frame/game_utils.h"
+#include "frame/manager_extension.h"
 #include "frame/player_pref_controller.h"
 #include "frame/time_manager.h"
 #include "objects/bus.h"
@@ -25,6 +30,7 @@
 #include "world/isometric_path_finding.h"
 #include "world/map/cloud.h"
 #include "world/map/map_manager.h"
+#include "world/map_objects/map_object_links.h"
 
 namespace isle::objects {
 
@@ -38,6 +44,8 @@ data::Vector2IntSerializable Saved(Cell c) { return {c.x, c.y}; }
 void AskSave() {
     if (auto& save = data::DataLinks::Get().SaveData) save(true);
 }
+engine::Vec2Int Swapped(engine::Vec2Int s) { return {s.y, s.x}; }
+world::MoveObjectUI& Bar() { return *world::MapObjectLinks::Get().moveObjectUI; }
 }  // namespace
 
 // ---- set-up and footprint -------------------------------------------------------------------------
@@ -60,6 +68,9 @@ void Decoration::ReadFields(const nlohmann::json& fields) {
     engine::ReadField(fields, "textCountDown", textCountDownName_);
     engine::ReadField(fields, "textCharge", textChargeName_);
     engine::ReadField(fields, "textName", textNameName_);
+    engine::ReadField(fields, "canvas", canvasName_);
+    engine::ReadField(fields, "canvasPositionX", canvasPositionX);
+    engine::ReadField(fields, "skins", skinNames_);
 }
 
 void Decoration::Awake() {
@@ -76,6 +87,21 @@ void Decoration::Awake() {
         textNameHolder = t;
         textName = t->GetComponent<engine::Text>();
     }
+    if (!canvas) canvas = child(canvasName_);
+    if (skins.empty())
+        for (const std::string& name : skinNames_) {
+            engine::GameObject* skin = child(name);
+            auto* c = skin ? skin->GetComponentInChildren<frame::MecanimAnimationController>(true) : nullptr;
+            if (!c) engine::Log::Error(CLS, id + ": no skin " + name + " under " + go.Path());
+            skins.emplace_back(c);
+        }
+    if (engine::GameObject* p = panelPutAway.get())
+        if (auto* button = p->GetComponent<engine::Button>()) {
+            const engine::Ref<Decoration> self(this);
+            button->onClick.AddListener([self] {
+                if (Decoration* d = self.get()) d->OnClickPutAway();
+            });
+        }
 }
 
 void Decoration::OnDestroy() {
@@ -100,9 +126,14 @@ void Decoration::Init(Cell cell) {
     currentID = state->currentID;
     data = data::ConfigWrapperDecoration::GetDecorationData(id, state->level, currentID);
     if (!data) engine::Log::Error(CLS, "no design row for " + id + " level " + std::to_string(state->level));
+    if (engine::GameObject* c = canvas.get()) c->SetActive(!data::FollowControllerHook::IsVisitorMode());
+    if (setUnlocked) UpdateLevel();
 
     isFlip = state->isFlip;
-    area->size = isFlip ? engine::Vec2Int{originSize.y, originSize.x} : originSize;
+    area->size = isFlip ? Swapped(originSize) : originSize;
+    if (engine::GameObject* holder = avatarHolder.get()) holder->transform().localScale = {isFlip ? -1.f : 1.f, 1, 1};
+    if (canvasPositionX != 0) SetCanvasAnchorX(isFlip ? -canvasPositionX : canvasPositionX);
+    else if (isFlip && !IsFlipOnStart) SetCanvasAnchorX(-CanvasAnchorX());
 
     // The base places it as a plain obstacle; the gate and the pavement redo their cells after.
     const bool walkwayGate = IsGate() && IsUnlock();
@@ -115,6 +146,7 @@ void Decoration::Init(Cell cell) {
     if (panelHarvest) WriteChargesLabel(CHARGES_AT_INIT);
     for (auto* panel : {panelCountDown.get(), panelHarvest.get(), panelPutAway.get()})
         if (panel) panel->SetActive(false);
+    ActivateSkin(state->level);
 
     if (panelHarvest && data && state->rewardCollected < data->maxCharge && data->reward.countValue > 0) {
         if (GetCoolDownBySecond() <= 0) panelHarvest->SetActive(true);
@@ -140,6 +172,8 @@ void Decoration::Init(Cell cell) {
 
 void Decoration::SubscribeObstacle() {
     if (IsPavement() || isWalkableButOccupied) return;
+    // What is blocked now is what a lift releases, whatever flips follow.
+    originalAreaSize = area->size;
     if (world::IsometricPathFinding* f = world::IsometricPathFinding::Instance())
         f->SubscribeObstacle(world::GridBuildSystem::GetCenterCells(area->AllPositionsWithin()), &gameObject());
 }
@@ -155,7 +189,9 @@ void Decoration::UnsubscribeObstacle() {
         f->UnsubscribeObstacle(obstacles, &gameObject());
         return;
     }
-    f->UnsubscribeObstacle(world::GridBuildSystem::GetCenterCells(area->AllPositionsWithin()), &gameObject());
+    const engine::Vec2Int size = originalAreaSize == engine::Vec2Int{0, 0} ? area->size : originalAreaSize;
+    const world::GridBound blocked{area->position, size};
+    f->UnsubscribeObstacle(world::GridBuildSystem::GetCenterCells(blocked.AllPositionsWithin()), &gameObject());
 }
 
 void Decoration::CalculateWalkwayAndObstacleTiles(std::vector<Cell>& walkwayTiles, std::vector<Cell>& obstacleTiles) const {
@@ -343,12 +379,186 @@ void Decoration::LevelUp() {
         SetWalkableButOccupied();
     }
     if (world::CloudManager* clouds = world::CloudManager::Instance()) clouds->CheckCloudActive(CurrentCellPos(), CLOUD_RANGE);
+    ActivateSkin(state->level);
     if (state->level == 1) {
         UpdateDecorScore(true);
-        const data::DecorationData* first = data::ConfigWrapperDecoration::GetDecorationData(id, 1, currentID);
-        const int score = first ? world::MapManager::CalculateDecorationScoreFromCost(first->cost) : 0;
-        ui::ItemProp::SpawnDecorScoreText(score, true, gameObject(), false, 0.6f);
+        ShowScoreText(true, 0.6f);
     }
+}
+
+void Decoration::ShowScoreText(bool isAdd, float delay) {
+    const data::DecorationData* first = data::ConfigWrapperDecoration::GetDecorationData(id, 1, currentID);
+    const int score = first ? world::MapManager::CalculateDecorationScoreFromCost(first->cost) : 0;
+    ui::ItemProp::SpawnDecorScoreText(score, isAdd, gameObject(), false, delay);
+}
+
+void Decoration::ActivateSkin(int level) {
+    for (const auto& s : skins)
+        if (frame::MecanimAnimationController* skin = s.get()) skin->gameObject().SetActive(false);
+    CurrentSkin = nullptr;
+    if (skins.empty()) return;
+    CurrentSkin = skins[size_t(std::clamp(level, 0, int(skins.size()) - 1))];
+    if (frame::MecanimAnimationController* skin = CurrentSkin.get()) skin->gameObject().SetActive(true);
+}
+
+// ---- placement, moving and put-away ---------------------------------------------------------------
+
+void Decoration::UpdateLevel() {
+    if (currentID.empty()) currentID = data::DataWrapperDecoration::AssignDecorID(id);
+    state = data::DataWrapperDecoration::GetDecorationStateByCurrentID(currentID);
+    if (!state) state = data::DataWrapperDecoration::CreateNewDecorationState(id, currentID, Saved(CurrentCellPos()), isFlip, 0);
+    if (!state) return engine::Log::Error(CLS, "no island is open to hold " + currentID);
+    state->level = MaxLevel();
+    data = data::ConfigWrapperDecoration::GetDecorationData(id, state->level, currentID);
+    ActivateSkin(state->level);
+}
+
+bool Decoration::CanMove() const { return !state || state->level == MaxLevel(); }
+
+bool Decoration::CanPutAway() const {
+    return state && (data ? data->maxCharge : 0) - state->rewardCollected <= 0;
+}
+
+void Decoration::OnMouseDown() {
+    if (MayMove()) world::Decoration::OnMouseDown();
+}
+
+void Decoration::OnMouseUp() {
+    if (MayMove()) world::Decoration::OnMouseUp();
+}
+
+void Decoration::OnStartMoving() {
+    if (!isUnlocked || !CanMove()) return;
+    originalAreaSize = area->size;
+    world::MoveObjectUI& bar = Bar();
+    const engine::Ref<Decoration> self(this);
+    // Before the base's own callbacks: a cancel restores the saved flip before the put-down takes the
+    // cells back, and a confirm stores the flip before the position's save.
+    bar.SubscribeYesCallBack([self] {
+        if (Decoration* d = self.get(); d && d->state) d->state->isFlip = d->isFlip;
+    });
+    bar.SubscribeNoCallBack([self] {
+        if (Decoration* d = self.get()) d->RestoreSavedFlip();
+    });
+    world::Decoration::OnStartMoving();
+    if (engine::GameObject* p = panelPutAway.get()) p->SetActive(CanPutAway());
+    if (!IsWelcome())
+        bar.SubscribeFlipCallBack([self] {
+            if (Decoration* d = self.get()) d->Flip();
+        });
+    bar.SubscribeYesCallBack([self] {
+        Decoration* d = self.get();
+        if (!d) return;
+        if (d->IsGate() && d->IsUnlock()) d->SetWalkableButOccupied();
+        else if (d->IsPavement()) d->SetPavementState();
+    });
+}
+
+void Decoration::OnStopMoving() {
+    world::Decoration::OnStopMoving();
+    if (engine::GameObject* p = panelPutAway.get()) p->SetActive(false);
+}
+
+void Decoration::OnStartBuilding() {
+    world::Decoration::OnStartBuilding();
+    canvasPositionX = CanvasAnchorX();
+    transform().localScale = {1, 1, 1};
+    data::DataWrapperDecoration::AddNewDecorationID(currentID);
+    world::MoveObjectUI& bar = Bar();
+    const engine::Ref<Decoration> self(this);
+    bar.SubscribeYesCallBack([self] {
+        if (Decoration* d = self.get(); d && d->state) d->state->isFlip = d->isFlip;
+    });
+    if (!IsWelcome())
+        bar.SubscribeFlipCallBack([self] {
+            if (Decoration* d = self.get()) d->Flip();
+        });
+    bar.SubscribeNoCallBack([type = id, instance = currentID] {
+        // A stored instance taken out again keeps its state: storage still lists it.
+        auto st = data::DataWrapperDecoration::GetDecorationStateByCurrentID(instance);
+        if (!data::DataWrapperDecoration::IsDecorationNew(instance) || (st && st->isInStorage)) return;
+        data::DataWrapperDecoration::RemoveDecorationID(type, instance);
+        AskSave();
+    });
+}
+
+void Decoration::CreateGridObject() {
+    if (currentID.empty()) currentID = data::DataWrapperDecoration::AssignDecorID(id);
+    const Cell cell = CurrentCellPos();
+    data::DataWrapperDecoration::CreateDecoration(id, currentID, Saved(cell), isFlip, &currentID, 0);
+    Init(cell);
+    if (auto achievement = data::DataWrapperQuest::GetAchievement(data::AchievementType::PlaceDecor, id)) ++achievement->count;
+    Send(frame::Message(QenMessageType::OnPlaceDecoration, id, cell));
+    AskSave();
+    UpdateDecorScore(true);
+    ShowScoreText(true, 0);
+}
+
+void Decoration::PutDown() {
+    // The effect and the sound; a plain obstacle also takes its cells back.
+    world::Decoration::PutDown();
+    if (IsPavement()) SetPavementState();
+    else if (isWalkableButOccupied) SetWalkableButOccupied();
+}
+
+void Decoration::Flip() {
+    if (isWalkableButOccupied) {
+        UnsubscribeOccupiedTiles();
+        UnsubscribeObstacle();
+    }
+    isFlip = !isFlip;
+    area->size = isFlip ? Swapped(originSize) : originSize;
+    if (auto* arrows = frame::CornerArrowsController::Instance())
+        arrows->Show(gameObject(), {float(area->size.x), float(area->size.y)});
+    if (engine::GameObject* holder = avatarHolder.get()) holder->transform().localScale.x = isFlip ? -1.f : 1.f;
+    SetCanvasAnchorX(-CanvasAnchorX());
+    if (world::GridBuildSystem* grid = world::GridBuildSystem::Instance()) {
+        const world::MapManager* map = world::MapManager::Instance();
+        grid->DrawMoveTiles(*area, !(map && map->IsZoneUnlock(area->position)));
+    }
+}
+
+void Decoration::RestoreSavedFlip() {
+    if (!state) return;
+    const bool wasFlipped = isFlip;
+    isFlip = state->isFlip;
+    area->size = isFlip ? Swapped(originSize) : originSize;
+    if (engine::GameObject* holder = avatarHolder.get()) holder->transform().localScale.x = isFlip ? -1.f : 1.f;
+    // Without a remembered anchor the bubbles follow the flips undone.
+    if (canvasPositionX != 0) SetCanvasAnchorX(isFlip ? -canvasPositionX : canvasPositionX);
+    else if (wasFlipped != isFlip) SetCanvasAnchorX(-CanvasAnchorX());
+}
+
+void Decoration::OnClickPutAway() {
+    if (!CanPutAway()) return engine::Log::Warn(CLS, currentID + " has charges left and stays on the map");
+    Bar().No();
+    if (world::MapManager* m = world::MapManager::Instance()) m->UnsubscribeDecoration(this);
+    UnsubscribeObstacle();
+    UnsubscribeOccupiedTiles();
+    UpdateDecorScore(false);
+    ShowScoreText(false, 0);
+    state->isInStorage = true;
+    data::DataWrapperDecoration::PutDecorationAway(id, currentID, Saved(OriginPos));
+    Send(frame::Message(QenMessageType::OnDecorToStorage, id));
+    AskSave();
+    frame::ManagerExtension::DelayInvoke(engine::Ref<engine::Object>(this), [go = engine::Ref<engine::GameObject>(&gameObject())] {
+        if (engine::GameObject* g = go.get()) engine::GameObject::Destroy(g);
+    }, DESTROY_AFTER_PUT_AWAY);
+}
+
+float Decoration::CanvasAnchorX() const {
+    const engine::GameObject* c = canvas.get();
+    const auto* rect = c ? c->GetComponent<engine::RectTransform>() : nullptr;
+    return rect ? rect->anchoredPosition().x : 0;
+}
+
+void Decoration::SetCanvasAnchorX(float x) {
+    engine::GameObject* c = canvas.get();
+    auto* rect = c ? c->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    engine::Vec2 p = rect->anchoredPosition();
+    p.x = x;
+    rect->SetAnchoredPosition(p);
 }
 
 }  // namespace isle::objects

@@ -1,8 +1,11 @@
 // Decoration: an ornament on the build grid. It binds to its saved state by instance id, chooses its
 // footprint (plain obstacle, gate walkway, pavement), answers a tap (level-up panel, mailbox, rename,
 // name label or a reward charge), counts its charges down on real time and keeps the decoration score.
+// Fully built and in an open group it can be lifted, flipped and put away into storage; a bought one is
+// placed from the build shop.
 //
 // Index: set-up and footprint · tap and upgrade check · charges and cooldown · level-up
+//        · placement, moving and put-away
 #pragma once
 #include <memory>
 #include <string>
@@ -16,6 +19,10 @@
 #include "frame/message.h"
 #include "world/map_objects/building_object.h"
 #include "world/map_objects/decoration.h"
+
+namespace isle::frame {
+class MecanimAnimationController;
+}
 
 namespace isle::objects {
 
@@ -34,6 +41,7 @@ public:
     static constexpr float HIDE_HARVEST_DELAY = 0.1f;
     static constexpr int CLOUD_RANGE = 6;
     static constexpr int FIRST_CHARACTER = 0;  // Amelia
+    static constexpr float DESTROY_AFTER_PUT_AWAY = 0.1f;
 
     // ---- fields ----
     DecorCategory decorCategory = DecorCategory::Normal;
@@ -46,11 +54,16 @@ public:
     const data::DecorationData* data = nullptr;
     bool isFlip = false;
     engine::Vec2Int originSize;
+    engine::Vec2Int originalAreaSize;  // the footprint blocked when the current move started
     bool isWalkableButOccupied = false;
+    engine::Ref<engine::GameObject> canvas;  // holder of the bubbles
+    float canvasPositionX = 0;               // its anchor x when placement started; 0: not taken
+    std::vector<engine::Ref<frame::MecanimAnimationController>> skins;  // one per level
+    engine::Ref<frame::MecanimAnimationController> CurrentSkin;
 
-    // Template fields: those of the grid object and "id", "currentID", "decorCategory", "needPathExist",
-    // "setUnlocked", "collectClip", and by child name "panelHarvest", "panelCountDown", "panelPutAway",
-    // "textCountDown", "textCharge", "textName".
+    // Template fields: those of the movable object and "id", "currentID", "decorCategory", "needPathExist",
+    // "setUnlocked", "collectClip", "canvasPositionX", by child name "panelHarvest", "panelCountDown",
+    // "panelPutAway", "textCountDown", "textCharge", "textName", "canvas", and "skins" (child paths).
     void ReadFields(const nlohmann::json& fields) override;
     void Awake() override;
     void OnDestroy() override;
@@ -90,6 +103,24 @@ public:
 
     // ---- level-up ----
     void LevelUp();
+    void ActivateSkin(int level);
+
+    // ---- placement, moving and put-away ----
+    // Before a bought copy is placed: its instance id and a saved state at the kind's highest level.
+    void UpdateLevel();
+    // Without a state, or built to the kind's highest level.
+    bool CanMove() const;
+    // Only a decoration whose charges are all used may go to storage.
+    bool CanPutAway() const;
+    void OnMouseDown() override;
+    void OnMouseUp() override;
+    void OnStartMoving() override;
+    void OnStopMoving() override;
+    void OnStartBuilding() override;
+    void PutDown() override;
+    void CreateGridObject() override;
+    void Flip();
+    void OnClickPutAway();
 
 private:
     engine::Task CountDownCollectEnergy();
@@ -98,9 +129,17 @@ private:
     int MaxLevel() const;
     // Adds or takes away the score of this instance (home island, level 1 only).
     void UpdateDecorScore(bool isAdding);
+    // The floating "+" or "-" score text of the first level's price.
+    void ShowScoreText(bool isAdd, float delay);
+    // Footprint, mirrored avatar and bubble anchor of the flip as saved.
+    void RestoreSavedFlip();
+    void SetCanvasAnchorX(float x);
+    float CanvasAnchorX() const;
+    bool MayMove() const { return canMove && isUnlocked && CanMove(); }
     std::string panelHarvestName_ = "panelHarvest", panelCountDownName_ = "panelCountDown",
                 panelPutAwayName_ = "panelPutAway", textCountDownName_ = "textCountDown",
-                textChargeName_ = "textCharge", textNameName_ = "textName";
+                textChargeName_ = "textCharge", textNameName_ = "textName", canvasName_ = "canvas";
+    std::vector<std::string> skinNames_;
     bool subscribed_ = false;
     engine::TaskId countdown_ = 0;
 };

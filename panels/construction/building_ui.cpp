@@ -6,6 +6,7 @@
 #include "data/config/config_wrapper_building.h"
 #include "data/config/config_wrapper_decoration.h"
 #include "data/config/config_wrapper_level.h"
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_plant.h"
@@ -13,6 +14,7 @@
 #include "engine/touch_input_gate.h"
 #include "engine/tween.h"
 #include "frame/game_utils.h"
+#include "objects/decor/decoration.h"
 #include "panels/construction/animal_tree_tabs.h"
 #include "panels/construction/construction_links.h"
 #include "panels/construction/decoration_tab.h"
@@ -225,13 +227,41 @@ void StorageElement::InitData(const std::string& objectId, int quantity, const s
     Appear(delay);
 }
 
+void StorageElement::OnClick() {
+    if (currentID.empty()) return engine::Log::Warn("StorageElement", "stored " + id + " has no instance to place");
+    const std::string instance = currentID, type = id;
+    if (!data::DataWrapperDecoration::GetDecorationStateByCurrentID(instance))
+        return engine::Log::Error("StorageElement", "stored " + instance + " has no saved state; nothing placed");
+    auto placed = std::make_shared<engine::Ref<objects::Decoration>>();
+    ShopPlacement place = DecorationPlacement(type, [instance, placed](objects::Decoration& d) {
+        *placed = &d;
+        d.currentID = instance;
+        d.state = data::DataWrapperDecoration::GetDecorationStateByCurrentID(instance);
+        d.ActivateSkin(d.state ? d.state->level : 0);
+    });
+    place.cameraOffset = engine::Vec3{0, 1.5f, 0};
+    place.onConfirm = [type, instance, placed] {
+        if (objects::Decoration* d = placed->get()) {
+            d->setUnlocked = true;
+            d->Init(d->CurrentCellPos());
+        }
+        data::DataWrapperStorage::RemoveObjectFromStorage(type, instance, 1);
+    };
+    place.Start();
+    if (auto* ui = BuildingUI::Existing()) ui->Close(false);
+}
+
 StorageElement* StorageElement::Build(engine::GameObject* parent) {
     auto* go = MakeNode(parent, "StorageElement", {200, 300});
     auto* row = go->AddComponent<StorageElement>();
     row->icon = MakeImage(go, "Icon");
     row->textName = MakeText(go, "TextName");
     row->textQuantity = MakeText(go, "TextQuantity");
-    go->AddComponent<engine::Button>();
+    auto* button = go->AddComponent<engine::Button>();
+    engine::Ref<StorageElement> self(row);
+    button->onClick.AddListener([self] {
+        if (auto* r = self.get()) r->OnClick();
+    });
     return row;
 }
 

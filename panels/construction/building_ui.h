@@ -66,6 +66,8 @@ public:
     std::string id, currentID;
 
     void InitData(const std::string& objectId, int quantity, const std::vector<std::string>& currentIDs, float delay);
+    // Places the stored instance again at its saved level; it leaves storage on the bar's confirm.
+    void OnClick();
     static StorageElement* Build(engine::GameObject* parent);
 };
 

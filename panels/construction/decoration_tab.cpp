@@ -3,8 +3,9 @@
 #include "data/config/config_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "engine/log.h"
 #include "frame/game_utils.h"
-#include "panels/construction/shop_placement.h"
+#include "objects/decor/decoration.h"
 #include "ui/storage/unlock_level_sort.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
@@ -23,6 +24,15 @@ TabDecoration* Tab() {
     return ui ? ui->TabOf<TabDecoration>(NotiController::BuyDecor) : nullptr;
 }
 }  // namespace
+
+ShopPlacement DecorationPlacement(const std::string& id, std::function<void(objects::Decoration&)> before) {
+    ShopPlacement place{id + ".prefab", world::Decoration::TYPE_NAME};
+    place.beforePlacement = [id, before = std::move(before)](world::MoveableObject& object) {
+        if (auto* d = dynamic_cast<objects::Decoration*>(&object)) before(*d);
+        else engine::Log::Error("BuildingUI", "template " + id + ".prefab is no decoration; placed without a state");
+    };
+    return place;
+}
 
 void DecorationElement::InitData(const data::DecorationData& row) {
     data = row;
@@ -73,7 +83,7 @@ void DecorationElement::OnClick() {
 }
 
 void DecorationElement::SpawnDecoration() {
-    ShopPlacement place{data.id + ".prefab", world::Decoration::TYPE_NAME};
+    ShopPlacement place = DecorationPlacement(data.id, [](objects::Decoration& d) { d.UpdateLevel(); });
     engine::Ref<DecorationElement> self(this);
     place.onConfirm = [self] {
         if (auto* row = self.get()) row->PayAndRepeat();

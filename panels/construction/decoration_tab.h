@@ -8,8 +8,17 @@
 
 #include "data/config/config_map_object_data.h"
 #include "panels/construction/building_ui.h"
+#include "panels/construction/shop_placement.h"
+
+namespace isle::objects {
+class Decoration;
+}
 
 namespace isle::panels {
+
+// The placement of a decoration template of the kind `id`; `before` readies the decoration before it
+// enters placement.
+ShopPlacement DecorationPlacement(const std::string& id, std::function<void(objects::Decoration&)> before);
 
 class DecorationElement : public ShopRow {
 public:

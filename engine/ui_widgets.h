@@ -22,6 +22,8 @@
 
 namespace isle::engine {
 
+class Camera;
+
 class Runtime;
 
 // ---- events -------------------------------------------------------------------------------------
@@ -107,6 +109,7 @@ class Canvas : public Clonable<Canvas> {
 public:
     DrawRole drawRole() const override { return DrawRole::Canvas; }
     int sortingOrder = 0;
+    Ref<Camera> worldCamera;  // the camera a canvas placed in the world is seen through
 
     // Places the canvas over the current screen: its rectangle is screen / scale factor, its world
     // space is screen pixels. Runs when enabled and each frame before layout.

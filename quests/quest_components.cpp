@@ -9,6 +9,7 @@
 #include "quests/side/side_quest_components.h"
 #include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/cloud_disappear.h"
+#include "quests/tutorial/tutorial_camera_assign.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "quests/tutorial/tutorial_elements.h"
 #include "quests/tutorial/tutorial_helper.h"
@@ -33,6 +34,7 @@ void RegisterQuestComponents() {
     ComponentRegistry::Register<TutorialHelper>("TutorialHelper");
     ComponentRegistry::Register<DialogController>("DialogController");
     ComponentRegistry::Register<CloudDisappear>("CloudDisappear");
+    ComponentRegistry::Register<TutorialCameraAssign>("TutorialCameraAssign");
     ComponentRegistry::Register<TutorialObstacle>("TutorialObstacle");
     ComponentRegistry::Register<PassiveTutorialObject>("PassiveTutorialObject");
     ComponentRegistry::Register<CloudBlockTouch>("CloudBlockTouch");

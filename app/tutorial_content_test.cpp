@@ -1,13 +1,17 @@
 // The shipped tutorials of the home island as a new player finds it: every helper action's target is on
-// the island, and every tutorial a quest row or a dialog's hook line asks for is in the scene.
+// the island, and every tutorial a quest row or a dialog's hook line asks for is in the island's scene.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <unistd.h>
 
 #include "app/started_island.h"
 #include "data/config/config_wrapper_dialog.h"
 #include "data/config/config_wrapper_quest.h"
+#include "isle/source_dir.h"
 #include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/tutorial_action_list.h"
 #include "quests/tutorial/tutorial_controller.h"
@@ -16,6 +20,27 @@
 namespace isle::app {
 namespace {
 namespace fs = std::filesystem;
+
+// Who asks for which tutorial on island `mapId`: its quest rows, and the hook lines of their dialogs and
+// of the dialogs asked for by name on any island.
+std::vector<std::pair<std::string, std::string>> RequestedTutorials(int mapId) {
+    std::vector<std::pair<std::string, std::string>> requests;
+    const auto hooks = [&](const std::string& dialogId) {
+        const auto& lines = data::ConfigWrapperDialog::GetDialogById(dialogId);
+        for (const auto& line : lines)
+            if (auto id = quests::DialogController::TutorialBeforeLine(line.dialogTranslationKey); !id.empty())
+                requests.emplace_back(dialogId + " line " + line.dialogTranslationKey, id);
+        if (auto id = quests::DialogController::TutorialAfterDialog(lines.back().dialogTranslationKey); !id.empty())
+            requests.emplace_back(dialogId + " at its end", id);
+    };
+    for (const auto& quest : data::ConfigWrapperQuest::GetAllQuest()) {
+        if (quest.mapId != mapId) continue;
+        for (const auto& id : quest.tutorialId) requests.emplace_back(quest.id, id);
+        if (!quest.dialogId.empty()) hooks(quest.dialogId);
+    }
+    for (const char* dialogId : {"d_energy", "ds_nhanvatma", "d_battlepass", "d_active"}) hooks(dialogId);
+    return requests;
+}
 
 struct NewPlayerIsland : testing::Test {
     fs::path data = fs::temp_directory_path() / ("isle-tutorials-" + std::to_string(::getpid()));
@@ -48,18 +73,25 @@ TEST_F(NewPlayerIsland, EveryTutorialActionResolvesAndEveryRequestedTutorialIsIn
             if (holder.id == id && holder.stateObject && holder.stateObject->childCount() > 0) return true;
         return false;
     };
-    for (const auto& quest : data::ConfigWrapperQuest::GetAllQuest()) {
-        if (quest.mapId != 0) continue;
-        for (const auto& id : quest.tutorialId) EXPECT_TRUE(inScene(id)) << quest.id << " asks for " << id;
-        if (quest.dialogId.empty()) continue;
-        const auto& lines = data::ConfigWrapperDialog::GetDialogById(quest.dialogId);
-        for (const auto& line : lines)
-            if (auto id = quests::DialogController::TutorialBeforeLine(line.dialogTranslationKey); !id.empty())
-                EXPECT_TRUE(inScene(id)) << quest.dialogId << " line " << line.dialogTranslationKey << " asks for " << id;
-        if (auto id = quests::DialogController::TutorialAfterDialog(lines.back().dialogTranslationKey); !id.empty())
-            EXPECT_TRUE(inScene(id)) << quest.dialogId << " asks at its end for " << id;
-    }
+    for (const auto& [who, id] : RequestedTutorials(0)) EXPECT_TRUE(inScene(id)) << who << " asks for " << id;
     for (const char* id : {"tt0_1", "tt0_1_2"}) EXPECT_TRUE(inScene(id)) << id;
+}
+
+// Island 1 from its shipped scene: a tutorial state with at least one step for every request.
+TEST_F(NewPlayerIsland, EveryTutorialIslandOneAsksForIsInItsScene) {
+    std::ifstream in(fs::path(ISLE_SOURCE_DIR) / "content/scenes/MAP_1.json");
+    const auto scene = nlohmann::json::parse(in);
+    std::set<std::string> authored;
+    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        if (o.value("name", "") == "states")
+            for (const auto& state : o.value("children", nlohmann::json::array()))
+                if (!state.value("children", nlohmann::json::array()).empty()) authored.insert(state.value("name", ""));
+        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
+    };
+    for (const auto& root : scene.at("objects")) walk(root);
+    const auto requests = RequestedTutorials(1);
+    EXPECT_FALSE(requests.empty());
+    for (const auto& [who, id] : requests) EXPECT_TRUE(authored.count(id)) << who << " asks for " << id;
 }
 
 TEST_F(NewPlayerIsland, ATargetTheIslandOrTheTablesDoNotHoldIsNamed) {

@@ -10,6 +10,7 @@
 #include "panels/production/crafting_ui.h"
 #include "panels/production/salvage_ui.h"
 #include "panels/production/slot_crafting.h"
+#include "panels/trade/order_board_ui.h"
 #include "panels/trade/trade_boat_ui.h"
 #include "quests/tutorial/tutorial_panel_presses.h"
 
@@ -95,6 +96,15 @@ void InstallTutorialPanelPresses() {
     };
     p.TradeBoatOnClickCompleteOrder = [] { WithExisting(&TradeBoatUI::OnClickCompleteOrder); };
     p.TradeBoatOnClickSend = [] { WithExisting(&TradeBoatUI::OnClickSend); };
+
+    using panels::OrderBoardUI;
+    // Only the open board: a closed one keeps the last card it showed.
+    p.OrderBoardOnClickGiveTut = [](std::function<void()> onComplete) {
+        if (OrderBoardUI::IsOpen()) OrderBoardUI::Existing()->OnClickGiveTut(std::move(onComplete));
+    };
+    p.OrderBoardClose = [](bool isShowUI) {
+        if (OrderBoardUI::IsOpen()) OrderBoardUI::Existing()->Close(isShowUI);
+    };
 
     p.SlotCraftingOnClickComplete = [] {
         auto* ui = panels::CraftingUI::Existing();

@@ -1,11 +1,13 @@
-// The tutorial's presses on the real upgrade panel: a row the player can pay is delivered, a row the
-// player cannot pay is paid with what is held, a completed row or a row past the third is left alone.
+// The tutorial's presses on the real panels: a house-upgrade row the player can pay is delivered, a row
+// the player cannot pay is paid with what is held, a completed row or a row past the third is left
+// alone; the order board delivers, then closes with the HUD back.
 #include "app/tutorial_panel_presses.h"
 
 #include <gtest/gtest.h>
 
 #include "panels/construction/construction_fixture.h"
 #include "panels/construction/upgrade_house_ui.h"
+#include "panels/trade/order_board_fixture.h"
 #include "quests/tutorial/tutorial_helper.h"
 
 namespace isle::app {
@@ -39,6 +41,37 @@ TEST_F(TutorialUpgradePress, PaysARowOrForcesItAndLeavesCompletedAndFurtherRows)
     helper->ClickUpgrade(2);
     EXPECT_EQ(State("b_h3")->level, 1);
     EXPECT_EQ(Owned("m_24"), 0);
+}
+
+struct TutorialOrderPress : panels::testing::OrderBoardFixture {
+    void SetUp() override {
+        OrderBoardFixture::SetUp();
+        InstallTutorialPanelPresses();
+    }
+};
+
+TEST_F(TutorialOrderPress, DeliversTheSelectedOrderThenClosesTheBoardWithTheHud) {
+    Place({{data::CountObject("m_01", 2)}, {data::CountObject("m_02", 1)}, {data::CountObject("m_01", 1)}});
+    Own("m_01", 2);
+    auto* helper = engine::GameObject::Create("Step")->AddComponent<quests::TutorialHelper>();
+    helper->OnClickCompleteOrder();  // no open board: nothing to press
+    Frames(2.1f);
+    EXPECT_EQ(Owned("m_01"), 2);
+
+    Open();
+    Take();
+    helper->OnClickCompleteOrder();
+    Frames(1.9f);
+    EXPECT_TRUE(Ui()->gameObject().activeSelf()) << "the board stays through the fill";
+    EXPECT_FALSE(Has("UIPlay.Show"));
+    Frames(0.7f);
+    EXPECT_EQ(Owned("m_01"), 0);
+    EXPECT_EQ(Source()->completeCount, 1);
+    EXPECT_EQ(Starting("14 "), std::vector<std::string>{"14 os_0 1"});
+    EXPECT_FALSE(Ui()->gameObject().activeSelf());
+    EXPECT_TRUE(Has("UIPlay.Show"));
+    EXPECT_TRUE(Has("QuestPanel.Show"));
+    EXPECT_TRUE(Ui()->canClose) << "a close with the HUD lets the board open again";
 }
 
 }  // namespace

@@ -482,6 +482,9 @@ def brief(focus=None):
     return [("ClickTutorialElement", {"delay": 0.5}, appear, [])]
 
 
+# The event pass's dialog plays on whichever island the player is on; its panel comes back at once.
+EVENT_PASS_INTRO = [("DelayTutorialElement", {"delay": 0.5}, [("SetDialogActive", True)], [])]
+
 TUTORIALS = {
     0: {
         # The first landing: the camera finds the first stone, the player mines it.
@@ -498,13 +501,22 @@ TUTORIALS = {
         # Before the workshop dialog's answer: the panel comes back once the camera has shown the site.
         "tt0_1_5_2": [("DelayTutorialElement", {"delay": 0.5}, [("FocusCamera", "b_0_3"), ("SetDialogActive", True)], [])],
         "tt0_1_6": brief("b_0_3"),
+        # Before the wheat line: the fields, then the panel again; the planting hint follows the dialog.
+        "tt0_1_10": [("DelayTutorialElement", {"delay": 0.5}, [("FocusCamera", "b_0_1"), ("SetDialogActive", True)], [])],
         "tt0_1_11": brief("b_0_1"),
         "tt0_1_12": brief("b_0_12"),
         "tt0_1_15": brief("b_0_1"),
         "tt0_1_17": brief("b_0_17"),
         "tt_use_whale": brief(),
+        # After the workshop dialog: the quest list holds what to do next.
+        "tut_quest": brief(),
+        "tt_battlepass": EVENT_PASS_INTRO,
     },
-    1: {},
+    1: {
+        # Island 1 done: the way home.
+        "tut_return": brief(),
+        "tt_battlepass": EVENT_PASS_INTRO,
+    },
 }
 CLICK_KINDS = {"ClickTutorialElement", "EventTutorialElement"}
 # The dialog panel and the tutorial hints lie under the UI root's canvas, whose toasts must show above

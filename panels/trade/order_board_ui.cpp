@@ -487,6 +487,11 @@ void OrderBoardUI::OnClickGive() {
     fill_ = StartCoroutine(Fill());
 }
 
+void OrderBoardUI::OnClickGiveTut(std::function<void()> onComplete) {
+    onCompleteOrder = std::move(onComplete);
+    OnClickGive();
+}
+
 engine::Task OrderBoardUI::Fill() {
     engine::Ref<engine::Image> fill = fillImage;
     engine::Tweens::Float(0, 1, 2, [fill](float v) {

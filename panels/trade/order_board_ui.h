@@ -192,6 +192,8 @@ public:
     static bool IsOpen();
     void Show();
     void OnClickGive();
+    // The tutorial's delivery: Give, with `onComplete` once the order is paid.
+    void OnClickGiveTut(std::function<void()> onComplete);
     void OnClickWatchAdsX2();
     void OnClickRefresh();
     void OnClickWatchAds();

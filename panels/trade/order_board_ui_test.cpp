@@ -1,63 +1,13 @@
 #include "panels/trade/order_board_ui.h"
 
-#include "data/wrappers/data_wrapper_order.h"
-#include "data/wrappers/data_wrapper_tutorial_dialog.h"
-#include "panels/panel_fixture.h"
-#include "panels/trade/not_enough_resource_popup.h"
+#include "panels/trade/order_board_fixture.h"
 
 namespace isle::panels {
 namespace {
 using T = frame::QenMessageType;
 using data::CountObject;
 
-struct Board : testing::PanelFixture {
-    Board() {
-        auto& a = tables->assets;
-        a["Config/ConfigMaterials"] = R"([
-            {"id":"m_01","gemPerOne":0.5,"toExp":1,"coinPerOne":2.7},
-            {"id":"m_02","gemPerOne":2,"toExp":3,"coinPerOne":4}])";
-        a["Config/ConfigOrdersBoard"] = R"({"listItem":["m_01","m_02"],"orderBoardDatas":[
-            {"level":1,"slots":3,"gemPerOrderRange":[1,4],"minItem":1,"maxItem":2,"gemPerGoldenOrder":5,"energyPerGoldenOrder":20},
-            {"level":6,"slots":4,"gemPerOrderRange":[1,4],"minItem":1,"maxItem":2,"gemPerGoldenOrder":5,"energyPerGoldenOrder":20}]})";
-        a["Config/ConfigOrderRewards"] = R"([
-            {"id":"os_0_5","rewards":[{"id":"m_01","count":"3"}]},
-            {"id":"os_0_10","rewards":[{"id":"m_02","count":"1"}]},
-            {"id":"os_0_15","rewards":[{"id":"ss_001","count":"9"}]}])";
-    }
-    void SetUp() override {
-        PanelFixture::SetUp();
-        now = 1'700'000'000;
-        OrderBoardUI::AssignPrefab(&OrderBoardUI::BuildTemplate);
-        NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
-        auto& board = PanelOrderBoardLinks::Get();
-        board.UpdatePopupInfo = [] { OrderBoardUI::Existing()->UpdatePopupInfo(); };
-        auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();
-        for (T t : {T::OnCompleteOrder, T::OnEarnScoreRanking, T::OnReceiveItem}) mm->AddSubscriber(t, this);
-        data::DataWrapperTutorialDialog::CompleteTutorial(ORDER_REFRESH_TUTORIAL);
-    }
-    // A board drawn now with these orders (one line list each).
-    std::shared_ptr<data::OrderSourceState> Place(std::vector<std::vector<CountObject>> orders, int drawnAgo = 0) {
-        data::DataWrapperOrder::RenewOrderSource("os_0");
-        auto s = Source();
-        s->initTimeStamp = static_cast<int>(now) - drawnAgo;
-        s->timeCompleted = s->initTimeStamp + 64800;
-        for (size_t i = 0; i < orders.size(); ++i) s->orders.emplace_back("o" + std::to_string(i), orders[i], static_cast<int>(i));
-        return s;
-    }
-    std::shared_ptr<data::OrderSourceState> Source() { return data::DataWrapperOrder::GetOrderSource("os_0"); }
-    OrderBoardUI* Open() {
-        OrderBoardUI::ShowStatic();
-        Frames(0.6f);
-        return OrderBoardUI::Existing();
-    }
-    OrderBoardUI* Ui() { return OrderBoardUI::Existing(); }
-    // Give, then the fill and the card's animation.
-    void Give() {
-        Ui()->OnClickGive();
-        Frames(4);
-    }
-    std::vector<std::vector<CountObject>> Simple(int n) { return std::vector<std::vector<CountObject>>(n, {CountObject("m_01", 1)}); }
-};
+struct Board : testing::OrderBoardFixture {};
 
 TEST_F(Board, OpeningRenewsWhatIsStaleAndFillsEveryTierSlot) {
     // Opened 7 h after the draw: renewed at once, empty bar, a new order per slot.
@@ -146,6 +96,27 @@ TEST_F(Board, AShortLineOpensTheMissingItemsPopupWhoseBuyDeliversAtOnce) {
     EXPECT_EQ(Owned("ss_001"), 8);
     EXPECT_EQ(Owned("m_02"), 0);
     EXPECT_EQ(Source()->completeCount, 1);
+}
+
+TEST_F(Board, TheTutorialsDeliveryCallsBackOnceTheOrderIsPaid) {
+    Place({{CountObject("m_02", 1)}, {CountObject("m_01", 1)}, {CountObject("m_01", 1)}});
+    Open();
+    int done = 0;
+    bool collecting = true;
+    Ui()->OnClickGiveTut([&] {
+        ++done;
+        collecting = Ui()->isCollecting;
+    });  // m_02 short: the missing-items popup, no callback yet
+    Frames(2.1f);
+    EXPECT_EQ(done, 0);
+    Own("ss_001", 10);
+    NotEnoughResourcePopup::Existing()->OnClickBuy();
+    Frames(1.9f);
+    EXPECT_EQ(done, 0) << "not before the fill has paid";
+    Frames(0.2f);
+    EXPECT_EQ(Source()->completeCount, 1);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(collecting) << "the callback may close the board";
 }
 
 TEST_F(Board, ChestsOpenAtFiveTenAndFifteenAndNotAfter) {

@@ -21,6 +21,9 @@
 #include "data/wrappers/data_wrapper_item.h"
 #include "objects/animal/animal.h"
 #include "objects/character_controller.h"
+#include "objects/character.h"
+#include "ui/fly/item_prop.h"
+#include "panels/panel_links.h"
 #include "objects/crop/farm.h"
 #include "objects/loot.h"
 #include "objects/mineral.h"
@@ -240,6 +243,26 @@ TEST_F(IslandWindowTest, AToastOpenedOverTheIslandIsDrawnAboveEverything) {
     EXPECT_LT(p >> 16 & 0xff, 70u);
     EXPECT_LT(p >> 8 & 0xff, 70u);
     EXPECT_EQ(TextOf(items, "text")->text, "Hello island");
+}
+
+// The panels reach the HUD's fly-outs and the island's characters through the started game's links.
+TEST_F(IslandWindowTest, ThePanelsFlyOutsAndCharacterLookupsReachTheGame) {
+    auto flying = [&] {
+        int n = 0;
+        for (ui::ItemProp* p : rt->FindAll<ui::ItemProp>())
+            if (p->gameObject().activeInHierarchy()) ++n;
+        return n;
+    };
+    auto& links = panels::PanelObjectLinks::Get();
+    ASSERT_TRUE(links.SpawnFromPoint && links.GetCharacter);
+    const int before = flying();
+    links.SpawnFromPoint("ss_003", 2, {400, 400, 0}, true);
+    rt->StepFor(0.1f, 1.0f / 60);
+    EXPECT_GT(flying(), before);
+    engine::GameObject* amelia = links.GetCharacter("Amelia");
+    ASSERT_NE(amelia, nullptr);
+    EXPECT_NE(amelia->GetComponent<objects::Character>(), nullptr);
+    EXPECT_EQ(links.GetCharacter("Nobody"), nullptr);
 }
 
 // The island in the window front-end on SDL's dummy video driver: a click of its mouse goes the way a

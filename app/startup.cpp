@@ -43,6 +43,7 @@
 #include "panels/panel_startup.h"
 #include "ui/dev/cheat_button.h"
 #include "ui/economy/energy_panel.h"
+#include "ui/fly/item_prop.h"
 #include "ui/economy/resource_missing_multiple.h"
 #include "ui/economy/resource_missing_single.h"
 #include "panels/production/crafting_ui.h"
@@ -56,6 +57,8 @@
 #include "ui/settings/settings_components.h"
 #include "ui/settings/settings_services.h"
 #include "world/grid_build_system.h"
+#include "objects/character.h"
+#include "objects/character_controller.h"
 #include "objects/object_components.h"
 #include "objects/objects_links.h"
 #include "objects/widgets/arrow_find.h"
@@ -206,8 +209,26 @@ void InstallMapWidgets() {
     objects::ObjectsLinks::Get().UpgradeBridgeUIInit = [](const std::string& id, bool animate) {
         if (auto* popup = panels::UpgradeBridgeUI::Instance()) popup->Init(id, animate);
     };
-    panels::PanelObjectLinks::Get().ArrowFindShow = [](engine::GameObject* target, float offsetY) {
+    auto& panelObjects = panels::PanelObjectLinks::Get();
+    panelObjects.ArrowFindShow = [](engine::GameObject* target, float offsetY) {
         if (auto* arrow = objects::ArrowFind::Instance()) arrow->Show(target, offsetY);
+    };
+    panelObjects.GetCharacter = [](const std::string& name) -> engine::GameObject* {
+        auto* controller = objects::CharacterController::Instance();
+        objects::Character* c = controller ? controller->GetCharacter(name) : nullptr;
+        return c ? &c->gameObject() : nullptr;
+    };
+    // The panels' fly-outs go the HUD's way.
+    panelObjects.SpawnFromPoint = [](const std::string& itemId, int amount, engine::Vec3 from, bool isOverlay) {
+        ui::ItemProp::Spawn(itemId, amount, engine::Vec2{from.x, from.y}, isOverlay);
+    };
+    panelObjects.SpawnToTarget = [](const std::string& itemId, int amount, engine::GameObject* spawn,
+                                    engine::GameObject* target, engine::Text* counter, std::function<void()> onComplete) {
+        if (!spawn) {
+            if (onComplete) onComplete();
+            return;
+        }
+        ui::ItemProp::Spawn(itemId, amount, *spawn, target, true, counter, std::move(onComplete));
     };
     quests::QuestLinks::Get().ArrowFindShowCell = [](engine::Vec2Int cell) {
         if (auto* arrow = objects::ArrowFind::Instance()) arrow->Show(world::Cell{cell.x, cell.y});

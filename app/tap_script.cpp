@@ -68,11 +68,8 @@ struct BusPrinter : frame::IMessageHandle {
 };
 
 objects::Character* CharacterNamed(const std::string& name) {
-    static constexpr const char* NAMES[] = {"Amelia", "Reze", "Frank", "Robert", "Cupid"};
     objects::CharacterController* controller = objects::CharacterController::Instance();
-    for (int i = 0; i < 5; ++i)
-        if (name == NAMES[i]) return controller ? controller->GetCharacter(objects::CharacterName(i)) : nullptr;
-    return nullptr;
+    return controller ? controller->GetCharacter(name) : nullptr;
 }
 }  // namespace
 

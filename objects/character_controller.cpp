@@ -83,6 +83,13 @@ void CharacterController::Update() {
     MoveCharacterToPosition(grid->WorldToCell(worldTouchPos), worldTouchPos);
 }
 
+Character* CharacterController::GetCharacter(const std::string& name) const {
+    static constexpr const char* NAMES[] = {"Amelia", "Reze", "Frank", "Robert", "Cupid"};
+    for (int i = 0; i < 5; ++i)
+        if (name == NAMES[i]) return GetCharacter(CharacterName(i));
+    return nullptr;
+}
+
 Character* CharacterController::GetCharacter(CharacterName name) const {
     for (const auto& ref : characters)
         if (Character* c = ref.get(); c && c->characterName == name && Usable(*c)) return c;

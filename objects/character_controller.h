@@ -29,6 +29,8 @@ public:
     engine::Vec3 worldTouchPos;
 
     Character* GetCharacter(CharacterName name) const;
+    // By its name ("Amelia", "Reze", "Frank", "Robert", "Cupid"); none for another name.
+    Character* GetCharacter(const std::string& name) const;
     std::vector<Character*> GetUnlockCharacters() const;
     Character* GetNearestIdleCharacter(Cell cell) const;
     int GetAllHarvestQueueCost(const std::string& id) const;

@@ -560,7 +560,8 @@ def tutorial_controller(map_id, placed):
     return {"name": "TutorialController",
             "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas", sortingOrder=PANEL_CANVAS_ORDER),
                            comp("CanvasScaler", referenceResolution=REFERENCE),
-                           comp("TutorialController", stateMachine="states", blockScreenCanvas="blockScreen")],
+                           comp("TutorialController", stateMachine="states", blockScreenCanvas="blockScreen"),
+                           comp("TutorialCameraAssign")],
             "children": [dict(ui_part("states", "ChildStateMachine", rect=STRETCH), children=states),
                          dict(ui_part("blockScreen", "Image", rect=STRETCH), active=False)]}
 

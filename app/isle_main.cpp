@@ -103,8 +103,9 @@ int main(int argc, char** argv) {
     }
     isle::app::StartGame(rt, startup);
     std::string lastScene;
-    const void* announcedIsland = nullptr;  // the island whose loaded line was printed
-    const void* announcedHud = nullptr;      // the HUD whose counters were printed
+    // Weak handles: the next island's manager or HUD may be made where the last one stood.
+    isle::engine::Ref<isle::world::MapManager> announcedIsland;  // the island whose loaded line was printed
+    isle::engine::Ref<isle::ui::UIPlay> announcedHud;            // the HUD whose counters were printed
 
     using clock = std::chrono::steady_clock;
     auto frameLen = std::chrono::duration<double>(1.0 / fps);
@@ -126,14 +127,14 @@ int main(int argc, char** argv) {
             if (!untilScene.empty() && name == untilScene) break;
         }
         if (std::string island = isle::app::IslandLoadedLine(); !island.empty()) {
-            const void* current = isle::world::MapManager::Instance();
-            if (current != announcedIsland) {
+            isle::world::MapManager* current = isle::world::MapManager::Instance();
+            if (current != announcedIsland.get()) {
                 announcedIsland = current;
                 std::printf("isle: %s\n", island.c_str());
                 std::fflush(stdout);
             }
         }
-        if (std::string hud = isle::app::HudLine(); !hud.empty() && isle::ui::UIPlay::Instance() != announcedHud) {
+        if (std::string hud = isle::app::HudLine(); !hud.empty() && isle::ui::UIPlay::Instance() != announcedHud.get()) {
             announcedHud = isle::ui::UIPlay::Instance();
             std::printf("isle: %s\n", hud.c_str());
             std::fflush(stdout);

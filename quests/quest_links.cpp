@@ -1,5 +1,7 @@
 #include "quests/quest_links.h"
 
+#include <algorithm>
+
 #include "data/data_links.h"
 #include "frame/audio_manager.h"
 #include "frame/manager_container.h"
@@ -43,6 +45,19 @@ void SetSubscribed(bool& subscribed, bool on, frame::QenMessageType type, frame:
         Subscribe(type, handle);
     else
         Unsubscribe(type, handle);
+}
+
+void SetSubscribed(std::vector<frame::QenMessageType>& subscribed, bool on, frame::QenMessageType type,
+                   frame::IMessageHandle* handle) {
+    auto it = std::find(subscribed.begin(), subscribed.end(), type);
+    if (on == (it != subscribed.end())) return;
+    if (on) {
+        subscribed.push_back(type);
+        Subscribe(type, handle);
+    } else {
+        subscribed.erase(it);
+        Unsubscribe(type, handle);
+    }
 }
 
 }  // namespace isle::quests

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/save/player_states.h"
 #include "data/wrappers/data_wrapper_character.h"
@@ -89,5 +90,8 @@ void Subscribe(frame::QenMessageType type, frame::IMessageHandle* handle);
 void Unsubscribe(frame::QenMessageType type, frame::IMessageHandle* handle);
 // Subscribes or unsubscribes `handle` for `type` once, keeping `subscribed` in step.
 void SetSubscribed(bool& subscribed, bool on, frame::QenMessageType type, frame::IMessageHandle* handle);
+// The same for a handle listening to several types: `subscribed` lists those it listens to.
+void SetSubscribed(std::vector<frame::QenMessageType>& subscribed, bool on, frame::QenMessageType type,
+                   frame::IMessageHandle* handle);
 
 }  // namespace isle::quests

@@ -77,17 +77,7 @@ void SideQuestIcon::Start() {
 
 void SideQuestIcon::Hide() { gameObject().SetActive(false); }
 
-void SideQuestIcon::SetSubscribed(QenMessageType type, bool on) {
-    auto it = std::find(subscribed_.begin(), subscribed_.end(), type);
-    if (on == (it != subscribed_.end())) return;
-    if (on) {
-        subscribed_.push_back(type);
-        Subscribe(type, this);
-    } else {
-        subscribed_.erase(it);
-        Unsubscribe(type, this);
-    }
-}
+void SideQuestIcon::SetSubscribed(QenMessageType type, bool on) { quests::SetSubscribed(subscribed_, on, type, this); }
 
 engine::Task SideQuestIcon::Starter() {
     data::SideQuestState* state = State();

@@ -166,16 +166,7 @@ void CloudDisappear::HideNow() {
 }
 
 void CloudDisappear::SetListening(QenMessageType type, bool on) {
-    if (type == QenMessageType::None) return;
-    auto it = std::find(subscribed_.begin(), subscribed_.end(), type);
-    if (on == (it != subscribed_.end())) return;
-    if (on) {
-        subscribed_.push_back(type);
-        Subscribe(type, this);
-    } else {
-        subscribed_.erase(it);
-        Unsubscribe(type, this);
-    }
+    if (type != QenMessageType::None) SetSubscribed(subscribed_, on, type, this);
 }
 
 void CloudDisappear::StopListening() {

@@ -1,6 +1,7 @@
 // Crash safety of the save files: a child process (this test binary, re-run on its own child test)
-// saves in a loop and is killed at seeded random moments; every next start must load the last or the
-// previous save, never a new player.
+// saves in a loop, through the 30-second saver and through forced checks, and is killed at seeded
+// random moments. It reports each file it knows written; every next start must load at least that
+// save (or the one in flight), never an older one and never a new player.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -63,7 +64,8 @@ void Say(int fd, const std::string& line) {
     [[maybe_unused]] auto n = ::write(fd, out.data(), out.size());
 }
 
-// The child: saves the player and island 0 in a loop, reporting each completed save, until killed.
+// The child: saves the player and island 0 in a loop until killed. After each save check it reports
+// the player file written ("player n"), and once the island writer is done, both ("saved n").
 TEST(SaveCrash, DISABLED_ChildSavesInALoop) {
     const char* dir = std::getenv(DIR_ENV);
     const char* fd = std::getenv(FD_ENV);
@@ -80,25 +82,44 @@ TEST(SaveCrash, DISABLED_ChildSavesInALoop) {
         game.dc->gameData->exp = n;
         game.Island0()->totalPlayTime = n;
         game.dc->SaveData(true);
-        game.dc->CheckSaveData(true);
+        if (n % 2) {
+            // The delayed saver's check, with the island handed to the background writer.
+            for (int frame = 0; frame < 40 && game.dc->shouldSave; ++frame) game.rt->Step(1.0f);
+            if (game.dc->shouldSave) {
+                Say(out, "stuck: the delayed saver did not save");
+                return;
+            }
+        } else {
+            game.dc->CheckSaveData(true);  // a pause, or the save at the end of a run
+        }
+        Say(out, "player " + std::to_string(n));
         game.dc->WaitForIslandWrites();
         Say(out, "saved " + std::to_string(n));
     }
 }
 
-// Reads the child's lines until `deadline` (or its end); updates the last completed save.
-bool ReadUntil(int fd, std::chrono::steady_clock::time_point deadline, std::string& buffer, int& lastSaved,
-               bool& ready, bool stopAtReady) {
+// What the child reported it had written: its start, the player file, both files.
+struct Reported {
+    bool ready = false;
+    int player = 0;
+    int both = 0;
+};
+
+// Reads the child's lines until `deadline` (or its end), or until it is ready when `untilReady`.
+bool ReadUntil(int fd, std::chrono::steady_clock::time_point deadline, std::string& buffer, Reported& seen,
+               bool untilReady) {
     for (;;) {
         size_t nl;
         while ((nl = buffer.find('\n')) != std::string::npos) {
             const std::string line = buffer.substr(0, nl);
             buffer.erase(0, nl + 1);
-            if (line.rfind("saved ", 0) == 0) lastSaved = std::stoi(line.substr(6));
+            if (line.rfind("player ", 0) == 0) seen.player = std::stoi(line.substr(7));
+            if (line.rfind("saved ", 0) == 0) seen.both = std::stoi(line.substr(6));
+            if (line.rfind("stuck", 0) == 0) ADD_FAILURE() << line;
             if (line.rfind("ready ", 0) == 0) {
-                ready = true;
-                lastSaved = std::stoi(line.substr(6));
-                if (stopAtReady) return true;
+                seen.ready = true;
+                seen.player = std::stoi(line.substr(6));
+                if (untilReady) return true;
             }
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -125,8 +146,8 @@ TEST(SaveCrash, KilledSaverRestartsFromALastSave) {
     }
     std::mt19937 random(20261227);
     constexpr int KILLS = 250;
-    int expected = 0;        // the last save of the player file known complete
-    int expectedIsland = 0;  // the same for the island file, which is written after the player file
+    int expected = 0;        // the player the last start loaded
+    int expectedIsland = 0;  // and its island
     int savesSeen = 0;
     int tempsLeft = 0;  // temporary files found after a kill, each removed by the next start
     for (int round = 0; round < KILLS; ++round) {
@@ -147,42 +168,39 @@ TEST(SaveCrash, KilledSaverRestartsFromALastSave) {
         }
         ::close(pipeFds[1]);
         std::string buffer;
-        int lastSaved = expected;
-        bool ready = false;
+        Reported seen{false, expected, expectedIsland};
         const auto start = std::chrono::steady_clock::now();
         // One kill in ten lands during start-up; the rest while saving.
         if (random() % 10 == 0) {
-            ReadUntil(pipeFds[0], start + std::chrono::microseconds(random() % 120000), buffer, lastSaved, ready, true);
+            ReadUntil(pipeFds[0], start + std::chrono::microseconds(random() % 120000), buffer, seen, true);
         } else {
-            ReadUntil(pipeFds[0], start + std::chrono::seconds(10), buffer, lastSaved, ready, true);
-            ASSERT_TRUE(ready) << "the child did not start";
+            ReadUntil(pipeFds[0], start + std::chrono::seconds(10), buffer, seen, true);
+            ASSERT_TRUE(seen.ready) << "the child did not start";
             ReadUntil(pipeFds[0], std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 120000), buffer,
-                      lastSaved, ready, false);
+                      seen, false);
         }
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         // The child is gone: whatever it wrote before it died is in the pipe, up to its end.
-        ReadUntil(pipeFds[0], std::chrono::steady_clock::now() + std::chrono::seconds(10), buffer, lastSaved, ready, false);
+        ReadUntil(pipeFds[0], std::chrono::steady_clock::now() + std::chrono::seconds(10), buffer, seen, false);
         ::close(pipeFds[0]);
-        if (ready) {
-            ASSERT_GE(lastSaved, expected);
+        if (seen.ready) {
+            ASSERT_GE(seen.player, expected) << "the child started on an older player";
         }
-        savesSeen += lastSaved - expected;
-        if (lastSaved > expected) expectedIsland = lastSaved;
+        savesSeen += seen.player - expected;
 
         for (const auto& file : engine::ListFiles(folder.path)) tempsLeft += engine::IsTempFileName(file.filename().string());
-        // Each file holds its last complete save, the one in flight, or at worst (its backup) the one before.
+        // Each file holds at least the last save reported written, at most the one in flight after it.
         Game game(folder.path);
         const GameData& loaded = *game.dc->gameData;
         ASSERT_EQ(loaded.tutorials, std::vector<std::string>{"tt0_1_7"}) << "a new player after a kill";
         ASSERT_EQ(loaded.level, 5);
-        ASSERT_GE(loaded.exp, lastSaved - 1);
-        ASSERT_LE(loaded.exp, lastSaved + 1);
+        ASSERT_GE(loaded.exp, seen.player) << "the player lost a save it had written";
+        ASSERT_LE(loaded.exp, seen.player + 1);
         ASSERT_NE(game.Island0(), nullptr);
         const int island = game.Island0()->totalPlayTime;
-        ASSERT_GE(island, expectedIsland - 1) << "the island lost saves";
-        ASSERT_LE(island, lastSaved + 1);
+        ASSERT_GE(island, seen.both) << "the island lost a save it had written";
         ASSERT_LE(island, loaded.exp) << "the island is ahead of its player";
         // Nothing damaged was found, and the start cleared what the killed writer left behind.
         for (const auto& file : engine::ListFiles(folder.path)) {

@@ -178,6 +178,10 @@ bool SnapshotFileAtomic(const fs::path& src, const fs::path& dst, std::string* e
     struct stat st {};
     // A link is copied through, as before: the snapshot is always a plain file of its own name.
     if (::lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return CopyFileAtomic(src, dst, error);
+    // Already a second name of src (a kill between the two steps of a save leaves that): renaming a
+    // link over its own file does nothing and would leave the temporary name behind.
+    if (struct stat old {}; ::lstat(dst.c_str(), &old) == 0 && old.st_dev == st.st_dev && old.st_ino == st.st_ino)
+        return true;
     const std::string stem = dst.filename().string() + std::string(TEMP_MARK) + std::to_string(::getpid()) + "_";
     for (int n = 0; n < MAX_TEMP_TRIES; ++n) {
         const fs::path tmp = dst.parent_path() / (stem + std::to_string(n));
@@ -190,6 +194,8 @@ bool SnapshotFileAtomic(const fs::path& src, const fs::path& dst, std::string* e
             ::unlink(tmp.c_str());
             return Fail(error, Describe("cannot replace", dst, err));
         }
+        // Should dst have become a name of src meanwhile, the rename left tmp in place.
+        if (struct stat left {}; ::lstat(tmp.c_str(), &left) == 0 && left.st_ino == st.st_ino) ::unlink(tmp.c_str());
         if (flushFolder) SyncDir(dst.parent_path());
         return true;
     }
@@ -218,8 +224,11 @@ bool FileExists(const fs::path& path) {
 std::vector<fs::path> ListFiles(const fs::path& dir) {
     std::vector<fs::path> out;
     std::error_code ec;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file()) out.push_back(it->path());
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind)) out.push_back(it->path());
+        else if (kind) Log::Warn(CLS, "skipped " + it->path().string() + ": " + kind.message());
+    }
     std::sort(out.begin(), out.end());
     return out;
 }

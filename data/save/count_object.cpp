@@ -15,12 +15,24 @@ int CountHash(const std::string& id, int amount) {
     return static_cast<int>(std::hash<std::string>{}(id + "_" + std::to_string(amount)));
 }
 
-int ReadStoredCount(std::string_view count, std::string_view cls) {
-    if (auto plain = Utils::TryParseInt(count)) return *plain;
+namespace {
+// The unscrambled text of an older save's count, cut at its first "c".
+std::string Unscrambled(std::string_view count) {
     std::string text = Utils::XOROperator(count);
     if (auto cut = text.find('c'); cut != std::string::npos) text.resize(cut);
-    if (auto unscrambled = Utils::TryParseInt(text)) return *unscrambled;
-    engine::Log::Error(cls, "Can not parse value of " + text + " after deserializing");
+    return text;
+}
+}  // namespace
+
+std::optional<int> TryReadStoredCount(std::string_view count) {
+    if (auto plain = Utils::TryParseInt(count)) return *plain;
+    if (auto unscrambled = Utils::TryParseInt(Unscrambled(count))) return *unscrambled;
+    return std::nullopt;
+}
+
+int ReadStoredCount(std::string_view count, std::string_view cls) {
+    if (auto value = TryReadStoredCount(count)) return *value;
+    engine::Log::Error(cls, "Can not parse value of " + Unscrambled(count) + " after deserializing");
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // An item id with an amount: costs, rewards, requirements and inventory entries. Stored with the amount
 // as a JSON string ("count"); code reads and writes the integer countValue.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ ISLE_JSON_RECORD(CountObject, id, count)
 // The amount read back from a stored count text: plain decimal, else the scrambled form of older saves
 // (cut at the first "c"), else 1 with an error logged under `cls`.
 int ReadStoredCount(std::string_view count, std::string_view cls);
+// The same reading without the fallback: none when the text holds no amount.
+std::optional<int> TryReadStoredCount(std::string_view count);
 // The hash of the text id + "_" + amount, shared by both count records.
 int CountHash(const std::string& id, int amount);
 

@@ -115,8 +115,7 @@ void DataController::Initialize() {
     LoadData(false);
     if (links.checkAndClearStaleFriendDataBackup) links.checkAndClearStaleFriendDataBackup();
 
-    const auto& tutorials = gameData->tutorials;
-    if (std::find(tutorials.begin(), tutorials.end(), INTRO_DONE_TUTORIAL) != tutorials.end()) {
+    if (HasFinishedIntro(*gameData)) {
         PlayerPrefController::SetIsWatchedIntro(true);
         DataWrapperInfo::CurrentMap() = LoadMapData(0, false, gameData->isPlayingTutorial);
     } else {
@@ -161,9 +160,9 @@ void DataController::StartTask(engine::Task task) {
 
 DataController::PlayerRead DataController::ReadPlayerFile(const std::filesystem::path& path) {
     PlayerRead out;
-    if (!engine::FileExists(path)) return out;
+    if (SaveRecord::Absent(path)) return out;
     out.state = PlayerRead::Bad;
-    RecordRead read = SaveRecord::ReadText(path);
+    RecordRead read = SaveRecord::ReadText(path, maxSaveFileBytes);
     std::string error = read.error;
     if (read.failure == RecordRead::Failure::EmptyText) {
         engine::Log::Error(CLS, "LoadData: Deserialized data is empty");
@@ -175,7 +174,10 @@ DataController::PlayerRead DataController::ReadPlayerFile(const std::filesystem:
     }
     if (read.ok) {
         auto data = std::make_shared<GameData>();
-        if (SaveRecord::Parse(read.json, *data, &error)) {
+        if (SaveRecord::ParseClean(read.json, *data, &error, [](const nlohmann::ordered_json& j) {
+                // Every save holds them; without one the record is another file or a damaged one.
+                return SaveRecord::MissingKey(j, {"level", "exp", "tutorials", "inventory", "questsCompleted", "maps"});
+            })) {
             TrimFollowLists(data.get());
             if (!ValidateGameData(data.get())) {
                 engine::Log::Error(CLS, "LoadData: Loaded data validation failed");
@@ -198,6 +200,10 @@ DataController::PlayerRead DataController::ReadPlayerFile(const std::filesystem:
     return out;
 }
 
+bool DataController::HasFinishedIntro(const GameData& data) {
+    return std::find(data.tutorials.begin(), data.tutorials.end(), INTRO_DONE_TUTORIAL) != data.tutorials.end();
+}
+
 void DataController::AfterPlayerLoaded() {
     // The level timer restarts at load: time away is not counted.
     if (gameData->currentLevelStartTime >= 1)
@@ -209,12 +215,23 @@ void DataController::LoadData(bool isBackup) {
     const auto backupPath = SavePath(fileBackupName);
     playerFileTrusted_ = false;
     bool mainFailed = false;
+    std::optional<PlayerRead> backupRead;  // read once: a damaged backup is reported once
+    const auto readBackup = [&]() -> PlayerRead& {
+        if (!backupRead) backupRead = ReadPlayerFile(backupPath);
+        return *backupRead;
+    };
     if (!isBackup) {
         PlayerRead main = ReadPlayerFile(mainPath);
+        if (main.state == PlayerRead::Ok && !HasFinishedIntro(*main.data) && readBackup().state == PlayerRead::Ok &&
+            HasFinishedIntro(*readBackup().data)) {
+            // Tutorials are never taken back: a lost introduction is damage, not a new player.
+            engine::Log::Error(CLS, "LoadData: data.dat lost the finished introduction that data_backup.dat holds");
+            main.state = PlayerRead::Bad;
+        }
         if (main.state == PlayerRead::Ok && main.data->isPlayingTutorial) {
             // A tutorial was under way: the state from before it is in the backup. data.dat is not the
             // live player then, so no save copies it over that backup.
-            PlayerRead backup = ReadPlayerFile(backupPath);
+            PlayerRead& backup = readBackup();
             if (backup.state == PlayerRead::Ok) {
                 gameData = backup.data;
                 AfterPlayerLoaded();
@@ -236,7 +253,7 @@ void DataController::LoadData(bool isBackup) {
     }
 
     // The backup, asked for or in place of a main file that is missing or damaged.
-    PlayerRead backup = ReadPlayerFile(backupPath);
+    PlayerRead& backup = readBackup();
     if (backup.state == PlayerRead::Ok) {
         gameData = backup.data;
         AfterPlayerLoaded();
@@ -284,10 +301,10 @@ void DataController::RegisterMap(const std::shared_ptr<MapState>& map) {
 // One island file: read, checked against its name, cleaned and validated. A file that yields no
 // valid island is logged and moved aside; null then (and silently for a missing file).
 std::shared_ptr<MapState> DataController::ReadIslandFile(int mapId, const std::filesystem::path& path) {
-    if (!engine::FileExists(path)) return nullptr;
+    if (SaveRecord::Absent(path)) return nullptr;
     std::string error;
     auto map = std::make_shared<MapState>();
-    RecordRead read = SaveRecord::ReadText(path);
+    RecordRead read = SaveRecord::ReadText(path, maxSaveFileBytes);
     if (read.failure == RecordRead::Failure::EmptyText) {
         engine::Log::Error(CLS, "LoadMapData: Deserialized map " + Id(mapId) + " data is empty");
         error = "Deserialized data is empty";
@@ -296,12 +313,12 @@ std::shared_ptr<MapState> DataController::ReadIslandFile(int mapId, const std::f
         error = "Decrypted data is empty";
     } else if (!read.ok) {
         error = read.error;
-    } else if (SaveRecord::Parse(read.json, *map, &error, [mapId](const nlohmann::ordered_json& j) -> std::string {
-                   // Read leniently, a damaged id would become island 0.
+    } else if (SaveRecord::ParseClean(read.json, *map, &error, [mapId](const nlohmann::ordered_json& j) -> std::string {
+                   // Without its key a damaged id would read as island 0.
                    auto id = j.find("id");
                    if (id == j.end() || !id->is_number_integer()) return "the island id is unreadable";
                    if (id->get<int64_t>() != mapId) return "the file holds island " + id->dump();
-                   return {};
+                   return SaveRecord::MissingKey(j, {"bridgeStates", "farmStates", "treeStates", "decoration"});
                })) {
         CleanDuplicatePositionData(map.get());
         if (!ValidateMapDataForLoad(map.get())) {
@@ -342,15 +359,15 @@ std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewDa
     if (forceNewData) return fresh();
     if (isBackup) {
         // The state from before a tutorial; the island file is not the live island then.
-        if (!engine::FileExists(backupPath)) return fresh();
+        if (SaveRecord::Absent(backupPath)) return fresh();
         if (auto map = ReadIslandFile(mapId, backupPath)) return FinishLoadedMap(map, true);
         engine::Log::Error(CLS, "LoadMapData: Both main and backup files failed for map " + Id(mapId) +
                                     ", creating new map");
         return fresh();
     }
 
-    const bool present = engine::FileExists(mainPath);
-    if (!present && !engine::FileExists(backupPath)) return fresh();
+    const bool present = !SaveRecord::Absent(mainPath);
+    if (!present && SaveRecord::Absent(backupPath)) return fresh();
     if (present) {
         if (auto map = ReadIslandFile(mapId, mainPath)) {
             islandWriter_.Trust(mainPath);
@@ -410,8 +427,10 @@ std::vector<std::pair<std::pair<int64_t, int64_t>, std::filesystem::path>> Aside
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(root, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec))
-        if (auto order = AsideFolderOrder(it->path().filename().string()); order && it->is_directory())
-            folders.emplace_back(*order, it->path());
+        if (auto order = AsideFolderOrder(it->path().filename().string()); order) {
+            std::error_code kind;  // an entry that cannot be classified (a link loop) is no folder of ours
+            if (it->is_directory(kind)) folders.emplace_back(*order, it->path());
+        }
     std::sort(folders.begin(), folders.end());
     return folders;
 }
@@ -456,9 +475,15 @@ void DataController::KeepOldSaveAside() {
     // A new player must never see the old islands, and their only copies must survive; so must any
     // saved player who got further than a new one (a damaged file can make a good player look new).
     const auto root = engine::Runtime::Current().files().root();
-    std::vector<std::filesystem::path> islands, players;
-    for (const auto& file : engine::ListFiles(root))
-        if (IsIslandFile(file.filename().string())) islands.push_back(file);
+    std::vector<std::filesystem::path> moved, players;
+    const auto isSaveFile = [](const std::string& n) { return n == fileName || n == fileBackupName || IsIslandFile(n); };
+    const std::string invalid = INVALID_SUFFIX;
+    for (const auto& file : engine::ListFiles(root)) {
+        const std::string n = file.filename().string();
+        // The damaged copies go too: the new player's own may replace them later.
+        const bool damaged = n.ends_with(invalid) && isSaveFile(n.substr(0, n.size() - invalid.size()));
+        if (IsIslandFile(n) || damaged) moved.push_back(file);
+    }
     const GameData fresh;
     for (const char* name : {fileName, fileBackupName}) {
         const auto path = root / name;
@@ -467,7 +492,7 @@ void DataController::KeepOldSaveAside() {
             Progress(saved) > Progress(fresh))
             players.push_back(path);
     }
-    KeepInAsideFolder(root, engine::Runtime::Current().clock().NowSeconds(), islands, players);
+    KeepInAsideFolder(root, engine::Runtime::Current().clock().NowSeconds(), moved, players);
 }
 
 void DataController::ResetData() {

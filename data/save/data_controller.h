@@ -16,6 +16,7 @@
 #include "data/save/data_controller_island_writer.h"
 #include "data/data_links.h"
 #include "data/save/game_data.h"
+#include "data/save/save_record.h"
 #include "frame/dev/tester_gate.h"
 #include "engine/ref.h"
 #include "engine/task.h"
@@ -66,6 +67,9 @@ public:
     float autoPushIntervalSeconds = 30;
     bool enableAutoPush = true;
     float lastAutoPushTime = 0;
+    // A save file larger than this is damaged and is never read (a long text would cost memory many
+    // times its size).
+    std::uintmax_t maxSaveFileBytes = SaveRecord::MAX_FILE_BYTES;
 
     DataController();
     ~DataController() override;
@@ -106,6 +110,8 @@ public:
     static void FixMapDataCount(GameData* data);
     // Other players fill the follow lists: over the cap they are cut (default friend kept first).
     static void TrimFollowLists(GameData* data);
+    // "tt0_1_7" is among the completed tutorials.
+    static bool HasFinishedIntro(const GameData& data);
 
     // ---- writing --------------------------------------------------------------------------------
     void CheckSaveData(bool force);

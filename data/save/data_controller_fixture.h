@@ -142,8 +142,9 @@ struct SaveFixture : ::testing::Test {
     // The folders a reset keeps old save files in, oldest first.
     std::vector<std::filesystem::path> AsideFolders() const {
         std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> found;
+        std::error_code kind;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path))
-            if (entry.is_directory() &&
+            if (entry.is_directory(kind) &&
                 entry.path().filename().string().rfind(DataController::KEPT_ASIDE_PREFIX, 0) == 0)
                 found.emplace_back(entry.last_write_time(), entry.path());
         std::sort(found.begin(), found.end());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "data/save/data_controller_fixture.h"
 #include "data/save/data_controller_wiring.h"
 #include "data/wrappers/achievement_counters.h"
@@ -95,7 +97,10 @@ TEST_F(SaveFixture, PlayerFileFallsBackToItsBackupAndKeepsBadFilesAside) {
         } else {
             EXPECT_EQ(dc.gameData->exp, c.expectExp);
         }
-        for (const auto& aside : c.asideFiles) EXPECT_TRUE(Exists(aside)) << aside;
+        // A new player's start keeps the damaged copies in the folder of the old save.
+        const auto kept = AsideFolders();
+        const auto where = c.expectExp < 0 && !kept.empty() ? kept.back() : folder.path;
+        for (const auto& aside : c.asideFiles) EXPECT_TRUE(std::filesystem::exists(where / aside)) << aside;
         if (c.logged) {
             EXPECT_TRUE(log->Contains(c.logged)) << c.logged;
         }
@@ -230,50 +235,225 @@ TEST_F(SaveFixture, ADamagedIslandWithoutABackupIsLoggedBeforeANewOne) {
     EXPECT_TRUE(Exists("MAP_0.dat.invalid"));
 }
 
-// Read leniently, a player file whose `tutorials` key is lost looks like a player who never finished
-// the introduction: the reset that follows must not cost the good backup.
-TEST_F(SaveFixture, ALostTutorialsKeyNeverCostsTheLastValidPlayer) {
+// The player's JSON text with one stretch replaced.
+std::string Edited(std::string json, const std::string& from, const std::string& to) {
+    const size_t at = json.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) json.replace(at, from.size(), to);
+    return json;
+}
+
+// A file that reads but is wrong inside, read leniently, would pass for another player (a new one
+// when the introduction looks lost) and the first save would copy it over the good backup.
+TEST_F(SaveFixture, APlayerFileThatReadsButIsDamagedFallsBackToItsBackup) {
+    const std::string json = engine::WriteJson(Player(7));
+    const auto text = [](std::string t) { return [t](SaveFixture& f) { f.PlantText("data.dat", t); }; };
+    const auto edit = [&](const std::string& from, const std::string& to) { return text(Edited(json, from, to)); };
     struct Case {
         const char* name;
-        std::string from, to;
+        std::function<void(SaveFixture&)> plant;
     };
     const Case cases[] = {
-        {"key deleted", R"("tutorials":["tt0_1_7"],)", ""},
-        {"wrong type", R"("tutorials":["tt0_1_7"])", R"("tutorials":"tt0_1_7")"},
-        {"key name damaged", R"("tutorials":)", R"("tutorialq":)"},
+        {"an empty object", text("{}")},
+        {"tutorials deleted", edit(R"("tutorials":["tt0_1_7"],)", "")},
+        {"tutorials of the wrong kind", edit(R"("tutorials":["tt0_1_7"])", R"("tutorials":"tt0_1_7")")},
+        {"tutorials key damaged", edit(R"("tutorials":)", R"("tutorialq":)")},
+        {"the introduction's id damaged", edit(R"("tt0_1_7")", R"("tt0_1_6")")},
+        {"null", text("null")},
+        {"a list of numbers", text("[1,2,3]")},
+        {"exp as text", edit(R"("exp":7,)", R"("exp":"x",)")},
+        {"level as text", edit(R"("level":5,)", R"("level":"5",)")},
+        {"level out of its range", edit(R"("level":5,)", R"("level":4294967301,)")},
+        {"an entry of the wrong kind in a list", edit(R"("questsCompleted":[])", R"("questsCompleted":[7])")},
+        {"an unreadable record", edit(R"("piggyBankState":{)", R"("piggyBankState":[{)")},
+        {"the island's record", text(engine::WriteJson(Island(0, 60)))},
+        {"a folder", [](SaveFixture& f) { std::filesystem::create_directories(f.Path("data.dat") / "inner"); }},
+        {"a link to itself", [](SaveFixture& f) { std::filesystem::create_symlink("data.dat", f.Path("data.dat")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartOver();
-        std::string json = engine::WriteJson(Player(7));
-        ASSERT_NE(json.find(c.from), std::string::npos);
-        json.replace(json.find(c.from), c.from.size(), c.to);
-        PlantText("data.dat", json);
+        c.plant(*this);
         Plant("data_backup.dat", Player(6));
         Plant("MAP_0.dat", Island(0, 60));
-        auto& dc = Restart();
-        EXPECT_EQ(dc.gameData->exp, 0) << "a new player";
-
-        dc.SaveData(true);
-        dc.CheckSaveData(true);
+        for (int start = 1; start <= 2; ++start) {  // the first ends like a kill: nothing saved
+            SCOPED_TRACE("start " + std::to_string(start));
+            auto& dc = Restart();
+            EXPECT_EQ(dc.gameData->exp, 6);
+            EXPECT_EQ(dc.gameData->level, 5);
+            EXPECT_EQ(Map(0)->totalPlayTime, 60);
+        }
+        EXPECT_TRUE(Exists("data.dat.invalid"));
+        EXPECT_TRUE(AsideFolders().empty()) << "nothing was reset";
+        dc->gameData->exp = 8;
+        dc->SaveData(true);
+        dc->CheckSaveData(true);
         GameData onDisk;
         ASSERT_TRUE(ReadBack("data_backup.dat", onDisk));
         EXPECT_EQ(onDisk.exp, 6) << "the first save copied the damaged file over the good backup";
-        dc.SaveData(true);
-        dc.CheckSaveData(true);
-        dc.WaitForIslandWrites();
+        ASSERT_TRUE(ReadBack("data.dat", onDisk));
+        EXPECT_EQ(onDisk.exp, 8);
+    }
+}
 
-        // Both old files and the old island are kept aside.
+TEST_F(SaveFixture, AnIslandFileThatReadsButIsDamagedFallsBackToItsBackup) {
+    const auto built = [](int marker) {
+        MapState m = Island(0, marker);
+        auto b = std::make_shared<BuildingState>("b_0_1", Vector2IntSerializable(3, 4));
+        b->level = 2;
+        m.buildingStates.push_back(b);
+        return m;
+    };
+    const std::string json = engine::WriteJson(built(70));
+    const std::string building = engine::WriteJson(*built(70).buildingStates[0]);
+    const auto edit = [&](const std::string& from, const std::string& to) {
+        return [t = Edited(json, from, to)](SaveFixture& f) { f.PlantText("MAP_0.dat", t); };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SaveFixture&)> plant;
+    };
+    const Case cases[] = {
+        {"an unreadable building list", edit(R"("buildingStates":[)" + building + "]", R"("buildingStates":{})")},
+        {"a building of the wrong kind", edit(building, R"("b_0_1")")},
+        {"a building's level as text", edit(R"("level":2)", R"("level":"2")")},
+        {"the bridge list missing", edit(R"("bridgeStates":)", R"("bridgeStatez":)")},
+        {"a folder", [](SaveFixture& f) { std::filesystem::create_directories(f.Path("MAP_0.dat")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        Plant("data.dat", Player(7));
+        c.plant(*this);
+        Plant("MAP_0_backup.dat", built(22));
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            Restart();
+            ASSERT_TRUE(Map(0));
+            EXPECT_EQ(Map(0)->totalPlayTime, 22);
+            ASSERT_EQ(Map(0)->buildingStates.size(), 1u);
+            EXPECT_EQ(Map(0)->buildingStates[0]->level, 2);
+        }
+        EXPECT_TRUE(Exists("MAP_0.dat.invalid"));
+        Map(0)->totalPlayTime = 23;
+        dc->SaveData(true);
+        dc->CheckSaveData(true);
+        dc->WaitForIslandWrites();
+        MapState onDisk;
+        ASSERT_TRUE(ReadBack("MAP_0_backup.dat", onDisk));
+        EXPECT_EQ(onDisk.totalPlayTime, 22) << "the first save copied the damaged island over its backup";
+    }
+}
+
+// Without a good copy the player begins anew, and every copy of the old one is kept aside.
+TEST_F(SaveFixture, WithoutAGoodCopyANewPlayerBeginsAndEveryCopyIsKeptAside) {
+    const std::string json = engine::WriteJson(Player(7));
+    struct Case {
+        const char* name;
+        bool backup;  // a damaged backup beside the damaged main file, else none
+    };
+    for (const Case& c : {Case{"no backup", false}, Case{"a damaged backup", true}}) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        PlantText("data.dat", Edited(json, R"("exp":7,)", R"("exp":"x",)"));
+        if (c.backup) PlantText("data_backup.dat", Edited(json, R"("level":5,)", R"("level":"5",)"));
+        Plant("MAP_0.dat", Island(0, 60));
+        auto& dc = Restart();
+        EXPECT_EQ(dc.gameData->level, 1) << "a new player";
+        EXPECT_TRUE(log->Contains("LoadData: Both main and backup files failed, resetting data"));
         const auto kept = AsideFolders();
         ASSERT_EQ(kept.size(), 1u);
-        ASSERT_TRUE(SaveRecord::Read(kept[0] / "data_backup.dat", onDisk));
-        EXPECT_EQ(onDisk.exp, 6);
-        EXPECT_EQ(onDisk.tutorials, std::vector<std::string>{"tt0_1_7"});
-        EXPECT_TRUE(std::filesystem::exists(kept[0] / "data.dat"));
-        MapState island;
-        ASSERT_TRUE(SaveRecord::Read(kept[0] / "MAP_0.dat", island));
-        EXPECT_EQ(island.totalPlayTime, 60);
+        std::vector<std::string> names;
+        for (const auto& f : engine::ListFiles(kept[0])) names.push_back(f.filename().string());
+        std::vector<std::string> expected{"MAP_0.dat", "data.dat.invalid"};
+        if (c.backup) expected.push_back("data_backup.dat.invalid");
+        EXPECT_EQ(names, expected);
+        const auto held = engine::ReadFile(kept[0] / "data.dat.invalid");
+        ASSERT_TRUE(held);
+        EXPECT_EQ(SaveRecord::DecodeText(*held).json, Edited(json, R"("exp":7,)", R"("exp":"x",)"));
     }
+}
+
+// Peak memory of the process (VmHWM) in bytes, reset first where the system allows.
+size_t PeakMemoryAfterReset() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+size_t PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+TEST_F(SaveFixture, AnOversizedPlayerFileIsDamagedWithoutBeingRead) {
+    Plant("data.dat", Player(7));
+    Plant("data_backup.dat", Player(6));
+    Plant("MAP_0.dat", Island(0, 60));
+    std::filesystem::resize_file(Path("data.dat"), std::uintmax_t{1} << 30);  // sparse: costs no disk
+    Shut();
+    Boot();
+    const size_t before = PeakMemoryAfterReset();
+    auto& dc = Start();
+    const size_t grown = PeakMemory() - before;
+    EXPECT_EQ(dc.gameData->exp, 6);
+    EXPECT_TRUE(Exists("data.dat.invalid"));
+    EXPECT_TRUE(log->Contains("over the limit of"));
+    EXPECT_LT(grown, size_t{64} << 20) << "the oversized file was read";
+}
+
+// A kill between the backup's snapshot and the write leaves the backup as a second name of its file.
+TEST_F(SaveFixture, ABackupThatIsASecondNameOfItsFileLeavesNoTemporaryFile) {
+    Plant("data.dat", Player(7));
+    Plant("MAP_0.dat", Island(0, 70));
+    std::filesystem::create_hard_link(Path("data.dat"), Path("data_backup.dat"));
+    std::filesystem::create_hard_link(Path("MAP_0.dat"), Path("MAP_0_backup.dat"));
+    auto& dc = Restart();
+    dc.gameData->exp = 8;
+    Map(0)->totalPlayTime = 80;
+    dc.SaveData(true);
+    dc.CheckSaveData(true);
+    dc.WaitForIslandWrites();
+    for (const auto& f : engine::ListFiles(folder.path))
+        EXPECT_FALSE(engine::IsTempFileName(f.filename().string())) << f;
+    GameData player;
+    ASSERT_TRUE(ReadBack("data_backup.dat", player));
+    EXPECT_EQ(player.exp, 7);
+    ASSERT_TRUE(ReadBack("data.dat", player));
+    EXPECT_EQ(player.exp, 8);
+    MapState island;
+    ASSERT_TRUE(ReadBack("MAP_0_backup.dat", island));
+    EXPECT_EQ(island.totalPlayTime, 70);
+}
+
+// An entry nobody can classify stops neither a start, nor a reset, nor the rewrite of every file.
+TEST_F(SaveFixture, ALinkLoopInTheDataFolderIsSkipped) {
+    std::filesystem::create_symlink("loop", Path("loop"));
+    std::filesystem::create_symlink("old_islands_1", Path("old_islands_1"));
+    PlantBytes("data.dat", "garbage");
+    Plant("data_backup.dat", Player(6));
+    Plant("MAP_0.dat", Island(0, 60));
+    auto& dc = Restart();
+    EXPECT_EQ(dc.gameData->exp, 6);
+    EXPECT_EQ(Map(0)->totalPlayTime, 60);
+    dc.SaveAllData();
+    dc.CheckSaveData(true);
+    dc.WaitForIslandWrites();
+    GameData onDisk;
+    ASSERT_TRUE(ReadBack("data.dat", onDisk));
+    EXPECT_EQ(onDisk.exp, 6);
+
+    GameData early = Player(3);
+    early.tutorials.clear();
+    Plant("data.dat", early);
+    std::filesystem::remove(Path("data_backup.dat"));
+    auto& fresh = Restart();  // a reset, which lists the folder to keep the old files aside
+    EXPECT_EQ(fresh.gameData->exp, 0);
+    EXPECT_EQ(AsideFolders().size(), 1u);
+    EXPECT_TRUE(log->Contains("skipped"));
 }
 
 TEST_F(SaveFixture, TenResetsKeepTheNewestThreeFoldersAndMoveNothingWhenNothingIsThere) {

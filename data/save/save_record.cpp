@@ -2,6 +2,9 @@
 // text is valid UTF-8 whenever the JSON text is.
 #include "data/save/save_record.h"
 
+#include <limits>
+
+#include "data/save/count_object.h"
 #include "engine/files.h"
 #include "frame/utils.h"
 
@@ -29,6 +32,78 @@ RecordWrite SaveRecord::WriteText(const std::filesystem::path& file, const std::
         return RecordWrite::BackupFailed;
     if (!engine::WriteFileAtomic(file, envelope, error)) return RecordWrite::WriteFailed;
     return RecordWrite::Written;
+}
+
+bool SaveRecord::ParseObject(std::string_view json, nlohmann::ordered_json& j, std::string* error) {
+    if (NestsTooDeeply(json)) {
+        if (error) *error = "JSON text nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+        return false;
+    }
+    j = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        if (error) *error = j.is_discarded() ? "malformed JSON text" : "JSON text is not an object";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+using J = nlohmann::ordered_json;
+
+bool SameInteger(const J& a, const J& b) {
+    const auto big = [](const J& v) {
+        return v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    };
+    if (big(a) || big(b)) return a.is_number_unsigned() && b.is_number_unsigned() && a.get<std::uint64_t>() == b.get<std::uint64_t>();
+    return a.get<std::int64_t>() == b.get<std::int64_t>();
+}
+
+bool SameNumber(const J& read, const J& kept) {
+    if (read.is_number_integer() && kept.is_number_integer()) return SameInteger(read, kept);
+    // A float field keeps a float's precision of what was written; an integer field a whole number.
+    if (kept.is_number_float()) return static_cast<float>(read.get<double>()) == static_cast<float>(kept.get<double>());
+    return read.get<double>() == kept.get<double>();
+}
+
+// Texts come back as read, except a count an older save stored scrambled, which comes back plain.
+bool SameText(const std::string& read, const std::string& kept) {
+    if (read == kept) return true;
+    const auto amount = TryReadStoredCount(read);
+    return amount && std::to_string(*amount) == kept;
+}
+
+std::string Repair(const J& read, const J& kept, const std::string& at) {
+    const auto where = [&] { return at.empty() ? std::string("the record") : "\"" + at + "\""; };
+    if (read.is_number() && kept.is_number())
+        return SameNumber(read, kept) ? std::string() : where() + " holds a number out of its range";
+    if (read.type() != kept.type())
+        return where() + " holds " + read.type_name() + " where " + kept.type_name() + " belongs";
+    if (read.is_string())
+        return SameText(read.get_ref<const std::string&>(), kept.get_ref<const std::string&>())
+                   ? std::string()
+                   : where() + " holds an unreadable text";
+    if (read.is_boolean()) return read == kept ? std::string() : where() + " holds an unreadable value";
+    if (read.is_array()) {
+        if (read.size() != kept.size()) return where() + " holds an unreadable list";
+        for (size_t i = 0; i < read.size(); ++i)
+            if (auto why = Repair(read[i], kept[i], at + "[" + std::to_string(i) + "]"); !why.empty()) return why;
+    } else if (read.is_object()) {
+        for (const auto& [key, value] : kept.items())
+            if (auto it = read.find(key); it != read.end())
+                if (auto why = Repair(*it, value, at.empty() ? key : at + "." + key); !why.empty()) return why;
+    }
+    return {};
+}
+}  // namespace
+
+std::string SaveRecord::FirstRepair(const nlohmann::ordered_json& read, const nlohmann::ordered_json& kept) {
+    return Repair(read, kept, "");
+}
+
+std::string SaveRecord::MissingKey(const nlohmann::ordered_json& j, std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+        if (!j.contains(key)) return std::string("the key \"") + key + "\" is missing";
+    return {};
 }
 
 bool SaveRecord::NestsTooDeeply(std::string_view json) {
@@ -59,7 +134,22 @@ RecordRead SaveRecord::DecodeText(std::string_view envelopeBytes) {
     return {true, std::move(json), {}, RecordRead::Failure::None};
 }
 
-RecordRead SaveRecord::ReadText(const std::filesystem::path& file) {
+bool SaveRecord::Absent(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found;
+}
+
+RecordRead SaveRecord::ReadText(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    // A folder, a link that leads nowhere or a pipe is never opened: a pipe would block the start.
+    if (!std::filesystem::is_regular_file(file, ec))
+        return Failed(RecordRead::Failure::Envelope, name + ": not a file" + (ec ? " (" + ec.message() + ")" : ""));
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return Failed(RecordRead::Failure::Envelope, "cannot read " + file.string() + ": " + ec.message());
+    if (size > maxBytes)
+        return Failed(RecordRead::Failure::Envelope, name + ": " + std::to_string(size) + " bytes, over the limit of " +
+                                                         std::to_string(maxBytes));
     auto bytes = engine::ReadFile(file);
     if (!bytes) return Failed(RecordRead::Failure::Envelope, "cannot read " + file.string());
     RecordRead r = DecodeText(*bytes);

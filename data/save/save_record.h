@@ -2,10 +2,13 @@
 // Reading never trusts the file: every failure comes back with a message, never a half-read record.
 // Writing is the game's one file step, used by the save controller, its tests and the benchmarks.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -39,8 +42,13 @@ public:
     // Scrambles `json` and writes it; when `backup` is given, an existing file is first copied over it.
     static RecordWrite WriteText(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
                                  std::string_view json, std::string* error = nullptr);
-    // Reads and unscrambles; the null record, an empty text and an empty result are failures.
-    static RecordRead ReadText(const std::filesystem::path& file);
+    // Far above the largest real save (a few MB): a larger file is damaged and is not read.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{32} << 20;
+    // Reads and unscrambles; the null record, an empty text and an empty result are failures, and so
+    // are a file over `maxBytes` (refused unread) and anything but a file under that name.
+    static RecordRead ReadText(const std::filesystem::path& file, std::uintmax_t maxBytes = MAX_FILE_BYTES);
+    // Nothing at all under that name: no file, folder or link.
+    static bool Absent(const std::filesystem::path& file);
     static RecordRead DecodeText(std::string_view envelopeBytes);
 
     // The JSON text a record is saved as (text that is not valid UTF-8 is written with U+FFFD in its
@@ -61,33 +69,25 @@ public:
     // `check` sees the parsed object first and refuses it by returning a reason.
     template <class T, class Check>
     static bool Parse(std::string_view json, T& record, std::string* error, Check&& check) {
-        if (NestsTooDeeply(json)) {
-            if (error) *error = "JSON text nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
-            return false;
-        }
-        auto j = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            if (error) *error = j.is_discarded() ? "malformed JSON text" : "JSON text is not an object";
-            return false;
-        }
-        if (std::string why = check(j); !why.empty()) {
-            if (error) *error = std::move(why);
-            return false;
-        }
-        try {
-            T tmp{};
-            j.get_to(tmp);
-            record = std::move(tmp);
-            return true;
-        } catch (const std::exception& e) {
-            if (error) *error = std::string("unreadable JSON: ") + e.what();
-            return false;
-        }
+        return ParseInto(json, record, error, std::forward<Check>(check), false);
     }
     template <class T>
     static bool Parse(std::string_view json, T& record, std::string* error = nullptr) {
         return Parse(json, record, error, [](const nlohmann::ordered_json&) { return std::string(); });
     }
+    // As Parse, but a record the reader had to repair fails too: a value of the wrong kind or out of
+    // range, an unreadable list or list entry, each of which would come back as a default. A save file
+    // is only the live record when it reads cleanly.
+    template <class T, class Check>
+    static bool ParseClean(std::string_view json, T& record, std::string* error, Check&& check) {
+        return ParseInto(json, record, error, std::forward<Check>(check), true);
+    }
+
+    // The first repair that turned `read` into `kept` (the record read from it, written again), or
+    // empty. Keys only one side has are no repair: unknown keys are ignored, missing ones keep defaults.
+    static std::string FirstRepair(const nlohmann::ordered_json& read, const nlohmann::ordered_json& kept);
+    // A reason when `j` lacks one of `keys`, else empty.
+    static std::string MissingKey(const nlohmann::ordered_json& j, std::initializer_list<const char*> keys);
 
     template <class T>
     static RecordWrite Write(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
@@ -105,6 +105,33 @@ public:
             return false;
         }
         return Parse(r.json, record, error);
+    }
+
+private:
+    static bool ParseObject(std::string_view json, nlohmann::ordered_json& j, std::string* error);
+    template <class T, class Check>
+    static bool ParseInto(std::string_view json, T& record, std::string* error, Check&& check, bool clean) {
+        nlohmann::ordered_json j;
+        if (!ParseObject(json, j, error)) return false;
+        if (std::string why = check(j); !why.empty()) {
+            if (error) *error = std::move(why);
+            return false;
+        }
+        try {
+            T tmp{};
+            j.get_to(tmp);
+            if (clean) {
+                if (std::string why = FirstRepair(j, nlohmann::ordered_json(tmp)); !why.empty()) {
+                    if (error) *error = std::move(why);
+                    return false;
+                }
+            }
+            record = std::move(tmp);
+            return true;
+        } catch (const std::exception& e) {
+            if (error) *error = std::string("unreadable JSON: ") + e.what();
+            return false;
+        }
     }
 };
 

@@ -156,6 +156,58 @@ TEST_F(SaveRecordTest, DeepNestingIsRefusedBeforeItIsRead) {
     }
 }
 
+// Every save the game writes reads cleanly; each repair the lenient reader would make is refused.
+TEST_F(SaveRecordTest, ParseCleanRefusesWhatTheReaderRepairs) {
+    const auto none = [](const nlohmann::ordered_json&) { return std::string(); };
+    GameData rich = samples::RichPlayer();
+    rich.cardCollectionState.cards.Set("c1", CardState("c1"));
+    rich.maps.push_back(std::make_shared<MapState>(samples::FullIsland(2, 1)));
+    const std::string player = SaveRecord::JsonText(rich);
+    const std::string island = SaveRecord::JsonText(samples::FullIsland(3, 1));
+    GameData d;
+    MapState m;
+    std::string err;
+    EXPECT_TRUE(SaveRecord::ParseClean(player, d, &err, none)) << err;
+    EXPECT_TRUE(SaveRecord::ParseClean(island, m, &err, none)) << err;
+    const auto edited = [](std::string json, const std::string& from, const std::string& to) {
+        json.replace(json.find(from), from.size(), to);
+        return json;
+    };
+    // An older save's scrambled count, a float written long, unknown and missing keys: no repairs.
+    const std::string scrambled = frame::Utils::XOROperator("120c");
+    for (const std::string& json :
+         {edited(player, R"("count":"120")", "\"count\":" + nlohmann::ordered_json(scrambled).dump()),
+          edited(player, R"("randIndex":0.1)", R"("randIndex":0.100000001490116)"),
+          edited(player, R"("level":12,)", R"("level":12,"extra":[1],)"), edited(player, R"("exp":3456,)", ""),
+          edited(player, R"("level":12,)", R"("level":12.0,)")}) {
+        EXPECT_TRUE(SaveRecord::ParseClean(json, d, &err, none)) << err << " in " << json.substr(0, 80);
+    }
+    EXPECT_EQ(d.level, 12);
+    struct Case {
+        std::string json;
+        const char* why;
+    };
+    const Case refused[] = {
+        {edited(player, R"("exp":3456)", R"("exp":"3456")"), "\"exp\" holds string where number belongs"},
+        {edited(player, R"("level":12)", R"("level":12.5)"), "\"level\" holds a number out of its range"},
+        {edited(player, R"("level":12)", R"("level":-4294967296)"), "\"level\" holds a number out of its range"},
+        {edited(player, R"("hasCheat":false)", R"("hasCheat":0)"), "\"hasCheat\" holds number where boolean belongs"},
+        {edited(player, R"("dayPlayed":[1,2,3])", R"("dayPlayed":[1,"2",3])"), "\"dayPlayed\" holds an unreadable list"},
+        {edited(player, R"("count":"120")", R"("count":"1r0")"), "\"inventory[1].count\" holds an unreadable text"},
+        {edited(player, R"("username":"Mai)", R"("username":null,"x":"Mai)"), "\"username\" holds null where string belongs"},
+        {edited(player, R"("_cardKeys":["c1"])", R"("_cardKeys":["c1","c2"])"),
+         "\"cardCollectionState._cardKeys\" holds an unreadable list"},
+    };
+    for (const auto& c : refused) {
+        GameData before = samples::RichPlayer();
+        EXPECT_FALSE(SaveRecord::ParseClean(c.json, before, &err, none)) << c.why;
+        EXPECT_EQ(err, c.why);
+        EXPECT_EQ(before.exp, 3456) << "a refused record changes nothing";
+    }
+    EXPECT_FALSE(SaveRecord::ParseClean(edited(island, R"("level":3)", R"("level":true)"), m, &err, none));
+    EXPECT_EQ(err, "\"buildingStates[0].level\" holds boolean where number belongs");
+}
+
 // Damaged saves from a seeded generator: every one is a clean failure or a record that writes again.
 class SaveRecordRobustness : public SaveRecordTest {
 protected:

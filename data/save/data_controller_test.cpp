@@ -136,9 +136,28 @@ TEST_F(SaveFixture, IslandFileFallsBackToItsBackupThenToANewIsland) {
     (void)dc;
 }
 
+// A JSON text with one stretch replaced.
+std::string Edited(std::string json, const std::string& from, const std::string& to) {
+    const size_t at = json.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) json.replace(at, from.size(), to);
+    return json;
+}
+
 // A start that falls back must leave the folder so that the next start, killed or not, finds the
-// same player: the main file is restored from the backup before anything is saved.
+// same player: the main file is restored from the backup before anything is saved. A file that reads
+// but is wrong inside counts as damaged: read leniently it would pass for another player (a new one
+// when the introduction looks lost), and the first save would copy it over the good backup.
 TEST_F(SaveFixture, AfterAFallbackEveryLaterStartFindsTheSamePlayer) {
+    const std::string json = engine::WriteJson(Player(7));
+    const auto text = [](std::string t) { return [t](SaveFixture& f) { f.PlantText("data.dat", t); }; };
+    const auto edit = [&](const std::string& from, const std::string& to) { return text(Edited(json, from, to)); };
+    const auto instead = [](std::function<void(const std::filesystem::path&)> make) {
+        return [make](SaveFixture& f) {
+            std::filesystem::remove(f.Path("data.dat"));
+            make(f.Path("data.dat"));
+        };
+    };
     struct Case {
         const char* name;
         std::function<void(SaveFixture&)> damage;
@@ -152,108 +171,6 @@ TEST_F(SaveFixture, AfterAFallbackEveryLaterStartFindsTheSamePlayer) {
              bad.level = 0;
              f.Plant("data.dat", bad);
          }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartOver();
-        Plant("data.dat", Player(7));
-        Plant("data_backup.dat", Player(6));
-        Plant("MAP_0.dat", Island(0, 60));
-        c.damage(*this);
-        for (int start = 1; start <= 3; ++start) {  // the second ends like a kill: nothing saved
-            SCOPED_TRACE("start " + std::to_string(start));
-            auto& dc = Restart();
-            EXPECT_EQ(dc.gameData->exp, 6);
-            EXPECT_EQ(dc.gameData->level, 5);
-            EXPECT_EQ(Map(0)->totalPlayTime, 60);
-        }
-        GameData onDisk;
-        ASSERT_TRUE(ReadBack("data.dat", onDisk));
-        EXPECT_EQ(onDisk.exp, 6);
-        // Saving goes on from there; the backup is never worse than the player loaded.
-        dc->gameData->exp = 8;
-        dc->SaveData(true);
-        dc->CheckSaveData(true);
-        ASSERT_TRUE(ReadBack("data_backup.dat", onDisk));
-        EXPECT_EQ(onDisk.exp, 6);
-        ASSERT_TRUE(ReadBack("data.dat", onDisk));
-        EXPECT_EQ(onDisk.exp, 8);
-        EXPECT_TRUE(AsideFolders().empty());
-    }
-}
-
-TEST_F(SaveFixture, AfterAnIslandFallbackEveryLaterStartFindsTheSameIsland) {
-    auto withId = [](const std::string& idText) {
-        std::string json = engine::WriteJson(Island(0, 99));
-        const std::string key = "\"id\":0";
-        json.replace(json.find(key), key.size(), idText);
-        return json;
-    };
-    struct Case {
-        const char* name;
-        std::function<void(SaveFixture&)> damage;
-    };
-    const Case cases[] = {
-        {"damaged", [](SaveFixture& f) { f.PlantBytes("MAP_0.dat", "garbage"); }},
-        {"missing", [](SaveFixture& f) { std::filesystem::remove(f.Path("MAP_0.dat")); }},
-        {"another island's file", [](SaveFixture& f) { f.Plant("MAP_0.dat", Island(1, 99)); }},
-        {"id not a number", [&](SaveFixture& f) { f.PlantText("MAP_0.dat", withId("\"id\":\"0\"")); }},
-        {"id key damaged", [&](SaveFixture& f) { f.PlantText("MAP_0.dat", withId("\"iD\":0")); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartOver();
-        Plant("data.dat", Player(7));
-        Plant("MAP_0.dat", Island(0, 70));
-        Plant("MAP_0_backup.dat", Island(0, 22));
-        c.damage(*this);
-        for (int start = 1; start <= 3; ++start) {
-            SCOPED_TRACE("start " + std::to_string(start));
-            Restart();
-            ASSERT_TRUE(Map(0));
-            EXPECT_EQ(Map(0)->totalPlayTime, 22);
-        }
-        MapState onDisk;
-        ASSERT_TRUE(ReadBack("MAP_0.dat", onDisk));
-        EXPECT_EQ(onDisk.totalPlayTime, 22);
-        Map(0)->totalPlayTime = 23;
-        dc->SaveData(true);
-        dc->CheckSaveData(true);
-        dc->WaitForIslandWrites();
-        ASSERT_TRUE(ReadBack("MAP_0_backup.dat", onDisk));
-        EXPECT_EQ(onDisk.totalPlayTime, 22);
-    }
-}
-
-TEST_F(SaveFixture, ADamagedIslandWithoutABackupIsLoggedBeforeANewOne) {
-    Plant("data.dat", Player(7));
-    PlantBytes("MAP_0.dat", "garbage");
-    Restart();
-    EXPECT_EQ(Map(0)->totalPlayTime, 0);
-    EXPECT_TRUE(log->Contains("LoadMapData: Error loading map 0 from"));
-    EXPECT_TRUE(log->Contains("LoadMapData: Both main and backup files failed for map 0, creating new map"));
-    EXPECT_TRUE(Exists("MAP_0.dat.invalid"));
-}
-
-// The player's JSON text with one stretch replaced.
-std::string Edited(std::string json, const std::string& from, const std::string& to) {
-    const size_t at = json.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) json.replace(at, from.size(), to);
-    return json;
-}
-
-// A file that reads but is wrong inside, read leniently, would pass for another player (a new one
-// when the introduction looks lost) and the first save would copy it over the good backup.
-TEST_F(SaveFixture, APlayerFileThatReadsButIsDamagedFallsBackToItsBackup) {
-    const std::string json = engine::WriteJson(Player(7));
-    const auto text = [](std::string t) { return [t](SaveFixture& f) { f.PlantText("data.dat", t); }; };
-    const auto edit = [&](const std::string& from, const std::string& to) { return text(Edited(json, from, to)); };
-    struct Case {
-        const char* name;
-        std::function<void(SaveFixture&)> plant;
-    };
-    const Case cases[] = {
         {"an empty object", text("{}")},
         {"tutorials deleted", edit(R"("tutorials":["tt0_1_7"],)", "")},
         {"tutorials of the wrong kind", edit(R"("tutorials":["tt0_1_7"])", R"("tutorials":"tt0_1_7")")},
@@ -267,66 +184,83 @@ TEST_F(SaveFixture, APlayerFileThatReadsButIsDamagedFallsBackToItsBackup) {
         {"an entry of the wrong kind in a list", edit(R"("questsCompleted":[])", R"("questsCompleted":[7])")},
         {"an unreadable record", edit(R"("piggyBankState":{)", R"("piggyBankState":[{)")},
         {"the island's record", text(engine::WriteJson(Island(0, 60)))},
-        {"a folder", [](SaveFixture& f) { std::filesystem::create_directories(f.Path("data.dat") / "inner"); }},
-        {"a link to itself", [](SaveFixture& f) { std::filesystem::create_symlink("data.dat", f.Path("data.dat")); }},
+        {"a folder", instead([](const auto& p) { std::filesystem::create_directories(p / "inner"); })},
+        {"a link to itself", instead([](const auto& p) { std::filesystem::create_symlink(p.filename(), p); })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartOver();
-        c.plant(*this);
+        Plant("data.dat", Player(7));
         Plant("data_backup.dat", Player(6));
         Plant("MAP_0.dat", Island(0, 60));
-        for (int start = 1; start <= 2; ++start) {  // the first ends like a kill: nothing saved
+        c.damage(*this);
+        const bool present = !SaveRecord::Absent(Path("data.dat"));
+        for (int start = 1; start <= 3; ++start) {  // the second ends like a kill: nothing saved
             SCOPED_TRACE("start " + std::to_string(start));
             auto& dc = Restart();
             EXPECT_EQ(dc.gameData->exp, 6);
             EXPECT_EQ(dc.gameData->level, 5);
             EXPECT_EQ(Map(0)->totalPlayTime, 60);
         }
-        EXPECT_TRUE(Exists("data.dat.invalid"));
-        EXPECT_TRUE(AsideFolders().empty()) << "nothing was reset";
+        EXPECT_EQ(Exists("data.dat.invalid"), present) << "the damaged file is kept aside";
+        GameData onDisk;
+        ASSERT_TRUE(ReadBack("data.dat", onDisk));
+        EXPECT_EQ(onDisk.exp, 6);
+        // Saving goes on from there; the backup is never worse than the player loaded.
         dc->gameData->exp = 8;
         dc->SaveData(true);
         dc->CheckSaveData(true);
-        GameData onDisk;
         ASSERT_TRUE(ReadBack("data_backup.dat", onDisk));
         EXPECT_EQ(onDisk.exp, 6) << "the first save copied the damaged file over the good backup";
         ASSERT_TRUE(ReadBack("data.dat", onDisk));
         EXPECT_EQ(onDisk.exp, 8);
+        EXPECT_TRUE(AsideFolders().empty()) << "nothing was reset";
     }
 }
 
-TEST_F(SaveFixture, AnIslandFileThatReadsButIsDamagedFallsBackToItsBackup) {
-    const auto built = [](int marker) {
-        MapState m = Island(0, marker);
+// The same for an island file, where a repaired read would drop what the player built.
+TEST_F(SaveFixture, AfterAnIslandFallbackEveryLaterStartFindsTheSameIsland) {
+    const auto built = [](int id, int marker) {
+        MapState m = Island(id, marker);
         auto b = std::make_shared<BuildingState>("b_0_1", Vector2IntSerializable(3, 4));
         b->level = 2;
         m.buildingStates.push_back(b);
         return m;
     };
-    const std::string json = engine::WriteJson(built(70));
-    const std::string building = engine::WriteJson(*built(70).buildingStates[0]);
+    const std::string json = engine::WriteJson(built(0, 99));
+    const std::string building = engine::WriteJson(*built(0, 99).buildingStates[0]);
     const auto edit = [&](const std::string& from, const std::string& to) {
         return [t = Edited(json, from, to)](SaveFixture& f) { f.PlantText("MAP_0.dat", t); };
     };
     struct Case {
         const char* name;
-        std::function<void(SaveFixture&)> plant;
+        std::function<void(SaveFixture&)> damage;
     };
     const Case cases[] = {
+        {"damaged", [](SaveFixture& f) { f.PlantBytes("MAP_0.dat", "garbage"); }},
+        {"missing", [](SaveFixture& f) { std::filesystem::remove(f.Path("MAP_0.dat")); }},
+        {"another island's file", [&](SaveFixture& f) { f.Plant("MAP_0.dat", built(1, 99)); }},
+        {"id not a number", edit("\"id\":0", "\"id\":\"0\"")},
+        {"id key damaged", edit("\"id\":0", "\"iD\":0")},
         {"an unreadable building list", edit(R"("buildingStates":[)" + building + "]", R"("buildingStates":{})")},
         {"a building of the wrong kind", edit(building, R"("b_0_1")")},
         {"a building's level as text", edit(R"("level":2)", R"("level":"2")")},
         {"the bridge list missing", edit(R"("bridgeStates":)", R"("bridgeStatez":)")},
-        {"a folder", [](SaveFixture& f) { std::filesystem::create_directories(f.Path("MAP_0.dat")); }},
+        {"a folder",
+         [](SaveFixture& f) {
+             std::filesystem::remove(f.Path("MAP_0.dat"));
+             std::filesystem::create_directories(f.Path("MAP_0.dat"));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartOver();
         Plant("data.dat", Player(7));
-        c.plant(*this);
-        Plant("MAP_0_backup.dat", built(22));
-        for (int start = 1; start <= 2; ++start) {
+        Plant("MAP_0.dat", built(0, 70));
+        Plant("MAP_0_backup.dat", built(0, 22));
+        c.damage(*this);
+        const bool present = !SaveRecord::Absent(Path("MAP_0.dat"));
+        for (int start = 1; start <= 3; ++start) {
             SCOPED_TRACE("start " + std::to_string(start));
             Restart();
             ASSERT_TRUE(Map(0));
@@ -334,15 +268,27 @@ TEST_F(SaveFixture, AnIslandFileThatReadsButIsDamagedFallsBackToItsBackup) {
             ASSERT_EQ(Map(0)->buildingStates.size(), 1u);
             EXPECT_EQ(Map(0)->buildingStates[0]->level, 2);
         }
-        EXPECT_TRUE(Exists("MAP_0.dat.invalid"));
+        EXPECT_EQ(Exists("MAP_0.dat.invalid"), present) << "the damaged file is kept aside";
+        MapState onDisk;
+        ASSERT_TRUE(ReadBack("MAP_0.dat", onDisk));
+        EXPECT_EQ(onDisk.totalPlayTime, 22);
         Map(0)->totalPlayTime = 23;
         dc->SaveData(true);
         dc->CheckSaveData(true);
         dc->WaitForIslandWrites();
-        MapState onDisk;
         ASSERT_TRUE(ReadBack("MAP_0_backup.dat", onDisk));
         EXPECT_EQ(onDisk.totalPlayTime, 22) << "the first save copied the damaged island over its backup";
     }
+}
+
+TEST_F(SaveFixture, ADamagedIslandWithoutABackupIsLoggedBeforeANewOne) {
+    Plant("data.dat", Player(7));
+    PlantBytes("MAP_0.dat", "garbage");
+    Restart();
+    EXPECT_EQ(Map(0)->totalPlayTime, 0);
+    EXPECT_TRUE(log->Contains("LoadMapData: Error loading map 0 from"));
+    EXPECT_TRUE(log->Contains("LoadMapData: Both main and backup files failed for map 0, creating new map"));
+    EXPECT_TRUE(Exists("MAP_0.dat.invalid"));
 }
 
 // Without a good copy the player begins anew, and every copy of the old one is kept aside.
@@ -374,15 +320,9 @@ TEST_F(SaveFixture, WithoutAGoodCopyANewPlayerBeginsAndEveryCopyIsKeptAside) {
     }
 }
 
-// Peak memory of the process (VmHWM) in bytes, reset first where the system allows.
-size_t PeakMemoryAfterReset() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-    return 0;
-}
-size_t PeakMemory() {
+// Peak memory of the process (VmHWM) in bytes; `reset` starts a new peak where the system allows.
+size_t PeakMemory(bool reset) {
+    if (reset) std::ofstream("/proc/self/clear_refs") << "5";
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
@@ -396,9 +336,9 @@ TEST_F(SaveFixture, AnOversizedPlayerFileIsDamagedWithoutBeingRead) {
     std::filesystem::resize_file(Path("data.dat"), std::uintmax_t{1} << 30);  // sparse: costs no disk
     Shut();
     Boot();
-    const size_t before = PeakMemoryAfterReset();
+    const size_t before = PeakMemory(true);
     auto& dc = Start();
-    const size_t grown = PeakMemory() - before;
+    const size_t grown = PeakMemory(false) - before;
     EXPECT_EQ(dc.gameData->exp, 6);
     EXPECT_TRUE(Exists("data.dat.invalid"));
     EXPECT_TRUE(log->Contains("over the limit of"));

@@ -8,6 +8,7 @@
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
 #include "backend/sqlite_statement.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 
 namespace isle::backend {
@@ -45,7 +46,7 @@ std::optional<nlohmann::json> ParseChecked(const httplib::Request& req, httplib:
     std::string why;
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(req.body);
+        j = engine::ParseBoundedJson(req.body);
         why = check(j);
     } catch (const std::exception& e) {
         why = std::string("malformed JSON: ") + e.what();

@@ -13,6 +13,7 @@
 
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/analytics/event_item.h"
 #include "sdk/clients/tovi_client.h"
@@ -48,7 +49,7 @@ int64_t CheckMessagePackPage(const std::string& body) {
 
 // A JSON page holds event objects: "eventName" text and "parameters" an object of texts.
 int64_t CheckJsonPage(const std::string& body) {
-    auto j = nlohmann::json::parse(body);
+    auto j = engine::ParseBoundedJson(body);
     if (!j.is_array()) throw sdk::DecodeError("the page is not an array");
     for (const auto& e : j) {
         if (!e.is_object()) throw sdk::DecodeError("an event is not an object");
@@ -326,7 +327,7 @@ void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& 
         if (messagePack) {
             info = sdk::LoginInfo::FromMessagePack(req.body);
         } else {
-            info = nlohmann::json::parse(req.body).get<sdk::LoginInfo>();
+            info = engine::ParseBoundedJson(req.body).get<sdk::LoginInfo>();
         }
     } catch (const std::exception& e) {
         engine::Log::Warn(CLS, "login body refused: " + LogValue(e.what()));
@@ -396,7 +397,7 @@ void BackendServer::Seed(const std::string& json) {
     std::vector<std::pair<std::string, std::map<std::string, std::vector<std::string>>>> units;
     std::string at = "the document";
     try {
-        const auto doc = nlohmann::json::parse(json);
+        const auto doc = engine::ParseBoundedJson(json);
         if (!doc.is_object()) throw std::invalid_argument("not a JSON object");
         auto list = [&](const char* key) {
             auto it = doc.find(key);

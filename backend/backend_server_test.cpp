@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "backend/backend_server.h"
 #include "engine/log.h"
@@ -410,6 +411,76 @@ TEST_F(BackendServerTest, UsersAndTokensSurviveARestartWithAFile) {
     EXPECT_EQ(Login("d1").userId, first.userId);
     server.reset();
     std::filesystem::remove_all(dir);
+}
+
+// A JSON object of `n` keys "k<first>".. with small values.
+std::string Keys(size_t first, size_t n) {
+    std::string body = "{";
+    for (size_t i = first; i < first + n; ++i) body += (i > first ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    return body + "}";
+}
+
+TEST_F(BackendServerTest, KeyCountsAreCappedAndAWriteNeverStallsAnotherPlayer) {
+    StartServer();
+    const sdk::LoginResponse writer = Login("writer");
+    const std::string reader = Login("reader").accessToken;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+
+    // A huge body is refused at once while the other player's reads go on.
+    for (const char* path : {"/api/user/set/custom/data", "/api/user/set"}) {
+        SCOPED_TRACE(path);
+        const std::string body = Keys(0, std::string(path) == "/api/user/set" ? 100'000 : 30'000);
+        std::atomic<bool> done{false};
+        int status = 0;
+        int64_t tookMs = 0;
+        std::thread post([&] {
+            httplib::Client c("127.0.0.1", server->port());
+            c.set_read_timeout(30, 0);
+            const auto start = Clock::now();
+            auto r = c.Post(path, Bearer(writer.accessToken), body, "application/json");
+            tookMs = ms(Clock::now() - start);
+            status = r ? r->status : -1;
+            done = true;
+        });
+        int64_t slowestRead = 0;
+        int reads = 0;
+        while (!done || reads == 0) {
+            const auto start = Clock::now();
+            auto r = client->Get("/api/user/properties", Bearer(reader));
+            slowestRead = std::max<int64_t>(slowestRead, ms(Clock::now() - start));
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->status, 200);
+            ++reads;
+        }
+        post.join();
+        EXPECT_EQ(status, 413);
+        EXPECT_LT(tookMs, 1000);
+        EXPECT_LT(slowestRead, 100);
+    }
+    EXPECT_TRUE(server->Users().CustomData(writer.userId).empty());
+
+    // Up to the cap per request and per player is stored; one key more is refused and stores nothing.
+    for (size_t first = 0; first < UserStore::MAX_KEYS_PER_PLAYER; first += UserStore::MAX_KEYS_PER_REQUEST) {
+        const auto start = Clock::now();
+        auto r = client->Post("/api/user/set/custom/data", Bearer(writer.accessToken), Keys(first, UserStore::MAX_KEYS_PER_REQUEST),
+                              "application/json");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        EXPECT_LT(ms(Clock::now() - start), 1000);
+    }
+    auto more = client->Post("/api/user/set/custom/data", Bearer(writer.accessToken), R"({"k0":2,"extra":1})", "application/json");
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->status, 413);
+    EXPECT_NE(ReadError(more).Message.find("at most 5000 keys"), std::string::npos);
+    auto again = client->Post("/api/user/set/custom/data", Bearer(writer.accessToken), R"({"k0":2})", "application/json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);  // a stored key may change
+    const auto data = server->Users().CustomData(writer.userId);
+    EXPECT_EQ(data.size(), UserStore::MAX_KEYS_PER_PLAYER);
+    EXPECT_EQ(data["k0"], 2);
+    EXPECT_EQ(data.begin().key(), "k0");  // kept in the order first written
+    EXPECT_EQ((--data.end()).key(), "k4999");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
 #include "backend/sqlite_statement.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/clients/tovi_client.h"
 
@@ -102,7 +103,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
         if (post && path == "/api/expranking/end") {
             sdk::EndRankingEXPData run;
             try {
-                auto j = nlohmann::json::parse(req.body);
+                auto j = engine::ParseBoundedJson(req.body);
                 if (!j.is_object() || !j.contains("triggerPoint")) throw std::invalid_argument("not an end record");
                 run = j.get<sdk::EndRankingEXPData>();
             } catch (const std::exception& e) {
@@ -203,7 +204,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
     if (post && path == "/api/sdk/ranking/updatescore") {
         sdk::EventScoreUpdateData update;
         try {
-            auto j = nlohmann::json::parse(req.body);
+            auto j = engine::ParseBoundedJson(req.body);
             if (!j.is_object() || !j.contains("eventId") || !j.at("eventId").is_string() ||
                 !j.at("score").is_number_integer()) {
                 throw std::invalid_argument("not a score record");

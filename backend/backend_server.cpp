@@ -80,16 +80,8 @@ BackendServer::BackendServer(BackendOptions options)
       leaderboards_(options_.databasePath),
       giftCodes_(options_.databasePath),
       rankings_(options_.databasePath),
-      ads_(options_.databasePath),
-      server_(std::make_unique<httplib::Server>()) {
+      ads_(options_.databasePath) {
     ads_.SetMediaFolder(options_.mediaFolder);
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
-    server_->Get(".*", handler);
-    server_->Post(".*", handler);
-    server_->Put(".*", handler);
-    server_->Delete(".*", handler);
-    server_->Patch(".*", handler);
-    server_->set_payload_max_length(options_.maxBodyBytes);
     if (options_.tokenLifetimeSeconds <= 0) {
         engine::Log::Error(CLS, "token lifetime " + std::to_string(options_.tokenLifetimeSeconds) +
                                     " s is not positive; tokens live a day");
@@ -99,32 +91,25 @@ BackendServer::BackendServer(BackendOptions options)
     tokenLifetimeTicks_ =
         std::min(options_.tokenLifetimeSeconds, std::numeric_limits<int64_t>::max() / TICKS_PER_SECOND / 2) *
         TICKS_PER_SECOND;
-    // Idle and trickling connections each hold a worker until they go quiet for the idle time.
-    const int idleMs = std::max(options_.idleTimeoutMs, 1);
-    server_->set_read_timeout(idleMs / 1000, (idleMs % 1000) * 1000);
-    server_->set_keep_alive_timeout((idleMs + 999) / 1000);  // whole seconds only
-    server_->set_keep_alive_max_count(std::max<size_t>(options_.maxRequestsPerConnection, 1));
-    const size_t workers = std::max<size_t>(options_.workerThreads, 1);
-    server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    server_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown failure";
-        try {
-            if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        engine::Log::Error(CLS, "request failed: " + LogValue(what));
-        AnswerError(res, 500, "Internal Server Error");
-    });
 }
 
 BackendServer::~BackendServer() { Stop(); }
 
 bool BackendServer::Start() {
-    if (thread_.joinable()) return true;
-    int port = options_.port == 0 ? server_->bind_to_any_port(options_.host)
-                                  : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    if (listener_) return true;
+    ListenerLimits limits;
+    limits.workers = options_.workerThreads;
+    limits.maxConnections = options_.maxConnections;
+    limits.headTimeoutMs = options_.headTimeoutMs;
+    limits.idleTimeoutMs = options_.idleTimeoutMs;
+    limits.bodyMinBytesPerSecond = options_.bodyMinBytesPerSecond;
+    limits.writeTimeoutMs = options_.writeTimeoutMs;
+    limits.maxBodyBytes = options_.maxBodyBytes;
+    limits.maxRequestsPerConnection = options_.maxRequestsPerConnection;
+    auto listener = std::make_unique<HttpListener>(
+        limits, [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); },
+        [](httplib::Response& res, int status, const std::string& message) { AnswerError(res, status, message); });
+    const int port = listener->Bind(options_.host, options_.port);
     if (port <= 0) {
         engine::Log::Error(CLS, "cannot bind " + options_.host + ":" + std::to_string(options_.port));
         return false;
@@ -134,9 +119,8 @@ bool BackendServer::Start() {
         std::lock_guard lock(mutex_);
         stopping_ = false;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // A stop() before the loop runs would be lost and the join would hang: wait until it listens.
-    for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    listener_ = std::move(listener);
+    listener_->Start();
     return true;
 }
 
@@ -146,9 +130,9 @@ void BackendServer::Stop() {
         stopping_ = true;
     }
     faultChanged_.notify_all();
-    if (thread_.joinable()) {
-        server_->stop();
-        thread_.join();
+    if (listener_) {
+        listener_->Stop();
+        listener_.reset();
     }
 }
 

@@ -20,6 +20,7 @@
 #include "backend/app_store.h"
 #include "backend/backend_store.h"
 #include "backend/gift_code_store.h"
+#include "backend/http_listener.h"
 #include "backend/leaderboard_store.h"
 #include "backend/mail_store.h"
 #include "backend/notification_store.h"
@@ -28,7 +29,6 @@
 #include "sdk/core/config_response.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -46,13 +46,18 @@ struct BackendOptions {
     int32_t delaySendTimePlay = 0;
     bool allowTracking = true;
     std::vector<std::string> testerDeviceIds;  // logins from these devices get isTest
-    size_t maxBodyBytes = 8 * 1024 * 1024;
+    size_t maxBodyBytes = 8 * 1024 * 1024;  // decoded, chunked or not; 413 beyond
     int64_t tokenLifetimeSeconds = 24 * 60 * 60;  // a bearer token is refused this long after its login
-    // A connection closes when it sends nothing for this long, between requests or inside one, and after
-    // this many requests; the pool has room beyond the idle connections a valid request must get past.
+    // Connections: a whole request head within headTimeoutMs of its first byte, a body at the floor rate
+    // after that time again, no byte of a next request for idleTimeoutMs closes; a connection closes after
+    // maxRequestsPerConnection requests. Only whole requests reach the workers.
+    int headTimeoutMs = 2000;
     int idleTimeoutMs = 2000;
+    size_t bodyMinBytesPerSecond = 8 * 1024;
+    int writeTimeoutMs = 5000;
     size_t maxRequestsPerConnection = 100;
-    size_t workerThreads = 96;
+    size_t maxConnections = 1024;  // beyond, the longest idle one is closed or new ones wait in the backlog
+    size_t workerThreads = 16;
     std::function<int64_t()> clockUnixMs;  // the server's clock; the system clock when empty
 };
 
@@ -141,8 +146,7 @@ private:
     GiftCodeStore giftCodes_;
     RankingStore rankings_;
     AdStore ads_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
+    std::unique_ptr<HttpListener> listener_;
     int port_ = 0;
     int64_t tokenLifetimeTicks_ = 0;
 

@@ -22,7 +22,8 @@ constexpr const char* SCHEMA =
     " PRIMARY KEY (app_id, os));"
     "CREATE TABLE IF NOT EXISTS max_ad_units (app_id TEXT PRIMARY KEY, units TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS app_reports (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL,"
-    " user_id TEXT NOT NULL, body TEXT NOT NULL);";
+    " user_id TEXT NOT NULL, body TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS app_reports_by_kind ON app_reports (kind, id);";
 
 // Every field of `j` named in `texts` must be text of a sane length, `ints` whole numbers.
 std::string CheckFields(const nlohmann::json& j, std::initializer_list<const char*> texts,

@@ -13,6 +13,7 @@
 
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
+#include "backend/sqlite_statement.h"
 #include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/analytics/event_item.h"
@@ -166,7 +167,18 @@ void BackendServer::RevokeAllTokens() { store_.RevokeAllTokens(); }
 
 std::vector<RecordedRequest> BackendServer::Requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    std::vector<RecordedRequest> out(requests_.begin() + static_cast<long>(requestsNext_), requests_.end());
+    out.insert(out.end(), requests_.begin(), requests_.begin() + static_cast<long>(requestsNext_));
+    return out;
+}
+
+void BackendServer::ObserveStatements(std::function<void(const std::string& sql)> observer) {
+    statementObserver_ = std::move(observer);
+    const StatementObserver* o = statementObserver_ ? &statementObserver_ : nullptr;
+    for (sqlite3* db : {store_.db_, analytics_.db_, users_.db_, mails_.db_, apps_.db_, notifications_.db_,
+                        leaderboards_.db_, giftCodes_.db_, rankings_.db_, ads_.db_}) {
+        backend::ObserveStatements(db, o);
+    }
 }
 
 size_t BackendServer::RequestCount(const std::string& path) const {
@@ -201,9 +213,13 @@ void BackendServer::Handle(const httplib::Request& req, httplib::Response& res) 
     std::optional<std::string> maintenance;
     {
         std::lock_guard lock(mutex_);
-        // A long-running server keeps only the latest requests for inspection.
-        if (requests_.size() >= MAX_RECORDED_REQUESTS) requests_.erase(requests_.begin());
-        requests_.push_back(std::move(record));
+        // A long-running server keeps only the latest requests for inspection, overwriting the oldest.
+        if (requests_.size() < MAX_RECORDED_REQUESTS) {
+            requests_.push_back(std::move(record));
+        } else {
+            requests_[requestsNext_] = std::move(record);
+            requestsNext_ = (requestsNext_ + 1) % MAX_RECORDED_REQUESTS;
+        }
         maintenance = maintenance_;
     }
     if (ApplyFaults(req.path, res)) return;

@@ -126,6 +126,10 @@ public:
     // nothing of a faulty document is stored.
     void Seed(const std::string& json);
 
+    // Calls `observer` with the text of every statement the stores run from now on, on the thread that
+    // runs it; for tests of the query plans. Set before Start.
+    void ObserveStatements(std::function<void(const std::string& sql)> observer);
+
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
     bool ApplyFaults(const std::string& path, httplib::Response& res);
@@ -147,6 +151,7 @@ private:
     RankingStore rankings_;
     AdStore ads_;
     std::unique_ptr<HttpListener> listener_;
+    std::function<void(const std::string&)> statementObserver_;
     int port_ = 0;
     int64_t tokenLifetimeTicks_ = 0;
 
@@ -156,7 +161,8 @@ private:
     uint64_t faultGeneration_ = 0;
     std::optional<std::string> maintenance_;
     std::vector<Fault> faults_;
-    std::vector<RecordedRequest> requests_;
+    std::vector<RecordedRequest> requests_;  // a ring once full: the oldest at requestsNext_
+    size_t requestsNext_ = 0;
 };
 
 }  // namespace isle::backend

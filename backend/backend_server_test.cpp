@@ -444,6 +444,20 @@ TEST_F(BackendServerTest, AChunkedBodyIsCutOffAtTheLimitAndNothingIsStored) {
     EXPECT_EQ(server->RequestCount(BackendServer::EVENTS_JSON_PATH), 0u);  // never reached the routes
 }
 
+TEST_F(BackendServerTest, TheRequestRecordKeepsTheLatestThousandInOrder) {
+    StartServer();
+    client->set_keep_alive(true);
+    for (int i = 0; i < 1010; ++i) {
+        auto r = client->Get(std::string(BackendServer::TIME_PATH) + "?n=" + std::to_string(i));
+        ASSERT_TRUE(r);
+    }
+    const auto requests = server->Requests();
+    ASSERT_EQ(requests.size(), 1000u);
+    EXPECT_EQ(requests.front().query, "n=10");
+    EXPECT_EQ(requests.back().query, "n=1009");
+    EXPECT_EQ(server->RequestCount(BackendServer::TIME_PATH), 1000u);
+}
+
 TEST_F(BackendServerTest, MaintenanceAnswers600WithItsMessageEverywhere) {
     StartServer();
     server->SetMaintenance("Back at 10:00");

@@ -30,7 +30,8 @@ constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS exp_bots (seq INTEGER PRIMARY KEY AUTOINCREMENT, trigger_point TEXT NOT NULL,"
     " level INTEGER NOT NULL, record TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS exp_runs (seq INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
-    " record TEXT NOT NULL);";
+    " record TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS exp_runs_by_user ON exp_runs (user_id, seq);";
 
 void Refuse(httplib::Response& res, int status, const std::string& message) {
     engine::Log::Warn(CLS, "refused: " + LogValue(message));

@@ -32,6 +32,7 @@ constexpr const char* SCHEMA =
     " classify TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS user_referrers (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
     " referrer TEXT NOT NULL, invite_code TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS user_referrers_by_code ON user_referrers (invite_code, user_id);"
     "CREATE TABLE IF NOT EXISTS user_invites (user_id TEXT PRIMARY KEY, code TEXT NOT NULL UNIQUE);";
 
 // The preset properties; the first eleven are text in the record the SDK reads back.

@@ -17,6 +17,8 @@ struct Response;
 
 namespace isle::backend {
 
+class BackendServer;
+
 class UserStore {
 public:
     static constexpr const char* PREFIX = "/api/user/";
@@ -51,6 +53,7 @@ private:
     int64_t InviteCount(const std::string& code);
 
     std::recursive_mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };
 

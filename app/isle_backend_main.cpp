@@ -1,11 +1,14 @@
 // isle-backend: the back-end substitute as a process of its own, for a game started apart.
 // Usage: isle-backend [--host 127.0.0.1] [--port 0] [--db backend.db] [--seed content.json] [--media DIR]
-//        [--maintenance "message"]
+//        [--maintenance "message"] and the connection limits --help lists
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -18,6 +21,31 @@ void OnSignal(int) { g_stop = 1; }
 
 int main(int argc, char** argv) {
     isle::backend::BackendOptions options;
+    // The connection limits: option, what it sets, its meaning.
+    struct Limit {
+        const char* option;
+        std::function<void(long long)> set;
+        long long value;
+        const char* meaning;
+    };
+    const Limit limits[] = {
+        {"--head-timeout-ms", [&](long long v) { options.headTimeoutMs = static_cast<int>(v); }, options.headTimeoutMs,
+         "time for a whole request head from its first byte"},
+        {"--idle-timeout-ms", [&](long long v) { options.idleTimeoutMs = static_cast<int>(v); }, options.idleTimeoutMs,
+         "an open connection with no request closes after this"},
+        {"--body-min-rate", [&](long long v) { options.bodyMinBytesPerSecond = static_cast<size_t>(v); },
+         static_cast<long long>(options.bodyMinBytesPerSecond), "bytes a second a body must keep up"},
+        {"--write-timeout-ms", [&](long long v) { options.writeTimeoutMs = static_cast<int>(v); }, options.writeTimeoutMs,
+         "time for a client to take an answer"},
+        {"--max-body-bytes", [&](long long v) { options.maxBodyBytes = static_cast<size_t>(v); },
+         static_cast<long long>(options.maxBodyBytes), "a larger body, chunked or not, is answered 413"},
+        {"--max-connections", [&](long long v) { options.maxConnections = static_cast<size_t>(v); },
+         static_cast<long long>(options.maxConnections), "open connections; the longest idle makes room"},
+        {"--max-requests-per-connection", [&](long long v) { options.maxRequestsPerConnection = static_cast<size_t>(v); },
+         static_cast<long long>(options.maxRequestsPerConnection), "then the connection closes"},
+        {"--workers", [&](long long v) { options.workerThreads = static_cast<size_t>(v); },
+         static_cast<long long>(options.workerThreads), "threads that handle whole requests"},
+    };
     std::string maintenance;
     bool inMaintenance = false;
     std::string seedFile;
@@ -50,9 +78,21 @@ int main(int argc, char** argv) {
         } else if (arg == "--maintenance") {
             maintenance = value();
             inMaintenance = true;
+        } else if (auto limit = std::find_if(std::begin(limits), std::end(limits),
+                                             [&](const Limit& l) { return arg == l.option; });
+                   limit != std::end(limits)) {
+            std::string v = value();
+            char* end = nullptr;
+            long long n = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 1 || n > 1'000'000'000) {
+                std::fprintf(stderr, "isle-backend: bad %s '%s'\n", arg.c_str(), v.c_str());
+                return 2;
+            }
+            limit->set(n);
         } else {
             std::fprintf(stderr,
                          "usage: isle-backend [--host H] [--port P] [--db FILE] [--seed FILE] [--media DIR] [--maintenance MESSAGE]\n");
+            for (const Limit& l : limits) std::fprintf(stderr, "  %-31s %s (default %lld)\n", l.option, l.meaning, l.value);
             return arg == "--help" ? 0 : 2;
         }
     }

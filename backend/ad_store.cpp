@@ -11,6 +11,7 @@
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
 #include "backend/sqlite_statement.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/clients/tovi_client.h"
 
@@ -128,7 +129,7 @@ bool AdStore::Handle(const httplib::Request& req, httplib::Response& res, const 
     if (req.method == "POST" && path == "/api/ads/interact") {
         sdk::ActionAdsData action;
         try {
-            auto j = nlohmann::json::parse(req.body);
+            auto j = engine::ParseBoundedJson(req.body);
             if (!j.is_object() || !j.contains("campId") || !j.at("campId").is_string() ||
                 !j.at("act").is_number_integer() || !j.at("type").is_number_integer()) {
                 throw std::invalid_argument("not an action record");

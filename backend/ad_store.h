@@ -25,6 +25,8 @@ struct StoredAdAction {
     sdk::ActionAdsData action;
 };
 
+class BackendServer;
+
 class AdStore {
 public:
     static constexpr const char* PREFIX = "/api/ads/";
@@ -51,6 +53,7 @@ public:
 
 private:
     std::mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
     sdk::ToviAds::AdsConfig config_;
     std::vector<sdk::Campaign> campaigns_;

@@ -22,6 +22,8 @@ struct SessionTimeReport {
     int64_t receivedAt = 0;  // ticks
 };
 
+class BackendServer;
+
 class AnalyticsStore {
 public:
     static constexpr const char* SESSION_TIME_PATH = "/api/analytic/log/sessiontime";
@@ -42,6 +44,7 @@ public:
 
 private:
     std::mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
 #include "backend/sqlite_statement.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 
 namespace isle::backend {
@@ -21,7 +22,8 @@ constexpr const char* SCHEMA =
     " PRIMARY KEY (app_id, os));"
     "CREATE TABLE IF NOT EXISTS max_ad_units (app_id TEXT PRIMARY KEY, units TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS app_reports (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL,"
-    " user_id TEXT NOT NULL, body TEXT NOT NULL);";
+    " user_id TEXT NOT NULL, body TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS app_reports_by_kind ON app_reports (kind, id);";
 
 // Every field of `j` named in `texts` must be text of a sane length, `ints` whole numbers.
 std::string CheckFields(const nlohmann::json& j, std::initializer_list<const char*> texts,
@@ -45,7 +47,7 @@ std::optional<nlohmann::json> ParseChecked(const httplib::Request& req, httplib:
     std::string why;
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(req.body);
+        j = engine::ParseBoundedJson(req.body);
         why = check(j);
     } catch (const std::exception& e) {
         why = std::string("malformed JSON: ") + e.what();

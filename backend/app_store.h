@@ -23,6 +23,8 @@ struct StoredReport {
     std::string body;    // the JSON as received
 };
 
+class BackendServer;
+
 class AppStore {
 public:
     // Throws std::runtime_error when the database cannot be opened.
@@ -48,6 +50,7 @@ private:
     std::vector<StoredReport> Reports(const char* kind);
 
     std::mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };
 

@@ -13,6 +13,8 @@
 
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
+#include "backend/sqlite_statement.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/analytics/event_item.h"
 #include "sdk/clients/tovi_client.h"
@@ -48,7 +50,7 @@ int64_t CheckMessagePackPage(const std::string& body) {
 
 // A JSON page holds event objects: "eventName" text and "parameters" an object of texts.
 int64_t CheckJsonPage(const std::string& body) {
-    auto j = nlohmann::json::parse(body);
+    auto j = engine::ParseBoundedJson(body);
     if (!j.is_array()) throw sdk::DecodeError("the page is not an array");
     for (const auto& e : j) {
         if (!e.is_object()) throw sdk::DecodeError("an event is not an object");
@@ -79,16 +81,8 @@ BackendServer::BackendServer(BackendOptions options)
       leaderboards_(options_.databasePath),
       giftCodes_(options_.databasePath),
       rankings_(options_.databasePath),
-      ads_(options_.databasePath),
-      server_(std::make_unique<httplib::Server>()) {
+      ads_(options_.databasePath) {
     ads_.SetMediaFolder(options_.mediaFolder);
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
-    server_->Get(".*", handler);
-    server_->Post(".*", handler);
-    server_->Put(".*", handler);
-    server_->Delete(".*", handler);
-    server_->Patch(".*", handler);
-    server_->set_payload_max_length(options_.maxBodyBytes);
     if (options_.tokenLifetimeSeconds <= 0) {
         engine::Log::Error(CLS, "token lifetime " + std::to_string(options_.tokenLifetimeSeconds) +
                                     " s is not positive; tokens live a day");
@@ -98,32 +92,25 @@ BackendServer::BackendServer(BackendOptions options)
     tokenLifetimeTicks_ =
         std::min(options_.tokenLifetimeSeconds, std::numeric_limits<int64_t>::max() / TICKS_PER_SECOND / 2) *
         TICKS_PER_SECOND;
-    // Idle and trickling connections each hold a worker until they go quiet for the idle time.
-    const int idleMs = std::max(options_.idleTimeoutMs, 1);
-    server_->set_read_timeout(idleMs / 1000, (idleMs % 1000) * 1000);
-    server_->set_keep_alive_timeout((idleMs + 999) / 1000);  // whole seconds only
-    server_->set_keep_alive_max_count(std::max<size_t>(options_.maxRequestsPerConnection, 1));
-    const size_t workers = std::max<size_t>(options_.workerThreads, 1);
-    server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    server_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown failure";
-        try {
-            if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        engine::Log::Error(CLS, "request failed: " + LogValue(what));
-        AnswerError(res, 500, "Internal Server Error");
-    });
 }
 
 BackendServer::~BackendServer() { Stop(); }
 
 bool BackendServer::Start() {
-    if (thread_.joinable()) return true;
-    int port = options_.port == 0 ? server_->bind_to_any_port(options_.host)
-                                  : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    if (listener_) return true;
+    ListenerLimits limits;
+    limits.workers = options_.workerThreads;
+    limits.maxConnections = options_.maxConnections;
+    limits.headTimeoutMs = options_.headTimeoutMs;
+    limits.idleTimeoutMs = options_.idleTimeoutMs;
+    limits.bodyMinBytesPerSecond = options_.bodyMinBytesPerSecond;
+    limits.writeTimeoutMs = options_.writeTimeoutMs;
+    limits.maxBodyBytes = options_.maxBodyBytes;
+    limits.maxRequestsPerConnection = options_.maxRequestsPerConnection;
+    auto listener = std::make_unique<HttpListener>(
+        limits, [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); },
+        [](httplib::Response& res, int status, const std::string& message) { AnswerError(res, status, message); });
+    const int port = listener->Bind(options_.host, options_.port);
     if (port <= 0) {
         engine::Log::Error(CLS, "cannot bind " + options_.host + ":" + std::to_string(options_.port));
         return false;
@@ -133,9 +120,8 @@ bool BackendServer::Start() {
         std::lock_guard lock(mutex_);
         stopping_ = false;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // A stop() before the loop runs would be lost and the join would hang: wait until it listens.
-    for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    listener_ = std::move(listener);
+    listener_->Start();
     return true;
 }
 
@@ -145,9 +131,9 @@ void BackendServer::Stop() {
         stopping_ = true;
     }
     faultChanged_.notify_all();
-    if (thread_.joinable()) {
-        server_->stop();
-        thread_.join();
+    if (listener_) {
+        listener_->Stop();
+        listener_.reset();
     }
 }
 
@@ -181,7 +167,18 @@ void BackendServer::RevokeAllTokens() { store_.RevokeAllTokens(); }
 
 std::vector<RecordedRequest> BackendServer::Requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    std::vector<RecordedRequest> out(requests_.begin() + static_cast<long>(requestsNext_), requests_.end());
+    out.insert(out.end(), requests_.begin(), requests_.begin() + static_cast<long>(requestsNext_));
+    return out;
+}
+
+void BackendServer::ObserveStatements(std::function<void(const std::string& sql)> observer) {
+    statementObserver_ = std::move(observer);
+    const StatementObserver* o = statementObserver_ ? &statementObserver_ : nullptr;
+    for (sqlite3* db : {store_.db_, analytics_.db_, users_.db_, mails_.db_, apps_.db_, notifications_.db_,
+                        leaderboards_.db_, giftCodes_.db_, rankings_.db_, ads_.db_}) {
+        backend::ObserveStatements(db, o);
+    }
 }
 
 size_t BackendServer::RequestCount(const std::string& path) const {
@@ -216,9 +213,13 @@ void BackendServer::Handle(const httplib::Request& req, httplib::Response& res) 
     std::optional<std::string> maintenance;
     {
         std::lock_guard lock(mutex_);
-        // A long-running server keeps only the latest requests for inspection.
-        if (requests_.size() >= MAX_RECORDED_REQUESTS) requests_.erase(requests_.begin());
-        requests_.push_back(std::move(record));
+        // A long-running server keeps only the latest requests for inspection, overwriting the oldest.
+        if (requests_.size() < MAX_RECORDED_REQUESTS) {
+            requests_.push_back(std::move(record));
+        } else {
+            requests_[requestsNext_] = std::move(record);
+            requestsNext_ = (requestsNext_ + 1) % MAX_RECORDED_REQUESTS;
+        }
         maintenance = maintenance_;
     }
     if (ApplyFaults(req.path, res)) return;
@@ -326,7 +327,7 @@ void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& 
         if (messagePack) {
             info = sdk::LoginInfo::FromMessagePack(req.body);
         } else {
-            info = nlohmann::json::parse(req.body).get<sdk::LoginInfo>();
+            info = engine::ParseBoundedJson(req.body).get<sdk::LoginInfo>();
         }
     } catch (const std::exception& e) {
         engine::Log::Warn(CLS, "login body refused: " + LogValue(e.what()));
@@ -396,7 +397,7 @@ void BackendServer::Seed(const std::string& json) {
     std::vector<std::pair<std::string, std::map<std::string, std::vector<std::string>>>> units;
     std::string at = "the document";
     try {
-        const auto doc = nlohmann::json::parse(json);
+        const auto doc = engine::ParseBoundedJson(json);
         if (!doc.is_object()) throw std::invalid_argument("not a JSON object");
         auto list = [&](const char* key) {
             auto it = doc.find(key);

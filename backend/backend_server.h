@@ -20,6 +20,7 @@
 #include "backend/app_store.h"
 #include "backend/backend_store.h"
 #include "backend/gift_code_store.h"
+#include "backend/http_listener.h"
 #include "backend/leaderboard_store.h"
 #include "backend/mail_store.h"
 #include "backend/notification_store.h"
@@ -28,7 +29,6 @@
 #include "sdk/core/config_response.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -46,13 +46,18 @@ struct BackendOptions {
     int32_t delaySendTimePlay = 0;
     bool allowTracking = true;
     std::vector<std::string> testerDeviceIds;  // logins from these devices get isTest
-    size_t maxBodyBytes = 8 * 1024 * 1024;
+    size_t maxBodyBytes = 8 * 1024 * 1024;  // decoded, chunked or not; 413 beyond
     int64_t tokenLifetimeSeconds = 24 * 60 * 60;  // a bearer token is refused this long after its login
-    // A connection closes when it sends nothing for this long, between requests or inside one, and after
-    // this many requests; the pool has room beyond the idle connections a valid request must get past.
+    // Connections: a whole request head within headTimeoutMs of its first byte, a body at the floor rate
+    // after that time again, no byte of a next request for idleTimeoutMs closes; a connection closes after
+    // maxRequestsPerConnection requests. Only whole requests reach the workers.
+    int headTimeoutMs = 2000;
     int idleTimeoutMs = 2000;
+    size_t bodyMinBytesPerSecond = 8 * 1024;
+    int writeTimeoutMs = 5000;
     size_t maxRequestsPerConnection = 100;
-    size_t workerThreads = 96;
+    size_t maxConnections = 1024;  // beyond, the longest idle one is closed or new ones wait in the backlog
+    size_t workerThreads = 16;
     std::function<int64_t()> clockUnixMs;  // the server's clock; the system clock when empty
 };
 
@@ -121,6 +126,10 @@ public:
     // nothing of a faulty document is stored.
     void Seed(const std::string& json);
 
+    // Calls `observer` with the text of every statement the stores run from now on, on the thread that
+    // runs it; for tests of the query plans. Set before Start.
+    void ObserveStatements(std::function<void(const std::string& sql)> observer);
+
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
     bool ApplyFaults(const std::string& path, httplib::Response& res);
@@ -141,8 +150,8 @@ private:
     GiftCodeStore giftCodes_;
     RankingStore rankings_;
     AdStore ads_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
+    std::unique_ptr<HttpListener> listener_;
+    std::function<void(const std::string&)> statementObserver_;
     int port_ = 0;
     int64_t tokenLifetimeTicks_ = 0;
 
@@ -152,7 +161,8 @@ private:
     uint64_t faultGeneration_ = 0;
     std::optional<std::string> maintenance_;
     std::vector<Fault> faults_;
-    std::vector<RecordedRequest> requests_;
+    std::vector<RecordedRequest> requests_;  // a ring once full: the oldest at requestsNext_
+    size_t requestsNext_ = 0;
 };
 
 }  // namespace isle::backend

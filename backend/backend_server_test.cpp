@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "backend/backend_server.h"
 #include "engine/log.h"
@@ -299,6 +301,31 @@ public:
             if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
         }
     }
+    // What the server sends until it closes, within `limitMs`.
+    std::string ReadUntilClosed(int limitMs) {
+        using Clock = std::chrono::steady_clock;
+        const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+        std::string got;
+        char buffer[4096];
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            pollfd p{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return got + "(still open)";
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) return got;
+            got.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    // Sends `total` bytes of chunked body in chunks until the server answers; false if it never does.
+    bool SendChunkedUntilAnswered(size_t total) {
+        const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
+        for (size_t sent = 0; sent < total; sent += 0x10000) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0) return true;
+            if (!Send(chunk)) return true;  // closed by the server
+        }
+        return Send("0\r\n\r\n");
+    }
 
 private:
     int fd_;
@@ -329,10 +356,13 @@ TEST_F(BackendServerTest, ConnectionsCloseWhenQuietOrAfterTheirRequests) {
     RawConnection stalled(server->port());
     ASSERT_TRUE(silent.connected());
     ASSERT_TRUE(stalled.connected());
+    RawConnection slowBody(server->port());
     ASSERT_TRUE(stalled.Send("GET /api/time/utctime HTTP/1.1\r\nHo"));
-    // Both well before the 5 s a connection could sit between bytes before.
+    ASSERT_TRUE(slowBody.Send("POST /api/auth/login HTTP/1.1\r\nContent-Length: 1000\r\n\r\n{"));
+    // All well before the 5 s a connection could sit between bytes before.
     EXPECT_TRUE(stalled.ClosedByServerWithin(3000));
     EXPECT_TRUE(silent.ClosedByServerWithin(3000));
+    EXPECT_TRUE(slowBody.ClosedByServerWithin(3000));
 
     client->set_keep_alive(true);
     std::vector<std::string> connection;
@@ -343,6 +373,89 @@ TEST_F(BackendServerTest, ConnectionsCloseWhenQuietOrAfterTheirRequests) {
         connection.push_back(r->get_header_value("Connection"));
     }
     EXPECT_EQ(connection, (std::vector<std::string>{"", "close", ""}));  // the third on a new connection
+}
+
+TEST_F(BackendServerTest, RequestsThatCannotBeFramedAreRefusedAndTheConnectionCloses) {
+    StartServer();
+    engine::LogCapture capture;
+    const std::string login = Device("d1").ToMessagePack();
+    struct Case {
+        const char* name;
+        std::string request;
+        const char* answer;  // the status line the server gives before it closes
+    } cases[] = {
+        {"not a request line", "HELLO\r\n\r\n", "HTTP/1.1 400 "},
+        {"lower-case method", "get /api/time/utctime HTTP/1.1\r\n\r\n", "HTTP/1.1 400 "},
+        {"unknown version", "GET /api/time/utctime HTTP/2.0\r\n\r\n", "HTTP/1.1 400 "},
+        {"header without a colon", "GET /api/time/utctime HTTP/1.1\r\nHost\r\n\r\n", "HTTP/1.1 400 "},
+        {"both framings", "POST /api/auth/login HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "HTTP/1.1 400 "},
+        {"two lengths", "POST /api/auth/login HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd",
+         "HTTP/1.1 400 "},
+        {"gzip framing", "POST /api/auth/login HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", "HTTP/1.1 400 "},
+        {"bad chunk size", "POST /api/auth/login HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "HTTP/1.1 400 "},
+        {"length over the limit", "POST /api/auth/login HTTP/1.1\r\nContent-Length: 8388609\r\n\r\n", "HTTP/1.1 413 "},
+        {"one chunk over the limit",
+         "POST /api/auth/login HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n800001\r\n", "HTTP/1.1 413 "},
+        {"head over 16 KB", "GET /api/time/utctime HTTP/1.1\r\nX: " + std::string(17'000, 'a') + "\r\n\r\n",
+         "HTTP/1.1 431 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection raw(server->port());
+        ASSERT_TRUE(raw.Send(c.request));
+        const std::string got = raw.ReadUntilClosed(3000);
+        EXPECT_EQ(got.rfind(c.answer, 0), 0u) << got.substr(0, 200);
+        EXPECT_NE(got.find("Connection: close"), std::string::npos);
+    }
+    EXPECT_EQ(capture.Count("HttpListener: request refused with "), std::size(cases));
+
+    // A chunked login, and two requests sent at once on one connection, are all served in order.
+    RawConnection raw(server->port());
+    std::string chunked = "POST /api/auth/sdk/login HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (size_t at = 0; at < login.size(); at += 5) {
+        const std::string part = login.substr(at, 5);
+        char size[8];
+        std::snprintf(size, sizeof size, "%zx", part.size());
+        chunked += std::string(size) + ";ext=1\r\n" + part + "\r\n";
+    }
+    chunked += "0\r\nTrailer: x\r\n\r\n";
+    ASSERT_TRUE(raw.Send(chunked + "GET /api/time/utctime HTTP/1.1\r\nConnection: close\r\n\r\n"));
+    const std::string got = raw.ReadUntilClosed(3000);
+    EXPECT_EQ(got.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << got.substr(0, 200);
+    EXPECT_NE(got.find("HTTP/1.1 200 OK\r\n", 10), std::string::npos) << got;
+    EXPECT_EQ(server->RequestCount(BackendServer::LOGIN_MSGPACK_PATH), 1u);
+}
+
+TEST_F(BackendServerTest, AChunkedBodyIsCutOffAtTheLimitAndNothingIsStored) {
+    StartServer();
+    const std::string token = Login("d1").accessToken;
+    for (size_t total : {size_t{9} << 20, size_t{16} << 20}) {
+        SCOPED_TRACE(total);
+        RawConnection raw(server->port());
+        ASSERT_TRUE(raw.Send(std::string("POST ") + BackendServer::EVENTS_JSON_PATH +
+                             " HTTP/1.1\r\nAuthorization: Bearer " + token +
+                             "\r\nTransfer-Encoding: chunked\r\nContent-Type: application/json\r\n\r\n"));
+        ASSERT_TRUE(raw.SendChunkedUntilAnswered(total));
+        const std::string got = raw.ReadUntilClosed(5000);
+        EXPECT_EQ(got.rfind("HTTP/1.1 413 ", 0), 0u) << got.substr(0, 200);
+    }
+    EXPECT_TRUE(server->Pages().empty());
+    EXPECT_EQ(server->RequestCount(BackendServer::EVENTS_JSON_PATH), 0u);  // never reached the routes
+}
+
+TEST_F(BackendServerTest, TheRequestRecordKeepsTheLatestThousandInOrder) {
+    StartServer();
+    client->set_keep_alive(true);
+    for (int i = 0; i < 1010; ++i) {
+        auto r = client->Get(std::string(BackendServer::TIME_PATH) + "?n=" + std::to_string(i));
+        ASSERT_TRUE(r);
+    }
+    const auto requests = server->Requests();
+    ASSERT_EQ(requests.size(), 1000u);
+    EXPECT_EQ(requests.front().query, "n=10");
+    EXPECT_EQ(requests.back().query, "n=1009");
+    EXPECT_EQ(server->RequestCount(BackendServer::TIME_PATH), 1000u);
 }
 
 TEST_F(BackendServerTest, MaintenanceAnswers600WithItsMessageEverywhere) {
@@ -410,6 +523,76 @@ TEST_F(BackendServerTest, UsersAndTokensSurviveARestartWithAFile) {
     EXPECT_EQ(Login("d1").userId, first.userId);
     server.reset();
     std::filesystem::remove_all(dir);
+}
+
+// A JSON object of `n` keys "k<first>".. with small values.
+std::string Keys(size_t first, size_t n) {
+    std::string body = "{";
+    for (size_t i = first; i < first + n; ++i) body += (i > first ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    return body + "}";
+}
+
+TEST_F(BackendServerTest, KeyCountsAreCappedAndAWriteNeverStallsAnotherPlayer) {
+    StartServer();
+    const sdk::LoginResponse writer = Login("writer");
+    const std::string reader = Login("reader").accessToken;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+
+    // A huge body is refused at once while the other player's reads go on.
+    for (const char* path : {"/api/user/set/custom/data", "/api/user/set"}) {
+        SCOPED_TRACE(path);
+        const std::string body = Keys(0, std::string(path) == "/api/user/set" ? 100'000 : 30'000);
+        std::atomic<bool> done{false};
+        int status = 0;
+        int64_t tookMs = 0;
+        std::thread post([&] {
+            httplib::Client c("127.0.0.1", server->port());
+            c.set_read_timeout(30, 0);
+            const auto start = Clock::now();
+            auto r = c.Post(path, Bearer(writer.accessToken), body, "application/json");
+            tookMs = ms(Clock::now() - start);
+            status = r ? r->status : -1;
+            done = true;
+        });
+        int64_t slowestRead = 0;
+        int reads = 0;
+        while (!done || reads == 0) {
+            const auto start = Clock::now();
+            auto r = client->Get("/api/user/properties", Bearer(reader));
+            slowestRead = std::max<int64_t>(slowestRead, ms(Clock::now() - start));
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->status, 200);
+            ++reads;
+        }
+        post.join();
+        EXPECT_EQ(status, 413);
+        EXPECT_LT(tookMs, 1000);
+        EXPECT_LT(slowestRead, 100);
+    }
+    EXPECT_TRUE(server->Users().CustomData(writer.userId).empty());
+
+    // Up to the cap per request and per player is stored; one key more is refused and stores nothing.
+    for (size_t first = 0; first < UserStore::MAX_KEYS_PER_PLAYER; first += UserStore::MAX_KEYS_PER_REQUEST) {
+        const auto start = Clock::now();
+        auto r = client->Post("/api/user/set/custom/data", Bearer(writer.accessToken), Keys(first, UserStore::MAX_KEYS_PER_REQUEST),
+                              "application/json");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        EXPECT_LT(ms(Clock::now() - start), 1000);
+    }
+    auto more = client->Post("/api/user/set/custom/data", Bearer(writer.accessToken), R"({"k0":2,"extra":1})", "application/json");
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->status, 413);
+    EXPECT_NE(ReadError(more).Message.find("at most 5000 keys"), std::string::npos);
+    auto again = client->Post("/api/user/set/custom/data", Bearer(writer.accessToken), R"({"k0":2})", "application/json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);  // a stored key may change
+    const auto data = server->Users().CustomData(writer.userId);
+    EXPECT_EQ(data.size(), UserStore::MAX_KEYS_PER_PLAYER);
+    EXPECT_EQ(data["k0"], 2);
+    EXPECT_EQ(data.begin().key(), "k0");  // kept in the order first written
+    EXPECT_EQ((--data.end()).key(), "k4999");
 }
 
 }  // namespace

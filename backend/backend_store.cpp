@@ -52,6 +52,7 @@ BackendStore::BackendStore(const std::string& path) {
              " created_at INTEGER NOT NULL, PRIMARY KEY (app_id, device_id))");
         Exec("CREATE TABLE IF NOT EXISTS tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
              " issued_at INTEGER NOT NULL)");
+        Exec("CREATE INDEX IF NOT EXISTS tokens_by_user ON tokens (user_id)");  // a login drops the user's old ones
         Exec("CREATE TABLE IF NOT EXISTS event_pages (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
              " received_at INTEGER NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL,"
              " event_count INTEGER NOT NULL)");

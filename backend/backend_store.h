@@ -29,6 +29,8 @@ struct StoredPage {
 std::string RandomHex(size_t bytes);
 std::string Sha256Hex(const std::string& text);
 
+class BackendServer;
+
 class BackendStore {
 public:
     // ":memory:" keeps nothing after the process; throws std::runtime_error when the file cannot be opened.
@@ -52,6 +54,7 @@ public:
 private:
     void Exec(const char* sql);
     std::mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };
 

@@ -4,10 +4,15 @@
 
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "backend/backend_server.h"
 #include "engine/log.h"
@@ -16,6 +21,44 @@
 #include "sdk/core/tovi_core.h"
 
 namespace isle::sdk::testing {
+
+// The plans, among those of `statements`, that read the whole of a table holding rows per player (one
+// with a user_id column): EXPLAIN QUERY PLAN on a connection of its own to the database file.
+inline std::vector<std::string> PlayerTableScans(const std::string& databaseFile, const std::set<std::string>& statements) {
+    std::vector<std::string> scans;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databaseFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {"cannot open " + databaseFile};
+    }
+    auto perPlayer = [&](const std::string& table) {
+        bool found = false;
+        sqlite3_stmt* info = nullptr;
+        if (sqlite3_prepare_v2(db, ("PRAGMA table_info(\"" + table + "\")").c_str(), -1, &info, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(info) == SQLITE_ROW) {
+                found |= std::string(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))) == "user_id";
+            }
+        }
+        sqlite3_finalize(info);
+        return found;
+    };
+    for (const std::string& sql : statements) {
+        sqlite3_stmt* plan = nullptr;
+        if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(plan);
+            continue;  // transaction control and schema statements have no plan here
+        }
+        while (sqlite3_step(plan) == SQLITE_ROW) {
+            const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
+            if (detail.rfind("SCAN ", 0) != 0) continue;
+            const std::string table = detail.substr(5, detail.find(' ', 5) - 5);
+            if (perPlayer(table)) scans.push_back(detail + " in: " + sql);
+        }
+        sqlite3_finalize(plan);
+    }
+    sqlite3_close(db);
+    return scans;
+}
 
 // A back-end on a database file of the test, and a game that starts and logs in against it; several
 // games on other devices may follow one another.
@@ -33,6 +76,9 @@ protected:
     void TearDown() override {
         rt.reset();
         server.reset();
+        // Every statement the test's requests ran finds the rows of one player through an index.
+        std::lock_guard lock(statementsMutex);
+        for (const auto& scan : PlayerTableScans((folder / "backend.db").string(), statements)) ADD_FAILURE() << scan;
         std::filesystem::remove_all(folder);
         engine::Log::SetConsoleEnabled(true);
     }
@@ -41,6 +87,10 @@ protected:
         options.databasePath = (folder / "backend.db").string();
         options.testerDeviceIds = testerDeviceIds;
         server = std::make_unique<backend::BackendServer>(options);
+        server->ObserveStatements([this](const std::string& sql) {
+            std::lock_guard lock(statementsMutex);
+            statements.insert(sql);
+        });
         ASSERT_TRUE(server->Start());
     }
     // A game on `deviceId`, its core started but not logged in.
@@ -64,6 +114,8 @@ protected:
     std::unique_ptr<backend::BackendServer> server;
     std::unique_ptr<engine::Runtime> rt;
     ToviCore* core = nullptr;
+    std::mutex statementsMutex;
+    std::set<std::string> statements;  // every text the stores ran
 };
 
 

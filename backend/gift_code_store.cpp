@@ -9,6 +9,7 @@
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
 #include "backend/sqlite_statement.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/clients/tovi_sendy.h"
 #include "sdk/clients/validator_gift_code.h"
@@ -151,7 +152,7 @@ bool GiftCodeStore::Handle(const httplib::Request& req, httplib::Response& res, 
             std::string fields = "{}";
             if (!req.body.empty()) {
                 try {
-                    auto j = nlohmann::json::parse(req.body);
+                    auto j = engine::ParseBoundedJson(req.body);
                     if (!j.is_object() || req.body.size() > MAX_FIELDS_BYTES) throw std::invalid_argument("not a small object");
                     for (const auto& [k, v] : j.items()) {
                         if (!v.is_string()) throw std::invalid_argument("field " + k + " is not a text");

@@ -21,6 +21,8 @@ struct GiftCode {
     int64_t quota = 1;  // players who may redeem it
 };
 
+class BackendServer;
+
 class GiftCodeStore {
 public:
     static constexpr const char* GIFT_PREFIX = "/api/giftcode/sdk/check/";
@@ -46,6 +48,7 @@ public:
 
 private:
     std::mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };
 

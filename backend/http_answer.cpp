@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/log_value.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/core/error_message.h"
 
@@ -36,7 +37,7 @@ std::optional<std::vector<std::string>> ReadIdArray(const std::string& body, siz
                                                     const char* cls, const std::string& message) {
     std::vector<std::string> ids;
     try {
-        auto j = nlohmann::json::parse(body);
+        auto j = engine::ParseBoundedJson(body);
         if (!j.is_array() || j.size() > maxIds) throw std::invalid_argument("not an array of ids");
         for (const auto& id : j) ids.push_back(id.get<std::string>());
     } catch (const std::exception& e) {

@@ -7,6 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +79,16 @@ public:
         }
     }
     const std::string& root() const { return root_; }
+    int port() const { return std::stoi(root_.substr(root_.rfind(':') + 1)); }
+    // A line of the process's /proc status in kB, such as "VmHWM" (its peak memory); -1 when unread.
+    long StatusKb(const std::string& name) const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+        }
+        return -1;
+    }
     // The exit status once the process has ended by itself.
     int Wait() {
         int status = 0;
@@ -165,6 +183,126 @@ TEST(IsleBackendProcess, TheGameStartsItsOwnBackEndByDefault) {
         EXPECT_GE(server->RequestCount(BackendServer::LOGIN_MSGPACK_PATH), 1u);
     }
     engine::Log::SetConsoleEnabled(true);
+}
+
+// A loopback connection of the test's own, non-blocking.
+class Socket {
+public:
+    explicit Socket(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);  // completes in the background
+    }
+    ~Socket() { ::close(fd_); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int fd() const { return fd_; }
+    void Send(const std::string& bytes) { (void)!::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+private:
+    int fd_;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Waits for each socket to become readable and gives what one read returns: "" for a close by the
+// server, "(none)" for a socket that stayed silent until `until`.
+std::vector<std::string> ReadEach(const std::vector<std::unique_ptr<Socket>>& sockets, Clock::time_point until) {
+    std::vector<std::string> got(sockets.size(), "(none)");
+    std::vector<bool> done(sockets.size(), false);
+    size_t left = sockets.size();
+    while (left > 0 && Clock::now() < until) {
+        std::vector<pollfd> fds;
+        std::vector<size_t> which;
+        for (size_t i = 0; i < sockets.size(); ++i) {
+            if (!done[i]) {
+                fds.push_back({sockets[i]->fd(), POLLIN, 0});
+                which.push_back(i);
+            }
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (::poll(fds.data(), fds.size(), static_cast<int>(std::max<int64_t>(wait, 1))) <= 0) continue;
+        for (size_t k = 0; k < fds.size(); ++k) {
+            if (!fds[k].revents) continue;
+            char buffer[4096];
+            const ssize_t n = ::recv(fds[k].fd, buffer, sizeof buffer, 0);
+            got[which[k]] = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+            done[which[k]] = true;
+            --left;
+        }
+    }
+    return got;
+}
+
+TEST(IsleBackendProcess, IdleAndTricklingConnectionsNeverStarveNormalRequests) {
+    BackendProcess process;
+    ASSERT_TRUE(process.Start({"--head-timeout-ms", "3000", "--idle-timeout-ms", "3000"}));
+    const std::string request = "GET /api/time/utctime HTTP/1.1\r\nHost: isle\r\n\r\n";
+    std::vector<std::unique_ptr<Socket>> idle, trickling;
+    for (int i = 0; i < 256; ++i) idle.push_back(std::make_unique<Socket>(process.port()));
+    for (int i = 0; i < 200; ++i) trickling.push_back(std::make_unique<Socket>(process.port()));
+    // The idle ones are kept alive after one answer each.
+    for (auto& s : idle) {
+        pollfd p{s->fd(), POLLOUT, 0};
+        ASSERT_EQ(::poll(&p, 1, 5000), 1);
+        s->Send(request);
+    }
+    const auto answers = ReadEach(idle, Clock::now() + std::chrono::seconds(10));
+    for (const auto& a : answers) ASSERT_EQ(a.rfind("HTTP/1.1 200 OK", 0), 0u) << a;
+    size_t trickled = 0;
+    auto trickle = [&] {
+        for (auto& s : trickling) s->Send(request.substr(trickled, 1));
+        ++trickled;
+    };
+    trickle();
+    auto lastTrickle = Clock::now();
+
+    std::vector<int64_t> latenciesMs;
+    int failures = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (Clock::now() - lastTrickle >= std::chrono::seconds(1)) {
+            trickle();
+            lastTrickle = Clock::now();
+        }
+        httplib::Client client("127.0.0.1", process.port());
+        client.set_read_timeout(5, 0);
+        const auto start = Clock::now();
+        auto r = client.Get("/api/time/utctime");
+        latenciesMs.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        if (!r || r->status != 200) ++failures;
+        ::poll(nullptr, 0, 15);  // spread over the trickle's first seconds
+    }
+    EXPECT_EQ(failures, 0);
+    std::sort(latenciesMs.begin(), latenciesMs.end());
+    EXPECT_LT(latenciesMs[94], 1000) << "p95 " << latenciesMs[94] << " ms, slowest " << latenciesMs.back() << " ms";
+    EXPECT_GE(trickled, 2u);
+
+    // Every slow connection is closed by the server within its time-out and the time it is checked in.
+    const auto idleClosed = ReadEach(idle, Clock::now() + std::chrono::seconds(6));
+    const auto trickleClosed = ReadEach(trickling, Clock::now() + std::chrono::seconds(6));
+    EXPECT_EQ(std::count(idleClosed.begin(), idleClosed.end(), ""), 256);
+    EXPECT_EQ(std::count(trickleClosed.begin(), trickleClosed.end(), ""), 200);
+    httplib::Client after("127.0.0.1", process.port());
+    auto r = after.Get("/api/time/utctime");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+}
+
+TEST(IsleBackendProcess, ADeeplyNestedBodyIsRefusedWithoutGrowingTheServer) {
+    BackendProcess process;
+    ASSERT_TRUE(process.Start());
+    httplib::Client client("127.0.0.1", process.port());
+    client.set_read_timeout(30, 0);
+    ASSERT_TRUE(client.Get("/api/time/utctime"));
+    const long before = process.StatusKb("VmHWM");
+    ASSERT_GT(before, 0);
+    auto r = client.Post(BackendServer::LOGIN_JSON_PATH, std::string(5 << 20, '['), "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+    const long grownKb = process.StatusKb("VmHWM") - before;
+    EXPECT_LT(grownKb, 16 * 1024) << "the peak grew by " << grownKb << " kB";
 }
 
 }  // namespace

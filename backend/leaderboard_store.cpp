@@ -10,6 +10,7 @@
 #include "backend/log_value.h"
 #include "backend/sqlite_statement.h"
 #include "sdk/clients/tovi_client.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 
 namespace isle::backend {
@@ -39,7 +40,7 @@ constexpr const char* KEEP_HIGHEST =
 // A body {key: string, score: integer}; answers 400 and gives none otherwise.
 std::optional<nlohmann::json> ReadObject(const std::string& body, httplib::Response& res) {
     try {
-        auto j = nlohmann::json::parse(body);
+        auto j = engine::ParseBoundedJson(body);
         if (!j.is_object()) throw std::invalid_argument("not a JSON object");
         auto score = j.find("score");
         if (score == j.end() || !score->is_number_integer()) throw std::invalid_argument("score is not an integer");
@@ -297,7 +298,7 @@ bool LeaderboardStore::Handle(const httplib::Request& req, httplib::Response& re
         (post && path == "/api/leaderboard/friend")) {
         if (post) {
             try {
-                auto j = nlohmann::json::parse(req.body);
+                auto j = engine::ParseBoundedJson(req.body);
                 auto ids = j.is_object() ? j.find("facebookIds") : j.end();
                 if (!j.is_object() || ids == j.end() || !(ids->is_null() || ids->is_array())) {
                     throw std::invalid_argument("facebookIds is not a list");

@@ -17,6 +17,8 @@ struct Response;
 
 namespace isle::backend {
 
+class BackendServer;
+
 class LeaderboardStore {
 public:
     static constexpr const char* SEASON_PREFIX = "/api/leaderboardseason/";
@@ -49,6 +51,7 @@ private:
     std::string Board(const char* scores, const std::string& where, const std::string& key, const std::string& userId,
                       bool inCountry, int32_t limit);
     std::recursive_mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };
 

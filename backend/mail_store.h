@@ -16,6 +16,8 @@ struct Response;
 
 namespace isle::backend {
 
+class BackendServer;
+
 class MailStore {
 public:
     static constexpr const char* PREFIX = "/api/mail/";
@@ -39,6 +41,7 @@ public:
 
 private:
     std::recursive_mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };
 

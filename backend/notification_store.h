@@ -15,6 +15,8 @@ struct Response;
 
 namespace isle::backend {
 
+class BackendServer;
+
 class NotificationStore {
 public:
     static constexpr const char* PREFIX = "/api/user/notification/";
@@ -34,6 +36,7 @@ public:
 
 private:
     std::mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };
 

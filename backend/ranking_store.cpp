@@ -9,6 +9,7 @@
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
 #include "backend/sqlite_statement.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/clients/tovi_client.h"
 
@@ -29,7 +30,8 @@ constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS exp_bots (seq INTEGER PRIMARY KEY AUTOINCREMENT, trigger_point TEXT NOT NULL,"
     " level INTEGER NOT NULL, record TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS exp_runs (seq INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
-    " record TEXT NOT NULL);";
+    " record TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS exp_runs_by_user ON exp_runs (user_id, seq);";
 
 void Refuse(httplib::Response& res, int status, const std::string& message) {
     engine::Log::Warn(CLS, "refused: " + LogValue(message));
@@ -102,7 +104,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
         if (post && path == "/api/expranking/end") {
             sdk::EndRankingEXPData run;
             try {
-                auto j = nlohmann::json::parse(req.body);
+                auto j = engine::ParseBoundedJson(req.body);
                 if (!j.is_object() || !j.contains("triggerPoint")) throw std::invalid_argument("not an end record");
                 run = j.get<sdk::EndRankingEXPData>();
             } catch (const std::exception& e) {
@@ -203,7 +205,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
     if (post && path == "/api/sdk/ranking/updatescore") {
         sdk::EventScoreUpdateData update;
         try {
-            auto j = nlohmann::json::parse(req.body);
+            auto j = engine::ParseBoundedJson(req.body);
             if (!j.is_object() || !j.contains("eventId") || !j.at("eventId").is_string() ||
                 !j.at("score").is_number_integer()) {
                 throw std::invalid_argument("not a score record");

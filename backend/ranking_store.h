@@ -33,6 +33,8 @@ struct RankingBot {
     sdk::RankingEXPDataItem bot;
 };
 
+class BackendServer;
+
 class RankingStore {
 public:
     static constexpr const char* RANKING_PREFIX = "/api/sdk/ranking/";
@@ -53,6 +55,7 @@ public:
 
 private:
     std::mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };
 

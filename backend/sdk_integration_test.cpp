@@ -354,19 +354,30 @@ TEST_F(SdkAgainstBackend, AServerThatNeverAnswersTimesOut) {
 
 TEST_F(SdkAgainstBackend, UndecodableAnswersAreErrors500) {
     LogIn();
-    Fault garbage;
-    garbage.path = "/api/user/get";
-    garbage.body = "\xc1 not a record";
-    server->AddFault(garbage);
-    std::optional<std::pair<int64_t, std::string>> error;
-    bool succeeded = false;
-    core->StartCoroutine(core->SendRequest<ErrorMessage>(
-        RequestInfo(server->Root() + "/api/user/get", "GET"), [&](ErrorMessage) { succeeded = true; },
-        [&](int64_t c, const std::string& t) { error.emplace(c, t); }, true));
-    ASSERT_TRUE(PumpUntil(*rt, [&] { return error.has_value(); }));
-    EXPECT_FALSE(succeeded);
-    EXPECT_EQ(error->first, 500);
-    EXPECT_NE(error->second.find("parse error"), std::string::npos) << error->second;
+    struct Case {
+        std::string body;
+        const char* error;
+    } cases[] = {
+        {"\xc1 not a record", "parse error"},
+        {std::string(1 << 20, '['), "nesting deeper than 64"},  // refused before anything is built
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        Fault garbage;
+        garbage.path = "/api/user/get";
+        garbage.body = c.body;
+        garbage.times = 1;
+        server->AddFault(garbage);
+        std::optional<std::pair<int64_t, std::string>> error;
+        bool succeeded = false;
+        core->StartCoroutine(core->SendRequest<ErrorMessage>(
+            RequestInfo(server->Root() + "/api/user/get", "GET"), [&](ErrorMessage) { succeeded = true; },
+            [&](int64_t code, const std::string& t) { error.emplace(code, t); }, true));
+        ASSERT_TRUE(PumpUntil(*rt, [&] { return error.has_value(); }));
+        EXPECT_FALSE(succeeded);
+        EXPECT_EQ(error->first, 500);
+        EXPECT_NE(error->second.find(c.error), std::string::npos) << error->second.substr(0, 200);
+    }
 
     // A success callback that throws is logged and not reported as an error as well.
     server->ClearFaults();

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -84,6 +85,21 @@ private:
     sqlite3* db_;
     bool committed_ = false;
 };
+
+// Called with the text of every statement a connection runs (its parameters unbound).
+using StatementObserver = std::function<void(const std::string& sql)>;
+
+inline void ObserveStatements(sqlite3* db, const StatementObserver* observer) {
+    sqlite3_trace_v2(
+        db, observer ? SQLITE_TRACE_STMT : 0,
+        [](unsigned, void* context, void* statement, void*) -> int {
+            if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement))) {
+                (*static_cast<const StatementObserver*>(context))(sql);
+            }
+            return 0;
+        },
+        const_cast<StatementObserver*>(observer));
+}
 
 // Opens `path` and runs `schema`; throws std::runtime_error, closing what it opened, when either fails.
 inline sqlite3* OpenDatabase(const std::string& path, const char* schema) {

@@ -12,6 +12,7 @@
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
 #include "backend/sqlite_statement.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/core/uri_extension.h"
 
@@ -25,10 +26,13 @@ constexpr const char* SCHEMA =
     " seq INTEGER NOT NULL, PRIMARY KEY (user_id, key));"
     "CREATE TABLE IF NOT EXISTS user_custom_data (user_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
     " seq INTEGER NOT NULL, PRIMARY KEY (user_id, key));"
+    "CREATE INDEX IF NOT EXISTS user_properties_by_seq ON user_properties (user_id, seq);"
+    "CREATE INDEX IF NOT EXISTS user_custom_data_by_seq ON user_custom_data (user_id, seq);"
     "CREATE TABLE IF NOT EXISTS user_install_channels (user_id TEXT PRIMARY KEY, channel TEXT NOT NULL,"
     " classify TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS user_referrers (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
     " referrer TEXT NOT NULL, invite_code TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS user_referrers_by_code ON user_referrers (invite_code, user_id);"
     "CREATE TABLE IF NOT EXISTS user_invites (user_id TEXT PRIMARY KEY, code TEXT NOT NULL UNIQUE);";
 
 // The preset properties; the first eleven are text in the record the SDK reads back.
@@ -97,19 +101,37 @@ UserStore::UserStore(const std::string& path) : db_(OpenDatabase(path, SCHEMA)) 
 
 UserStore::~UserStore() { sqlite3_close(db_); }
 
-void UserStore::SetValues(const std::string& table, const std::string& userId, const nlohmann::ordered_json& values) {
+bool UserStore::SetValues(const std::string& table, const std::string& userId, const nlohmann::ordered_json& values) {
+    if (values.empty()) return true;
+    // One statement for the request, its texts made before the lock is taken; the request's key count is
+    // capped, so the statement is too. Table names come from this file only.
+    std::string sql = "INSERT INTO " + table + " (user_id, key, value, seq) VALUES ";
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string n = std::to_string(3 + 2 * i);
+        sql += (i ? ",(?1, ?" : "(?1, ?") + n + ", ?" + std::to_string(4 + 2 * i) + ", ?2 + " + std::to_string(i) + ")";
+    }
+    sql += " ON CONFLICT (user_id, key) DO UPDATE SET value = excluded.value";
+    std::vector<std::pair<std::string, std::string>> rows;
+    rows.reserve(values.size());
+    for (const auto& [key, value] : values.items()) rows.emplace_back(key, value.dump());
+
     std::lock_guard lock(mutex_);
     Transaction tx(db_);
-    // Table names come from this file only; keys and values are bound.
-    const std::string sql = "INSERT INTO " + table +
-                            " (user_id, key, value, seq) VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(seq), 0) + 1 FROM " +
-                            table + " WHERE user_id = ?1)) ON CONFLICT (user_id, key) DO UPDATE SET value = ?3";
-    for (const auto& [key, value] : values.items()) {
-        Statement s(db_, sql.c_str());
-        s.Bind(1, userId).Bind(2, key).Bind(3, value.dump());
-        s.Step();
+    Statement next(db_, ("SELECT COALESCE(MAX(seq), 0) + 1 FROM " + table + " WHERE user_id = ?1").c_str());
+    next.Bind(1, userId);
+    next.Step();
+    Statement insert(db_, sql.c_str());
+    insert.Bind(1, userId).Bind(2, next.Int(0));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        insert.Bind(static_cast<int>(3 + 2 * i), rows[i].first).Bind(static_cast<int>(4 + 2 * i), rows[i].second);
     }
+    insert.Step();
+    Statement count(db_, ("SELECT COUNT(*) FROM " + table + " WHERE user_id = ?1").c_str());
+    count.Bind(1, userId);
+    count.Step();
+    if (static_cast<size_t>(count.Int(0)) > MAX_KEYS_PER_PLAYER) return false;  // rolled back
     tx.Commit();
+    return true;
 }
 
 nlohmann::ordered_json UserStore::ReadValues(const std::string& table, const std::string& userId) {
@@ -170,18 +192,27 @@ bool UserStore::Handle(const httplib::Request& req, httplib::Response& res, cons
         const bool presets = path == "/api/user/set";
         nlohmann::ordered_json body;
         std::string why;
+        int status = 400;
         try {
-            body = nlohmann::ordered_json::parse(req.body);
+            engine::JsonLimits limits;
+            limits.maxKeys = MAX_KEYS_PER_REQUEST;
+            body = engine::ParseBoundedJson<nlohmann::ordered_json>(req.body, limits);
             why = CheckObject(body, presets);
+        } catch (const engine::JsonRefused& e) {
+            why = std::string("too large: ") + e.what();
+            status = 413;
         } catch (const std::exception& e) {
             why = std::string("malformed JSON: ") + e.what();
         }
+        if (why.empty() && !SetValues(presets ? "user_properties" : "user_custom_data", userId, body)) {
+            why = "a player holds at most " + std::to_string(MAX_KEYS_PER_PLAYER) + " keys";
+            status = 413;
+        }
         if (!why.empty()) {
             engine::Log::Warn(CLS, path + " refused: " + LogValue(why));
-            AnswerError(res, 400, why);
+            AnswerError(res, status, why);
             return true;
         }
-        SetValues(presets ? "user_properties" : "user_custom_data", userId, body);
         AnswerAck(res);
         return true;
     }

@@ -17,11 +17,17 @@ struct Response;
 
 namespace isle::backend {
 
+class BackendServer;
+
 class UserStore {
 public:
     static constexpr const char* PREFIX = "/api/user/";
     static constexpr size_t MAX_KEY_BYTES = 128;
     static constexpr size_t MAX_VALUE_BYTES = 64 * 1024;
+    // Keys one request may set, and keys one player may hold in each table: a request beyond either is
+    // answered 413 and changes nothing.
+    static constexpr size_t MAX_KEYS_PER_REQUEST = 1000;
+    static constexpr size_t MAX_KEYS_PER_PLAYER = 5000;
 
     // Throws std::runtime_error when the database cannot be opened.
     explicit UserStore(const std::string& path);
@@ -41,11 +47,13 @@ public:
     std::string InviteCode(const std::string& userId);  // made on first ask
 
 private:
-    void SetValues(const std::string& table, const std::string& userId, const nlohmann::ordered_json& values);
+    // False, storing nothing, when the player would hold more than MAX_KEYS_PER_PLAYER keys.
+    bool SetValues(const std::string& table, const std::string& userId, const nlohmann::ordered_json& values);
     nlohmann::ordered_json ReadValues(const std::string& table, const std::string& userId);
     int64_t InviteCount(const std::string& code);
 
     std::recursive_mutex mutex_;
+    friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "sdk/analytics/tovi_analytics.h"
 #include "sdk/core/tovi_behaviour.h"
 
@@ -14,7 +15,7 @@ void ToviAppflyers::LogConversionDataSuccess(const std::string& conversionData) 
     auto* core = ToviBehaviour::GetInstance();
     if (!core) return;
     try {
-        auto j = nlohmann::json::parse(conversionData);
+        auto j = engine::ParseBoundedJson(conversionData);
         if (j.is_null()) throw std::invalid_argument("the conversion data is null");
         auto data = j.get<AppflyersConvertData>();
         if (!data.is_first_launch) return;

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "sdk/clients/tovi_client.h"
 #include "sdk/core/uri_extension.h"
 #include "sdk/core/utils.h"
@@ -61,7 +62,7 @@ void ToviApp::GetUpdate(const std::string& lang, std::function<void(const Update
             }
             UpdateInfo update;
             try {
-                update = nlohmann::ordered_json::parse(answer).get<UpdateInfo>();
+                update = engine::ParseBoundedJson<nlohmann::ordered_json>(answer).get<UpdateInfo>();
             } catch (const std::exception& e) {
                 if (logRuntime) LogUtil::LogException(e);
                 if (errorCallback) errorCallback(200, e.what());
@@ -99,7 +100,7 @@ void ToviApp::SetSDKVersion(const SDKVersion& version, std::function<void()> onS
 
 MaxAdUnitIds ToviApp::ParseMaxAdUnitIds(const std::string& text) {
     MaxAdUnitIds out;
-    auto j = nlohmann::json::parse(text);
+    auto j = engine::ParseBoundedJson(text);
     if (!j.is_object()) throw std::invalid_argument("ad units: not a JSON object");
     for (const auto& [name, ids] : j.items()) {
         auto format = MAXAdFormatFromName(name);

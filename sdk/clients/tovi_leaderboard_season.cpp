@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "sdk/clients/tovi_client.h"
 #include "sdk/core/tovi_serializer.h"
 #include "sdk/core/uri_extension.h"
@@ -69,7 +70,7 @@ LeaderboardInfo LeaderboardInfo::FromRaw(const LeaderboardInfoRaw& raw) {
 }
 
 LeaderboardInfo LeaderboardInfo::ParseAnswer(const std::string& answer) {
-    return FromRaw(nlohmann::json::parse(answer).get<LeaderboardInfoRaw>());
+    return FromRaw(engine::ParseBoundedJson(answer).get<LeaderboardInfoRaw>());
 }
 
 RewardTopData RewardTopData::FromRaw(const RewardTopRawData& raw) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "sdk/clients/tovi_client.h"
 #include "sdk/core/uri_extension.h"
 #include "sdk/core/utils.h"
@@ -56,7 +57,7 @@ void ToviMailBox::GetMailNumber(std::function<void(std::optional<MailNumnberInfo
         [onComplete](const std::string& answer) {
             std::optional<MailNumnberInfo> info;
             try {
-                if (!answer.empty()) info = nlohmann::ordered_json::parse(answer).get<MailNumnberInfo>();
+                if (!answer.empty()) info = engine::ParseBoundedJson<nlohmann::ordered_json>(answer).get<MailNumnberInfo>();
             } catch (const std::exception& e) {
                 LogUtil::LogException(e);
             }

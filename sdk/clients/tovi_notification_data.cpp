@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "sdk/clients/tovi_client.h"
 #include "sdk/core/uri_extension.h"
 
@@ -17,7 +18,7 @@ std::function<void(std::string)> Reader(std::function<void(std::optional<T>)> on
         std::optional<T> value;
         if (!answer.empty()) {
             try {
-                value = nlohmann::ordered_json::parse(answer).get<T>();
+                value = engine::ParseBoundedJson<nlohmann::ordered_json>(answer).get<T>();
             } catch (const std::exception& e) {
                 if (onError) onError(200, e.what());
                 return;

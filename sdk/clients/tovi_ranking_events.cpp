@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "sdk/clients/tovi_client.h"
 #include "sdk/core/tovi_serializer.h"
 #include "sdk/core/uri_extension.h"
@@ -59,7 +60,7 @@ void ScoreAndBoard(const std::string& url, std::function<void(std::vector<Rankin
     core->StartCoroutine(ToviClient::Send<std::string>(
         *core, url, "POST", std::nullopt,
         [onComplete = std::move(onComplete)](const std::string& answer) {
-            auto rows = ParseRows(nlohmann::json::parse(answer).get<std::vector<std::string>>());
+            auto rows = ParseRows(engine::ParseBoundedJson(answer).get<std::vector<std::string>>());
             if (onComplete) onComplete(std::move(rows));
         },
         std::move(errorCallback), true));
@@ -194,7 +195,7 @@ void ToviEXPRanking::GetBot(const std::string& triggerPoint, int32_t level,
         "?triggerPoint=" + UriExtension::PercentEncode(triggerPoint) + "&level=" + std::to_string(level),
         [onComplete = std::move(onComplete), errorCallback](const std::string& answer) {
             try {
-                auto bots = nlohmann::json::parse(answer).get<std::vector<RankingEXPDataItem>>();
+                auto bots = engine::ParseBoundedJson(answer).get<std::vector<RankingEXPDataItem>>();
                 if (onComplete) onComplete(std::move(bots));
             } catch (const std::exception& e) {
                 if (errorCallback) errorCallback(200, e.what());

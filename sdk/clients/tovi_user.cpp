@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/bounded_json.h"
 #include "engine/device_info.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -157,7 +158,7 @@ void ToviUser::GetProperties(std::function<void(const UserProperties&)> onSucces
             }
             UserProperties record;
             try {
-                record = nlohmann::ordered_json::parse(text).get<UserProperties>();
+                record = engine::ParseBoundedJson<nlohmann::ordered_json>(text).get<UserProperties>();
             } catch (const std::exception& e) {
                 if (errorCallBack) errorCallBack(200, e.what());
                 return;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "sdk/core/domain_helper.h"
@@ -57,7 +58,7 @@ void ToviConfigClient::GetConfig(std::function<void(const ConfigResponse&)> onSu
     }
     auto onText = [this, onSuccess, successCalled](std::string text) {
         try {
-            auto response = nlohmann::json::parse(text).get<ConfigResponse>();
+            auto response = engine::ParseBoundedJson(text).get<ConfigResponse>();
             core_.SetEnvironment(response.environment);
             core_._enableLogError = response.enableLogError;
             if (response.domains) DomainHelper::SetDomain(*response.domains);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "sdk/core/domain_helper.h"
@@ -173,7 +174,7 @@ engine::Task ToviLogin::GetCountryCode(std::function<void(const std::string&)> c
     const WebResponse& res = exchange->response;
     if (res.ok()) {
         try {
-            code = nlohmann::json::parse(res.body).get<GeoInfo>().country;
+            code = engine::ParseBoundedJson(res.body).get<GeoInfo>().country;
         } catch (const std::exception&) {
             code.clear();
         }

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/core/constants.h"
 #include "sdk/core/login_info.h"
@@ -33,7 +34,7 @@ std::string TypeName() {
 struct JsonHelper {
     template <class T>
     static std::vector<T> ArrayFromJson(const std::string& answer) {
-        auto j = nlohmann::json::parse("{ \"Items\": " + answer + "}");
+        auto j = engine::ParseBoundedJson("{ \"Items\": " + answer + "}");
         if (!j.at("Items").is_array()) throw std::invalid_argument("the answer is not a JSON array");
         std::vector<T> items;
         for (const auto& e : j.at("Items")) {
@@ -79,7 +80,7 @@ class JsonFormatter final : public IResponseFormatter<T> {
 public:
     std::optional<T> Deserialize(const std::string& bytes) const override {
         if (bytes.empty()) throw DecodeError("empty answer");
-        auto j = nlohmann::json::parse(bytes);  // throws parse_error
+        auto j = engine::ParseBoundedJson(bytes);  // throws parse_error or JsonRefused
         if (j.is_null()) return std::nullopt;
         T value{};
         from_json(j, value);
@@ -103,7 +104,7 @@ public:
     explicit LoginResponseJsonFormatter(const Constants& constants) : constants_(constants) {}
     std::optional<LoginResponse> Deserialize(const std::string& bytes) const override {
         if (bytes.empty()) throw DecodeError("empty answer");
-        auto j = nlohmann::json::parse(bytes);
+        auto j = engine::ParseBoundedJson(bytes);
         if (j.is_null()) return std::nullopt;
         LoginResponse value = LoginResponse::WithDefaults(constants_);
         from_json(j, value);

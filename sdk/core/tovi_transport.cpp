@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/thread_pool.h"
@@ -20,7 +21,7 @@ constexpr const char* CLS = "ToviBehaviour";  // the core's name in log lines
 std::optional<ErrorMessage> ReadErrorMessage(const std::string& body) {
     if (body.empty()) return std::nullopt;
     try {
-        auto j = nlohmann::json::parse(body);
+        auto j = engine::ParseBoundedJson(body);
         if (!j.is_object()) return std::nullopt;
         return j.get<ErrorMessage>();
     } catch (const std::exception&) {

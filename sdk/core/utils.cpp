@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "sdk/core/uri_extension.h"
@@ -82,7 +83,7 @@ std::string LogUtil::RedactUrl(const std::string& url) {
 std::string LogUtil::RedactJson(const std::string& body) {
     if (body.empty()) return body;
     try {
-        auto j = nlohmann::ordered_json::parse(body);
+        auto j = engine::ParseBoundedJson<nlohmann::ordered_json>(body);
         nlohmann::json plain = j;  // masking on a copy; key order does not matter in a log line
         RedactValue(plain, false);
         return plain.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -1,0 +1,39 @@
+// JSON that comes from outside the process (request bodies, server answers): its size, nesting and key
+// counts are checked on the text before anything is built, so a hostile text costs one pass over its
+// bytes and no more memory than it already takes.
+#pragma once
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace isle::engine {
+
+struct JsonLimits {
+    size_t maxBytes = 8 * 1024 * 1024;
+    size_t maxDepth = 64;
+    // Members of any one object: ordered objects find each new key by a linear search.
+    size_t maxKeys = 10'000;
+    size_t maxValues = 500'000;  // values in the whole text, containers included
+};
+
+// A text beyond its limits; the message says which.
+class JsonRefused : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Why `text` exceeds `limits`, or empty when it may be parsed. Malformed text is left to the parser:
+// the count is exact for every text the parser accepts.
+std::string JsonLimitExceeded(std::string_view text, const JsonLimits& limits = {});
+
+// Parses `text`: throws JsonRefused beyond the limits and nlohmann's parse_error for malformed text.
+template <class Json = nlohmann::json>
+Json ParseBoundedJson(std::string_view text, const JsonLimits& limits = {}) {
+    if (std::string why = JsonLimitExceeded(text, limits); !why.empty()) throw JsonRefused(why);
+    return Json::parse(text);
+}
+
+}  // namespace isle::engine

@@ -190,10 +190,11 @@ void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 std::unique_ptr<GameObject> GameObject::DetachSelf() {
     auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
     if (!list) return nullptr;
-    for (auto it = list->begin(); it != list->end(); ++it) {
+    // From the back: a scene unload takes its last root first, so it stays linear.
+    for (auto it = list->rbegin(); it != list->rend(); ++it) {
         if (it->get() == this) {
             auto self = std::move(*it);
-            list->erase(it);
+            list->erase(std::next(it).base());
             parent_ = nullptr;
             return self;
         }

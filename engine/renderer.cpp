@@ -13,6 +13,21 @@ namespace {
 bool Overlap(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
+
+// Whether the object's tree is active and, if so, the bounds: one look at a root's own fields, the
+// transform's walks up only below a root.
+bool ActiveBounds(const Renderer& r, Rect& out) {
+    const GameObject& go = r.gameObject();
+    if (!go.activeSelf()) return false;
+    const Transform& t = go.transform();
+    if (!go.parent()) {
+        out = r.BoundsAt(t.localPosition, t.localScale);
+        return true;
+    }
+    if (!go.parent()->activeInHierarchy()) return false;
+    out = r.BoundsAt(t.position(), t.lossyScale());
+    return true;
+}
 }  // namespace
 
 Rect Renderer::bounds() const {
@@ -55,27 +70,53 @@ void RendererVisibility::Add(Renderer* r) {
         subscribed_ = true;
         Runtime::Current().lateUpdate.Subscribe([this] { Refresh(); });
     }
+    if (!refreshing_ && removed_ > renderers_.size() / 2) Compact();
+    r->visibilitySlot_ = renderers_.size();
     renderers_.emplace_back(r);
 }
 
 void RendererVisibility::Remove(Renderer* r) {
-    std::erase_if(renderers_, [r](const Ref<Renderer>& ref) { return !ref || ref.get() == r; });
+    const size_t slot = r->visibilitySlot_;
+    if (slot >= renderers_.size() || renderers_[slot].get() != r) return;
+    renderers_[slot].reset();
+    r->visibilitySlot_ = SIZE_MAX;
+    ++removed_;
+}
+
+void RendererVisibility::Compact() {
+    std::erase_if(renderers_, [](const Ref<Renderer>& ref) { return !ref; });
+    for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->visibilitySlot_ = i;
+    removed_ = 0;
 }
 
 void RendererVisibility::Refresh() {
-    std::erase_if(renderers_, [](const Ref<Renderer>& ref) { return !ref; });
-    const std::vector<Camera*> cameras = Camera::allCameras();
-    // Hooks may add or destroy renderers: walk a copy.
-    const auto renderers = renderers_;
-    for (const auto& ref : renderers) {
-        Renderer* r = ref.get();
+    // A hook that refreshes again would renumber the entries under the walk.
+    if (refreshing_) return;
+    struct Walking {
+        bool& flag;
+        explicit Walking(bool& f) : flag(f) { flag = true; }
+        ~Walking() { flag = false; }
+    } walking(refreshing_);
+    // Holes are skipped by the walk; closing them pays once many have gathered (a scene unload).
+    if (removed_ > renderers_.size() / 8) Compact();
+    // The cameras' views as they stand after the late updates, taken once.
+    struct View {
+        const Camera* camera;
+        Rect rect;
+    };
+    std::vector<View> views;
+    for (const Camera* c : Camera::allCameras()) views.push_back({c, c->ViewRect()});
+    // Hooks may add renderers (heard from the next refresh) or destroy them (their entries empty, in
+    // place), so the walk goes by index over the entries there were.
+    const size_t count = renderers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Renderer* r = renderers_[i].get();
         if (!r) continue;
         GameObject& go = r->gameObject();
         bool seen = false;
-        if (go.activeInHierarchy()) {
-            const Rect b = r->bounds();
-            for (Camera* c : cameras)
-                if (c->DrawsLayer(go.layer) && Overlap(b, c->ViewRect())) {
+        if (Rect b; ActiveBounds(*r, b)) {
+            for (const View& v : views)
+                if (v.camera->DrawsLayer(go.layer) && Overlap(b, v.rect)) {
                     seen = true;
                     break;
                 }
@@ -91,7 +132,7 @@ void RendererVisibility::Refresh() {
             } catch (const std::exception& e) {
                 Log::Error("RendererVisibility", go.Path() + ": " + e.what());
             }
-            if (!ref) break;
+            if (!renderers_[i]) break;
         }
     }
 }

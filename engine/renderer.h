@@ -2,6 +2,7 @@
 // on the object hear OnBecameVisible / OnBecameInvisible when that changes (after the frame's late
 // updates). Sorting groups order a whole object tree as one.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ protected:
 private:
     friend class RendererVisibility;
     bool visible_ = false;
+    size_t visibilitySlot_ = SIZE_MAX;  // where RendererVisibility keeps it, so leaving is O(1)
 };
 
 // Per runtime: the renderers that have woken, checked against the cameras once per frame.
@@ -47,8 +49,14 @@ public:
     void Refresh();
 
 private:
+    // Drops the emptied entries and renumbers the slots: keeps the order the hooks are heard in.
+    void Compact();
+
+    // A removed renderer leaves an empty entry (a scene unload removes thousands in a row).
     std::vector<Ref<Renderer>> renderers_;
+    size_t removed_ = 0;
     bool subscribed_ = false;
+    bool refreshing_ = false;
 };
 
 class MeshRenderer : public Clonable<MeshRenderer, Renderer> {

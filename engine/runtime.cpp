@@ -148,6 +148,10 @@ void Runtime::ForEachLive(F&& f) {
     }
 }
 
+namespace {
+constexpr size_t PREFETCH_AHEAD = 8;
+}  // namespace
+
 template <class F>
 void Runtime::RunPhase(Phase phase, const char* hook, F&& call) {
     auto& list = phases_[phase];
@@ -157,6 +161,14 @@ void Runtime::RunPhase(Phase phase, const char* hook, F&& call) {
         Component* c = nullptr;
         try {
             for (; i < n; ++i) {
+                // The components lie all over the heap: ask for one a few calls ahead, its flags and
+                // the start of its own fields (past the 120 bytes of Component).
+                if (i + PREFETCH_AHEAD < n)
+                    if (const char* ahead = reinterpret_cast<const char*>(list[i + PREFETCH_AHEAD])) {
+                        __builtin_prefetch(ahead);
+                        __builtin_prefetch(ahead + 64);
+                        __builtin_prefetch(ahead + 128);
+                    }
                 c = list[i];
                 if (c && Live(*c)) call(*c);
             }

@@ -77,8 +77,9 @@ public:
 template <class T>
 class JsonFormatter final : public IResponseFormatter<T> {
 public:
+    // An empty answer is a normal "nothing" of the server, not a decoding failure.
     std::optional<T> Deserialize(const std::string& bytes) const override {
-        if (bytes.empty()) throw DecodeError("empty answer");
+        if (bytes.empty()) return std::nullopt;
         auto j = nlohmann::json::parse(bytes);  // throws parse_error
         if (j.is_null()) return std::nullopt;
         T value{};
@@ -102,7 +103,7 @@ class LoginResponseJsonFormatter final : public IResponseFormatter<LoginResponse
 public:
     explicit LoginResponseJsonFormatter(const Constants& constants) : constants_(constants) {}
     std::optional<LoginResponse> Deserialize(const std::string& bytes) const override {
-        if (bytes.empty()) throw DecodeError("empty answer");
+        if (bytes.empty()) return std::nullopt;
         auto j = nlohmann::json::parse(bytes);
         if (j.is_null()) return std::nullopt;
         LoginResponse value = LoginResponse::WithDefaults(constants_);

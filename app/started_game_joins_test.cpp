@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 #include "app/returning_save.h"
+#include "backend/gift_code_store.h"
 #include "app/started_island.h"
 #include "app/startup.h"
 #include "data/wrappers/data_wrapper_building.h"
@@ -30,6 +34,7 @@
 #include "ui/popup/notify.h"
 #include "ui/settings/setting_area.h"
 #include "ui/settings/setting_panel.h"
+#include "ui/settings/gift_code_panel.h"
 #include "world/isometric_path_finding.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
@@ -58,6 +63,18 @@ struct StartedGame : testing::Test {
         rt = StartToIsland(data);
         ASSERT_FALSE(IslandLoadedLine().empty());
     }
+    // A developer build whose remote configuration answers `remote` (the cloud service's fetch).
+    void StartWithRemote(std::function<std::string(const std::string&)> remote) {
+        engine::RuntimeOptions opts;
+        opts.dataFolder = data;
+        rt = std::make_unique<engine::Runtime>(opts);
+        frame::FirebaseServiceController::Get().remoteValue = std::move(remote);
+        frame::TesterGate::Get().buildKind = frame::BuildKind::Developer;
+        StartGame(*rt, StartupOptions{.acceptPrivacy = true});
+        for (int i = 0; i < 60 * 60 && IslandLoadedLine().empty(); ++i) rt->Step(1.0f / 60);
+        ASSERT_FALSE(IslandLoadedLine().empty()) << StatusLine(*rt);
+        rt->StepFor(1.0f);
+    }
     static engine::Vec2 ScreenOf(engine::Vec3 world) {
         const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
         return {s.x, s.y};
@@ -76,6 +93,25 @@ struct StartedGame : testing::Test {
     world::BuildingObject* Building(const std::string& id) {
         auto* map = world::MapManager::Instance();
         return map ? map->GetBuildingById(id) : nullptr;
+    }
+    // The first object of that name below `root`, depth first.
+    static engine::GameObject* Descendant(engine::GameObject& root, const std::string& name) {
+        for (size_t i = 0; i < root.childCount(); ++i) {
+            engine::GameObject* child = root.GetChild(i);
+            if (child->name == name) return child;
+            if (auto* found = Descendant(*child, name)) return found;
+        }
+        return nullptr;
+    }
+    bool Press(engine::GameObject& root, const std::string& name) {
+        engine::GameObject* button = Descendant(root, name);
+        return button && engine::ClickButton(*rt, button->Path());
+    }
+    void OpenSettings() {
+        auto* area = rt->FindObjectOfType<ui::SettingArea>(true);
+        ASSERT_NE(area, nullptr);
+        ASSERT_TRUE(Press(area->gameObject(), "Setting"));
+        rt->StepFor(1.0f);
     }
     std::string Toast() {
         auto* notify = ui::Notify::Instance();
@@ -168,20 +204,23 @@ TEST_F(StartedGame, TheDeveloperPanelHidesFromAPlayerWhoIsNoTester) {
     EXPECT_FALSE(panel->gameObject().activeInHierarchy());
 }
 
+TEST_F(StartedGame, AnUnreadableTesterListIsLoggedAndMakesNobodyATester) {
+    engine::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(StartWithRemote([](const std::string& key) {
+        return key == "test_ids" ? std::string(R"({"ids": "headless-0000000000000000"})") : std::string();
+    }));
+    EXPECT_TRUE(log.Contains("test_ids is not"));
+    auto* panel = rt->FindObjectOfType<ui::CheatButton>(true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->gameObject().activeInHierarchy());
+}
+
 TEST_F(StartedGame, TheDeveloperPanelRunsACommandForATesterListedInTheRemoteConfiguration) {
     // The remote configuration lists this device; a developer build trusts that list alone.
-    engine::RuntimeOptions opts;
-    opts.dataFolder = data;
-    rt = std::make_unique<engine::Runtime>(opts);
-    const std::string device = rt->device().deviceUniqueIdentifier;
-    frame::FirebaseServiceController::Get().remoteValue = [device](const std::string& key) {
+    ASSERT_NO_FATAL_FAILURE(StartWithRemote([](const std::string& key) {
+        const std::string device = engine::Runtime::Current().device().deviceUniqueIdentifier;
         return key == "test_ids" ? R"({"ids": ["someone-else", ")" + device + R"("]})" : std::string();
-    };
-    frame::TesterGate::Get().buildKind = frame::BuildKind::Developer;
-    StartGame(*rt, StartupOptions{.acceptPrivacy = true});
-    for (int i = 0; i < 60 * 60 && IslandLoadedLine().empty(); ++i) rt->Step(1.0f / 60);
-    ASSERT_FALSE(IslandLoadedLine().empty()) << StatusLine(*rt);
-    rt->StepFor(1.0f);
+    }));
 
     auto* panel = rt->FindObjectOfType<ui::CheatButton>(true);
     ASSERT_NE(panel, nullptr);
@@ -195,16 +234,55 @@ TEST_F(StartedGame, TheDeveloperPanelRunsACommandForATesterListedInTheRemoteConf
 
 TEST_F(StartedGame, TheSettingsVersionLabelCarriesThePlayersClass) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    auto* area = rt->FindObjectOfType<ui::SettingArea>(true);
-    ASSERT_NE(area, nullptr);
-    ASSERT_TRUE(engine::ClickButton(*rt, area->gameObject().Path() + "/BgSetting/Setting"));
-    rt->StepFor(1.0f);
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
     auto* settings = ui::SettingPanel::Instance();
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(settings->textVersion);
     const int level = data::DataWrapperInfo::Level();
     const int expected = level > 10 ? 2 : level > 5 ? 1 : 0;  // no purchases: the shipped level bounds
     EXPECT_EQ(settings->textVersion->text, frame::VersionText::ShippedVersion() + "t" + std::to_string(expected));
+}
+
+}  // namespace
+}  // namespace isle::app
+
+namespace isle::app {
+namespace {
+
+TEST_F(StartedGame, AGiftCodeTypedInTheSettingsPaysItsGiftThroughTheRewardPopup) {
+    {
+        // The maker's server knows the code.
+        backend::GiftCodeStore codes((data / "backend.db").string());
+        codes.AddGiftCode({"SPRING", R"({"items": ["ss_003"], "amounts": [40]})", 2, 5});
+    }
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const int coins = data::DataWrapperItem::Coin();
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    auto* settings = ui::SettingPanel::Instance();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(Press(settings->gameObject(), "GiftCode"));
+    rt->StepFor(0.5f);
+    auto* panel = ui::GiftCodePanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->inputField);
+    panel->inputField->SetText("SPRING");  // typed by the player
+    ASSERT_TRUE(Press(panel->gameObject(), "Redeem"));
+
+    // The answer comes over loopback from the server's thread.
+    auto* popup = frame::PopupGift::Instance();
+    ASSERT_NE(popup, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!popup->IsOpen() && std::chrono::steady_clock::now() < deadline) {
+        rt->Step(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(popup->IsOpen()) << "no reward popup within 10 s of the redeem";
+    for (int i = 0; i < 4 && popup->IsOpen(); ++i) {
+        rt->StepFor(frame::PopupGift::BOX_APPEAR_DELAY + frame::PopupGift::CLAIM_DELAY);
+        TapCentre();
+    }
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(data::DataWrapperItem::Coin(), coins + 40);
 }
 
 }  // namespace

@@ -87,6 +87,16 @@
 #include "world/map/map_manager.h"
 #include "data/config/config_source.h"
 #include "frame/ui_behaviours/test_components.h"
+#include "frame/ui_behaviours/button_helpers.h"
+#include "frame/ui_behaviours/canvas_dynamic_adjust.h"
+#include "frame/ui_behaviours/fps_display.h"
+#include "frame/ui_behaviours/layout_group_helper.h"
+#include "frame/ui_behaviours/rotators.h"
+#include "frame/ui_behaviours/scroll_view_helper.h"
+#include "frame/ui_behaviours/sprite_horizontal_layout.h"
+#include "frame/ui_behaviours/sprite_replace_util.h"
+#include "frame/ui_behaviours/version_text.h"
+#include "frame/ui_behaviours/warp_text_controller.h"
 #include "objects/mineral.h"
 #include "panels/construction/construction_links.h"
 #include "panels/farming/farming_links.h"
@@ -523,6 +533,29 @@ void InstallCrossLinks() {
     });
 }
 
+// The shared UI behaviours, under the type names scene and template documents give them.
+void RegisterUiBehaviours() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<frame::ButtonAudioClick>("ButtonAudioClick");
+    ComponentRegistry::Register<frame::ButtonDelayClick>("ButtonDelayClick");
+    ComponentRegistry::Register<frame::ButtonOneTimeClick>("ButtonOneTimeClick");
+    ComponentRegistry::Register<frame::InteractableButtonOnEnable>("InteractableButtonOnEnable");
+    ComponentRegistry::Register<frame::CanvasDynamicAdjust>("CanvasDynamicAdjust");
+    ComponentRegistry::Register<frame::SafeAreaExcludePanel>("SafeAreaExcludePanel");
+    ComponentRegistry::Register<frame::FPSDisplay>("FPSDisplay");
+    ComponentRegistry::Register<frame::LayoutGroupHelper>("LayoutGroupHelper");
+    ComponentRegistry::Register<frame::LayoutGroupElementHelper>("LayoutGroupElementHelper");
+    ComponentRegistry::Register<frame::CircleLoading>("CircleLoading");
+    ComponentRegistry::Register<frame::Rotate>("Rotate");
+    ComponentRegistry::Register<frame::ScrollViewHelper>("ScrollViewHelper");
+    ComponentRegistry::Register<frame::SpriteHorizontalLayout>("SpriteHorizontalLayout");
+    ComponentRegistry::Register<frame::SpriteReplaceUtil>("SpriteReplaceUtil");
+    ComponentRegistry::Register<frame::VersionText>("VersionText");
+    ComponentRegistry::Register<frame::WarpTextController>("WarpTextController");
+    ComponentRegistry::Register<frame::Test>("Test");
+    ComponentRegistry::Register<frame::NewBehaviourScript>("NewBehaviourScript");
+}
+
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
         if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
@@ -537,6 +570,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     frame::RegisterSplashComponents();
     frame::RegisterSpriteComponents();
     frame::RegisterAnimationComponents();
+    RegisterUiBehaviours();
     world::RegisterIslandComponents();
     ui::RegisterUiComponents();
     quests::RegisterQuestComponents();

@@ -11,7 +11,10 @@
 #include "panels/construction/upgrade_decoration_ui.h"
 #include "panels/farming/harvest_crop_ui.h"
 #include "panels/farming/planting_ui.h"
+#include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
+#include "world/touch/touch_grid_controller.h"
+#include "world/touch/touchable_grid_object.h"
 #include "ui/fly/item_prop.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/hud/ui_play.h"
@@ -57,6 +60,13 @@ void InstallObjectUiLinks() {
     };
     links.ItemPropSpawn = [](const std::vector<data::CountObject>& items, engine::GameObject& from, bool isOverlay) {
         ui::ItemProp::Spawn(items, from, isOverlay);
+    };
+    // What a rewarded placement pays: the remote "ads_reward" row, else the shipped one.
+    links.GetAdsReward = [](const std::string& adsName) { return panels::GetAdsReward(adsName).intValue; };
+    // The tapped object keeps the island's outline.
+    links.SetLatestClickedObject = [](engine::GameObject& selected) {
+        if (auto* outlined = selected.GetComponent<world::IOutlineGridObject>())
+            world::TouchGridController::SetLatestClickedObject(outlined);
     };
     links.UIPlayOnClickAddGem = [] {
         if (auto* hud = ui::UIPlay::Instance()) hud->OnClickAddGem();

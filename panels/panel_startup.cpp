@@ -28,6 +28,9 @@
 #include "panels/trade/trade_boat_ui.h"
 #include "panels/trade/trade_boat_wait_ui.h"
 #include "panels/trade/sky_trade_ui.h"
+#include "world/buildings/cooking_building.h"
+#include "world/buildings/fishing_building.h"
+#include "world/buildings/queue_building.h"
 #include "world/camera_controller.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/building_object.h"
@@ -46,7 +49,15 @@ BuildingKind KindOf(const std::string& id) {
     return row->canCraft.empty() ? BuildingKind::Other : BuildingKind::Crafting;
 }
 
-PanelBuilding Describe(world::BuildingObject& b) { return {b.id, KindOf(b.id), {}, &b.gameObject()}; }
+// The working sound of the buildings that have one.
+std::string CraftingClip(world::BuildingObject& b) {
+    if (auto* q = dynamic_cast<world::QueueBuilding*>(&b)) return q->craftingClip;
+    if (auto* c = dynamic_cast<world::CookingBuilding*>(&b)) return c->craftingClip;
+    if (auto* f = dynamic_cast<world::FishingBuilding*>(&b)) return f->craftingClip;
+    return {};
+}
+
+PanelBuilding Describe(world::BuildingObject& b) { return {b.id, KindOf(b.id), CraftingClip(b), &b.gameObject()}; }
 
 // ---- construction ----
 void InstallConstruction() {

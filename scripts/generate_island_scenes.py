@@ -606,6 +606,10 @@ def world_widgets(map_id):
          "children": [{"name": "arrow", "components": [comp("SpriteRenderer", sprite="arrow_find", bounds=[-0.3, 0, 0.6, 0.8])]}]},
         {"name": "ArrowMoveObject", "components": [comp("ArrowMoveObject")],
          "children": [{"name": "anim", "components": [comp("SpriteRenderer", sprite="arrow_move", bounds=[-0.3, 0, 0.6, 0.8])]}]},
+        # the four arrows around a lifted object's footprint
+        {"name": "CornerArrows", "components": [comp("CornerArrowsController")],
+         "children": [{"name": f"arrow{i}", "components": [comp("SpriteRenderer", sprite="arrow_corner",
+                                                                  bounds=[-0.2, -0.2, 0.4, 0.4])]} for i in range(4)]},
     ]
     for i, fields in enumerate(BIRDS[map_id]):
         widgets.append({"name": f"Bird{i}", "components": [comp("Bird", **fields)],
@@ -722,7 +726,8 @@ def characters(map_id):
         type_ = "CharacterGrayson" if name == "Grayson" else "Character"
         return {"name": name, "position": CHARACTER_START[map_id],
                 "components": [comp(type_, characterName=number, walkSpeed=2, runSpeed=4,
-                                    touchClip="sfx_character_touch")],
+                                    touchClip="sfx_character_touch"),
+                               comp("CircleCollider2D", radius=0.25, offset=[0, 0.3])],  # meets the quest zones
                 "children": [{"name": "body", "components": [comp("Animator"), comp("MecanimAnimationController")],
                               "children": [{"name": "shadow", "components": [comp("SpriteRenderer")]}]}]}
     return {"name": "Characters",
@@ -820,6 +825,9 @@ def building_kind(b):
 # most four), in a row on a canvas over the building's picture.
 QUEUE_BUBBLES = {"CraftingBuilding": "HarvestTool", "SalvageBuilding": "SalvageHarvestTool"}
 QUEUE_LENGTH = 4
+# The buildings a character walks up to and works at open only while a character can reach them.
+WORKED_KINDS = {"CraftingBuilding", "CookingBuilding", "SalvageBuilding", "FishingBuilding"}
+CRAFTING_CLIP = "sfx_crafting"  # the working sound of a worked building's panel
 
 
 def collect_bubble(type_, name, x):
@@ -834,6 +842,9 @@ def collect_bubble(type_, name, x):
 def building(b, position=None):
     """A building's object: its kind with its id, its picture, and a queue building's bubbles."""
     fields = {"id": b}
+    if building_kind(b) in WORKED_KINDS:
+        fields["needPathExist"] = True
+        fields["craftingClip"] = CRAFTING_CLIP
     children = [avatar_holder(b)]
     bubble = QUEUE_BUBBLES.get(building_kind(b))
     if bubble:

@@ -91,8 +91,8 @@ void Write(const PropertyMap& map, bool customData) {
 }
 
 Uri ParseLink(const std::string& link) {
-    auto uri = Uri::Parse(link);
-    if (!uri) throw std::invalid_argument("not an absolute url: " + link);
+    auto uri = Uri::ParseAbsolute(link);
+    if (!uri) throw std::invalid_argument("not an absolute uri: " + link);
     return *uri;
 }
 

@@ -248,6 +248,7 @@ TEST_F(UserClient, ReferrerIsDecodedTwice) {
         {"https://isle.example/open?referrer=a+b", "a b"},
         {"https://isle.example/open?other=1", ""},
         {"https://isle.example/open", ""},
+        {"isle://open?referrer=friend%2520code#top", "friend code"},
     };
     for (const auto& c : cases) EXPECT_EQ(ToviUser::GetReferrer(c.link), c.referrer) << c.link;
     EXPECT_THROW(ToviUser::GetReferrer("not a link"), std::invalid_argument);
@@ -265,6 +266,14 @@ TEST_F(UserClient, DeepLinkIsLoggedOncePerProcessAfterLogin) {
     ASSERT_TRUE(WaitRequests(1));
     SettleFrames();
     EXPECT_EQ(Targets(), std::vector<std::string>{"/api/user/log/referrer?referrer=utm%3D1"});
+}
+
+TEST_F(UserClient, DeepLinkOfTheGamesOwnSchemeIsLoggedLikeAWebLink) {
+    ToviUser::SendDeepLink("isle://open?ref=abc");
+    EXPECT_TRUE(UserStatics::Current().sendDeepLink);
+    ASSERT_TRUE(WaitRequests(1));
+    SettleFrames();
+    EXPECT_EQ(Targets(), std::vector<std::string>{"/api/user/log/referrer?referrer=ref%3Dabc"});
 }
 
 TEST_F(UserClient, DeepLinkWithoutQueryIsMarkedAndSendsNothing) {

@@ -78,8 +78,9 @@ public:
 template <class T>
 class JsonFormatter final : public IResponseFormatter<T> {
 public:
+    // An empty answer is a normal "nothing" of the server, not a decoding failure.
     std::optional<T> Deserialize(const std::string& bytes) const override {
-        if (bytes.empty()) throw DecodeError("empty answer");
+        if (bytes.empty()) return std::nullopt;
         auto j = engine::ParseBoundedJson(bytes);  // throws parse_error or JsonRefused
         if (j.is_null()) return std::nullopt;
         T value{};
@@ -103,7 +104,7 @@ class LoginResponseJsonFormatter final : public IResponseFormatter<LoginResponse
 public:
     explicit LoginResponseJsonFormatter(const Constants& constants) : constants_(constants) {}
     std::optional<LoginResponse> Deserialize(const std::string& bytes) const override {
-        if (bytes.empty()) throw DecodeError("empty answer");
+        if (bytes.empty()) return std::nullopt;
         auto j = engine::ParseBoundedJson(bytes);
         if (j.is_null()) return std::nullopt;
         LoginResponse value = LoginResponse::WithDefaults(constants_);

@@ -82,6 +82,37 @@ std::optional<Uri> Uri::Parse(std::string_view text) {
     return uri;
 }
 
+std::optional<Uri> Uri::ParseAbsolute(std::string_view text) {
+    auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return std::nullopt;
+    for (char c : text.substr(0, colon))
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
+    const std::string scheme = Lower(text.substr(0, colon));
+    if (scheme == "http" || scheme == "https") return Parse(text);
+    for (char c : text)
+        if (std::isspace(static_cast<unsigned char>(c))) return std::nullopt;
+    Uri uri;
+    uri.scheme = scheme;
+    std::string_view rest = text.substr(colon + 1);
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        auto authorityEnd = rest.find_first_of("/?#");
+        uri.host = Lower(rest.substr(0, authorityEnd));
+        rest = authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
+    }
+    if (auto hash = rest.find('#'); hash != std::string_view::npos) {
+        uri.fragment = std::string(rest.substr(hash + 1));
+        rest = rest.substr(0, hash);
+    }
+    if (auto q = rest.find('?'); q != std::string_view::npos) {
+        uri.query = std::string(rest.substr(q + 1));
+        rest = rest.substr(0, q);
+    }
+    uri.path = std::string(rest);
+    return uri;
+}
+
 std::optional<std::string> UriExtension::GetQueryParamValue(std::string_view uri, std::string_view queryParam) {
     std::string query = GetQuery(uri);
     std::string_view q = query;
@@ -99,7 +130,7 @@ std::optional<std::string> UriExtension::GetQueryParamValue(std::string_view uri
 }
 
 std::string UriExtension::GetQuery(std::string_view uri) {
-    auto parsed = Uri::Parse(uri);
+    auto parsed = Uri::ParseAbsolute(uri);
     return parsed ? parsed->query : std::string();
 }
 

@@ -18,6 +18,9 @@ struct Uri {
 
     // Absolute http or https urls only.
     static std::optional<Uri> Parse(std::string_view text);
+    // Any absolute URI ("isle://open?ref=1", "mailto:a@b"): a scheme, then whatever follows, split
+    // into query and fragment; host and port are read only for http and https.
+    static std::optional<Uri> ParseAbsolute(std::string_view text);
 };
 
 struct UriExtension {

@@ -229,7 +229,14 @@ TEST(WireDecoding, TextAndJsonRecords) {
     EXPECT_EQ(err.value->StatusCode, 600);
     EXPECT_EQ(err.value->Message, "Back soon");
     EXPECT_FALSE(ToviSerializer::Deserialize<ErrorMessage>("<html>", resolver).ok());
-    EXPECT_FALSE(ToviSerializer::Deserialize<ErrorMessage>("", resolver).ok());
+    {
+        // No answer is a normal "nothing", not a decoding failure.
+        engine::LogCapture log;
+        auto none = ToviSerializer::Deserialize<ErrorMessage>("", resolver);
+        EXPECT_TRUE(none.ok());
+        EXPECT_FALSE(none.value.has_value());
+        EXPECT_FALSE(log.Contains("Failed to ToviSerializer"));
+    }
     EXPECT_FALSE(ToviSerializer::Deserialize<ErrorMessage>(R"({"StatusCode":"x"})", resolver).ok());
 
     auto cfg = ToviSerializer::Deserialize<ConfigResponse>(

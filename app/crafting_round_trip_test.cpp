@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/returning_save.h"
+#include "app/returning_island_fixture.h"
 #include "app/started_island.h"
 #include "app/startup.h"
 #include "data/save/data_controller.h"
@@ -30,33 +30,10 @@ namespace fs = std::filesystem;
 constexpr const char* WORKSHOP = "b_0_3";
 constexpr const char* TOOL = "t_01";  // two minutes
 
-struct CraftingRoundTrip : testing::Test {
-    fs::path data;
-    std::unique_ptr<engine::Runtime> rt;
+struct CraftingRoundTrip : ReturningIslandTest {
+    CraftingRoundTrip() : ReturningIslandTest("isle-crafting") {}
 
-    void SetUp() override {
-        data = fs::temp_directory_path() / ("isle-crafting-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        ASSERT_TRUE(MakeReturningSave(data));
-    }
-    void TearDown() override {
-        rt.reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    void Start() {
-        rt.reset();  // one game at a time
-        rt = StartToIsland(data);
-        ASSERT_FALSE(IslandLoadedLine().empty());
-    }
-    void TapAt(engine::Vec3 world) {
-        engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
-        const double t = rt->time().unscaledTime;
-        engine::Input::Current().Press({s.x, s.y}, t);
-        rt->Step(1.0f / 60);
-        engine::Input::Current().Release({s.x, s.y}, t + 0.05);
-        rt->Step(1.0f / 60);
-    }
+    void TapAt(engine::Vec3 world) { Tap(ScreenOf(world)); }
     int Owned() { return data::DataWrapperItem::GetItem(TOOL); }
 };
 

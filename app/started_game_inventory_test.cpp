@@ -10,9 +10,8 @@
 #include <memory>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
-#include "app/returning_save.h"
+#include "app/returning_island_fixture.h"
 #include "app/started_island.h"
 #include "app/startup.h"
 #include "app/tap_script.h"
@@ -123,20 +122,13 @@ std::vector<std::string> Mismatches(const std::map<std::string, bool>& seen,
     return out;
 }
 
-struct StartedGameInventory : testing::Test {
-    fs::path data = fs::temp_directory_path() / ("isle-inventory-" + std::to_string(::getpid()));
-    void SetUp() override { fs::remove_all(data); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
+struct StartedGameInventory : ReturningIslandTest {
+    StartedGameInventory() : ReturningIslandTest("isle-inventory", true) {}
 };
 
 TEST_F(StartedGameInventory, EveryLookupOnEachShippedIslandIsProvidedOrWaitsOnTheNotBuiltList) {
     const auto list = NotBuiltList();
-    ASSERT_TRUE(MakeReturningSave(data, true));
-    auto rt = StartToIsland(data);
-    ASSERT_FALSE(IslandLoadedLine().empty());
+    ASSERT_NO_FATAL_FAILURE(Start());
     for (int island : {0, 1}) {
         SCOPED_TRACE("island " + std::to_string(island));
         if (island != 0) {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/returning_save.h"
+#include "app/returning_island_fixture.h"
 #include "backend/gift_code_store.h"
 #include "app/started_island.h"
 #include "app/startup.h"
@@ -46,23 +46,9 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* WORKSHOP = "b_0_3";
 
-struct StartedGame : testing::Test {
-    fs::path data = fs::temp_directory_path() / ("isle-joins-" + std::to_string(::getpid()));
-    std::unique_ptr<engine::Runtime> rt;
+struct StartedGame : ReturningIslandTest {
+    StartedGame() : ReturningIslandTest("isle-joins") {}
 
-    void SetUp() override {
-        fs::remove_all(data);
-        ASSERT_TRUE(MakeReturningSave(data));
-    }
-    void TearDown() override {
-        rt.reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    void Start() {
-        rt = StartToIsland(data);
-        ASSERT_FALSE(IslandLoadedLine().empty());
-    }
     // A developer build whose remote configuration answers `remote` (the cloud service's fetch).
     void StartWithRemote(std::function<std::string(const std::string&)> remote) {
         engine::RuntimeOptions opts;
@@ -74,18 +60,6 @@ struct StartedGame : testing::Test {
         for (int i = 0; i < 60 * 60 && IslandLoadedLine().empty(); ++i) rt->Step(1.0f / 60);
         ASSERT_FALSE(IslandLoadedLine().empty()) << StatusLine(*rt);
         rt->StepFor(1.0f);
-    }
-    static engine::Vec2 ScreenOf(engine::Vec3 world) {
-        const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    // A finger down and up at a screen point.
-    void Tap(engine::Vec2 at) {
-        const double t = rt->time().unscaledTime;
-        engine::Input::Current().Press(at, t);
-        rt->Step(1.0f / 60);
-        engine::Input::Current().Release(at, t + 0.05);
-        rt->Step(1.0f / 60);
     }
     void TapCentre() {
         Tap({engine::Screen::Current().width / 2.0f, engine::Screen::Current().height / 2.0f});

@@ -106,16 +106,21 @@ Color Multiply(Color a, Color b, float alpha) {
 
 }  // namespace
 
-// A world sprite seen this frame: the item is written straight into the list once its place is known.
+// A world sprite seen this frame, copied out while the walk has its renderer at hand: the sorted pass
+// then reads this array, not renderers all over the heap. Entries outlive the frame so their keys keep
+// their room.
 struct SpriteHit {
-    const SpriteRenderer* renderer;
-    const GameObject* object;
+    std::string key;
     Rect screen;
+    Color color;
+    bool flipX = false;
+    const GameObject* object = nullptr;
 };
 
 struct DrawList::Buffers {
     std::vector<DrawItem> tiles, ui;
-    std::vector<SpriteHit> sprites;
+    std::vector<SpriteHit> sprites;  // the first spriteCount are this frame's
+    size_t spriteCount = 0;
     std::vector<SpriteKey> spriteKeys;
     std::vector<std::pair<uint64_t, uint32_t>> packed;
     struct CanvasRun {
@@ -127,7 +132,8 @@ struct DrawList::Buffers {
     std::vector<size_t> tileIndex;
     std::vector<DrawItem> tileSorted;
     void Clear() {
-        tiles.clear(), sprites.clear(), ui.clear(), spriteKeys.clear(), canvases.clear();
+        tiles.clear(), ui.clear(), spriteKeys.clear(), canvases.clear();
+        spriteCount = 0;
     }
 };
 
@@ -150,7 +156,7 @@ public:
 
     // The list's items of the last frame are written over in place, so their strings keep their room.
     void Finish(std::vector<DrawItem>& out) {
-        out.resize(tiles_.size() + sprites_.size() + ui_.size());
+        out.resize(tiles_.size() + b_.spriteCount + ui_.size());
         size_t at = 0;
         for (DrawItem& tile : tiles_) out[at++] = std::move(tile);
 
@@ -272,7 +278,7 @@ private:
             key.innerOrder = r->sortingOrder;
             key.innerRenderOrder = RenderOrder(p);
             key.seq = nextSeq_++;
-            key.item = static_cast<uint32_t>(sprites_.size());
+            key.item = static_cast<uint32_t>(b_.spriteCount);
             if (group) {
                 key.layer = group->layer, key.order = group->order, key.renderOrder = group->renderOrder;
                 key.unit = group->unit;
@@ -280,7 +286,13 @@ private:
                 key.layer = key.innerLayer, key.order = key.innerOrder, key.renderOrder = key.innerRenderOrder;
                 key.unit = key.seq;
             }
-            sprites_.push_back({r, &go, screen});
+            if (sprites_.size() == b_.spriteCount) sprites_.emplace_back();
+            SpriteHit& hit = sprites_[b_.spriteCount++];
+            hit.key.assign(r->sprite->key);
+            hit.screen = screen;
+            hit.color = r->color;
+            hit.flipX = r->flipX;
+            hit.object = &go;
             spriteKeys_.push_back(key);
         }
     }
@@ -350,15 +362,14 @@ private:
     }
 
     static void WriteSprite(DrawItem& item, const SpriteHit& hit) {
-        const SpriteRenderer& r = *hit.renderer;
         item.kind = DrawItem::Kind::Sprite;
-        item.key.assign(r.sprite->key);
+        item.key.assign(hit.key);
         item.text.clear();
         item.fontSize = 0;
         item.screen = hit.screen;
-        item.color = r.color;
+        item.color = hit.color;
         item.fill = 1;
-        item.flipX = r.flipX;
+        item.flipX = hit.flipX;
         item.clip.reset();
         item.object = hit.object;
     }

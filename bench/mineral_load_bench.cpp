@@ -1,6 +1,7 @@
 // The minerals' load pass on an island of 3,000 standing minerals (every cell's state read, the mineral
-// put on both grids and registered, renamed, its zone check queued), beside the bare registration the
-// island map did before: the saved state read and the registry entry.
+// put on both grids and registered, renamed, its zone check queued, and the frame that runs the queued
+// checks), beside the plainest form of that work: the saved state read, the registry entry and the zone
+// looked up at once.
 #include <benchmark/benchmark.h>
 
 #include "objects/harvest_fixture.h"
@@ -28,9 +29,7 @@ void BM_LoadPass3000(benchmark::State& state) {
     Island island;
     for (auto _ : state) {
         for (Mineral* m : island.minerals) m->CheckRespawnAfterMapLoaded();
-        state.PauseTiming();
         island.rt.Step(0.02f);  // the queued zone checks run
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(island.minerals.size()));
 }
@@ -43,6 +42,7 @@ void BM_ReferenceRegistration3000(benchmark::State& state) {
             const world::Cell c = m->CurrentCellPos();
             benchmark::DoNotOptimize(data::DataWrapperResource::GetResourceState({c.x, c.y}));
             map->SubscribeMineral(c, m);
+            benchmark::DoNotOptimize(map->GetZone(c) != world::MapManager::NO_ZONE);
         }
     }
     state.SetItemsProcessed(state.iterations() * int64_t(island.minerals.size()));

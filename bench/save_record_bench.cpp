@@ -1,16 +1,23 @@
-// Saving and loading the largest save, a player with every island full, through the save
-// controller's own steps (the record's text, scrambling, the envelope, the backup copy and the atomic
-// write), each beside its floor: the JSON library's dump of the same documents plus one atomic write,
-// and reading and parsing them. The argument multiplies the objects on every island.
+// Saving and loading the largest save, a player with every island full. The save goes through the
+// record's own steps (the record's text, scrambling, the envelope, the backup copy and the atomic
+// write); the load through the save controller's whole read of the player and of every island (the
+// record, then the follow lists trimmed, the checks, the duplicates cleaned, the island's dictionaries).
+// Each sits beside its floor: the JSON library's dump of the same documents plus one atomic write, and
+// reading and parsing them. The argument multiplies the objects on every island.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "data/config/config_fake_source.h"
+#include "data/config/config_wrapper_map.h"
+#include "data/save/data_controller.h"
 #include "data/save/save_record.h"
 #include "data/save/save_samples.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "frame/time_manager.h"
+#include "isle/source_dir.h"
 
 namespace {
 
@@ -64,16 +71,25 @@ void BM_Load(benchmark::State& state) {
     isle::engine::Log::SetConsoleEnabled(false);
     isle::engine::Runtime rt;
     const fs::path root = rt.files().root();
+    // The shipped island table: the controller registers and counts the islands it loads by it.
+    auto tables = std::make_shared<FakeConfigData>();
+    tables->assets["Config/ConfigMapDatas"] = *isle::engine::ReadFile(ISLE_SOURCE_DIR "/content/Config/ConfigMapDatas.json");
+    tables->assets["Config/ConfigMapEventDatas"] = "[]";
+    ConfigWrapperMap islandTable;
+    islandTable.LoadConfig(MakeFakeSource(tables));
+    auto& clock = isle::frame::TimeManager::State();
+    clock.HasInit = true;
+    clock.unixTimeNow = 1767225600;
     const LargestSave save(static_cast<int>(state.range(0)));
-    SaveRecord::Write(root / "data.dat", std::nullopt, save.player);
+    SaveRecord::Write(root / DataController::fileName, std::nullopt, save.player);
     for (int id = 0; id < ISLANDS; ++id) SaveRecord::Write(root / Name(id), std::nullopt, save.islands[id]);
+    DataController dc;
     for (auto _ : state) {
-        GameData player;
-        bool ok = SaveRecord::Read(root / "data.dat", player);
+        dc.LoadData(false);
+        bool ok = dc.gameData && dc.gameData->level == save.player.level;
         for (int id = 0; id < ISLANDS; ++id) {
-            MapState island;
-            ok &= SaveRecord::Read(root / Name(id), island);
-            benchmark::DoNotOptimize(island);
+            auto island = dc.LoadMapData(id, false, false);
+            ok &= island && island->resourceStates.size() == save.islands[id].resourceStates.size();
         }
         if (!ok) state.SkipWithError("a read failed");
     }

@@ -1,17 +1,22 @@
 // Start-up of a returning player in process, without frame pacing: from a new runtime to the first frame
-// of the home island, as `isle --no-sleep --until-scene MAP_0` runs it. Beside it, reading and parsing
-// every shipped table (each JSON file under content/), the floor of any start-up.
+// of the home island, as `isle --no-sleep --until-scene MAP_0` runs it. Beside it, its floor: reading each
+// shipped file that start-up opens once (as the system saw it opened, in an untimed start-up of the same
+// player) and parsing the JSON ones.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "app/startup.h"
@@ -69,22 +74,26 @@ void Leave(std::unique_ptr<Runtime>& rt) {
     rt.reset();
 }
 
+// The first run makes the player and its save files; a returning player has seen the intro and its
+// save is written on the pause.
+bool MakeReturningPlayer(const fs::path& snapshot) {
+    auto rt = NewRuntime(snapshot);
+    isle::app::StartGame(*rt, {.acceptPrivacy = true});
+    if (!StepToFirstIsland(*rt)) return false;
+    isle::data::DataWrapperTutorialDialog::CompleteTutorial(isle::data::DataController::INTRO_DONE_TUTORIAL);
+    if (auto* saves = isle::data::DataController::Self()) saves->SaveData(true);
+    Leave(rt);
+    return true;
+}
+
 void BM_Start(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     const fs::path root = fs::temp_directory_path() / ("isle-start-bench-" + std::to_string(getpid()));
     const fs::path snapshot = root / "returning", data = root / "run";
     fs::remove_all(root);
-    {
-        // The first run makes the player and its save files; every timed run starts from the folder it
-        // left, so the spill files and journal of earlier timed runs do not pile up.
-        auto rt = NewRuntime(snapshot);
-        isle::app::StartGame(*rt, {.acceptPrivacy = true});
-        if (!StepToFirstIsland(*rt)) state.SkipWithError("a new player never reached MAP_0");
-        // A returning player has seen the intro; its save is written on the pause.
-        isle::data::DataWrapperTutorialDialog::CompleteTutorial(isle::data::DataController::INTRO_DONE_TUTORIAL);
-        if (auto* saves = isle::data::DataController::Self()) saves->SaveData(true);
-        Leave(rt);
-    }
+    // Every timed run starts from the folder the first run left, so the spill files and journal of
+    // earlier timed runs do not pile up.
+    if (!MakeReturningPlayer(snapshot)) state.SkipWithError("a new player never reached MAP_0");
     for (auto _ : state) {
         state.PauseTiming();
         CopyFlushed(snapshot, data);
@@ -103,20 +112,73 @@ void BM_Start(benchmark::State& state) {
     Log::SetConsoleEnabled(true);
 }
 
+// The shipped files opened while `run` runs, from the kernel's notices on every folder under content/;
+// empty when the notices could not be had.
+std::vector<fs::path> ContentOpenedDuring(const std::function<bool()>& run) {
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return {};
+    std::map<int, fs::path> folders;
+    const fs::path content = ISLE_SOURCE_DIR "/content";
+    auto watch = [&](const fs::path& dir) {
+        if (int wd = inotify_add_watch(fd, dir.c_str(), IN_OPEN); wd >= 0) folders[wd] = dir;
+    };
+    watch(content);
+    for (const auto& entry : fs::recursive_directory_iterator(content))
+        if (entry.is_directory()) watch(entry.path());
+    std::set<fs::path> opened;
+    bool overflow = false;
+    auto drain = [&] {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->mask & IN_Q_OVERFLOW) overflow = true;
+                if (e->len && !(e->mask & IN_ISDIR) && folders.count(e->wd)) opened.insert(folders[e->wd] / e->name);
+                p += sizeof(inotify_event) + e->len;
+            }
+    };
+    const bool ran = run();
+    drain();
+    close(fd);
+    if (!ran || overflow) return {};
+    return {opened.begin(), opened.end()};
+}
+
 void BM_StartReference(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    const fs::path root = fs::temp_directory_path() / ("isle-start-ref-" + std::to_string(getpid()));
+    const fs::path snapshot = root / "returning", data = root / "run";
+    fs::remove_all(root);
+    std::vector<fs::path> files;
+    if (MakeReturningPlayer(snapshot)) {
+        CopyFlushed(snapshot, data);
+        files = ContentOpenedDuring([&] {
+            auto rt = NewRuntime(data);
+            isle::app::StartGame(*rt, {.acceptPrivacy = true});
+            const bool reached = StepToFirstIsland(*rt);
+            Leave(rt);
+            return reached;
+        });
+    }
+    fs::remove_all(root);
+    Log::SetConsoleEnabled(true);
+    if (files.empty()) {
+        state.SkipWithError("the start-up's reads could not be recorded");
+        return;
+    }
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        for (const auto& entry : fs::recursive_directory_iterator(ISLE_SOURCE_DIR "/content")) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
+        for (const fs::path& path : files) {
+            std::ifstream in(path, std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
             const std::string s = text.str();
             bytes += s.size();
-            benchmark::DoNotOptimize(nlohmann::json::parse(s));
+            if (path.extension() == ".json") benchmark::DoNotOptimize(nlohmann::json::parse(s));
         }
     }
+    state.counters["files"] = double(files.size());
     state.counters["bytes"] = double(bytes);
 }
 

@@ -90,6 +90,10 @@ uint64_t PackedKey(const SpriteKey& k) {
     return clampTo(k.layer, 0, 255) << 56 | clampTo(k.order, -32768, 32767) << 40 | uint64_t(~ascending) << 8;
 }
 
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
@@ -102,9 +106,21 @@ Color Multiply(Color a, Color b, float alpha) {
 
 }  // namespace
 
+// A world sprite seen this frame, copied out while the walk has its renderer at hand: the sorted pass
+// then reads this array, not renderers all over the heap. Entries outlive the frame so their keys keep
+// their room.
+struct SpriteHit {
+    std::string key;
+    Rect screen;
+    Color color;
+    bool flipX = false;
+    const GameObject* object = nullptr;
+};
+
 struct DrawList::Buffers {
     std::vector<DrawItem> tiles, ui;
-    std::vector<DrawItem> sprites;
+    std::vector<SpriteHit> sprites;  // the first spriteCount are this frame's
+    size_t spriteCount = 0;
     std::vector<SpriteKey> spriteKeys;
     std::vector<std::pair<uint64_t, uint32_t>> packed;
     struct CanvasRun {
@@ -116,7 +132,8 @@ struct DrawList::Buffers {
     std::vector<size_t> tileIndex;
     std::vector<DrawItem> tileSorted;
     void Clear() {
-        tiles.clear(), sprites.clear(), ui.clear(), spriteKeys.clear(), canvases.clear();
+        tiles.clear(), ui.clear(), spriteKeys.clear(), canvases.clear();
+        spriteCount = 0;
     }
 };
 
@@ -129,6 +146,7 @@ public:
         : layers_(rt.Get<SortingLayers>()), cam_(Camera::main()), toScreen_(cam_), tiles_(b.tiles),
           sprites_(b.sprites), spriteKeys_(b.spriteKeys), ui_(b.ui), canvases_(b.canvases), b_(b) {
         lastLayer_ = layers_.IndexOf(lastLayerName_);
+        if (cam_) screen_ = {0, 0, static_cast<float>(cam_->pixelWidth()), static_cast<float>(cam_->pixelHeight())};
     }
 
     void Walk(GameObject& root) {
@@ -136,10 +154,11 @@ public:
         Visit(root, {t.localPosition, t.localScale, t.localRotationZ}, nullptr, std::nullopt);
     }
 
+    // The list's items of the last frame are written over in place, so their strings keep their room.
     void Finish(std::vector<DrawItem>& out) {
-        out.clear();
-        out.reserve(tiles_.size() + sprites_.size() + ui_.size());
-        out.insert(out.end(), std::make_move_iterator(tiles_.begin()), std::make_move_iterator(tiles_.end()));
+        out.resize(tiles_.size() + b_.spriteCount + ui_.size());
+        size_t at = 0;
+        for (DrawItem& tile : tiles_) out[at++] = std::move(tile);
 
         auto& packed = b_.packed;
         packed.clear();
@@ -148,14 +167,12 @@ public:
             if (a.first != b.first) return a.first < b.first;
             return DrawnBefore(spriteKeys_[a.second], spriteKeys_[b.second]);
         });
-        for (const auto& [_, index] : packed) {
-            out.push_back(std::move(sprites_[spriteKeys_[index].item]));
-        }
+        for (const auto& [_, index] : packed) WriteSprite(out[at++], sprites_[spriteKeys_[index].item]);
 
         std::stable_sort(canvases_.begin(), canvases_.end(),
                          [](const CanvasRun& a, const CanvasRun& b) { return a.sortingOrder < b.sortingOrder; });
         for (const CanvasRun& c : canvases_)
-            for (size_t i = c.begin; i < c.end; ++i) out.push_back(std::move(ui_[i]));
+            for (size_t i = c.begin; i < c.end; ++i) out[at++] = std::move(ui_[i]);
     }
 
 private:
@@ -253,12 +270,15 @@ private:
                 float h = (r->sprite->size.y > 0 ? r->sprite->size.y / 100 : 1) * std::fabs(s.y);
                 world = {p.x - w / 2, p.y - h / 2, w, h};
             }
+            const Rect screen = toScreen_.Box(world);
+            // Off screen: not drawn, so not sorted either.
+            if (!Overlap(screen, screen_)) return;
             SpriteKey key;
             key.innerLayer = LayerIndex(r->sortingLayerName);
             key.innerOrder = r->sortingOrder;
             key.innerRenderOrder = RenderOrder(p);
             key.seq = nextSeq_++;
-            key.item = static_cast<uint32_t>(sprites_.size());
+            key.item = static_cast<uint32_t>(b_.spriteCount);
             if (group) {
                 key.layer = group->layer, key.order = group->order, key.renderOrder = group->renderOrder;
                 key.unit = group->unit;
@@ -266,13 +286,13 @@ private:
                 key.layer = key.innerLayer, key.order = key.innerOrder, key.renderOrder = key.innerRenderOrder;
                 key.unit = key.seq;
             }
-            DrawItem& item = sprites_.emplace_back();
-            item.kind = DrawItem::Kind::Sprite;
-            item.key = r->sprite->key;
-            item.screen = toScreen_.Box(world);
-            item.color = r->color;
-            item.flipX = r->flipX;
-            item.object = &go;
+            if (sprites_.size() == b_.spriteCount) sprites_.emplace_back();
+            SpriteHit& hit = sprites_[b_.spriteCount++];
+            hit.key.assign(r->sprite->key);
+            hit.screen = screen;
+            hit.color = r->color;
+            hit.flipX = r->flipX;
+            hit.object = &go;
             spriteKeys_.push_back(key);
         }
     }
@@ -312,10 +332,12 @@ private:
     void CollectUi(GameObject& go, const std::optional<Rect>& clip) {
         auto* rt = go.GetComponent<RectTransform>();
         if (!rt) return;
-        for (auto* g : go.GetComponents<Graphic>()) {
-            if (!g->enabled()) continue;
-            float alpha = GroupAlpha(go);
-            Color color = Multiply(g->color, g->tint, alpha);
+        std::optional<float> alpha;  // the groups above, once per object that draws
+        for (size_t i = 0; i < go.components().size(); ++i) {
+            auto* g = dynamic_cast<Graphic*>(go.components()[i].get());
+            if (!g || !g->enabled()) continue;
+            if (!alpha) alpha = GroupAlpha(go);
+            Color color = Multiply(g->color, g->tint, *alpha);
             if (color.a <= 0) continue;
             DrawItem item;
             item.screen = BoundingBox(rt->GetWorldCorners());
@@ -339,6 +361,19 @@ private:
         }
     }
 
+    static void WriteSprite(DrawItem& item, const SpriteHit& hit) {
+        item.kind = DrawItem::Kind::Sprite;
+        item.key.assign(hit.key);
+        item.text.clear();
+        item.fontSize = 0;
+        item.screen = hit.screen;
+        item.color = hit.color;
+        item.fill = 1;
+        item.flipX = hit.flipX;
+        item.clip.reset();
+        item.object = hit.object;
+    }
+
     int LayerIndex(const std::string& name) {
         if (name != lastLayerName_) {
             lastLayerName_ = name;
@@ -350,12 +385,13 @@ private:
     SortingLayers& layers_;
     Camera* cam_;
     ScreenMap toScreen_;
+    Rect screen_;
     std::string lastLayerName_;
     int lastLayer_ = -1;
     bool inCanvas_ = false;
     int nextSeq_ = 0;
     std::vector<DrawItem>& tiles_;
-    std::vector<DrawItem>& sprites_;
+    std::vector<SpriteHit>& sprites_;
     std::vector<SpriteKey>& spriteKeys_;
     std::vector<DrawItem>& ui_;
     std::vector<CanvasRun>& canvases_;

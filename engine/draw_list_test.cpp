@@ -86,12 +86,16 @@ TEST_F(DrawListTest, SortingGroupSortsItsTreeAsOneObject) {
     EXPECT_EQ(Keys(DrawItem::Kind::Sprite), (std::vector<std::string>{"shadow", "tree", "walls", "roof"}));
 }
 
-TEST_F(DrawListTest, HiddenAndSpritelessRenderersAreSkipped) {
+TEST_F(DrawListTest, HiddenSpritelessAndOffScreenRenderersAreSkipped) {
     Sprite("shown", {0, 0, 0});
     Sprite("off", {0, 0, 0})->SetEnabled(false);
     Sprite("inactive", {0, 0, 0})->gameObject().SetActive(false);
     Sprite("blank", {0, 0, 0})->sprite.reset();
-    EXPECT_EQ(Keys(DrawItem::Kind::Sprite), (std::vector<std::string>{"shown"}));
+    // The camera sees x within ±2.8125: a sprite a unit wide is in while any of it is.
+    Sprite("edge", {3.2f, 0, 0});
+    Sprite("away", {3.4f, 0, 0});
+    Sprite("below", {0, -5.6f, 0});
+    EXPECT_EQ(Keys(DrawItem::Kind::Sprite), (std::vector<std::string>{"shown", "edge"}));
 }
 
 TEST_F(DrawListTest, SpriteBoxIsItsBoundsOnScreen) {

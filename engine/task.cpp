@@ -1,6 +1,7 @@
 // Coroutine tasks, their scheduler and hosts.
 #include "engine/task.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -153,7 +154,9 @@ size_t TaskHost::RunningCount() const {
 }
 
 void TaskHost::Prune() {
+    if (tasks_.size() < pruneAt_) return;
     std::erase_if(tasks_, [](const auto& p) { return p.second.Done(); });
+    pruneAt_ = std::max<size_t>(16, tasks_.size() * 2);
 }
 
 namespace {

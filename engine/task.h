@@ -209,6 +209,9 @@ public:
 private:
     void Prune();
     std::vector<std::pair<TaskId, Task>> tasks_;
+    // Finished tasks are dropped when the list reaches this size: thousands started in one pass (an
+    // island's delayed checks) cost a walk per doubling, not one per start.
+    size_t pruneAt_ = 16;
     TaskId next_ = 0;
 };
 

@@ -202,8 +202,10 @@ template <class F>
 void ForEachGroup(const GameObject& go, F&& fn) {
     for (const GameObject* g = &go; g; g = g->parent()) {
         bool stop = false;
-        for (CanvasGroup* cg : g->GetComponents<CanvasGroup>()) {
-            if (!cg->enabled()) continue;
+        // Asked per graphic every frame: read the components in place rather than gather them.
+        for (const auto& c : g->components()) {
+            auto* cg = dynamic_cast<CanvasGroup*>(c.get());
+            if (!cg || !cg->enabled()) continue;
             if (!fn(*cg)) return;
             stop = stop || cg->ignoreParentGroups;
         }

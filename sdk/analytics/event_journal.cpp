@@ -154,6 +154,13 @@ bool EventJournal::ReserveLocked(int64_t size) {
     }
     map_ = static_cast<char*>(map);
     capacity_ = capacity;
+    // Fault the new stretch in at once, writable: one call instead of a page fault per 4 KB record run
+    // on the logging thread. A kernel without it faults page by page, as before.
+    const int64_t page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+    const int64_t from = bytes_ / page * page;
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(map_ + from, static_cast<size_t>(capacity_ - from), MADV_POPULATE_WRITE);
+#endif
     return true;
 }
 
@@ -200,15 +207,15 @@ void EventJournal::WriteLocked(std::string_view text) {
 
 void EventJournal::Append(uint64_t id, const EventItem& item) {
     if (!open_) return;  // memory only: no line to build
-    std::string line;
-    line.reserve(item.RecordJsonSizeHint() + 24);
-    line += '+';
-    AppendId(line, id);
-    line += '\t';
-    item.AppendRecordJson(line);
-    line += '\n';
     std::lock_guard lock(mutex_);
-    WriteLocked(line);
+    // One buffer for every line: after the first few events a record costs no allocation.
+    line_.clear();
+    line_ += '+';
+    AppendId(line_, id);
+    line_ += '\t';
+    item.AppendRecordJson(line_);
+    line_ += '\n';
+    WriteLocked(line_);
     ++outstanding_;
 }
 

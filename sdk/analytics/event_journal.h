@@ -64,6 +64,7 @@ private:
     bool failedOnce_ = false;
     bool unmappable_ = false;  // reserving or mapping failed: plain writes from then on
     std::filesystem::path path_;
+    std::string line_;  // the record being appended, under the lock
 };
 
 }  // namespace isle::sdk

@@ -29,22 +29,22 @@ int main(int argc, char** argv) {
         const char* meaning;
     };
     const Limit limits[] = {
-        {"--head-timeout-ms", [&](long long v) { options.headTimeoutMs = static_cast<int>(v); }, options.headTimeoutMs,
+        {"--head-timeout-ms", [&](long long v) { options.connections.headTimeoutMs = static_cast<int>(v); }, options.connections.headTimeoutMs,
          "time for a whole request head from its first byte"},
-        {"--idle-timeout-ms", [&](long long v) { options.idleTimeoutMs = static_cast<int>(v); }, options.idleTimeoutMs,
+        {"--idle-timeout-ms", [&](long long v) { options.connections.idleTimeoutMs = static_cast<int>(v); }, options.connections.idleTimeoutMs,
          "an open connection with no request closes after this"},
-        {"--body-min-rate", [&](long long v) { options.bodyMinBytesPerSecond = static_cast<size_t>(v); },
-         static_cast<long long>(options.bodyMinBytesPerSecond), "bytes a second a body must keep up"},
-        {"--write-timeout-ms", [&](long long v) { options.writeTimeoutMs = static_cast<int>(v); }, options.writeTimeoutMs,
+        {"--body-min-rate", [&](long long v) { options.connections.bodyMinBytesPerSecond = static_cast<size_t>(v); },
+         static_cast<long long>(options.connections.bodyMinBytesPerSecond), "bytes a second a body must keep up"},
+        {"--write-timeout-ms", [&](long long v) { options.connections.writeTimeoutMs = static_cast<int>(v); }, options.connections.writeTimeoutMs,
          "time for a client to take an answer"},
-        {"--max-body-bytes", [&](long long v) { options.maxBodyBytes = static_cast<size_t>(v); },
-         static_cast<long long>(options.maxBodyBytes), "a larger body, chunked or not, is answered 413"},
-        {"--max-connections", [&](long long v) { options.maxConnections = static_cast<size_t>(v); },
-         static_cast<long long>(options.maxConnections), "open connections; the longest idle makes room"},
-        {"--max-requests-per-connection", [&](long long v) { options.maxRequestsPerConnection = static_cast<size_t>(v); },
-         static_cast<long long>(options.maxRequestsPerConnection), "then the connection closes"},
-        {"--workers", [&](long long v) { options.workerThreads = static_cast<size_t>(v); },
-         static_cast<long long>(options.workerThreads), "threads that handle whole requests"},
+        {"--max-body-bytes", [&](long long v) { options.connections.maxBodyBytes = static_cast<size_t>(v); },
+         static_cast<long long>(options.connections.maxBodyBytes), "a larger body, chunked or not, is answered 413"},
+        {"--max-connections", [&](long long v) { options.connections.maxConnections = static_cast<size_t>(v); },
+         static_cast<long long>(options.connections.maxConnections), "open connections; the longest idle makes room"},
+        {"--max-requests-per-connection", [&](long long v) { options.connections.maxRequestsPerConnection = static_cast<size_t>(v); },
+         static_cast<long long>(options.connections.maxRequestsPerConnection), "then the connection closes"},
+        {"--workers", [&](long long v) { options.connections.workers = static_cast<size_t>(v); },
+         static_cast<long long>(options.connections.workers), "threads that handle whole requests"},
     };
     std::string maintenance;
     bool inMaintenance = false;

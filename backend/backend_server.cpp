@@ -98,17 +98,8 @@ BackendServer::~BackendServer() { Stop(); }
 
 bool BackendServer::Start() {
     if (listener_) return true;
-    ListenerLimits limits;
-    limits.workers = options_.workerThreads;
-    limits.maxConnections = options_.maxConnections;
-    limits.headTimeoutMs = options_.headTimeoutMs;
-    limits.idleTimeoutMs = options_.idleTimeoutMs;
-    limits.bodyMinBytesPerSecond = options_.bodyMinBytesPerSecond;
-    limits.writeTimeoutMs = options_.writeTimeoutMs;
-    limits.maxBodyBytes = options_.maxBodyBytes;
-    limits.maxRequestsPerConnection = options_.maxRequestsPerConnection;
     auto listener = std::make_unique<HttpListener>(
-        limits, [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); },
+        options_.connections, [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); },
         [](httplib::Response& res, int status, const std::string& message) { AnswerError(res, status, message); });
     const int port = listener->Bind(options_.host, options_.port);
     if (port <= 0) {
@@ -211,6 +202,7 @@ void BackendServer::Handle(const httplib::Request& req, httplib::Response& res) 
         record.headers[lower] = value;
     }
     std::optional<std::string> maintenance;
+    bool faults = false;
     {
         std::lock_guard lock(mutex_);
         // A long-running server keeps only the latest requests for inspection, overwriting the oldest.
@@ -221,8 +213,9 @@ void BackendServer::Handle(const httplib::Request& req, httplib::Response& res) 
             requestsNext_ = (requestsNext_ + 1) % MAX_RECORDED_REQUESTS;
         }
         maintenance = maintenance_;
+        faults = !faults_.empty();
     }
-    if (ApplyFaults(req.path, res)) return;
+    if (faults && ApplyFaults(req.path, res)) return;
     if (maintenance) {
         AnswerError(res, sdk::StatusCode::Maintain, *maintenance);
         return;

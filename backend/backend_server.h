@@ -3,7 +3,6 @@
 // bearer token of the device's latest login, within its lifetime. Tests switch maintenance on and inject
 // slow answers and error statuses.
 #pragma once
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -12,7 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backend/ad_store.h"
@@ -28,11 +26,6 @@
 #include "backend/user_store.h"
 #include "sdk/core/config_response.h"
 
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
-
 namespace isle::backend {
 
 struct BackendOptions {
@@ -46,18 +39,8 @@ struct BackendOptions {
     int32_t delaySendTimePlay = 0;
     bool allowTracking = true;
     std::vector<std::string> testerDeviceIds;  // logins from these devices get isTest
-    size_t maxBodyBytes = 8 * 1024 * 1024;  // decoded, chunked or not; 413 beyond
     int64_t tokenLifetimeSeconds = 24 * 60 * 60;  // a bearer token is refused this long after its login
-    // Connections: a whole request head within headTimeoutMs of its first byte, a body at the floor rate
-    // after that time again, no byte of a next request for idleTimeoutMs closes; a connection closes after
-    // maxRequestsPerConnection requests. Only whole requests reach the workers.
-    int headTimeoutMs = 2000;
-    int idleTimeoutMs = 2000;
-    size_t bodyMinBytesPerSecond = 8 * 1024;
-    int writeTimeoutMs = 5000;
-    size_t maxRequestsPerConnection = 100;
-    size_t maxConnections = 1024;  // beyond, the longest idle one is closed or new ones wait in the backlog
-    size_t workerThreads = 16;
+    ListenerLimits connections;  // time-outs, body size and rate, connection and worker counts
     std::function<int64_t()> clockUnixMs;  // the server's clock; the system clock when empty
 };
 

@@ -333,7 +333,7 @@ private:
 };
 
 TEST_F(BackendServerTest, IdleConnectionsDoNotStarveAValidRequest) {
-    options.idleTimeoutMs = 30'000;  // longer than the test: only room in the pool lets the request through
+    options.connections.idleTimeoutMs = 30'000;  // longer than the test: only room in the pool lets the request through
     StartServer();
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 64; ++i) {
@@ -348,9 +348,31 @@ TEST_F(BackendServerTest, IdleConnectionsDoNotStarveAValidRequest) {
     EXPECT_EQ(r->status, 200);
 }
 
+TEST_F(BackendServerTest, AtTheConnectionLimitTheLongestIdleMakesRoom) {
+    options.connections.idleTimeoutMs = 30'000;
+    options.connections.maxConnections = 8;
+    StartServer();
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 8; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(idle.back()->Send("GET /api/time/utctime HTTP/1.1\r\n\r\n"));  // answered, then idle
+        ASSERT_FALSE(idle.back()->ClosedByServerWithin(100));
+    }
+    std::vector<std::unique_ptr<httplib::Client>> kept;  // three more connections, kept open
+    for (int i = 0; i < 3; ++i) {
+        kept.push_back(std::make_unique<httplib::Client>("127.0.0.1", server->port()));
+        kept.back()->set_keep_alive(true);
+        auto r = kept.back()->Get(BackendServer::TIME_PATH);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+    }
+    // The three longest idle went, the others are still open.
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(idle[i]->ClosedByServerWithin(i < 3 ? 1000 : 50), i < 3) << i;
+}
+
 TEST_F(BackendServerTest, ConnectionsCloseWhenQuietOrAfterTheirRequests) {
-    options.idleTimeoutMs = 200;
-    options.maxRequestsPerConnection = 2;
+    options.connections.idleTimeoutMs = 200;
+    options.connections.maxRequestsPerConnection = 2;
     StartServer();
     RawConnection silent(server->port());
     RawConnection stalled(server->port());

@@ -47,6 +47,7 @@ BackendStore::BackendStore(const std::string& path) {
     sqlite3_busy_timeout(db_, 2000);
     // One transaction: a new database pays one commit (its flushes) for the whole schema, not one per table.
     try {
+        Exec(CONNECTION_SETUP);
         Exec("BEGIN");
         Exec("CREATE TABLE IF NOT EXISTS users (app_id TEXT NOT NULL, device_id TEXT NOT NULL, user_id TEXT NOT NULL,"
              " created_at INTEGER NOT NULL, PRIMARY KEY (app_id, device_id))");

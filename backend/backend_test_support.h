@@ -43,10 +43,16 @@ inline std::vector<std::string> PlayerTableScans(const std::string& databaseFile
         return found;
     };
     for (const std::string& sql : statements) {
+        bool control = false;  // transaction control and schema statements have no plan to read
+        for (const char* word : {"BEGIN", "COMMIT", "ROLLBACK", "END", "PRAGMA", "CREATE", "SAVEPOINT", "RELEASE"}) {
+            control |= sql.rfind(word, 0) == 0;
+        }
+        if (control) continue;
         sqlite3_stmt* plan = nullptr;
         if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr) != SQLITE_OK) {
+            scans.push_back("cannot explain (" + std::string(sqlite3_errmsg(db)) + "): " + sql);
             sqlite3_finalize(plan);
-            continue;  // transaction control and schema statements have no plan here
+            continue;
         }
         while (sqlite3_step(plan) == SQLITE_ROW) {
             const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));

@@ -299,18 +299,24 @@ void HttpListener::Loop() {
 
 void HttpListener::Accept() {
     for (;;) {
-        if (connections_.size() + busy_ >= limits_.maxConnections && !EvictIdle()) {
+        const bool full = connections_.size() + busy_ >= limits_.maxConnections;
+        if (full && !LongestIdle()) {
             SetListening(false);  // the rest wait in the backlog
             return;
         }
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            if ((errno == EMFILE || errno == ENFILE) && !EvictIdle()) {
-                SetListening(false);
-                acceptPausedUntil_ = NowMs() + 100;  // no descriptor until a connection closes
+            if (errno == EMFILE || errno == ENFILE) {
+                if (Connection* idle = LongestIdle()) {
+                    Close(idle->fd);
+                } else {
+                    SetListening(false);
+                    acceptPausedUntil_ = NowMs() + 100;  // no descriptor until a connection closes
+                }
             }
             return;
         }
+        if (full) Close(LongestIdle()->fd);  // room made only once a new one has come
         int yes = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);  // answers leave without waiting for an ack
         auto c = std::make_unique<Connection>(fd, NowMs());
@@ -319,14 +325,12 @@ void HttpListener::Accept() {
     }
 }
 
-bool HttpListener::EvictIdle() {
+HttpListener::Connection* HttpListener::LongestIdle() {
     Connection* oldest = nullptr;
     for (auto& [fd, c] : connections_) {
         if (c->state == Connection::State::Head && !c->started && (!oldest || c->since < oldest->since)) oldest = c.get();
     }
-    if (!oldest) return false;
-    Close(oldest->fd);
-    return true;
+    return oldest;
 }
 
 void HttpListener::Close(int fd) {
@@ -348,7 +352,7 @@ void HttpListener::OnReadable(Connection& c) {
         }
         if (n < 0) {
             if (errno == EINTR) continue;
-            return;
+            break;
         }
         taken += static_cast<size_t>(n);
         if (c.state == Connection::State::Lingering) continue;  // read past and dropped
@@ -362,6 +366,12 @@ void HttpListener::OnReadable(Connection& c) {
             c.state != Connection::State::Lingering) {
             return;
         }
+    }
+    // Part of a request is here: acknowledge it now, or a client that sends its head and body in two
+    // writes without TCP_NODELAY holds the body for the delayed acknowledgement.
+    if (c.state == Connection::State::Body || c.started) {
+        int yes = 1;
+        setsockopt(c.fd, IPPROTO_TCP, TCP_QUICKACK, &yes, sizeof yes);
     }
 }
 

@@ -71,7 +71,7 @@ private:
     void Flush(Connection& c);
     void Close(int fd);
     void Sweep(int64_t nowMs);
-    bool EvictIdle();
+    Connection* LongestIdle();  // between requests, with no byte of a next one
     void Watch(Connection& c, uint32_t events);
     void Unwatch(Connection& c);
     void SetListening(bool on);

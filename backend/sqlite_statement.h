@@ -101,6 +101,11 @@ inline void ObserveStatements(sqlite3* db, const StatementObserver* observer) {
         const_cast<StatementObserver*>(observer));
 }
 
+// Each connection's first statement. A commit is written to the log before the answer and survives the
+// process being killed; only a power loss may take the latest ones, not the file. Without it every commit
+// waited for the disk's flushes, a few dozen a second.
+constexpr const char* CONNECTION_SETUP = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
+
 // Opens `path` and runs `schema`; throws std::runtime_error, closing what it opened, when either fails.
 inline sqlite3* OpenDatabase(const std::string& path, const char* schema) {
     sqlite3* db = nullptr;
@@ -111,7 +116,8 @@ inline sqlite3* OpenDatabase(const std::string& path, const char* schema) {
     }
     sqlite3_busy_timeout(db, 2000);
     char* err = nullptr;
-    if (sqlite3_exec(db, schema, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(db, CONNECTION_SETUP, nullptr, nullptr, &err) != SQLITE_OK ||
+        sqlite3_exec(db, schema, nullptr, nullptr, &err) != SQLITE_OK) {
         std::string error = err ? err : "unknown";
         sqlite3_free(err);
         sqlite3_close(db);

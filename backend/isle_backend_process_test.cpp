@@ -302,7 +302,12 @@ TEST(IsleBackendProcess, ADeeplyNestedBodyIsRefusedWithoutGrowingTheServer) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400);
     const long grownKb = process.StatusKb("VmHWM") - before;
-    EXPECT_LT(grownKb, 16 * 1024) << "the peak grew by " << grownKb << " kB";
+#if defined(__SANITIZE_THREAD__)
+    const long budgetKb = 4 * 16 * 1024;  // ThreadSanitizer's shadow is a few times the memory it covers
+#else
+    const long budgetKb = 16 * 1024;
+#endif
+    EXPECT_LT(grownKb, budgetKb) << "the peak grew by " << grownKb << " kB";
 }
 
 }  // namespace

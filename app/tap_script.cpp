@@ -75,7 +75,7 @@ objects::Character* CharacterNamed(const std::string& name) {
 
 std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string& error) {
     static const std::vector<std::pair<std::string, size_t>> ARITY = {
-        {"wait-island", 1}, {"own", 3}, {"tap", 2}, {"confirm", 2}, {"wait-state", 3}, {"event", 3}, {"seconds", 2},
+        {"wait-island", 1}, {"own", 3}, {"tap", 2}, {"confirm", 2}, {"wait-state", 3}, {"seconds", 2},
         {"travel", 2}, {"wait-dialog", 2}, {"next-dialog", 1}, {"wait-tutorial", 2}, {"press-hint", 2},
         {"wait-played", 2}, {"plant", 3}, {"add-time", 2}};
     auto script = std::make_unique<TapScript>();
@@ -257,11 +257,7 @@ bool TapScript::Step(engine::Runtime& rt) {
             if (!c || !c->anim) return Fail(line, "no character " + line.words[1]);
             engine::Animator* animator = c->anim->animator.get();
             if (!animator) return Fail(line, line.words[1] + " has no animator");
-            if (verb == "wait-state") {
-                if (animator->currentState(0) != line.words[2]) return false;
-            } else {
-                animator->FireEvent(line.words[2]);
-            }
+            if (animator->currentState(0) != line.words[2]) return false;
         }
         ++next_;
         stepStarted_ = -1;

@@ -1,6 +1,6 @@
 // A developer's replay of taps on the island: a text script of steps run one per frame, with every bus
 // message of the harvest printed as it is sent. "confirm" is a tap on the object's open bubble (it
-// waits for the bubble), "event" the harvest animation's event.
+// waits for the bubble).
 //
 //   wait-island                  until the island has loaded its saved objects
 //   own <item> <count>           sets an inventory count
@@ -9,7 +9,6 @@
 //   plant <plot> <seed>          the plot's planting panel opened, the seed dragged over the plot
 //   add-time <hours>             moves the developer clock on
 //   wait-state <name> <state>    until the character (Amelia, Reze, ...) plays the animation state
-//   event <name> <event>         fires an animation event on the character
 //   seconds <s>                  lets time run
 //   travel <mapId>               a tap on the world map's entry, then until that island has loaded
 //   wait-dialog <dialogId>       until that dialog's panel is on screen

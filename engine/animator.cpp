@@ -1,6 +1,7 @@
 // Animator: which state each layer plays, how far it is, and what moves it on.
 #include "engine/animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -45,8 +46,11 @@ AnimationClip Animator::ClipFor(const std::string& state) const {
 }
 
 void Animator::Enter(int layer, const std::string& state, float normalizedTime) {
+    Flush();
+    due_ = 0;  // the next frame looks at the layers again
     if (layer >= int(layers_.size())) layers_.resize(size_t(layer) + 1);
     Layer& l = layers_[size_t(layer)];
+    playing_ = true;
     const bool same = l.state == state;
     if (!same || !std::isnan(normalizedTime)) {
         l.state = state;
@@ -97,9 +101,38 @@ bool Animator::Transition(int layer) {
     return false;
 }
 
+void Animator::Flush() {
+    if (pending_ == 0) return;
+    for (Layer& l : layers_)
+        if (!l.state.empty() && !l.cursor.ended) l.cursor.time += pending_;
+    pending_ = 0;
+}
+
+void Animator::ComputeDue() {
+    due_ = std::numeric_limits<float>::infinity();
+    for (const Layer& l : layers_) {
+        if (l.state.empty() || l.cursor.ended) continue;
+        const ClipCursor& c = l.cursor;
+        float next = c.clip.length;
+        for (const AnimationEventKey& e : c.clip.events)
+            if (e.time > c.time || (e.time == c.time && c.fresh)) {
+                next = std::min(next, e.time);
+                break;
+            }
+        due_ = std::min(due_, next - c.time);
+    }
+}
+
 void Animator::Update() {
-    if (layers_.empty()) return;
+    if (!playing_) return;
     const float dt = Runtime::Current().time().deltaTime * speed;
+    // Most frames cross no event and no end: only the time moves, without touching the layers.
+    if (!parametersChanged_ && dt > 0 && dt < due_) {
+        due_ -= dt;
+        pending_ += dt;
+        return;
+    }
+    Flush();
     if (parametersChanged_) {
         parametersChanged_ = false;
         for (size_t i = 0; i < layers_.size(); ++i)
@@ -128,6 +161,7 @@ void Animator::Update() {
             });
         if (self && !*self) return;
     }
+    ComputeDue();
 }
 
 std::string Animator::currentState(int layer) const {
@@ -143,7 +177,8 @@ bool Animator::IsStatePlaying(const std::string& state) const {
 
 float Animator::normalizedTime(int layer) const {
     return layer >= 0 && layer < int(layers_.size()) && !layers_[size_t(layer)].state.empty()
-               ? layers_[size_t(layer)].cursor.normalizedTime()
+               ? layers_[size_t(layer)].cursor.normalizedTime() +
+                     (layers_[size_t(layer)].cursor.ended ? 0 : pending_ / layers_[size_t(layer)].cursor.clip.length)
                : 0;
 }
 

@@ -23,8 +23,18 @@ public:
         std::vector<std::string> events;  // raised at the end when the table has no clip for the state
     };
 
-    std::string controller;  // the clip table's entry
     float speed = 1;
+
+private:
+    // What every frame reads, side by side: the time every layer has run on since it was last looked
+    // at, and how far the nearest event or end of any layer is; shorter frames only add to the first.
+    float pending_ = 0;
+    float due_ = 0;
+    bool parametersChanged_ = false;
+    bool playing_ = false;  // some layer has a state
+
+public:
+    std::string controller;  // the clip table's entry
     // Design-time states. With none declared, any name plays.
     std::vector<StateInfo> states;
     // Every call, in order: "Play(Open)", "SetTrigger(Show)", "SetBool(isOn,true)", ...
@@ -79,7 +89,8 @@ private:
         unsigned generation = 0;  // bumped on every entry, so a handler's Play stops the old clip
     };
     std::vector<Layer> layers_;  // by layer index
-    bool parametersChanged_ = false;
+    void Flush();
+    void ComputeDue();
     std::map<std::string, int> plays_;
     std::map<std::string, float> floats_;
     std::map<std::string, bool> bools_;

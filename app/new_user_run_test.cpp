@@ -9,6 +9,7 @@
 
 #include "app/returning_save.h"
 #include "app/started_island.h"
+#include "app/shipped_script.h"
 #include "app/tap_script.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
@@ -21,38 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using data::DataWrapperTutorialDialog;
 
-std::unique_ptr<TapScript> Shipped(const char* name) {
-    std::ifstream in(fs::path(ISLE_APP_SOURCE) / "scripts" / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto script = TapScript::Parse(text.str(), error);
-    EXPECT_NE(script, nullptr) << name << ": " << error;
-    return script;
-}
-
-// Runs the script within `seconds` of frames; what it printed, once it ended.
-std::string RunToEnd(engine::Runtime& rt, TapScript& script, int seconds) {
-    ::testing::internal::CaptureStdout();
-    bool done = false;
-    for (int i = 0; i < 60 * seconds && !done; ++i) {
-        done = script.Step(rt);
-        if (!done) rt.Step(1.0f / 60);
-    }
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(done) << StatusLine(rt) << "\n" << out;
-    EXPECT_FALSE(script.failed()) << out;
-    return out;
-}
-
 TEST(NewPlayer, PlaysTheLandingDialogAndTheFirstTwoTutorialsToTheirEnds) {
     const fs::path data = fs::temp_directory_path() / ("isle-new-user-" + std::to_string(::getpid()));
     fs::remove_all(data);
-    auto script = Shipped("new_user_first_tutorials.tap");
+    auto script = ShippedScript("new_user_first_tutorials.tap");
     ASSERT_NE(script, nullptr);
     {
         auto rt = StartToIsland(data);
-        const std::string out = RunToEnd(*rt, *script, 150);
+        const std::string out = RunScriptToEnd(*rt, *script, 150);
         ASSERT_FALSE(HasFailure());
         // In order: the dialog, tt0_1's two steps and its end, then tt0_1_2's two steps and its end.
         size_t at = 0;
@@ -84,12 +61,12 @@ TEST(TapScriptRun, TheShippedHarvestScriptHarvestsTheFirstStone) {
     const fs::path data = fs::temp_directory_path() / ("isle-tap-harvest-" + std::to_string(::getpid()));
     fs::remove_all(data);
     ASSERT_TRUE(MakeReturningSave(data));
-    auto script = Shipped("harvest_mineral_map0.tap");
+    auto script = ShippedScript("harvest_mineral_map0.tap");
     ASSERT_NE(script, nullptr);
     {
         auto rt = StartToIsland(data);
         const int energy = data::DataWrapperItem::Energy();
-        const std::string out = RunToEnd(*rt, *script, 120);
+        const std::string out = RunScriptToEnd(*rt, *script, 120);
         EXPECT_NE(out.find("isle: bus 3 r_001"), std::string::npos) << out;
         EXPECT_LT(data::DataWrapperItem::Energy(), energy);
     }

@@ -382,8 +382,7 @@ TEST_F(IslandClickTest, AClickOnAStonesBubbleHarvestsItAndTheHudCounterMoves) {
     ASSERT_NE(animator, nullptr);
     for (int i = 0; i < 60 * 30 && animator->currentState(0) != "Mine"; ++i) rt->Step(1.0f / 60);
     ASSERT_EQ(animator->currentState(0), "Mine");
-    animator->FireEvent("start_farm");
-    rt->StepFor(2);
+    rt->StepFor(2);  // the strike lands at the clip's event
     EXPECT_FALSE(mineral->isHarvesting);
     EXPECT_EQ(data::DataWrapperItem::Energy(), energyBefore - 1);
     EXPECT_NE(energy->text, before);

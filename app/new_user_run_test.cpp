@@ -7,8 +7,11 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "app/returning_save.h"
 #include "app/started_island.h"
+#include "app/shipped_script.h"
 #include "app/tap_script.h"
+#include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/touch_input_gate.h"
 #include "quests/tutorial/tutorial_controller.h"
@@ -22,23 +25,12 @@ using data::DataWrapperTutorialDialog;
 TEST(NewPlayer, PlaysTheLandingDialogAndTheFirstTwoTutorialsToTheirEnds) {
     const fs::path data = fs::temp_directory_path() / ("isle-new-user-" + std::to_string(::getpid()));
     fs::remove_all(data);
-    std::ifstream in(fs::path(ISLE_APP_SOURCE) / "scripts" / "new_user_first_tutorials.tap");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto script = TapScript::Parse(text.str(), error);
-    ASSERT_NE(script, nullptr) << error;
+    auto script = ShippedScript("new_user_first_tutorials.tap");
+    ASSERT_NE(script, nullptr);
     {
         auto rt = StartToIsland(data);
-        ::testing::internal::CaptureStdout();
-        bool done = false;
-        for (int i = 0; i < 60 * 150 && !done; ++i) {
-            done = script->Step(*rt);
-            if (!done) rt->Step(1.0f / 60);
-        }
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(done) << StatusLine(*rt) << "\n" << out;
-        ASSERT_FALSE(script->failed()) << out;
+        const std::string out = RunScriptToEnd(*rt, *script, 150);
+        ASSERT_FALSE(HasFailure());
         // In order: the dialog, tt0_1's two steps and its end, then tt0_1_2's two steps and its end.
         size_t at = 0;
         for (const char* line : {"isle: dialog d_0_01", "isle: bus 25", "isle: tutorial step tt0_1_1\n",
@@ -56,6 +48,50 @@ TEST(NewPlayer, PlaysTheLandingDialogAndTheFirstTwoTutorialsToTheirEnds) {
         EXPECT_FALSE(engine::TouchInputGate::Current().HasBlockers());  // the world takes taps again
         ASSERT_NE(ui::UIHolder::Instance(), nullptr);
         EXPECT_TRUE(ui::UIHolder::Instance()->IsUIActive());  // the HUD is back after tt0_1_2
+        rt->Pause(true);  // the player leaves the game
+    }
+    EXPECT_TRUE(fs::exists(data / "data.dat"));
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+// The shipped harvest script on a returning player's island: the stone's tap, the tap on its bubble,
+// Amelia's walk and strike, all by touches and waiting; the energy goes and the stone's message comes.
+TEST(TapScriptRun, TheShippedHarvestScriptHarvestsTheFirstStone) {
+    const fs::path data = fs::temp_directory_path() / ("isle-tap-harvest-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    ASSERT_TRUE(MakeReturningSave(data));
+    auto script = ShippedScript("harvest_mineral_map0.tap");
+    ASSERT_NE(script, nullptr);
+    {
+        auto rt = StartToIsland(data);
+        const int energy = data::DataWrapperItem::Energy();
+        const std::string out = RunScriptToEnd(*rt, *script, 120);
+        EXPECT_NE(out.find("isle: bus 3 r_001"), std::string::npos) << out;
+        EXPECT_LT(data::DataWrapperItem::Energy(), energy);
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+// A script that fails, or is cut short, outlives its runtime harmlessly: its bus printer lets go of the
+// bus with the runtime, so one failing script ends only its own test.
+TEST(TapScriptRun, AScriptThatFailsOrIsCutShortOutlivesItsRuntime) {
+    const fs::path data = fs::temp_directory_path() / ("isle-tap-cut-" + std::to_string(::getpid()));
+    for (const char* text : {"wait-island\nwait-island x\n", "wait-island\nseconds 100\n"}) {
+        SCOPED_TRACE(text);
+        fs::remove_all(data);
+        std::string error;
+        auto script = TapScript::Parse(text, error);
+        ASSERT_NE(script, nullptr) << error;
+        {
+            auto rt = StartToIsland(data);
+            ::testing::internal::CaptureStdout();
+            for (int i = 0; i < 120 && !script->Step(*rt); ++i) rt->Step(1.0f / 60);
+            const std::string out = ::testing::internal::GetCapturedStdout();
+            EXPECT_EQ(script->failed(), out.find("script line 2 failed: no island id x") != std::string::npos) << out;
+        }
+        script.reset();
     }
     std::error_code ec;
     fs::remove_all(data, ec);

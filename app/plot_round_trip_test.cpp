@@ -9,6 +9,7 @@
 
 #include "app/returning_save.h"
 #include "app/started_island.h"
+#include "app/shipped_script.h"
 #include "app/tap_script.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "engine/runtime.h"
@@ -17,30 +18,6 @@
 namespace isle::app {
 namespace {
 namespace fs = std::filesystem;
-
-std::unique_ptr<TapScript> Shipped(const char* name) {
-    std::ifstream in(fs::path(ISLE_APP_SOURCE) / "scripts" / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto script = TapScript::Parse(text.str(), error);
-    EXPECT_NE(script, nullptr) << name << ": " << error;
-    return script;
-}
-
-// Runs the script to its end within two minutes of frames; what it printed.
-std::string RunScript(engine::Runtime& rt, TapScript& script) {
-    ::testing::internal::CaptureStdout();
-    bool done = false;
-    for (int i = 0; i < 60 * 120 && !done; ++i) {
-        done = script.Step(rt);
-        if (!done) rt.Step(1.0f / 60);
-    }
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(done) << StatusLine(rt) << "\n" << out;
-    EXPECT_FALSE(script.failed()) << out;
-    return out;
-}
 
 objects::Farm* Plot(engine::Runtime& rt) {
     engine::GameObject* go = rt.FindGameObject("Plot0");
@@ -51,13 +28,13 @@ TEST(PlotRoundTrip, ASeedPlantedInOneRunIsHarvestedInTheNextOnceTheClockIsPastIt
     const fs::path data = fs::temp_directory_path() / ("isle-plot-" + std::to_string(::getpid()));
     fs::remove_all(data);
     ASSERT_TRUE(MakeReturningSave(data));
-    auto plant = Shipped("plant_plot_map0.tap"), harvest = Shipped("harvest_plot_map0.tap");
+    auto plant = ShippedScript("plant_plot_map0.tap"), harvest = ShippedScript("harvest_plot_map0.tap");
     ASSERT_TRUE(plant && harvest);
     int cropsBefore = 0;
     {
         auto rt = StartToIsland(data);
         cropsBefore = data::DataWrapperItem::GetItem("m_35");
-        const std::string out = RunScript(*rt, *plant);
+        const std::string out = RunScriptToEnd(*rt, *plant, 120);
         EXPECT_NE(out.find("isle: plant Plot0 p_01"), std::string::npos) << out;
         objects::Farm* plot = Plot(*rt);
         ASSERT_NE(plot, nullptr);
@@ -71,7 +48,7 @@ TEST(PlotRoundTrip, ASeedPlantedInOneRunIsHarvestedInTheNextOnceTheClockIsPastIt
         objects::Farm* plot = Plot(*rt);
         ASSERT_NE(plot, nullptr);
         EXPECT_EQ(plot->PlantId, "p_01") << "the planting was saved";
-        const std::string out = RunScript(*rt, *harvest);
+        const std::string out = RunScriptToEnd(*rt, *harvest, 120);
         EXPECT_NE(out.find("isle: confirm Plot0"), std::string::npos) << out;
         EXPECT_FALSE(plot->HasPlant());
         EXPECT_EQ(data::DataWrapperItem::GetItem("m_35"), cropsBefore + 2);

@@ -1,30 +1,33 @@
-// The developer's tap replay.
+// The player's replay: touches through the engine's input, waits and read-only checks.
 #include "app/tap_script.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sstream>
 
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
+#include "engine/camera.h"
+#include "engine/child_state_machine.h"
+#include "engine/input.h"
 #include "engine/ui_widgets.h"
 #include "frame/constants.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
-#include "frame/utils.h"
 #include "frame/time_manager.h"
+#include "frame/utils.h"
 #include "objects/character_controller.h"
 #include "objects/crop/farm.h"
-#include "objects/loot.h"
-#include "objects/mineral.h"
 #include "objects/objects_links.h"
 #include "panels/farming/planting_ui.h"
 #include "panels/panel_widgets.h"
+#include "ui/worldmap/map_element.h"
+#include "ui/worldmap/map_popup.h"
 #include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "quests/tutorial/tutorial_services.h"
-#include "ui/worldmap/map_element.h"
-#include "ui/worldmap/map_popup.h"
+#include "ui/harvest/harvest_mineral_ui.h"
 #include "world/map/map_manager.h"
 
 namespace isle::app {
@@ -32,52 +35,98 @@ namespace {
 using frame::QenMessageType;
 
 constexpr double STEP_TIME_OUT = 60;  // seconds a wait may take before the script fails
+constexpr int DRAG_FRAMES = 8;        // frames the finger takes from one point of a drag to the next
 
-struct BusPrinter : frame::IMessageHandle {
-    static constexpr QenMessageType TYPES[] = {QenMessageType::OnDataChange, QenMessageType::OnMiningResource,
-                                               QenMessageType::OnClickMineral, QenMessageType::OnEarnScoreRanking,
-                                               QenMessageType::OnReceiveItem, QenMessageType::OnConsumeItem,
-                                               QenMessageType::OnOpenTutorial, QenMessageType::OnCompleteTutorial};
-    std::function<void(const std::string&)> logTutorial;  // the hook the printer stands in front of
-    BusPrinter() {
-        if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
-            for (QenMessageType t : TYPES) bus->AddSubscriber(t, this);
-        auto& hook = quests::TutorialServices::Get().LogTutorial;
-        logTutorial = hook;
-        hook = [previous = logTutorial](const std::string& step) {
-            std::printf("isle: tutorial step %s\n", step.c_str());
-            std::fflush(stdout);
-            if (previous) previous(step);
-        };
-    }
-    ~BusPrinter() override {
-        if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
-            for (QenMessageType t : TYPES) bus->RemoveSubscriber(t, this);
-        quests::TutorialServices::Get().LogTutorial = logTutorial;
-    }
-    void Handle(const frame::Message& m) override {
-        std::string line = "isle: bus " + std::to_string(int(m.type));
-        for (size_t i = 0; i < m.size(); ++i) {
-            if (auto* s = m.Get<std::string>(i)) line += " " + *s;
-            else if (auto* n = m.Get<int>(i)) line += " " + std::to_string(*n);
-            else if (auto* c = m.Get<engine::Vec2Int>(i)) line += " (" + std::to_string(c->x) + "," + std::to_string(c->y) + ")";
-        }
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    }
-};
+void Say(const std::string& what) {
+    std::printf("isle: %s\n", what.c_str());
+    std::fflush(stdout);
+}
+
+// Where a finger goes for the object: the centre of a UI element's rectangle, else the object's place
+// seen through the main camera. None while it is not shown or lies off the screen.
+bool IsUi(const engine::GameObject& go) {
+    return go.GetComponent<engine::RectTransform>() && go.GetComponentInParent<engine::Canvas>();
+}
+
+std::optional<engine::Vec2> ScreenPoint(engine::GameObject& go) {
+    if (IsUi(go)) return engine::ScreenCenterOf(go);
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return std::nullopt;
+    return cam->WorldToScreenPoint(go.transform().position()).xy();
+}
+
+bool Inside(engine::Vec2 p) {
+    const engine::Screen& s = engine::Screen::Current();
+    return p.x >= 0 && p.y >= 0 && p.x <= float(s.width) && p.y <= float(s.height);
+}
+
+std::optional<engine::Vec2> OnScreen(engine::GameObject& go) {
+    if (!go.activeInHierarchy()) return std::nullopt;
+    const std::optional<engine::Vec2> p = ScreenPoint(go);
+    return p && Inside(*p) ? p : std::nullopt;
+}
 
 objects::Character* CharacterNamed(const std::string& name) {
     objects::CharacterController* controller = objects::CharacterController::Instance();
     return controller ? controller->GetCharacter(name) : nullptr;
 }
+
+engine::GameObject* Bubble(engine::GameObject& owner) {
+    auto* bubble = owner.GetComponentInChildren<ui::HarvestMineralUI>(true);
+    return bubble ? &bubble->gameObject() : nullptr;
+}
 }  // namespace
 
+// Prints the harvest's bus messages and the tutorials' step logs while the script runs; it leaves the
+// bus and the hook as they were, and touches nothing once its runtime is gone.
+struct TapScript::BusPrinter : frame::IMessageHandle {
+    static constexpr QenMessageType TYPES[] = {QenMessageType::OnDataChange, QenMessageType::OnMiningResource,
+                                               QenMessageType::OnClickMineral, QenMessageType::OnEarnScoreRanking,
+                                               QenMessageType::OnReceiveItem, QenMessageType::OnConsumeItem,
+                                               QenMessageType::OnOpenTutorial, QenMessageType::OnCompleteTutorial};
+    engine::Runtime* runtime = nullptr;
+    std::function<void(const std::string&)> logTutorial;  // the hook the printer stands in front of
+    explicit BusPrinter(engine::Runtime& rt) : runtime(&rt) {
+        if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
+            for (QenMessageType t : TYPES) bus->AddSubscriber(t, this);
+        auto& hook = quests::TutorialServices::Get().LogTutorial;
+        logTutorial = hook;
+        hook = [previous = logTutorial](const std::string& step) {
+            Say("tutorial step " + step);
+            if (previous) previous(step);
+        };
+    }
+    ~BusPrinter() override {
+        if (engine::Runtime::TryCurrent() != runtime) return;
+        if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
+            for (QenMessageType t : TYPES) bus->RemoveSubscriber(t, this);
+        quests::TutorialServices::Get().LogTutorial = logTutorial;
+    }
+    void Handle(const frame::Message& m) override {
+        std::string line = "bus " + std::to_string(int(m.type));
+        for (size_t i = 0; i < m.size(); ++i) {
+            if (auto* s = m.Get<std::string>(i)) line += " " + *s;
+            else if (auto* n = m.Get<int>(i)) line += " " + std::to_string(*n);
+            else if (auto* c = m.Get<engine::Vec2Int>(i)) line += " (" + std::to_string(c->x) + "," + std::to_string(c->y) + ")";
+        }
+        Say(line);
+    }
+};
+
+TapScript::TapScript() = default;
+TapScript::~TapScript() = default;
+
 std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string& error) {
-    static const std::vector<std::pair<std::string, size_t>> ARITY = {
-        {"wait-island", 1}, {"own", 3}, {"tap", 2}, {"confirm", 2}, {"wait-state", 3}, {"event", 3}, {"seconds", 2},
-        {"travel", 2}, {"wait-dialog", 2}, {"next-dialog", 1}, {"wait-tutorial", 2}, {"press-hint", 2},
-        {"wait-played", 2}, {"plant", 3}, {"add-time", 2}};
+    struct Arity {
+        const char* verb;
+        size_t min, max;  // words, the verb included
+    };
+    static const Arity ARITY[] = {{"tap", 2, 2},          {"hold", 3, 3},         {"drag", 3, 64},
+                                  {"confirm", 2, 2},      {"next-dialog", 1, 1},  {"press-hint", 2, 2},
+                                  {"seconds", 2, 2},      {"wait-island", 1, 2},  {"wait-object", 2, 2},
+                                  {"wait-state", 3, 3},   {"wait-dialog", 2, 2},  {"wait-tutorial", 2, 2},
+                                  {"wait-played", 2, 2},  {"check-item", 2, 2},   {"add-time", 2, 2},
+                                  {"travel", 2, 2},       {"plant", 3, 3},        {"own", 3, 3}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -87,17 +136,21 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
         Line line{number, {}};
         for (std::string w; words >> w;) line.words.push_back(w);
         if (line.words.empty()) continue;
-        bool known = false;
-        for (const auto& [verb, n] : ARITY)
-            if (line.words[0] == verb) {
-                known = true;
-                if (line.words.size() != n) {
-                    error = "line " + std::to_string(number) + ": " + verb + " takes " + std::to_string(n - 1) + " argument(s)";
-                    return nullptr;
-                }
-            }
-        if (!known) {
-            error = "line " + std::to_string(number) + ": unknown step '" + line.words[0] + "'";
+        const Arity* arity = nullptr;
+        for (const Arity& a : ARITY)
+            if (line.words[0] == a.verb) arity = &a;
+        const std::string at = "line " + std::to_string(number) + ": ";
+        if (!arity) {
+            error = at + "unknown step '" + line.words[0] + "'";
+            return nullptr;
+        }
+        if (line.words.size() < arity->min || line.words.size() > arity->max) {
+            error = at + line.words[0] + " takes " + std::to_string(arity->min - 1) +
+                    (arity->max > arity->min ? " or more" : "") + " argument(s)";
+            return nullptr;
+        }
+        if ((line.words[0] == "seconds" || line.words[0] == "hold") && !(std::atof(line.words.back().c_str()) >= 0)) {
+            error = at + "'" + line.words.back() + "' is no number of seconds";
             return nullptr;
         }
         script->lines_.push_back(std::move(line));
@@ -106,10 +159,142 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
 }
 
 bool TapScript::Fail(const Line& line, const std::string& why) {
-    std::printf("isle: script line %d failed: %s\n", line.number, why.c_str());
-    std::fflush(stdout);
+    Say("script line " + std::to_string(line.number) + " failed: " + why);
     failed_ = true;
+    gesture_.reset();
+    printer_.reset();
     return true;
+}
+
+bool TapScript::Advance(engine::Runtime& rt) {
+    Gesture& g = *gesture_;
+    engine::Input& input = engine::Input::Of(rt);
+    if (!g.pressed) {
+        input.Press(g.points.front());
+        g.pressed = true;
+        return false;
+    }
+    // Between two points the finger moves in even steps, one per frame, so what it passes over hears it.
+    const size_t segments = g.points.size() - 1;
+    if (g.reached < segments * DRAG_FRAMES) {
+        ++g.reached;
+        const size_t seg = (g.reached - 1) / DRAG_FRAMES;
+        const float t = float((g.reached - 1) % DRAG_FRAMES + 1) / DRAG_FRAMES;
+        input.Move(g.points[seg] + (g.points[seg + 1] - g.points[seg]) * t);
+        return false;
+    }
+    if (g.releaseAt >= 0 && rt.time().time < g.releaseAt) return false;
+    input.Release(g.points.back());
+    gesture_.reset();
+    return true;
+}
+
+bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
+    if (gesture_) {
+        const bool pan = gesture_->pan;
+        return Advance(rt) && !pan;  // after a pan the step looks again
+    }
+    const std::string& verb = line.words[0];
+    std::vector<engine::Vec2> points;
+    const size_t last = verb == "hold" ? 2 : line.words.size();
+    // World targets off the screen: the finger first drags the island until their middle is centred.
+    engine::Vec2 sum{};
+    int world = 0, away = 0;
+    for (size_t i = 1; i < last; ++i) {
+        engine::GameObject* go = rt.FindGameObject(line.words[i]);
+        if (!go || IsUi(*go) || !go->activeInHierarchy()) continue;  // offsets find nothing
+        const std::optional<engine::Vec2> p = ScreenPoint(*go);
+        if (!p) continue;
+        sum += *p;
+        ++world;
+        away += !Inside(*p);
+    }
+    if (away > 0) {
+        const engine::Screen& s = engine::Screen::Current();
+        const engine::Vec2 centre{float(s.width) / 2, float(s.height) / 2};
+        engine::Vec2 delta = centre - sum / float(world);
+        delta = {std::clamp(delta.x, -400.f, 400.f), std::clamp(delta.y, -400.f, 400.f)};
+        gesture_ = Gesture{{centre - delta / 2, centre + delta / 2}};
+        gesture_->pan = true;
+        return Advance(rt) && false;
+    }
+    for (size_t i = 1; i < last; ++i) {
+        // "+dx,dy": screen pixels on from the previous point (a drag's turn).
+        if (line.words[i][0] == '+' && !points.empty()) {
+            float dx = 0, dy = 0;
+            if (std::sscanf(line.words[i].c_str() + 1, "%f,%f", &dx, &dy) != 2) return Fail(line, "no offset " + line.words[i]);
+            points.push_back(points.back() + engine::Vec2{dx, dy});
+            continue;
+        }
+        engine::GameObject* go = rt.FindGameObject(line.words[i]);
+        if (go && verb == "confirm") {
+            if (!objects::ObjectsLinks::Get().BubbleOpen(*go)) return false;  // until its bubble opens
+            go = Bubble(*go);
+        }
+        const std::optional<engine::Vec2> at = go ? OnScreen(*go) : std::nullopt;
+        if (!at) {  // until it shows on screen
+            waitingFor_ = line.words[i] + (!go ? " is nowhere" : !go->activeInHierarchy() ? " is inactive" : " is off the screen");
+            if (go && go->activeInHierarchy())
+                if (engine::Camera* cam = engine::Camera::main()) {
+                    const engine::Vec3 p = cam->WorldToScreenPoint(go->transform().position());
+                    waitingFor_ += " (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")";
+                }
+            return false;
+        }
+        points.push_back(*at);
+    }
+    std::string said = verb;
+    for (size_t i = 1; i < line.words.size(); ++i) said += " " + line.words[i];
+    if (verb == "drag")
+        for (engine::Vec2 p : points) said += " (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")";
+    Say(said);
+    gesture_ = Gesture{std::move(points)};
+    if (verb == "hold") gesture_->releaseAt = rt.time().time + std::atof(line.words[2].c_str());
+    if (verb != "drag") gesture_->points.resize(1);
+    return Advance(rt);
+}
+
+bool TapScript::DialogOrTutorial(engine::Runtime& rt, const Line& line) {
+    const std::string& verb = line.words[0];
+    if (verb == "wait-dialog" || verb == "next-dialog") {
+        auto* dialog = quests::DialogController::Instance();
+        if (!dialog || !dialog->Popup() || !dialog->Popup()->activeInHierarchy()) return false;
+        if (verb == "wait-dialog") {
+            if (dialog->CurrentDialogId != line.words[1]) return false;
+            Say("dialog " + line.words[1]);
+            return true;
+        }
+        if (!gesture_) {
+            engine::GameObject* next = engine::FindBelow(*dialog->Popup(), "next");
+            const std::optional<engine::Vec2> at = next ? OnScreen(*next) : std::nullopt;
+            if (!at) return false;
+            Say("next-dialog " + dialog->CurrentDialogId);
+            gesture_ = Gesture{{*at}};
+        }
+        return Advance(rt);
+    }
+    const std::string& id = line.words[1];
+    if (verb == "wait-played") return data::DataWrapperTutorialDialog::HasTutorialPlayed(id);
+    auto* tutorials = quests::TutorialController::Instance();
+    if (!gesture_ && (!tutorials || tutorials->ActiveTutorial != id)) return false;
+    if (verb == "wait-tutorial") {
+        Say("tutorial " + id);
+        return true;
+    }
+    // press-hint: the hint of the step the tutorial stands at, once the step shows it.
+    if (!gesture_) {
+        engine::GameObject* state = nullptr;
+        for (const auto& holder : tutorials->tutorials)
+            if (holder.id == id) state = holder.stateObject.get();
+        auto* machine = state ? state->GetComponent<engine::ChildStateMachine>() : nullptr;
+        engine::GameObject* step = machine ? machine->Current() : nullptr;
+        engine::GameObject* hint = step ? engine::FindBelow(*step, "hint") : nullptr;
+        const std::optional<engine::Vec2> at = hint ? OnScreen(*hint) : std::nullopt;
+        if (!at) return false;
+        Say("press-hint " + id + " step " + std::to_string(step->GetSiblingIndex() + 1));
+        gesture_ = Gesture{{*at}};
+    }
+    return Advance(rt);
 }
 
 bool TapScript::Travel(engine::Runtime& rt, const Line& line) {
@@ -125,8 +310,7 @@ bool TapScript::Travel(engine::Runtime& rt, const Line& line) {
             if (e->mapId == *id) entry = e;
         if (!entry) return Fail(line, "the world map has no entry for island " + line.words[1]);
         if (!entry->IsMapUnlocked()) return Fail(line, "island " + line.words[1] + " is locked");
-        std::printf("isle: travel %d\n", *id);
-        std::fflush(stdout);
+        Say("travel " + line.words[1]);
         entry->OnClickGo();
         travelling_ = true;
         return false;
@@ -138,51 +322,6 @@ bool TapScript::Travel(engine::Runtime& rt, const Line& line) {
     travelling_ = false;
     return true;
 }
-
-bool TapScript::DialogOrTutorial(const Line& line) {
-    const std::string& verb = line.words[0];
-    const auto say = [](const std::string& what) {
-        std::printf("isle: %s\n", what.c_str());
-        std::fflush(stdout);
-    };
-    if (verb == "wait-dialog" || verb == "next-dialog") {
-        auto* dialog = quests::DialogController::Instance();
-        if (!dialog || !dialog->Popup() || !dialog->Popup()->activeInHierarchy()) return false;
-        if (verb == "wait-dialog") {
-            if (dialog->CurrentDialogId != line.words[1]) return false;
-            say("dialog " + line.words[1]);
-            return true;
-        }
-        engine::GameObject* next = engine::FindBelow(*dialog->Popup(), "next");
-        auto* button = next ? next->GetComponent<engine::Button>() : nullptr;
-        if (!button) return Fail(line, "the dialog panel has no next button");
-        say("next-dialog " + dialog->CurrentDialogId);
-        button->Press();
-        return true;
-    }
-    auto* tutorials = quests::TutorialController::Instance();
-    const std::string& id = line.words[1];
-    if (verb == "wait-played") return data::DataWrapperTutorialDialog::HasTutorialPlayed(id);
-    if (!tutorials || tutorials->ActiveTutorial != id) return false;
-    if (verb == "wait-tutorial") {
-        say("tutorial " + id);
-        return true;
-    }
-    // press-hint: the hint of the step the tutorial stands at, once the step shows it.
-    engine::GameObject* state = nullptr;
-    for (const auto& holder : tutorials->tutorials)
-        if (holder.id == id) state = holder.stateObject.get();
-    auto* machine = state ? state->GetComponent<engine::ChildStateMachine>() : nullptr;
-    engine::GameObject* step = machine ? machine->Current() : nullptr;
-    engine::GameObject* hint = step ? engine::FindBelow(*step, "hint") : nullptr;
-    if (!hint || !hint->activeInHierarchy()) return false;
-    auto* button = hint->GetComponent<engine::Button>();
-    if (!button) return Fail(line, "the hint of " + id + " has no button");
-    say("press-hint " + id + " step " + std::to_string(step->GetSiblingIndex() + 1));
-    button->Press();
-    return true;
-}
-
 bool TapScript::Plant(engine::Runtime& rt, const Line& line) {
     engine::GameObject* go = rt.FindGameObject(line.words[1]);
     objects::Farm* farm = go ? go->GetComponent<objects::Farm>() : nullptr;
@@ -198,11 +337,63 @@ bool TapScript::Plant(engine::Runtime& rt, const Line& line) {
     for (const auto& e : panel->plantElements)
         if (e && e->id == line.words[2]) seed = e.get();
     if (!seed) return Fail(line, "the planting panel offers no seed " + line.words[2]);
-    std::printf("isle: plant %s %s\n", line.words[1].c_str(), line.words[2].c_str());
+    Say("plant " + line.words[1] + " " + line.words[2]);
     panel->OnDragPlantElement(seed);
     farm->TryPlanting();
     panel->OnClickClose();
     return true;
+}
+
+bool TapScript::Run(engine::Runtime& rt, const Line& line) {
+    const std::string& verb = line.words[0];
+    world::MapManager* map = world::MapManager::Instance();
+    if (verb == "tap" || verb == "hold" || verb == "drag" || verb == "confirm") return Touch(rt, line);
+    if (verb == "wait-island") {
+        if (!map || !map->HasLoadMap) return false;
+        if (line.words.size() < 2) return true;
+        const auto id = frame::Utils::TryParseInt(line.words[1]);
+        if (!id) return Fail(line, "no island id " + line.words[1]);
+        engine::Scene* scene = map->gameObject().scene();
+        if (!scene || scene->name() != frame::Constants::SceneName::GetMapName(*id)) return false;
+        Say("island " + line.words[1]);
+        return true;
+    }
+    if (verb == "seconds") {
+        if (waitUntil_ < 0) waitUntil_ = rt.time().time + std::atof(line.words[1].c_str());
+        if (rt.time().time < waitUntil_) return false;
+        waitUntil_ = -1;
+        return true;
+    }
+    if (verb == "wait-object") {
+        engine::GameObject* go = rt.FindGameObject(line.words[1]);
+        return go && go->activeInHierarchy();
+    }
+    if (verb == "wait-state") {
+        objects::Character* c = CharacterNamed(line.words[1]);
+        engine::Animator* animator = c && c->anim ? c->anim->animator.get() : nullptr;
+        if (!animator) return Fail(line, "no character " + line.words[1] + " with an animator");
+        return animator->currentState(0) == line.words[2];
+    }
+    if (verb == "own") {
+        const int want = std::atoi(line.words[2].c_str()), have = data::DataWrapperItem::GetItem(line.words[1]);
+        if (want > have) data::DataWrapperItem::AddItem(line.words[1], want - have);
+        else if (want < have) data::DataWrapperItem::RemoveItem(line.words[1], have - want);
+        return true;
+    }
+    if (verb == "travel") return Travel(rt, line) || failed_;
+    if (verb == "plant") return Plant(rt, line) || failed_;
+    if (verb == "add-time") {
+        const auto hours = frame::Utils::TryParseInt(line.words[1]);
+        if (!hours || *hours < 0) return Fail(line, "no hour count " + line.words[1]);
+        frame::TimeManager::State().alterTime += int64_t{*hours} * 3600;
+        Say("add-time " + line.words[1]);
+        return true;
+    }
+    if (verb == "check-item") {
+        Say("item " + line.words[1] + " " + std::to_string(data::DataWrapperItem::GetItem(line.words[1])));
+        return true;
+    }
+    return DialogOrTutorial(rt, line);
 }
 
 bool TapScript::Step(engine::Runtime& rt) {
@@ -210,61 +401,20 @@ bool TapScript::Step(engine::Runtime& rt) {
     const double now = rt.time().unscaledTime;
     while (next_ < lines_.size()) {
         const Line& line = lines_[next_];
-        const std::string& verb = line.words[0];
         if (stepStarted_ < 0) stepStarted_ = now;
-        if (now - stepStarted_ > STEP_TIME_OUT) return Fail(line, "timed out");
+        if (now - stepStarted_ > STEP_TIME_OUT) return Fail(line, "timed out" + (waitingFor_.empty() ? "" : ": " + waitingFor_));
         world::MapManager* map = world::MapManager::Instance();
         // The bus starts afresh with the managers, so the printer subscribes once the island stands.
-        if (!printer_ && map && map->HasLoadMap) printer_ = std::make_shared<BusPrinter>();
-        if (verb == "wait-island") {
-            if (!map || !map->HasLoadMap) return false;
-        } else if (verb == "seconds") {
-            if (waitUntil_ < 0) waitUntil_ = now + std::atof(line.words[1].c_str());
-            if (now < waitUntil_) return false;
-            waitUntil_ = -1;
-        } else if (verb == "travel") {
-            if (!Travel(rt, line)) return false;
-            if (failed_) return true;
-        } else if (verb == "wait-dialog" || verb == "next-dialog" || verb == "wait-tutorial" || verb == "press-hint" ||
-                   verb == "wait-played") {
-            if (!DialogOrTutorial(line)) return false;
-            if (failed_) return true;
-        } else if (verb == "plant") {
-            if (!Plant(rt, line)) return false;
-            if (failed_) return true;
-        } else if (verb == "add-time") {
-            const auto hours = frame::Utils::TryParseInt(line.words[1]);
-            if (!hours || *hours < 0) return Fail(line, "no hour count " + line.words[1]);
-            frame::TimeManager::State().alterTime += int64_t{*hours} * 3600;
-            std::printf("isle: add-time %d\n", *hours);
-        } else if (verb == "own") {
-            const int want = std::atoi(line.words[2].c_str()), have = data::DataWrapperItem::GetItem(line.words[1]);
-            if (want > have) data::DataWrapperItem::AddItem(line.words[1], want - have);
-            else if (want < have) data::DataWrapperItem::RemoveItem(line.words[1], have - want);
-        } else if (verb == "tap" || verb == "confirm") {
-            engine::GameObject* go = rt.FindGameObject(line.words[1]);
-            objects::Mineral* mineral = go ? go->GetComponent<objects::Mineral>() : nullptr;
-            objects::Loot* loot = go ? go->GetComponent<objects::Loot>() : nullptr;
-            objects::Farm* farm = go ? go->GetComponent<objects::Farm>() : nullptr;
-            if (!mineral && !loot && !farm) return Fail(line, "no mineral, loot or crop plot named " + line.words[1]);
-            auto& links = objects::ObjectsLinks::Get();
-            if (verb == "confirm" && !links.BubbleOpen(*go)) return false;  // until its bubble opens
-            std::printf("isle: %s %s\n", verb.c_str(), line.words[1].c_str());
-            if (verb == "tap") mineral ? mineral->OnClick() : loot ? loot->OnClick() : farm->OnClick();
-            else if (links.HarvestMineralUIOnClick) links.HarvestMineralUIOnClick(*go);
-        } else {
-            objects::Character* c = CharacterNamed(line.words[1]);
-            if (!c || !c->anim) return Fail(line, "no character " + line.words[1]);
-            engine::Animator* animator = c->anim->animator.get();
-            if (!animator) return Fail(line, line.words[1] + " has no animator");
-            if (verb == "wait-state") {
-                if (animator->currentState(0) != line.words[2]) return false;
-            } else {
-                animator->FireEvent(line.words[2]);
-            }
-        }
+        if (!printer_ && map && map->HasLoadMap) printer_ = std::make_unique<BusPrinter>(rt);
+        if (!Run(rt, line)) return false;
+        if (failed_) return true;
         ++next_;
         stepStarted_ = -1;
+        waitingFor_.clear();
+        // A touch takes its frames; the next step starts on the next one.
+        if (line.words[0] == "tap" || line.words[0] == "hold" || line.words[0] == "drag" || line.words[0] == "confirm" ||
+            line.words[0] == "next-dialog" || line.words[0] == "press-hint")
+            return false;
     }
     printer_.reset();
     return true;

@@ -1,35 +1,45 @@
-// A developer's replay of taps on the island: a text script of steps run one per frame, with every bus
-// message of the harvest printed as it is sent. "confirm" is a tap on the object's open bubble (it
-// waits for the bubble), "event" the harvest animation's event.
+// A replay of what a player does on the island: a text script of steps, run one per frame, that only
+// touch the screen through the engine's input, wait and look. A target is found by name (or path of
+// names) and touched where it shows on screen, so a covered target takes nothing and an inactive one is
+// waited for. Every bus message of the harvest is printed as it is sent, and the tutorials' step logs
+// and their start and end messages too.
 //
-//   wait-island                  until the island has loaded its saved objects
-//   own <item> <count>           sets an inventory count
-//   tap <object>                 the touch router's tap on a mineral, loot pile or crop plot, by object name
-//   confirm <object>             a tap on its open bubble (the harvest request)
-//   plant <plot> <seed>          the plot's planting panel opened, the seed dragged over the plot
-//   add-time <hours>             moves the developer clock on
+//   tap <object>                 press and release on the object or UI element, once it shows
+//   hold <object> <s>            press on it, release s seconds of game time later
+//   drag <from> <over>... <to>   press on the first, move through the others, release on the last;
+//                                "+dx,dy" instead of a name is a turn that many pixels on
+//   confirm <object>             until the object's harvest bubble opens, then a tap on the bubble
+//   next-dialog                  a tap on the open dialog's next area
+//   press-hint <tutorialId>      a tap on the running step's hint, once it shows
+//   seconds <s>                  lets game time run
+//   wait-island [<mapId>]        until the island (that island) has loaded its saved objects
+//   wait-object <object>         until the object shows
 //   wait-state <name> <state>    until the character (Amelia, Reze, ...) plays the animation state
-//   event <name> <event>         fires an animation event on the character
-//   seconds <s>                  lets time run
-//   travel <mapId>               a tap on the world map's entry, then until that island has loaded
 //   wait-dialog <dialogId>       until that dialog's panel is on screen
-//   next-dialog                  a press of the open dialog's next button
 //   wait-tutorial <tutorialId>   until that tutorial runs
-//   press-hint <tutorialId>      a press of the running step's hint button, once it shows
 //   wait-played <tutorialId>     until that tutorial is recorded as played
-// While the script runs, the tutorials' step logs and their start and end messages are printed too.
+//   check-item <itemId>          prints the owned amount
+// Still calling the game until their gestures are played through the input:
+//   own <item> <count>           sets an inventory count
+//   add-time <hours>             the developer clock moved on, as the developer panel's AddTime buttons do
+//   travel <mapId>               the world map's entry's go, then until that island has loaded
+//   plant <plot> <seed>          the plot's planting panel opened, the seed dragged over the plot
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/runtime.h"
 
 namespace isle::app {
 
 class TapScript {
 public:
-    // Lines of the script; false with the reason printed when a line cannot be read.
+    TapScript();
+    ~TapScript();
+    // Lines of the script; null with the reason when a line cannot be read.
     static std::unique_ptr<TapScript> Parse(const std::string& text, std::string& error);
     // Runs what is due this frame; true once every step is done (or one failed: see failed()).
     bool Step(engine::Runtime& rt);
@@ -40,21 +50,34 @@ private:
         int number;
         std::vector<std::string> words;
     };
+    // A finger on the screen: pressed at the first point, moved through the rest, released at the last.
+    struct Gesture {
+        std::vector<engine::Vec2> points;
+        size_t reached = 0;
+        double releaseAt = -1;  // game time; a hold's release
+        bool pressed = false;
+        bool pan = false;  // the island dragged to bring the step's targets on screen
+    };
+    struct BusPrinter;
     std::vector<Line> lines_;
     size_t next_ = 0;
     double waitUntil_ = -1;
     double stepStarted_ = -1;
     bool failed_ = false;
+    std::optional<Gesture> gesture_;
     bool travelling_ = false;
     bool planting_ = false;
-    std::shared_ptr<void> printer_;
+    std::string waitingFor_;  // what the step waits for, for the time-out's line
+    std::unique_ptr<BusPrinter> printer_;
     bool Fail(const Line& line, const std::string& why);
-    // false while the travel is under way.
+    // The step of the line; false while it waits.
+    bool Run(engine::Runtime& rt, const Line& line);
+    bool Touch(engine::Runtime& rt, const Line& line);
+    bool DialogOrTutorial(engine::Runtime& rt, const Line& line);
     bool Travel(engine::Runtime& rt, const Line& line);
-    // The dialog and tutorial steps; false while what they wait for has not come.
-    bool DialogOrTutorial(const Line& line);
-    // false until the planting panel is open.
     bool Plant(engine::Runtime& rt, const Line& line);
+    // Moves the finger of the gesture under way; false until it is lifted.
+    bool Advance(engine::Runtime& rt);
 };
 
 }  // namespace isle::app

@@ -3,6 +3,8 @@
 // to the harvest animation.
 #include "objects/character.h"
 
+#include <utility>
+
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/log.h"
@@ -59,12 +61,13 @@ void Character::ReadFields(const nlohmann::json& fields) {
 // ---- command queue -------------------------------------------------------------------------------
 
 void Character::SubscribeHarvestCommand(const data::CountObject& cost, IsCommandCompleted isCommandCompleted,
-                                        std::function<void()> onActivate, std::function<void()> onFailValidate) {
+                                        std::function<void()> onActivate, std::function<void()> onFailValidate,
+                                        std::function<void()> onAbandon) {
     if (!getHarvestQueueCost)
         engine::Log::Error(CLS, gameObject().Path() + " is not listed by the island's character controller; its reserve counts alone");
     const int reserved = getHarvestQueueCost ? getHarvestQueueCost(cost.id) : GetHarvestQueueCost(cost.id);
     if (int64_t(reserved) + cost.countValue <= data::DataWrapperItem::GetItem(cost.id)) {
-        harvestCommands.push_back({cost, std::move(onActivate), std::move(isCommandCompleted)});
+        harvestCommands.push_back({cost, std::move(onActivate), std::move(isCommandCompleted), std::move(onAbandon)});
         return;
     }
     if (onFailValidate) onFailValidate();
@@ -81,6 +84,17 @@ void Character::SubscribeHarvestCommand(const data::CountObject& cost, IsCommand
             if (auto& show = ObjectsLinks::Get().TutorialControllerShow) show("tt_energy");
         });
     }
+}
+
+void Character::AbandonHarvestCommands() {
+    if (frame::MecanimAnimationController* a = anim.get()) a->onCallBack = nullptr;
+    std::optional<MineralHarvestCommand> active = std::exchange(activeCommand, std::nullopt);
+    std::deque<MineralHarvestCommand> queued = std::exchange(harvestCommands, {});
+    // No completion test here: at a teardown what it reads may be gone; taking back a finished harvest
+    // changes nothing.
+    if (active && active->onAbandon) active->onAbandon();
+    for (MineralHarvestCommand& c : queued)
+        if (c.onAbandon) c.onAbandon();
 }
 
 int Character::GetHarvestQueueCost(const std::string& id) const {

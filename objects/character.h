@@ -68,6 +68,7 @@ public:
         data::CountObject cost;
         std::function<void()> onActivate;
         IsCommandCompleted isCommandCompleted;
+        std::function<void()> onAbandon;  // the object takes its harvest back (its character left)
         MineralHarvestCommand& Activate() {
             if (onActivate) onActivate();
             return *this;
@@ -97,12 +98,17 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override { AbandonHarvestCommands(); }
     void OnDestroy() override;
     void ReadFields(const nlohmann::json& fields) override;
 
     // ---- command queue ----
     void SubscribeHarvestCommand(const data::CountObject& cost, IsCommandCompleted isCommandCompleted,
-                                 std::function<void()> onActivate, std::function<void()> onFailValidate);
+                                 std::function<void()> onActivate, std::function<void()> onFailValidate,
+                                 std::function<void()> onAbandon = {});
+    // The character is disabled or destroyed: every unfinished command is handed back to its object,
+    // which releases the reserve, and a running harvest animation no longer completes anything.
+    void AbandonHarvestCommands();
     int GetHarvestQueueCost(const std::string& id) const;
     bool IsHarvesting() const;
     int HarvestQueueCount() const { return int(harvestCommands.size()); }

@@ -314,6 +314,7 @@ engine::Task Character::StartUp() {
 }
 
 void Character::OnDestroy() {
+    AbandonHarvestCommands();
     Unsubscribe(QenMessageType::OnExitMovingState, this);
     Unsubscribe(QenMessageType::OnCompleteTutorial, this);
 }

@@ -124,7 +124,8 @@ struct HarvestFixture : world::testing::IslandFixture {
 
     static json Body() {
         return {{"name", "body"},
-                {"components", json::array({{{"type", "Animator"}}, {{"type", "MecanimAnimationController"}}})}};
+                {"components", json::array({{{"type", "Animator"}, {"fields", {{"controller", "Character"}}}},
+                                            {{"type", "MecanimAnimationController"}}})}};
     }
     json controller = {{"name", "Characters"}, {"components", json::array({{{"type", "CharacterController"}}})},
                        {"children", json::array()}};

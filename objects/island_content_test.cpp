@@ -123,3 +123,58 @@ TEST_F(ShippedIsland, EachIslandLoadsHeadlessWithoutAnErrorLine) {
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Warning) << line.text;
     }
 }
+
+namespace {
+// Every animator and skeleton the shipped scenes and templates carry names its entry of the clip table,
+// and the table has a clip for every state they declare and for every animation the characters play;
+// the harvest states raise "start_farm" within their clip.
+TEST(ShippedClips, EveryShippedAnimatorAndSkeletonHasItsClipsAndTheHarvestStatesTheirEvent) {
+    engine::Runtime rt;
+    engine::LogCapture log;
+    const engine::AnimationClips& table = engine::AnimationClips::Get();
+    EXPECT_FALSE(log.Contains("AnimationClips")) << "the shipped table reads whole";
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(CONTENT / "templates")) files.push_back(e.path());
+    for (int mapId : {0, 1}) files.push_back(CONTENT / "scenes" / ("MAP_" + std::to_string(mapId) + ".json"));
+    std::set<std::string> controllers;
+    for (const fs::path& file : files) {
+        const json doc = Read(file);
+        std::vector<json> roots;
+        if (doc.contains("objects")) roots.assign(doc["objects"].begin(), doc["objects"].end());
+        else roots.push_back(doc);
+        for (const json& root : roots)
+            Walk(root, [&](const json& o) {
+                const std::string where = file.filename().string() + ": " + o.value("name", "?");
+                if (const json* a = Component(o, "Animator")) {
+                    const json fields = a->value("fields", json::object());
+                    const std::string name = fields.value("controller", "");
+                    const engine::AnimatorControllerClips* c = table.Controller(name);
+                    ASSERT_NE(c, nullptr) << where << " names no controller of the clip table";
+                    controllers.insert(name);
+                    for (const json& s : fields.value("states", json::array()))
+                        EXPECT_NE(c->Find(s.is_string() ? s.get<std::string>() : s.value("name", "")), nullptr) << where << " " << s;
+                }
+                for (const char* type : {"SkeletonGraphic", "SkeletonAnimation"}) {
+                    if (const json* s = Component(o, type)) {
+                        EXPECT_NE(table.Skeleton(s->value("fields", json::object()).value("skeleton", "")), nullptr)
+                            << where << " names no skeleton of the clip table";
+                    }
+                }
+            });
+    }
+    EXPECT_TRUE(controllers.count("Character"));
+    const engine::AnimatorControllerClips* character = table.Controller("Character");
+    ASSERT_NE(character, nullptr);
+    for (int i = 0; i <= int(PlayerAnimation::FishingEndWithoutFish); ++i) {
+        const char* state = PlayerAnimationName(PlayerAnimation(i));
+        const engine::AnimationClip* clip = character->Find(state);
+        ASSERT_NE(clip, nullptr) << state;
+        const bool harvest = std::string(state) == "Mine" || std::string(state) == "Dig" || std::string(state) == "Chop" ||
+                             std::string(state) == "Pick";
+        EXPECT_EQ(!clip->events.empty() && clip->events.front().name == "start_farm", harvest) << state;
+        if (!clip->loop) {
+            EXPECT_NE(clip->next, "") << state << " ends in a state the character leaves";
+        }
+    }
+}
+}  // namespace

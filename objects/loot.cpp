@@ -154,7 +154,8 @@ void Loot::OnClickHarvest() {
     amelia->SubscribeHarvestCommand(
         data::CountObject::Zero(), [self] { Loot* l = self.get(); return !l || l->IsMineralHarvesCompleted(); },
         [self] { if (Loot* l = self.get()) l->OnActivateHarvestCommand(); },
-        [self] { if (Loot* l = self.get()) l->OnFailValidateHarvestCommand(); });
+        [self] { if (Loot* l = self.get()) l->OnFailValidateHarvestCommand(); },
+        [self] { if (Loot* l = self.get(); l && l->isHarvesting) l->OnFailValidateHarvestCommand(); });
 }
 
 void Loot::OnFailValidateHarvestCommand() {

@@ -272,7 +272,11 @@ void Mineral::QueueHarvest() {
     harvestor->SubscribeHarvestCommand(
         Data->cost, [self] { Mineral* m = self.get(); return !m || m->IsMineralHarvestCompleted(); },
         [self] { if (Mineral* m = self.get()) m->OnActivateHarvestCommand(); },
-        [self] { if (Mineral* m = self.get()) m->OnFailValidateHarvestCommand(); });
+        [self] { if (Mineral* m = self.get()) m->OnFailValidateHarvestCommand(); },
+        // Its character left: the harvest is taken back unless another character holds it by now.
+        [self, by = harvestor] {
+            if (Mineral* m = self.get(); m && m->isHarvesting && m->harvestor == by) m->ResetHarvest();
+        });
 }
 
 void Mineral::UnsubscribeObstacleOnMap() {

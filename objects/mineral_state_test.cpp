@@ -105,8 +105,7 @@ TEST_F(LoadPass, AHarvestLeavesItsSuccessorWhichTheNextLoadRestores) {
     MineralAt(AT)->OnClickHarvest();
     Character* amelia = CharacterOf(CharacterName::Amelia);
     ASSERT_TRUE(StepUntilPlaying(amelia, "Mine"));
-    amelia->anim->animator->FireEvent("start_farm");
-    rt.StepFor(0.2f, 0.05f);
+    rt.StepFor(1, 0.05f);
     EXPECT_EQ(Standing(AT), "r_b");
     EXPECT_EQ(State(AT)->id, "r_b");
     prefabs = json::array();

@@ -43,8 +43,10 @@ TEST_F(MineralHarvest, ATapToTheCompletionRunsInOrderAndPaysOnce) {
 
     ASSERT_TRUE(StepUntilPlaying(amelia, "Mine"));
     EXPECT_EQ(world::IsometricPathFinding::GetDistance(amelia->CellPos(), STONE), 1);
-    amelia->anim->animator->FireEvent("start_farm");
-    amelia->anim->animator->FireEvent("start_farm");  // a second event pays nothing more
+    // The strike lands at the clip's event, 0.6 s into "Mine"; nothing is paid before it.
+    rt.StepFor(0.5f, 0.05f);
+    EXPECT_EQ(Has("ss_000"), 10);
+    rt.StepFor(0.2f, 0.05f);
 
     EXPECT_EQ(Has("ss_000"), 5);
     EXPECT_EQ(Has("m_01"), 2);
@@ -62,6 +64,36 @@ TEST_F(MineralHarvest, ATapToTheCompletionRunsInOrderAndPaysOnce) {
         if (cloud->CellPos == Cell{8, 4}) cloudShown = cloud->gameObject().activeSelf();
     EXPECT_FALSE(cloudShown);
     EXPECT_FALSE(amelia->IsHarvesting());
+    EXPECT_EQ(State(amelia), "Idle");  // the strike's clip ended
+    EXPECT_EQ(Has("ss_000"), 5);
+}
+
+// A character that leaves mid-strike (hidden by its controller, or destroyed) hands its stones back: the
+// reserve is released, nothing is paid, and the stones stand ready for another harvest.
+TEST_F(MineralHarvest, ACharacterRetiredOrDestroyedMidStrikeReleasesTheReserveAndItsStones) {
+    AddCharacter(CharacterName::Amelia, AMELIA);
+    AddMineral("r_stone", STONE, {{"harvestAnimation", "Mine"}});
+    AddMineral("r_stone", {10, 4}, {{"harvestAnimation", "Mine"}});
+    for (const bool destroy : {false, true}) {
+        const char* how = destroy ? "destroyed" : "retired";
+        ASSERT_NE(Open(), nullptr);
+        Own("ss_000", 10);
+        Character* amelia = CharacterOf(CharacterName::Amelia);
+        Mineral* first = MineralAt(STONE);
+        Mineral* second = MineralAt({10, 4});
+        first->OnClickHarvest();
+        second->OnClickHarvest();
+        ASSERT_TRUE(StepUntilPlaying(amelia, "Mine")) << how;
+        EXPECT_EQ(CharacterController::Instance()->GetAllHarvestQueueCost("ss_000"), 10) << how;
+        if (destroy) engine::GameObject::Destroy(&amelia->gameObject());
+        else amelia->gameObject().SetActive(false);
+        rt.StepFor(3, 0.05f);
+        EXPECT_EQ(Has("ss_000"), 10) << how;
+        EXPECT_FALSE(first->isHarvesting) << how;
+        EXPECT_FALSE(second->isHarvesting) << how;
+        EXPECT_TRUE(first->gameObject().activeSelf()) << how;
+        EXPECT_EQ(CharacterController::Instance()->GetAllHarvestQueueCost("ss_000"), 0) << how;
+    }
 }
 
 TEST(MineralRewards, ARollEqualToAThresholdTakesTheNextSet) {
@@ -129,7 +161,7 @@ TEST_F(MineralHarvest, AmeliaTakesOverAQueueOfTheMainCharacterButNeverADig) {
     ASSERT_NE(Open(), nullptr);
     Own("ss_000", 20);
     Character* reze = CharacterOf(CharacterName::Reze);
-    for (int i = 0; i < 2; ++i) reze->harvestCommands.push_back({{"m_01", 0}, {}, [] { return false; }});
+    for (int i = 0; i < 2; ++i) reze->harvestCommands.push_back({{"m_01", 0}, {}, [] { return false; }, {}});
     MineralAt({6, 4})->OnClick();
     MineralAt({10, 4})->OnClick();
     EXPECT_EQ(MineralAt({6, 4})->harvestor.get(), CharacterOf(CharacterName::Amelia));
@@ -175,14 +207,14 @@ TEST_F(MineralHarvest, AnAdMineralPaysOnlyForAWatchedVideo) {
         m->OnClickHarvest();
         for (int i = 0; i < 200 && !adClosed; ++i) rt.Step(0.05f);
         ASSERT_TRUE(adClosed) << c.name;
+        const int coinsBefore = Has("ss_003");
         if (c.earn) adEarned();
         if (c.close) adClosed();
-        rt.StepFor(2.5f, 0.05f);  // past the watchdog
-        EXPECT_EQ(m->isHarvesting, c.paid) << c.name << ": only a paid video leaves the harvest running";
+        rt.StepFor(2.5f, 0.05f);  // past the watchdog, and past the strike of a paid harvest
+        EXPECT_FALSE(m->isHarvesting) << c.name;
+        EXPECT_EQ(Has("ss_003") - coinsBefore, c.paid ? 7 : 0) << c.name;
         if (c.paid) {
-            amelia->anim->animator->FireEvent("start_farm");
-            EXPECT_EQ(Has("ss_003"), 7) << "every reward in the remote amount";
-            EXPECT_EQ(Has("m_01"), 7);
+            EXPECT_EQ(Has("m_01"), 7) << "every reward in the remote amount";
             map->resourceDict.at(data::Vector2IntSerializable(STONE.x, STONE.y))->timeStampHarvest = 0;
             m->Respawn();
         }

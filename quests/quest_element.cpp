@@ -603,6 +603,7 @@ engine::GameObject* QuestElement::BuildTemplate(engine::GameObject* parent, int 
     auto* go = GameObject::Create("QuestElement", parent);
     go->AddComponent<engine::RectTransform>();
     auto* anim = go->AddComponent<engine::Animator>();
+    anim->controller = "QuestElement";
     for (const char* s : {"Idle", "IdleOn", "Appear", "Disappear", "Complete"}) anim->AddState(s);
     go->AddComponent<engine::Button>();
     GameObject::Create("TextProgress", go)->AddComponent<engine::Text>();

@@ -155,7 +155,9 @@ REFERENCE = [1080, 1920]  # the UI root's scaler's reference screen, the size it
 
 
 def ui_part(name, *types, children=None, rect=None):
-    o = {"name": name, "components": [comp("RectTransform", **(rect or {}))] + [comp(t) for t in types]}
+    # A type is a component's name, or a component with its fields.
+    o = {"name": name, "components": [comp("RectTransform", **(rect or {}))] +
+         [comp(t) if isinstance(t, str) else t for t in types]}
     if children:
         o["children"] = children
     return o
@@ -230,7 +232,7 @@ def levelup_template():
     """The level-up popup: number, animation, the three element rows and their hidden element templates."""
     def element(name, kind, label):
         return ui_part(name, kind, children=[ui_part(label, "Text"), ui_part("imageItem", "Image")])
-    popup = ui_part("popup", children=[ui_part("textLevel", "Text"), ui_part("animation", "SkeletonGraphic"),
+    popup = ui_part("popup", children=[ui_part("textLevel", "Text"), ui_part("animation", comp("SkeletonGraphic", skeleton="LevelupUI")),
                                        ui_part("rewardPanel"), ui_part("unlockPanel"), ui_part("unlockItemPanel")])
     templates = dict(ui_part("templates", children=[element("reward", "RewardItemElement", "textAmount"),
                                                     element("unlock", "UnlockItemElement", "textName"),
@@ -253,7 +255,7 @@ def map_entry(map_id):
     fields = {"mapId": map_id, "buildingID": MAP_ENERGY_BUILDINGS.get(map_id, ""),
               "isCommingSoon": map_id in MAP_COMING_SOON}
     arrow = {"name": "arrow", "active": False, "components": [comp("RectTransform"), comp("Image"),
-                                                              comp("Animator", states=["ArrowIdleUI"])]}
+                                                              comp("Animator", controller="MapArrow", states=["ArrowIdleUI"])]}
     parts = [ui_part("icon", "Image", "Button"), ui_part("textName", "Text"), ui_part("textTime", "Text"),
              dict(ui_part("herePanel", "Image"), active=False), dict(ui_part("textUnlock", "Text"), active=False), arrow,
              dict(ui_part("notiHiddenQuest", "Image"), active=False), dict(ui_part("tickIcon", "Image"), active=False)]
@@ -268,7 +270,7 @@ def map_popup_template():
     paths = (["popup/home/island_0"] + [f"popup/tabs/tab{i}/island_{m}" for i, page in enumerate(MAP_PAGES) for m in page] +
              [f"popup/event/island_{MAP_EVENT_ISLAND}"])
     content = ui_part("popup", "CanvasGroup", children=[
-        ui_part("scroll", "SkeletonGraphic"), ui_part("home", children=[map_entry(0)]),
+        ui_part("scroll", comp("SkeletonGraphic", skeleton="MapScroll")), ui_part("home", children=[map_entry(0)]),
         ui_part("tabs", children=tabs), ui_part("event", children=[map_entry(MAP_EVENT_ISLAND)]),
         ui_part("btnLeft", "Image", "Button"), ui_part("btnRight", "Image", "Button"), ui_part("btnClose", "Image", "Button")])
     return {"name": "MapPopup", "active": False,
@@ -295,7 +297,7 @@ def cloud_cover():
     """The clouds over the island while it loads, parting once it has."""
     return {"name": "CloudOpenScene", "components": [comp("CloudOpenScene", cloudAnimation="cloud",
                                                           openCloudSound="sfx_cloud_open")],
-            "children": [{"name": "cloud", "components": [comp("RectTransform"), comp("SkeletonGraphic"),
+            "children": [{"name": "cloud", "components": [comp("RectTransform"), comp("SkeletonGraphic", skeleton="CloudOpenScene"),
                                                           comp("SpineGraphicAnimationController")]}]}
 MISSING_ROWS = 4  # the most ingredients a recipe asks for, and one spare
 
@@ -375,7 +377,7 @@ def node(name, types=(), children=(), active=True):
     o = {"name": name}
     if not active:
         o["active"] = False
-    o["components"] = [comp("RectTransform")] + [comp(t) for t in types]
+    o["components"] = [comp("RectTransform")] + [comp(t) if isinstance(t, str) else t for t in types]
     if children:
         o["children"] = list(children)
     return o
@@ -432,7 +434,7 @@ def side_quest_reward_panel_template():
 
 def side_quest_tut_template():
     """The side-quest explanation the panel's help button opens."""
-    return node("SideQuestTut", [], [node("Icon", ["Image"]), node("Figure", ["SkeletonGraphic"]), node("BtnOk", ["Button"])])
+    return node("SideQuestTut", [], [node("Icon", ["Image"]), node("Figure", [comp("SkeletonGraphic", skeleton="SideQuestTut")]), node("BtnOk", ["Button"])])
 
 
 def ui_root():
@@ -577,7 +579,7 @@ def dialog_panel():
     popup = dict(ui_part("popup", rect=STRETCH, children=[
         ui_part("posCharacter", rect={"sizeDelta": [10, 10]}),
         dict(ui_part("imageCharacter", "Image", rect={"sizeDelta": [420, 620]}), active=False),
-        dict(ui_part("skeletonCharacter", "SkeletonGraphic", rect={"sizeDelta": [420, 620]}), active=False),
+        dict(ui_part("skeletonCharacter", comp("SkeletonGraphic", skeleton="DialogCharacter"), rect={"sizeDelta": [420, 620]}), active=False),
         ui_part("textNameCharacter", "Text"),
         ui_part("textDialog", "Text"),
         ui_part("next", "Image", "Button", rect=STRETCH),
@@ -623,7 +625,7 @@ def move_object_bar():
     def button(name):
         return ui_part(name, "Image", "Button")
     return {"name": "MoveObjectUI", "components": [
-        comp("RectTransform"), comp("Animator", states=["Show", {"name": "Hide", "length": 0.25}]), comp("MoveObjectUI")],
+        comp("RectTransform"), comp("Animator", controller="MoveObjectUI", states=["Show", {"name": "Hide", "length": 0.25}]), comp("MoveObjectUI")],
         "children": [button("buttonNo"), button("buttonYes"), button("buttonFlip"),
                      ui_part("panelInfo", children=[ui_part("textGem", "Text"), ui_part("textCoin", "Text")])]}
 
@@ -728,7 +730,7 @@ def characters(map_id):
                 "components": [comp(type_, characterName=number, walkSpeed=2, runSpeed=4,
                                     touchClip="sfx_character_touch"),
                                comp("CircleCollider2D", radius=0.25, offset=[0, 0.3])],  # meets the quest zones
-                "children": [{"name": "body", "components": [comp("Animator"), comp("MecanimAnimationController")],
+                "children": [{"name": "body", "components": [comp("Animator", controller="Character"), comp("MecanimAnimationController")],
                               "children": [{"name": "shadow", "components": [comp("SpriteRenderer")]}]}]}
     return {"name": "Characters",
             "components": [comp("CharacterController", fxTap="fx_tap", clickGroundClip="sfx_tap_ground")],
@@ -773,7 +775,7 @@ def bomb_template(bid):
     return {"name": bid, "components": [comp("Bomb", id=bid, explodeClip="sfx_bomb_fuse", avatar="avatarHolder/avatar")],
             "children": [{"name": "avatarHolder", "children": [
                 {"name": "avatar", "components": [comp("SpriteRenderer", sprite=bid, bounds=[-0.5, -0.25, 1, 1.1]),
-                                                  comp("Animator", states=["Idle", "Activate_" + bid, "Explode"])]}]},
+                                                  comp("Animator", controller="Bomb", states=["Idle", "Activate_" + bid, "Explode"])]}]},
                 {"name": "textCountDown", "active": False, "components": [comp("Text")]}]}
 
 
@@ -970,7 +972,7 @@ def animal_template(animal_id):
     """An animal that strolls: its front and back views, each shown, hidden and mirrored whole."""
     def view(name):
         return {"name": name, "components": avatar(animal_id, ANIMAL_RISE, collider=False)["components"] + [
-            comp("Animator", states=["Idle", "Touch", "Walk", "Eat"]), comp("MecanimAnimationController")]}
+            comp("Animator", controller="Animal", states=["Idle", "Touch", "Walk", "Eat"]), comp("MecanimAnimationController")]}
     return {"name": animal_id, "components": [comp("Animal", id=animal_id, canWandering=True),
                                               picture_collider(ANIMAL_RISE)],
             "children": [{"name": "avatarHolder", "children": [view("front"), view("back")]}]}
@@ -1001,7 +1003,7 @@ def templates():
         write(f"templates/{loot}.json", {"name": loot, "components": [
             comp("Loot", id=loot, isObstacle=True, harvestAnimation="Pick", fxHarvest="fx_harvest",
                  startHarvestClip="sfx_harvest_hit", finishHarvestClip="sfx_harvest_done"),
-            comp("Animator", states=["Appear"])],
+            comp("Animator", controller="Appear", states=["Appear"])],
             "children": [avatar(loot, LOOT_RISE), harvest_bubble()]})
     for bid in sorted(p["id"] for p in load("Config/ConfigEnergyPacks.json") if p["id"].startswith("bomb_")):
         write(f"templates/{bid}.json", bomb_template(bid))

@@ -10,10 +10,14 @@ namespace {
 
 TEST(MecanimAnimationControllerTest, PlaysOnlyWhatIsNotCurrentUnlessDuplicated) {
     engine::Runtime rt;
+    rt.assets().Set(engine::AnimationClips::ASSET, R"({"controllers": [{"name": "Actor", "states": [
+        {"name": "idle", "length": 1.5, "loop": true},
+        {"name": "walk", "length": 0.8, "loop": true},
+        {"name": "farm", "length": 1.0, "events": [{"name": "start_farm", "time": 0.25}, {"name": "water", "time": 0.5},
+                                                   {"name": "footstep", "time": 0.75}]}]}]})");
     auto* go = engine::GameObject::Create("Actor");
     auto* animator = go->AddComponent<engine::Animator>();
-    animator->AddState("idle", 1.5f);
-    animator->AddState("walk", 0.8f);
+    animator->controller = "Actor";
     auto* c = go->AddComponent<MecanimAnimationController>();
 
     c->PlayAnimation("walk");
@@ -31,10 +35,15 @@ TEST(MecanimAnimationControllerTest, PlaysOnlyWhatIsNotCurrentUnlessDuplicated) 
 
     int calls = 0;
     c->SubscribeOnClickAction([&] { ++calls; });
-    animator->FireEvent("start_farm");
-    animator->FireEvent("water");
-    animator->FireEvent("footstep");
-    EXPECT_EQ(calls, 2);
+    c->PlayAnimation("farm");
+    rt.StepFor(0.375f, 0.125f);
+    EXPECT_EQ(calls, 1);
+    c->Pause();
+    rt.StepFor(2, 0.125f);
+    EXPECT_EQ(calls, 1);
+    c->Resume();
+    rt.StepFor(2, 0.125f);
+    EXPECT_EQ(calls, 2);  // "footstep" is no farm event
 }
 
 TEST(SpineGraphicAnimationControllerTest, ReplaysRestartsAndClears) {

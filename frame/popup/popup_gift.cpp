@@ -504,6 +504,7 @@ GameObject* PopupGift::BuildTemplate(GameObject* parent) {
     popup->continueText = part("ContinueText");
     popup->boxReward = part("BoxReward")->AddComponent<engine::SkeletonGraphic>();
     popup->cardPackReward = part("CardPackReward")->AddComponent<engine::SkeletonGraphic>();
+    popup->boxReward->skeleton = popup->cardPackReward->skeleton = "GiftBox";
     popup->elementHolder = part("Elements");
     popup->cardElementHolder = part("CardElements");
     GameObject* templates = part("Templates");

@@ -318,7 +318,7 @@ engine::GameObject* OpenChestPanel::BuildTemplate(engine::GameObject* parent) {
     reveal->boxGroup = ui::AddChild<engine::ChildStateMachine>(reveal->gameObject(), "boxGroup");
     for (const char* kind : KINDS) {
         engine::GameObject* state = engine::GameObject::Create(std::string("box_") + kind, &reveal->boxGroup->gameObject());
-        state->AddComponent<engine::SkeletonGraphic>();
+        state->AddComponent<engine::SkeletonGraphic>()->skeleton = "GiftBox";
         state->SetActive(false);
     }
     reveal->gameObject().SetActive(false);

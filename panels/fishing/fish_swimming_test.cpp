@@ -23,28 +23,30 @@ struct Swimming : testing::PanelFixture {
     }
 };
 
+// The swim has no clip in the table: it completes after the default second.
 TEST_F(Swimming, PlaysAtOnceThenAgainAfterThePauseFollowingEachCompletion) {
     Spawn();
     EXPECT_EQ(Plays(), 1);
-    skeleton->FireComplete();
-    Frames(1.9f);
+    Frames(2.9f);  // completed at 1 s, the next play is due at 3 s
     EXPECT_EQ(Plays(), 1);
     Frames(0.2f);
     EXPECT_EQ(Plays(), 2);
 
     // The pause is game time: a frozen clock holds the fish still.
-    skeleton->FireComplete();
     rt.time().timeScale = 0;
     Frames(5);
     EXPECT_EQ(Plays(), 2);
     rt.time().timeScale = 1;
-    Frames(2.1f);
+    Frames(2.7f);
+    EXPECT_EQ(Plays(), 2);
+    Frames(0.4f);
     EXPECT_EQ(Plays(), 3);
 }
 
 TEST_F(Swimming, ANewDelayReplacesThePendingPlay) {
     Spawn();
-    skeleton->FireComplete();  // a play pending at 2 s
+    Frames(1.1f);  // completed at 1 s: a play pending at 3 s
+    EXPECT_EQ(Plays(), 1);
     fish->PlayAnimationWithDelay(0.5f);
     Frames(0.6f);
     EXPECT_EQ(Plays(), 2);
@@ -65,8 +67,7 @@ TEST_F(Swimming, ADestroyedFishNoLongerHearsCompletions) {
     Spawn();
     engine::GameObject::Destroy(fish);
     Frames(DT);
-    skeleton->FireComplete();
-    Frames(3);
+    Frames(3);  // the swim completes at 1 s with nobody listening
     EXPECT_EQ(Plays(), 1);
 }
 

@@ -101,10 +101,9 @@ inline void ObserveStatements(sqlite3* db, const StatementObserver* observer) {
         const_cast<StatementObserver*>(observer));
 }
 
-// Each connection's first statement. A commit is written to the log before the answer and survives the
-// process being killed; only a power loss may take the latest ones, not the file. Without it every commit
-// waited for the disk's flushes, a few dozen a second.
-constexpr const char* CONNECTION_SETUP = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
+// Each connection's first statement. An answered write must survive a power loss too, so each commit is
+// still flushed; the write-ahead log makes that one flush of the log instead of the journal's several.
+constexpr const char* CONNECTION_SETUP = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
 
 // Opens `path` and runs `schema`; throws std::runtime_error, closing what it opened, when either fails.
 inline sqlite3* OpenDatabase(const std::string& path, const char* schema) {

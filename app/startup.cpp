@@ -15,6 +15,7 @@
 #include "data/save/data_controller_wiring.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "engine/bounded_json.h"
 #include "engine/engine_components.h"
 #include "engine/log.h"
 #include "engine/sprite_catalog.h"
@@ -367,7 +368,7 @@ void AnswerCloudStart(engine::Runtime& rt) {
     const std::string text = cloud.remoteValue ? cloud.remoteValue("test_ids") : std::string();
     bool listed = false;
     if (text.size() > 4) {
-        auto doc = nlohmann::json::parse(text, nullptr, false);
+        auto doc = engine::TryParseBoundedJson(text);
         auto ids = doc.is_object() ? doc.find("ids") : doc.end();
         if (doc.is_discarded() || !doc.is_object() || (ids != doc.end() && !ids->is_array())) {
             engine::Log::Error("FirebaseServiceController", "test_ids is not {\"ids\": [...]}: " + text);
@@ -390,7 +391,7 @@ void InstallGiftCodes() {
             [ok, fail](const std::string& gift) {
                 ui::GiftPack pack;
                 if (!gift.empty()) {
-                    auto doc = nlohmann::json::parse(gift, nullptr, false);
+                    auto doc = engine::TryParseBoundedJson(gift);
                     try {
                         if (!doc.is_object()) throw std::invalid_argument("not an object");
                         if (doc.contains("items")) pack.items = doc["items"].get<std::vector<std::string>>();

@@ -36,4 +36,16 @@ Json ParseBoundedJson(std::string_view text, const JsonLimits& limits = {}) {
     return Json::parse(text);
 }
 
+// The same without exceptions: a discarded value (`is_discarded()`) for a text beyond the limits, with
+// the reason in `why` when given, or for malformed text.
+template <class Json = nlohmann::json>
+Json TryParseBoundedJson(std::string_view text, std::string* why = nullptr, const JsonLimits& limits = {}) {
+    std::string refused = JsonLimitExceeded(text, limits);
+    if (!refused.empty()) {
+        if (why) *why = std::move(refused);
+        return Json(nlohmann::detail::value_t::discarded);
+    }
+    return Json::parse(text.begin(), text.end(), nullptr, false);
+}
+
 }  // namespace isle::engine

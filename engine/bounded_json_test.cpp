@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/json_record.h"
+
 namespace isle::engine {
 namespace {
 
@@ -55,6 +57,28 @@ TEST(BoundedJson, DefaultLimitsRefuseHostileBodiesAndPassOrdinaryOnes) {
     // A thousand rows of a dozen fields, as a board answer holds.
     const std::string rows = "[" + Repeat(R"({"a":1,"b":"x","c":[1,2],"d":{"e":null}},)", 1000) + "1]";
     EXPECT_EQ(ParseBoundedJson(rows).size(), 1001u);
+}
+
+// A record read from a remote value or another player's text goes through the same bounds.
+struct BoundedRecord {
+    int a = 7;
+};
+ISLE_JSON_RECORD(BoundedRecord, a)
+
+TEST(BoundedJson, TheRecordReaderRefusesWhatExceedsTheBoundsAndKeepsTheRecord) {
+    Log::SetConsoleEnabled(false);  // the refusals are expected
+    std::string why;
+    EXPECT_TRUE(TryParseBoundedJson(std::string(100, '['), &why).is_discarded());
+    EXPECT_EQ(why, "nesting deeper than 64");
+    EXPECT_TRUE(TryParseBoundedJson("{\"a\":").is_discarded());
+    EXPECT_EQ(TryParseBoundedJson("{\"a\":3}")["a"], 3);
+
+    BoundedRecord r;
+    EXPECT_FALSE(ReadJson("{\"a\":" + std::string(100, '[') + "}", r, "Test"));
+    EXPECT_EQ(r.a, 7);
+    EXPECT_TRUE(ReadJson("{\"a\":3}", r, "Test"));
+    EXPECT_EQ(r.a, 3);
+    Log::SetConsoleEnabled(true);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 
 namespace isle::engine {
@@ -200,12 +201,14 @@ std::string WriteJson(const T& record, int indent = -1) {
 }
 
 // Reads `text` as a fresh record (missing keys at constructor values) and moves it into `record`;
-// malformed text is logged under `cls` and leaves `record` untouched.
+// malformed text, or text beyond the reader's bounds (it may come from a server or another player), is
+// logged under `cls` and leaves `record` untouched.
 template <class T>
 bool ReadJson(std::string_view text, T& record, std::string_view cls) {
-    auto j = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    std::string refused;
+    auto j = TryParseBoundedJson<nlohmann::ordered_json>(text, &refused);
     if (j.is_discarded()) {
-        Log::Error(cls, "malformed JSON text");
+        Log::Error(cls, refused.empty() ? std::string("malformed JSON text") : "JSON text refused: " + refused);
         return false;
     }
     try {

@@ -1,6 +1,7 @@
 // Fallback rules of the cloud-service and SDK-facade seams.
 #include "frame/cloud_seams.h"
 
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "frame/game_utils.h"
 
@@ -22,7 +23,7 @@ std::vector<std::string> FirebaseServiceController::ConvertRateConfig() const {
     const std::string text = RemoteOrAsset("rate_configs", "rate_configs");
     std::vector<std::string> quests;
     if (text.empty()) return quests;
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto doc = engine::TryParseBoundedJson(text);
     const auto ids = doc.is_object() ? doc.find("quest_id") : doc.end();
     if (!doc.is_object() || ids == doc.end() || !ids->is_array()) {
         engine::Log::Warn("FirebaseServiceController", "rate_configs has no quest_id list; no quest asks for a rating");

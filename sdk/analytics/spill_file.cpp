@@ -70,13 +70,10 @@ int RecoverTemporaryFiles(const std::filesystem::path& folder,
 }
 
 std::vector<std::filesystem::path> List(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> out;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        if (entry.path().extension() == EXTENSION) out.push_back(entry.path());
-    }
-    // By name, which is by time for the names we write: older pages go first.
-    std::sort(out.begin(), out.end());
+    // An entry that cannot be classified (a link loop) is logged and skipped, never thrown.
+    std::vector<std::filesystem::path> out = engine::ListFiles(folder);
+    std::erase_if(out, [](const std::filesystem::path& p) { return p.extension() != EXTENSION; });
+    // By name, which is by time for the names we write: older pages go first (the listing is sorted).
     return out;
 }
 

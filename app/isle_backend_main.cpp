@@ -1,6 +1,4 @@
 // isle-backend: the back-end substitute as a process of its own, for a game started apart.
-// Usage: isle-backend [--host 127.0.0.1] [--port 0] [--db backend.db] [--seed content.json] [--media DIR]
-//        [--maintenance "message"]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli.h"
 #include "backend/backend_server.h"
 
 namespace {
@@ -17,45 +16,19 @@ void OnSignal(int) { g_stop = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    const isle::app::CliProgram program = isle::app::IsleBackendProgram();
+    isle::app::CliArgs args;
+    if (auto exit = isle::app::ParseCli(program, argc, argv, args)) return *exit;
     isle::backend::BackendOptions options;
-    std::string maintenance;
-    bool inMaintenance = false;
-    std::string seedFile;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "isle-backend: %s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (arg == "--host") {
-            options.host = value();
-        } else if (arg == "--port") {
-            std::string v = value();
-            char* end = nullptr;
-            long port = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || port < 0 || port > 65535) {
-                std::fprintf(stderr, "isle-backend: bad port '%s'\n", v.c_str());
-                return 2;
-            }
-            options.port = static_cast<int>(port);
-        } else if (arg == "--db") {
-            options.databasePath = value();
-        } else if (arg == "--media") {
-            options.mediaFolder = value();
-        } else if (arg == "--seed") {
-            seedFile = value();
-        } else if (arg == "--maintenance") {
-            maintenance = value();
-            inMaintenance = true;
-        } else {
-            std::fprintf(stderr,
-                         "usage: isle-backend [--host H] [--port P] [--db FILE] [--seed FILE] [--media DIR] [--maintenance MESSAGE]\n");
-            return arg == "--help" ? 0 : 2;
-        }
-    }
+    options.host = args.Text("--host", options.host);
+    const long port = args.Integer("--port", options.port);
+    if (port < 0 || port > 65535) return isle::app::CliRefuse(program, "bad port '" + args.Text("--port") + "'");
+    options.port = static_cast<int>(port);
+    options.databasePath = args.Text("--db", options.databasePath);
+    options.mediaFolder = args.Text("--media", options.mediaFolder);
+    const std::string seedFile = args.Text("--seed");
+    const bool inMaintenance = args.Has("--maintenance");
+    const std::string maintenance = args.Text("--maintenance");
     try {
         isle::backend::BackendServer server(options);
         if (!seedFile.empty()) {

@@ -31,13 +31,9 @@ TEST(NewPlayer, PlaysTheLandingDialogAndTheFirstTwoTutorialsToTheirEnds) {
     {
         auto rt = StartToIsland(data);
         ::testing::internal::CaptureStdout();
-        bool done = false;
-        for (int i = 0; i < 60 * 150 && !done; ++i) {
-            done = script->Step(*rt);
-            if (!done) rt->Step(1.0f / 60);
-        }
+        const bool done = RunScript(*rt, *script, 150);
         const std::string out = ::testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(done) << StatusLine(*rt) << "\n" << out;
+        ASSERT_TRUE(done) << out;
         ASSERT_FALSE(script->failed()) << out;
         // In order: the dialog, tt0_1's two steps and its end, then tt0_1_2's two steps and its end.
         size_t at = 0;

@@ -29,15 +29,11 @@ std::unique_ptr<TapScript> Shipped(const char* name) {
 }
 
 // Runs the script to its end within two minutes of frames; what it printed.
-std::string RunScript(engine::Runtime& rt, TapScript& script) {
+std::string ScriptOutput(engine::Runtime& rt, TapScript& script) {
     ::testing::internal::CaptureStdout();
-    bool done = false;
-    for (int i = 0; i < 60 * 120 && !done; ++i) {
-        done = script.Step(rt);
-        if (!done) rt.Step(1.0f / 60);
-    }
+    const bool done = RunScript(rt, script, 120);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(done) << StatusLine(rt) << "\n" << out;
+    EXPECT_TRUE(done) << out;
     EXPECT_FALSE(script.failed()) << out;
     return out;
 }
@@ -57,7 +53,7 @@ TEST(PlotRoundTrip, ASeedPlantedInOneRunIsHarvestedInTheNextOnceTheClockIsPastIt
     {
         auto rt = StartToIsland(data);
         cropsBefore = data::DataWrapperItem::GetItem("m_35");
-        const std::string out = RunScript(*rt, *plant);
+        const std::string out = ScriptOutput(*rt, *plant);
         EXPECT_NE(out.find("isle: plant Plot0 p_01"), std::string::npos) << out;
         objects::Farm* plot = Plot(*rt);
         ASSERT_NE(plot, nullptr);
@@ -71,7 +67,7 @@ TEST(PlotRoundTrip, ASeedPlantedInOneRunIsHarvestedInTheNextOnceTheClockIsPastIt
         objects::Farm* plot = Plot(*rt);
         ASSERT_NE(plot, nullptr);
         EXPECT_EQ(plot->PlantId, "p_01") << "the planting was saved";
-        const std::string out = RunScript(*rt, *harvest);
+        const std::string out = ScriptOutput(*rt, *harvest);
         EXPECT_NE(out.find("isle: confirm Plot0"), std::string::npos) << out;
         EXPECT_FALSE(plot->HasPlant());
         EXPECT_EQ(data::DataWrapperItem::GetItem("m_35"), cropsBefore + 2);

@@ -41,12 +41,7 @@ struct IslandTravel : testing::Test {
         std::string error;
         auto script = TapScript::Parse(text, error);
         ASSERT_NE(script, nullptr) << error;
-        bool done = false;
-        for (int i = 0; i < 60 * 120 && !done; ++i) {
-            done = script->Step(*rt);
-            if (!done) rt->Step(1.0f / 60);
-        }
-        ASSERT_TRUE(done) << StatusLine(*rt);
+        ASSERT_TRUE(RunScript(*rt, *script, 120));
         ASSERT_FALSE(script->failed());
     }
     std::string IslandScene() {

@@ -1,7 +1,4 @@
 // isle-backend: the back-end substitute as a process of its own, for a game started apart.
-// Usage: isle-backend [--host 127.0.0.1] [--port 0] [--db backend.db] [--seed content.json] [--media DIR]
-//        [--maintenance "message"] and the connection limits --help lists
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +8,9 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
+#include "app/cli.h"
 #include "backend/backend_server.h"
 
 namespace {
@@ -20,82 +19,35 @@ void OnSignal(int) { g_stop = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    const isle::app::CliProgram program = isle::app::IsleBackendProgram();
+    isle::app::CliArgs args;
+    if (auto exit = isle::app::ParseCli(program, argc, argv, args)) return *exit;
     isle::backend::BackendOptions options;
-    // The connection limits: option, what it sets, its meaning.
-    struct Limit {
-        const char* option;
-        std::function<void(long long)> set;
-        long long value;
-        const char* meaning;
-    };
-    const Limit limits[] = {
-        {"--head-timeout-ms", [&](long long v) { options.connections.headTimeoutMs = static_cast<int>(v); }, options.connections.headTimeoutMs,
-         "time for a whole request head from its first byte"},
-        {"--idle-timeout-ms", [&](long long v) { options.connections.idleTimeoutMs = static_cast<int>(v); }, options.connections.idleTimeoutMs,
-         "an open connection with no request closes after this"},
-        {"--body-min-rate", [&](long long v) { options.connections.bodyMinBytesPerSecond = static_cast<size_t>(v); },
-         static_cast<long long>(options.connections.bodyMinBytesPerSecond), "bytes a second a body must keep up"},
-        {"--write-timeout-ms", [&](long long v) { options.connections.writeTimeoutMs = static_cast<int>(v); }, options.connections.writeTimeoutMs,
-         "time for a client to take an answer"},
-        {"--max-body-bytes", [&](long long v) { options.connections.maxBodyBytes = static_cast<size_t>(v); },
-         static_cast<long long>(options.connections.maxBodyBytes), "a larger body, chunked or not, is answered 413"},
-        {"--max-connections", [&](long long v) { options.connections.maxConnections = static_cast<size_t>(v); },
-         static_cast<long long>(options.connections.maxConnections), "open connections; the longest idle makes room"},
-        {"--max-requests-per-connection", [&](long long v) { options.connections.maxRequestsPerConnection = static_cast<size_t>(v); },
-         static_cast<long long>(options.connections.maxRequestsPerConnection), "then the connection closes"},
-        {"--workers", [&](long long v) { options.connections.workers = static_cast<size_t>(v); },
-         static_cast<long long>(options.connections.workers), "threads that handle whole requests"},
-    };
-    std::string maintenance;
-    bool inMaintenance = false;
-    std::string seedFile;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "isle-backend: %s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (arg == "--host") {
-            options.host = value();
-        } else if (arg == "--port") {
-            std::string v = value();
-            char* end = nullptr;
-            long port = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || port < 0 || port > 65535) {
-                std::fprintf(stderr, "isle-backend: bad port '%s'\n", v.c_str());
-                return 2;
-            }
-            options.port = static_cast<int>(port);
-        } else if (arg == "--db") {
-            options.databasePath = value();
-        } else if (arg == "--media") {
-            options.mediaFolder = value();
-        } else if (arg == "--seed") {
-            seedFile = value();
-        } else if (arg == "--maintenance") {
-            maintenance = value();
-            inMaintenance = true;
-        } else if (auto limit = std::find_if(std::begin(limits), std::end(limits),
-                                             [&](const Limit& l) { return arg == l.option; });
-                   limit != std::end(limits)) {
-            std::string v = value();
-            char* end = nullptr;
-            long long n = std::strtoll(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 1 || n > 1'000'000'000) {
-                std::fprintf(stderr, "isle-backend: bad %s '%s'\n", arg.c_str(), v.c_str());
-                return 2;
-            }
-            limit->set(n);
-        } else {
-            std::fprintf(stderr,
-                         "usage: isle-backend [--host H] [--port P] [--db FILE] [--seed FILE] [--media DIR] [--maintenance MESSAGE]\n");
-            for (const Limit& l : limits) std::fprintf(stderr, "  %-31s %s (default %lld)\n", l.option, l.meaning, l.value);
-            return arg == "--help" ? 0 : 2;
+    options.host = args.Text("--host", options.host);
+    const long port = args.Integer("--port", options.port);
+    if (port < 0 || port > 65535) return isle::app::CliRefuse(program, "bad port '" + args.Text("--port") + "'");
+    options.port = static_cast<int>(port);
+    options.databasePath = args.Text("--db", options.databasePath);
+    options.mediaFolder = args.Text("--media", options.mediaFolder);
+    const std::string seedFile = args.Text("--seed");
+    const bool inMaintenance = args.Has("--maintenance");
+    const std::string maintenance = args.Text("--maintenance");
+    // The connection limits, each a whole number from 1 up.
+    auto& limits = options.connections;
+    const auto limit = [&](const char* name, auto& field) {
+        const long long v = args.Integer(name, static_cast<long>(field));
+        if (v < 1 || v > 1'000'000'000) {
+            isle::app::CliRefuse(program, std::string("bad ") + name + " '" + args.Text(name) + "'");
+            return false;
         }
-    }
+        field = static_cast<std::remove_reference_t<decltype(field)>>(v);
+        return true;
+    };
+    if (!limit("--head-timeout-ms", limits.headTimeoutMs) || !limit("--idle-timeout-ms", limits.idleTimeoutMs) ||
+        !limit("--body-min-rate", limits.bodyMinBytesPerSecond) || !limit("--write-timeout-ms", limits.writeTimeoutMs) ||
+        !limit("--max-body-bytes", limits.maxBodyBytes) || !limit("--max-connections", limits.maxConnections) ||
+        !limit("--max-requests-per-connection", limits.maxRequestsPerConnection) || !limit("--workers", limits.workers))
+        return 2;
     try {
         isle::backend::BackendServer server(options);
         if (!seedFile.empty()) {

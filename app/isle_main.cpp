@@ -13,64 +13,39 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "frame/scene_controller.h"
+#include "frame/splash_ui_controller.h"
 #include "engine/runtime.h"
 #include "ui/hud/ui_play.h"
+#include "app/cli.h"
 #include "app/startup.h"
 #include "app/tap_script.h"
+#include "app/waiting_parts.h"
 #include "window/window_front_end.h"
 #include "world/map/map_manager.h"
 
 namespace {
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
-
-void Usage() {
-    std::puts("usage: isle [--frames N] [--seconds S] [--data DIR] [--fps F] [--no-sleep] [--accept-privacy]\n"
-              "            [--until-scene NAME] [--device-time] [--verbose]"
-#ifdef ISLE_DEVELOPER_BUILD
-              " [--tap-script FILE]"
-#endif
-    );
-}
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace isle::engine;
-    long frames = -1;
-    double seconds = -1;
-    double fps = 60;
-    std::string data;
-    bool noSleep = false, verbose = false, windowed = false;
+    const isle::app::CliProgram program = isle::app::IsleProgram();
+    isle::app::CliArgs args;
+    if (auto exit = isle::app::ParseCli(program, argc, argv, args)) return *exit;
+    const long frames = args.Integer("--frames", -1);
+    const double seconds = args.Number("--seconds", -1);
+    double fps = args.Number("--fps", 60);
+    const std::string data = args.Text("--data");
+    const bool noSleep = args.Has("--no-sleep"), verbose = args.Has("--verbose"), windowed = args.Has("--window");
     isle::window::WindowOptions windowOptions;
-    std::string untilScene;
+    windowOptions.portrait = args.Has("--portrait");
+    const std::string untilScene = args.Text("--until-scene");
     isle::app::StartupOptions startup;
-    std::string tapScriptPath;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                Usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--frames") frames = std::atol(next());
-        else if (a == "--seconds") seconds = std::atof(next());
-        else if (a == "--no-sleep") noSleep = true;
-        else if (a == "--until-scene") untilScene = next();
-        else if (a == "--accept-privacy") startup.acceptPrivacy = true;
-        else if (a == "--device-time") startup.deviceTime = true;
-        else if (a == "--verbose") verbose = true;
-        else if (a == "--window") windowed = true;
-        else if (a == "--portrait") windowOptions.portrait = true;
-        else if (a == "--data") data = next();
-        else if (a == "--fps") fps = std::atof(next());
-#ifdef ISLE_DEVELOPER_BUILD
-        else if (a == "--tap-script") tapScriptPath = next();
-#endif
-        else if (a == "--help" || a == "-h") { Usage(); return 0; }
-        else { Usage(); return 2; }
-    }
+    startup.acceptPrivacy = args.Has("--accept-privacy");
+    startup.deviceTime = args.Has("--device-time");
+    const std::string tapScriptPath = args.Text("--tap-script");
     if (fps <= 0) fps = 60;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -111,6 +86,9 @@ int main(int argc, char** argv) {
     auto frameLen = std::chrono::duration<double>(1.0 / fps);
     auto start = clock::now(), last = start;
     std::string lastQuests;
+    // Nobody can press the privacy notice's button here: say so once rather than wait in silence.
+    bool privacyTold = startup.acceptPrivacy;
+    bool toldWaiting = false;  // the parts not built yet, named once the first island stands
     while (!g_stop && !rt.quitRequested()) {
         auto now = clock::now();
         float dt = noSleep ? static_cast<float>(frameLen.count()) : std::chrono::duration<float>(now - last).count();
@@ -126,9 +104,24 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             if (!untilScene.empty() && name == untilScene) break;
         }
+        if (!privacyTold && (name == "Boot" || name == isle::frame::SceneName::SPLASH)) {
+            auto* notice = rt.FindObjectOfType<isle::frame::NoticePopup>();
+            if (notice && notice->popupVisible && !notice->IsValid()) {
+                privacyTold = true;
+                std::printf("isle: the privacy notice waits for the player's answer; run with --accept-privacy to "
+                            "accept it\n");
+                std::fflush(stdout);
+            }
+        }
         if (std::string island = isle::app::IslandLoadedLine(); !island.empty()) {
             isle::world::MapManager* current = isle::world::MapManager::Instance();
             if (current != announcedIsland.get()) {
+                if (!toldWaiting) {
+                    toldWaiting = true;
+                    std::string waiting;
+                    for (const auto& part : isle::app::PartsNotBuilt()) waiting += (waiting.empty() ? "" : ", ") + part;
+                    if (!waiting.empty()) std::printf("isle: not built yet: %s\n", waiting.c_str());
+                }
                 announcedIsland = current;
                 std::printf("isle: %s\n", island.c_str());
                 std::fflush(stdout);

@@ -2,16 +2,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/cli.h"
 #include "app/returning_save.h"
 
 int main(int argc, char** argv) {
-    const bool islandOneOpen = argc == 3 && std::string(argv[1]) == "--island-1-open";
-    if (argc != 2 && !islandOneOpen) {
-        std::puts("usage: isle-make-save [--island-1-open] DATA_DIR");
-        return 2;
-    }
-    const char* folder = argv[argc - 1];
-    if (!isle::app::MakeReturningSave(folder, islandOneOpen)) return 1;
-    std::printf("isle-make-save: a returning player's save is in %s\n", folder);
+    isle::app::CliArgs args;
+    if (auto exit = isle::app::ParseCli(isle::app::IsleMakeSaveProgram(), argc, argv, args)) return *exit;
+    const std::string& folder = args.operands.front();
+    if (!isle::app::MakeReturningSave(folder, args.Has("--island-1-open"))) return 1;
+    std::printf("isle-make-save: a returning player's save is in %s\n", folder.c_str());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/started_island.h"
 #include "app/startup.h"
 #include "app/tap_script.h"
 
@@ -24,16 +25,12 @@ inline std::unique_ptr<TapScript> ShippedScript(const char* name) {
     return script;
 }
 
-// Runs the script within `seconds` of frames; a test failure when it does not end or fails.
+// Runs the script within `seconds` of game time; a test failure when it does not end or fails.
 inline std::string RunScriptToEnd(engine::Runtime& rt, TapScript& script, int seconds) {
     ::testing::internal::CaptureStdout();
-    bool done = false;
-    for (int i = 0; i < 60 * seconds && !done; ++i) {
-        done = script.Step(rt);
-        if (!done) rt.Step(1.0f / 60);
-    }
+    const bool done = RunScript(rt, script, static_cast<float>(seconds));
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(done) << StatusLine(rt) << "\n" << out;
+    EXPECT_TRUE(done) << out;
     EXPECT_FALSE(script.failed()) << out;
     return out;
 }

@@ -1,7 +1,5 @@
 // tovi-samples: the SDK's sample scenes, headless, against a back-end started apart. A script stands
 // in for the player's taps and keys. Never part of the game: its own content and data folder.
-// Usage: tovi-samples --backend URL [--data DIR] [--content DIR] [--scene NAME] [--script FILE]
-//        [--seconds S] [--fps F]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/cli.h"
 #include "engine/engine_components.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -21,36 +20,19 @@
 #include "sdk/samples/sample_components.h"
 #include "sdk/samples/sample_script.h"
 
-namespace {
-
-int Usage(int code) {
-    std::puts("usage: tovi-samples --backend URL [--data DIR] [--content DIR] [--scene NAME] [--script FILE]\n"
-              "                    [--seconds S] [--fps F]");
-    return code;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace isle;
-    std::string backendRoot, data = "tovi-samples-data", scene = sdk::samples::MainSampleController::SCENE;
-    std::string content = std::string(ISLE_SOURCE_DIR) + "/sdk/samples/content", scriptPath;
-    double seconds = 60, fps = 60;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") return Usage(0);
-        if (i + 1 >= argc) return Usage(2);
-        std::string v = argv[++i];
-        if (a == "--backend") backendRoot = v;
-        else if (a == "--data") data = v;
-        else if (a == "--content") content = v;
-        else if (a == "--scene") scene = v;
-        else if (a == "--script") scriptPath = v;
-        else if (a == "--seconds") seconds = std::atof(v.c_str());
-        else if (a == "--fps") fps = std::atof(v.c_str());
-        else return Usage(2);
-    }
-    if (backendRoot.empty()) return Usage(2);
+    const app::CliProgram program = app::ToviSamplesProgram();
+    app::CliArgs args;
+    if (auto exit = app::ParseCli(program, argc, argv, args)) return *exit;
+    const std::string backendRoot = args.Text("--backend");
+    if (backendRoot.empty()) return app::CliRefuse(program, "--backend URL is needed");
+    const std::string data = args.Text("--data", "tovi-samples-data");
+    const std::string scene = args.Text("--scene", sdk::samples::MainSampleController::SCENE);
+    const std::string content = args.Text("--content", std::string(ISLE_SOURCE_DIR) + "/sdk/samples/content");
+    const std::string scriptPath = args.Text("--script");
+    const double seconds = args.Number("--seconds", 60);
+    double fps = args.Number("--fps", 60);
     if (fps <= 0) fps = 60;
 
     std::optional<sdk::samples::SampleScript> script;

@@ -100,7 +100,7 @@ TEST_F(FilesTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     const std::string dead = std::to_string(DeadPid());
     const std::string self = std::to_string(::getpid());
     fs::create_directories(dir / "EventData");
-    for (const std::string name : {"data.dat.tmp" + dead + "_0", "MAP_0.dat.tmp" + dead + "_17",
+    for (const std::string& name : {"data.dat.tmp" + dead + "_0", "MAP_0.dat.tmp" + dead + "_17",
                                    "EventData/x.jsonl.tmp" + dead + "_2", "data.dat.tmp" + self + "_0",
                                    std::string("notes.tmp"), std::string("data.dat.tmp12x_0"),
                                    std::string("data.dat.tmp_0"), std::string("data.dat")})

@@ -132,6 +132,11 @@ size_t ThreadPool::PendingCount() const {
     return ready_.size() + delayed_.size();
 }
 
+size_t ThreadPool::BusyCount() const {
+    std::lock_guard lock(mutex_);
+    return ready_.size() + running_;
+}
+
 void ThreadPool::PromoteDueLocked() {
     if (delayed_.empty()) return;
     int64_t now = Now();
@@ -157,6 +162,7 @@ void ThreadPool::WorkerLoop() {
         Job job = std::move(ready_.front());
         ready_.pop_front();
         if (job.token.IsCancellationRequested()) continue;
+        ++running_;
         lock.unlock();
         try {
             job.fn();
@@ -167,6 +173,7 @@ void ThreadPool::WorkerLoop() {
         }
         job.fn = nullptr;  // captured state dies off the lock
         lock.lock();
+        --running_;
     }
 }
 

@@ -97,6 +97,8 @@ public:
     // Moves delayed jobs that are due by the clock to the ready queue now.
     void CheckTimers();
     size_t PendingCount() const;
+    // Jobs due or running now (delayed ones not yet due aside): what a caller waiting on the pool waits for.
+    size_t BusyCount() const;
 
 private:
     struct Job {
@@ -115,6 +117,7 @@ private:
     std::deque<Job> ready_;
     std::map<std::pair<int64_t, JobId>, Job> delayed_;  // by due time, then submission order
     JobId nextId_ = 1;
+    size_t running_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

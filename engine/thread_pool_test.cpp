@@ -96,6 +96,25 @@ TEST(ThreadPool, DelayedJobsRunWhenTheClockReachesThem) {
     EXPECT_EQ(pool.PendingCount(), 0u);
 }
 
+TEST(ThreadPool, BusyCountsRunningAndDueJobsButNotLaterOnes) {
+    MainThreadQueue main;
+    FakeMonotonic clock;
+    ThreadPool pool(main, 1, clock.Fn());
+    std::promise<void> release;
+    std::atomic<bool> started{false};
+    pool.Run([&, gate = release.get_future().share()] {
+        started = true;
+        gate.wait();
+    });
+    pool.Run([] {});
+    pool.RunAfter(1000, [] {});
+    ASSERT_TRUE(SpinUntil([&] { return started.load(); }));
+    EXPECT_EQ(pool.BusyCount(), 2u);  // the running job and the one behind it; the delayed one is not due
+    release.set_value();
+    EXPECT_TRUE(SpinUntil([&] { return pool.BusyCount() == 0; }));
+    EXPECT_EQ(pool.PendingCount(), 1u);
+}
+
 TEST(ThreadPool, CancelledJobsNeverRun) {
     MainThreadQueue main;
     FakeMonotonic clock;

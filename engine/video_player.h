@@ -32,6 +32,7 @@ public:
         loopPointReached.Invoke();
     }
     void ReadFields(const nlohmann::json& f) override;
+    double played() const { return played_; }  // seconds of the clip played
 
 private:
     double played_ = 0;

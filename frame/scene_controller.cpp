@@ -163,8 +163,13 @@ void LoadSceneController::Start() {
     originMaskHeight = maskHeight;
     maskWidth = 0;
     loadingText = "0%";
+    // Above every other canvas: the screen covers the scenes it swaps.
+    card_ = ScreenCard::Build(gameObject(), "loading", "Isle", 1000);
     Fade(0, 1, 0.5f);
 }
+
+// The opening animation reveals the new scene at once: the card goes with it.
+void LoadSceneController::LateUpdate() { card_.Show(progress(), loadingText, skeletonShown ? 0 : alpha); }
 
 void LoadSceneController::UpdateLoadingBar(float percent) {
     loadingText = std::to_string(static_cast<int>(percent * 100)) + "%";
@@ -204,12 +209,19 @@ Task LoadSceneController::FadeTask(float from, float to, float duration) {
 void IntroSceneController::Start() {
     if (!videoPlayer) videoPlayer = gameObject().GetComponentInChildren<engine::VideoPlayer>(true);
     if (!videoPlayer) videoPlayer = Runtime::Current().FindObjectOfType<engine::VideoPlayer>(true);
+    card_ = ScreenCard::Build(gameObject(), videoPlayer && !videoPlayer->clip.empty() ? videoPlayer->clip : "intro", "",
+                              10);
     if (videoPlayer) {
         engine::Ref<IntroSceneController> self(this);
         videoEnd_ = videoPlayer->loopPointReached.Subscribe([self] {
             if (self) self->Leave(false);
         });
     }
+}
+
+void IntroSceneController::LateUpdate() {
+    const float length = videoPlayer ? videoPlayer->length : 0;
+    card_.Show(length > 0 ? float(videoPlayer->played() / length) : 0, "");
 }
 
 void IntroSceneController::OnDestroy() {

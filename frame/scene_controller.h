@@ -8,6 +8,7 @@
 #include "engine/scene_singleton.h"
 #include "engine/video_player.h"
 #include "frame/constants.h"
+#include "frame/screen_card.h"
 
 namespace isle::frame {
 
@@ -71,6 +72,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void UpdateLoadingBar(float percent);
     void FadeOut();
     void Fade(float startAlpha, float endAlpha, float duration);
@@ -79,6 +81,7 @@ public:
 private:
     engine::Task FadeTask(float from, float to, float duration);
     engine::TaskId fade_ = 0;
+    ScreenCard card_;
 };
 
 // Plays the intro once, then opens the home island.
@@ -88,12 +91,14 @@ public:
     bool hasSceneLoaded = false;
 
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnClickSkip();
 
 private:
     void Leave(bool skipped);
     engine::EventToken videoEnd_ = 0;
+    ScreenCard card_;  // the clip's picture and how much of it has played
 };
 
 void RegisterSceneComponents();

@@ -41,7 +41,18 @@ void NoticePopup::OnClickTermService() { lastOpenedUrl = Constants::Link::TERM_S
 
 // ---- Gate ---------------------------------------------------------------------------------------
 
-void SplashUIController::Start() { StartCoroutine(Gate()); }
+void SplashUIController::Start() {
+    card_ = ScreenCard::Build(gameObject(), "splash", "Isle", 100);
+    StartCoroutine(Gate());
+}
+
+// The bar shows the gate's way through the validators (the bundles are the last share); the line says
+// what holds it. The start-up objects outlive the splash: once the next scene is up the card goes.
+void SplashUIController::LateUpdate() {
+    const engine::Scene* active = Runtime::Current().scenes().GetActiveScene();
+    const bool left = done && active && active->name() != SceneName::SPLASH;
+    card_.Show(done ? 1.f : gateShare_, errorPanelVisible ? errorText : progressText, left ? 0.f : 1.f);
+}
 
 void SplashUIController::ShowError(const std::string& message) {
     engine::Log::Error("", "SplashUIController Error: " + message);
@@ -85,6 +96,7 @@ Task SplashUIController::Gate() {
                 break;
             }
     }
+    const float steps = float(validators.size() + 1);
     while (!validators.empty()) {
         while (!validators.empty()) {
             auto& [ref, v] = validators.back();
@@ -92,6 +104,7 @@ Task SplashUIController::Gate() {
             if (ref && !v->IsValid()) break;
             validators.pop_back();
         }
+        gateShare_ = (steps - 1 - float(validators.size())) / steps;
         if (validators.empty()) break;
         co_await engine::NextFrame{};
     }

@@ -6,6 +6,7 @@
 
 #include "engine/game_object.h"
 #include "frame/ip_layer_validion_checker.h"
+#include "frame/screen_card.h"
 
 namespace isle::frame {
 
@@ -39,11 +40,14 @@ public:
     std::string openedScene;
 
     void Start() override;
+    void LateUpdate() override;
     void ShowError(const std::string& message);
     void ForceContinue();
     void UpdateProgressText();
 
 private:
+    ScreenCard card_;
+    float gateShare_ = 0;  // of the validators passed, the bundles as one more
     engine::Task Gate();
     engine::Task BundleWait();
     void OpenNextScene();

@@ -50,7 +50,9 @@ TEST(ShippedResources, EveryPlacedOrSuccessorResourceHasItsTemplateAndEveryRollA
     for (const auto& row : Read(CONTENT / "Config" / "ConfigResources.json")) rows[row.at("id")] = row.get<data::ResourceData>();
     for (const auto& [id, row] : rows) {
         for (int roll = 0; roll < 100; ++roll) EXPECT_NE(Mineral::RewardSetFor(row, roll), nullptr) << id << " roll " << roll;
-        if (!row.spawn.empty()) EXPECT_TRUE(rows.count(row.spawn)) << id << " spawns the unknown " << row.spawn;
+        if (!row.spawn.empty()) {
+            EXPECT_TRUE(rows.count(row.spawn)) << id << " spawns the unknown " << row.spawn;
+        }
     }
     std::set<std::string> ids;
     for (int mapId : {0, 1}) {
@@ -78,7 +80,9 @@ TEST(ShippedResources, EveryPlacedOrSuccessorResourceHasItsTemplateAndEveryRollA
         EXPECT_EQ(Field(Component(t, "Mineral"), "id"), id);
         const bool ads = Component(t, "MineralAds") != nullptr;
         EXPECT_EQ(ads, rows[id].cost.id == Mineral::ADS_COST);
-        if (ads) EXPECT_EQ(rows[id].cost.countValue, 0) << "nobody owns an advert: the reserve check compares with 0";
+        if (ads) {
+            EXPECT_EQ(rows[id].cost.countValue, 0) << "nobody owns an advert: the reserve check compares with 0";
+        }
     }
 }
 

@@ -239,7 +239,9 @@ TEST_F(MineralHarvest, CompletionsByABombOrWithABrokenRollPayAsDecided) {
     EXPECT_EQ(journal.Take(), (std::vector<std::string>{"62 energyScore 5", "0", "3 r_stone (4,4)"}));
     rt.StepFor(2, 0.1f);
     for (world::Cloud* cloud : rt.FindAll<world::Cloud>(true))
-        if (cloud->CellPos == Cell{5, 4}) EXPECT_TRUE(cloud->gameObject().activeSelf());
+        if (cloud->CellPos == Cell{5, 4}) {
+            EXPECT_TRUE(cloud->gameObject().activeSelf());
+        }
 
     // Every roll of this row finds no set: the fixed rewards, with an error line.
     engine::LogCapture log;

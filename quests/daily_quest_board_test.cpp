@@ -102,7 +102,9 @@ TEST_F(DailyQuestBoardTest, WithoutAGroupFiveKindOneGroupGivesTwoAndClaimingClai
     const std::string twice = board[4];
     Mine(twice, 2);
     for (auto& e : data.dailyQuestState.activeQuests)
-        if (e.id == twice) EXPECT_EQ(e.progress, 2);
+        if (e.id == twice) {
+            EXPECT_EQ(e.progress, 2);
+        }
 
     DailyQuestPanel::Instance()->Show();
     Row(twice)->OnClickClaim();

@@ -6,7 +6,7 @@
 namespace isle::ui {
 
 struct UserProfileData {
-    std::string userId, username, avatarId;
+    std::string userId{}, username{}, avatarId{};
     int level = 0, likes = 0, storyProgress = 0, decorScore = 0;
     bool hasUnlockedSocial = false;
 };

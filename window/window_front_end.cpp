@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/camera.h"
@@ -25,6 +26,14 @@ std::filesystem::path ArtRoot(engine::Runtime& rt) {
 }
 }  // namespace
 
+engine::Vec2Int FitWindow(engine::Vec2Int window, engine::Vec2Int display) {
+    constexpr int TITLE_BAR = 48;  // the decorations are not in the window's size
+    if (window.x <= 0 || window.y <= 0) return window;
+    const float room = std::min(float(display.x) / float(window.x), float(display.y - TITLE_BAR) / float(window.y));
+    if (room >= 1) return window;
+    return {std::max(1, int(float(window.x) * room)), std::max(1, int(float(window.y) * room))};
+}
+
 WindowFrontEnd::WindowFrontEnd(engine::Runtime& rt) : rt_(rt) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
@@ -39,9 +48,16 @@ bool WindowFrontEnd::Open(const WindowOptions& options) {
         engine::Log::Error("WindowFrontEnd", std::string("no window: ") + SDL_GetError());
         return false;
     }
-    int w = options.portrait ? options.height : options.width;
-    int h = options.portrait ? options.width : options.height;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    engine::Vec2Int size{options.portrait ? options.height : options.width,
+                         options.portrait ? options.width : options.height};
+    engine::Vec2Int display{0, 0};
+    if (options.display) {
+        display = *options.display;
+    } else if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        display = {usable.w, usable.h};
+    }
+    if (display.x > 0 && display.y > 0) size = FitWindow(size, display);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) {
         Uint32 flags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/draw_list.h"
@@ -28,7 +29,13 @@ struct WindowOptions {
     bool portrait = false;  // 720 x 1280, as a phone held upright
     bool vsync = true;
     std::string title = "Isle";
+    // The display the window must fit in; empty: the usable area of the one it opens on.
+    std::optional<engine::Vec2Int> display;
 };
+
+// The window's size: its shape kept, made smaller where the display (less room for the title bar)
+// cannot hold it.
+engine::Vec2Int FitWindow(engine::Vec2Int window, engine::Vec2Int display);
 
 class WindowFrontEnd {
 public:

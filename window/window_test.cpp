@@ -116,6 +116,7 @@ struct WindowTest : testing::Test {
         front = std::make_unique<WindowFrontEnd>(rt);
         WindowOptions options;
         options.vsync = false;
+        options.display = engine::Vec2Int{1920, 1080};
         ASSERT_TRUE(front->Open(options));
         rt.Step(1.f / 60);
     }
@@ -150,6 +151,26 @@ TEST_F(WindowTest, OpeningSetsTheScreenAndAResizeChangesIt) {
     Push(e);
     EXPECT_EQ(engine::Screen::Current().width, 720);
     EXPECT_EQ(engine::Screen::Current().height, 1280);
+}
+
+TEST(WindowSize, APortraitWindowKeepsThePhonesShapeInsideA720PixelDisplay) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::Runtime rt;
+    WindowFrontEnd front(rt);
+    WindowOptions options;
+    options.vsync = false;
+    options.portrait = true;
+    options.display = engine::Vec2Int{1280, 720};
+    ASSERT_TRUE(front.Open(options));
+    const auto& screen = engine::Screen::Current();
+    EXPECT_LE(screen.height, 720);
+    EXPECT_LE(screen.width, 1280);
+    EXPECT_GT(screen.height, 600);  // no smaller than it must be
+    EXPECT_NEAR(float(screen.width) / float(screen.height), 720.f / 1280.f, 0.01f);
+    // A display that holds it leaves it as it is, either way round.
+    EXPECT_EQ(FitWindow({720, 1280}, {2560, 1440}), (engine::Vec2Int{720, 1280}));
+    EXPECT_EQ(FitWindow({1280, 720}, {1920, 1080}), (engine::Vec2Int{1280, 720}));
+    EXPECT_EQ(FitWindow({1280, 720}, {1024, 768}), (engine::Vec2Int{1024, 576}));
 }
 
 TEST_F(WindowTest, AClickTapsTheObjectUnderItAndADragMovesTheCameraInstead) {

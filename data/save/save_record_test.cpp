@@ -152,7 +152,9 @@ TEST_F(SaveRecordTest, DeepNestingIsRefusedBeforeItIsRead) {
         GameData d;
         std::string err;
         EXPECT_EQ(SaveRecord::Parse(c.json, d, &err), c.ok) << c.json.substr(0, 40);
-        if (c.ok) EXPECT_EQ(d.level, 4);
+        if (c.ok) {
+            EXPECT_EQ(d.level, 4);
+        }
     }
 }
 

@@ -163,7 +163,7 @@ struct StrollTest : AnimalTest {
 
 TEST_F(StrollTest, ItsCellsAreTakenForBuildingButCharactersStillWalkThrough) {
     OpenAnimals();
-    Animal* a = Place({5, 4});
+    ASSERT_NE(Place({5, 4}), nullptr);
     EXPECT_TRUE(Occupied({5, 4}));
     EXPECT_TRUE(world::IsometricPathFinding::Instance()->IsTileMoveable({5, 4}));
 }

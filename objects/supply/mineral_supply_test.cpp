@@ -240,7 +240,9 @@ TEST_F(QuestCrateTest, TheGemSaleCheckRunsFiveMinutesAfterTheFirstShowingOrTwoSe
         EXPECT_NEAR(saleChecks[0] - shown, c.checkAfter, 0.25);
         EXPECT_EQ(prefs.GetString(MineralSupply::SALE_ACTIVATOR_KEY, ""), "dk1");
         ASSERT_EQ(salePanels.size(), c.panel ? 1u : 0u);
-        if (c.panel) EXPECT_NEAR(salePanels[0] - saleChecks[0], 3, 0.15);
+        if (c.panel) {
+            EXPECT_NEAR(salePanels[0] - saleChecks[0], 3, 0.15);
+        }
     }
 }
 

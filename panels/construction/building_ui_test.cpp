@@ -109,7 +109,9 @@ TEST_F(BuildShop, BuildingRowsFollowTheirLockRules) {
         if (!c.visible) continue;
         EXPECT_EQ(Row(c.id).IsUnlocked(), c.unlocked);
         EXPECT_EQ(Row(c.id).button->interactable(), c.unlocked);
-        if (!c.label.empty()) EXPECT_EQ(Row(c.id).required->text, c.label);
+        if (!c.label.empty()) {
+            EXPECT_EQ(Row(c.id).required->text, c.label);
+        }
     }
     EXPECT_TRUE(Row("b_h2").newNoti->activeSelf());
     EXPECT_EQ(Buildings()->Row("b_fixed"), nullptr) << "not buildable";
@@ -129,7 +131,9 @@ TEST_F(BuildShop, TheFarmPlotRowFollowsThePlotLimits) {
         farms = c.plots;
         Reshow(0);
         ASSERT_EQ(Visible("b_0_1"), c.visible);
-        if (c.visible) EXPECT_EQ(Row("b_0_1").IsUnlocked(), c.unlocked);
+        if (c.visible) {
+            EXPECT_EQ(Row("b_0_1").IsUnlocked(), c.unlocked);
+        }
     }
     EXPECT_EQ(Row("b_0_1").required->text, GameUtils::GetTranslateText("Level_", {"9"}));
 }

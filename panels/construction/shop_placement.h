@@ -20,10 +20,10 @@ struct ShopPlacement {
 
     std::string templateKey;                    // "<id>.prefab"
     std::string parentKind;                     // the map object kind's TYPE_NAME
-    std::optional<world::Cell> startCell;       // none: the cell under the screen centre
-    std::optional<engine::Vec3> cameraOffset;   // none: the camera centres on the object
-    std::function<void(world::MoveableObject&)> beforePlacement;
-    std::function<void()> onConfirm;            // the price step; none places for free
+    std::optional<world::Cell> startCell{};     // none: the cell under the screen centre
+    std::optional<engine::Vec3> cameraOffset{}; // none: the camera centres on the object
+    std::function<void(world::MoveableObject&)> beforePlacement{};
+    std::function<void()> onConfirm{};          // the price step; none places for free
 
     void Start() const;
     // The confirm's price step: `amount` of `currencyId` taken, the spend logged, a save asked.

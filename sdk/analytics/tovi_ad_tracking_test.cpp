@@ -89,7 +89,9 @@ TEST_F(AdTracking, ConversionData) {
             continue;
         }
         EXPECT_EQ(events[0].eventName, "appflyer_conversion_data_log");
-        if (!c.expected.empty()) EXPECT_EQ(Pairs(events[0]), c.expected);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(Pairs(events[0]), c.expected);
+        }
     }
 }
 

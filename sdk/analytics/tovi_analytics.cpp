@@ -114,7 +114,7 @@ AnalyticsContext& AnalyticsStatics::Context(ToviBehaviour& core) {
 }
 
 void AddLogRequestToQueue(EventItem eventItem) {
-    if (auto* rt = engine::Runtime::TryCurrent()) {
+    if (engine::Runtime::TryCurrent()) {
         AnalyticsStatics::Current().Queue()->Enqueue(std::move(eventItem));
         return;
     }

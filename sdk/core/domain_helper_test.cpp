@@ -83,7 +83,9 @@ TEST_F(DomainRootsTest, ReceivedRootsOnlyMoveToAllowedOrigins) {
         roots.SetDomain(Environment::Production);
         EXPECT_EQ(roots.domainSSO(), *c.why ? "https://sso.example" : c.root);
         EXPECT_EQ(capture.Contains(std::string("root for 'sso' refused, the built-in one stays: ") + c.why), *c.why != 0);
-        roots.SetDomain(DomainConfig{.sso = "https://sso.example"});
+        DomainConfig back;
+        back.sso = "https://sso.example";
+        roots.SetDomain(back);
     }
 
     roots.AllowHost("EXTRA.example");

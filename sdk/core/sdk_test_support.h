@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/runtime.h"
+#include "engine/thread_pool.h"
+#include "sdk/core/tovi_statics.h"
 #include "sdk/core/web_client.h"
 
 namespace isle::sdk::testing {
@@ -74,6 +76,19 @@ inline WebResponse Answer(int64_t status, std::string body) {
     r.body = std::move(body);
     if (status < 200 || status >= 300) r.error = "HTTP/1.1 " + std::to_string(status) + " ";
     return r;
+}
+
+// Waits, at most `limit` of real time, until the SDK's pool has run every exchange handed to it: a frame
+// stepped after it sees the answers on the same frame however slow the machine. False when it has not.
+inline bool PoolSettled(engine::Runtime& rt, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    auto* statics = rt.Find<ToviStatics>();
+    if (!statics) return true;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (statics->pool().BusyCount() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
 }
 
 // Steps frames until `done` holds; the answers come from pool threads and real sockets, so this waits

@@ -44,11 +44,14 @@ protected:
         return n;
     }
     // Frames of 0.1 s; each gives the pool threads a moment to answer, as PumpUntil does.
+    // Frames of 0.1 s, each once the pool has answered what the last one sent: the retries' timing is
+    // game time's alone.
     void StepThrough(float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 10); ++frame) {
+            ASSERT_TRUE(testing::PoolSettled(rt)) << "the SDK's pool holds an exchange after 30 s";
             rt.Step(0.1f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        ASSERT_TRUE(testing::PoolSettled(rt)) << "the SDK's pool holds an exchange after 30 s";
     }
 
     engine::Runtime rt;

@@ -330,7 +330,7 @@ void CheatButton::OnClearMapData() {
     // A write still queued for the island would bring it back after the files are gone.
     dc->WaitForIslandWrites();
     const std::string id = std::to_string(*mapId);
-    for (const std::string name : {"MAP_" + id + ".dat", DataController::FRIEND_MAP_FILE_PREFIX + id + ".dat"}) {
+    for (const std::string& name : {"MAP_" + id + ".dat", DataController::FRIEND_MAP_FILE_PREFIX + id + ".dat"}) {
         std::error_code ec;
         std::filesystem::remove(DataController::SavePath(name), ec);
         if (ec) engine::Log::Error(CLS, "OnClearMapData: " + name + " could not be deleted: " + ec.message());

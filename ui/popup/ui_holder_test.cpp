@@ -82,13 +82,15 @@ TEST_F(PopupBase, ANewSceneMakesANewInstanceUnderItsOwnRoot) {
     engine::GameObject::Destroy(root);
     Frame();
     ListedRoot();
-    LazyPanel* before = LazyPanel::Instance();
+    // A handle, not the address: the allocator may hand the old panel's memory to the new one.
+    engine::Ref<LazyPanel> before = LazyPanel::Instance();
+    ASSERT_TRUE(before);
     rt.scenes().LoadScene("MAP_0");
     Frame();
+    EXPECT_FALSE(before) << "the old scene's panel went with its root";
     UIHolder* h = ListedRoot();
-    LazyPanel* after = LazyPanel::Instance();
-    ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
+    engine::Ref<LazyPanel> after = LazyPanel::Instance();
+    ASSERT_TRUE(after);
     EXPECT_EQ(after->gameObject().parent(), &h->gameObject());
     EXPECT_EQ(std::count(inits.begin(), inits.end(), "lazy"), 2);
 }

@@ -99,7 +99,9 @@ TEST_F(InventoryTest, TheBubbleRefusesSpecialItemsAndLockedOnesAndShowsTheCount)
         Open(c.id, 2, c.tab);
         EXPECT_EQ(info->exchangePanel->activeSelf(), c.exchange);
         EXPECT_EQ(info->textLock->gameObject().activeSelf(), !c.exchange);
-        if (!c.exchange) EXPECT_EQ(info->textLock->text, c.lock);
+        if (!c.exchange) {
+            EXPECT_EQ(info->textLock->text, c.lock);
+        }
         EXPECT_EQ(info->buttonExchangeExp->raycastTarget, c.exchange);
         EXPECT_EQ(info->textQuantity->text, "1/2");
     }

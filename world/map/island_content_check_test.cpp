@@ -85,7 +85,9 @@ TEST(IslandContent, EveryBuildingTemplateCarriesOneKindAndTheScenesAgree) {
             Walk(root, [&](const json& o) {
                 if (Has(o, "BuildingObject")) ADD_FAILURE() << o["name"] << " is a building without a kind";
                 const std::string kind = KindOf(o);
-                if (!kind.empty()) EXPECT_EQ(kind, kinds[FieldOf(o, kind, "id")]) << o["name"];
+                if (!kind.empty()) {
+                    EXPECT_EQ(kind, kinds[FieldOf(o, kind, "id")]) << o["name"];
+                }
             });
     }
 }
@@ -142,10 +144,18 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
                 EXPECT_TRUE(zones.count(c) && tiles.count(c)) << o["name"] << " stands off the buildable zone cells";
                 EXPECT_TRUE(taken.insert(c).second) << o["name"] << " shares its cell";
                 id = FieldOf(o, type, "id");
-                if (BUILDING_KINDS.count(type)) EXPECT_TRUE(buildings.count(id)) << id;
-                if (type == "Mineral") EXPECT_TRUE(resources.count(id)) << id;
-                if (type == "Decoration") EXPECT_TRUE(decorations.count(id)) << id;
-                if (type == "Bridge") EXPECT_TRUE(bridges.count(id)) << id;
+                if (BUILDING_KINDS.count(type)) {
+                    EXPECT_TRUE(buildings.count(id)) << id;
+                }
+                if (type == "Mineral") {
+                    EXPECT_TRUE(resources.count(id)) << id;
+                }
+                if (type == "Decoration") {
+                    EXPECT_TRUE(decorations.count(id)) << id;
+                }
+                if (type == "Bridge") {
+                    EXPECT_TRUE(bridges.count(id)) << id;
+                }
                 if (const std::string ad = FieldOf(o, "MineralAds", "adsName"); !ad.empty()) {
                     ++adMinerals;
                     for (const auto& group : classes["adsSettingsCollection"]) {

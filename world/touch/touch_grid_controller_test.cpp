@@ -39,7 +39,7 @@ struct Piece {
     float z = 0;                         // world z of its collider's object
     bool bubble = false;                 // a harvest bubble child carries the collider
     bool touchable = true;               // else a bare collider (fog, scenery)
-    std::optional<Vec3> sortingGroup;    // a sorting group on an inactive child, at this position
+    std::optional<Vec3> sortingGroup{};  // a sorting group on an inactive child, at this position
 };
 
 struct TapRouting : ::testing::Test {

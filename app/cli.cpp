@@ -1,0 +1,176 @@
+// The command-line parser of cli.h and the executables' option tables.
+#include "app/cli.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace isle::app {
+namespace {
+
+bool ReadInteger(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0';
+}
+
+bool ReadNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && *end == '\0' && out == out;  // NaN is no number of seconds or frames
+}
+
+// "-1" is a value; "-x" and "--x" are options.
+bool LooksLikeOption(const std::string& word) {
+    double ignored;
+    return word.size() > 1 && word[0] == '-' && !ReadNumber(word, ignored);
+}
+
+const CliOption* Find(const CliProgram& program, const std::string& name) {
+    for (const auto& option : program.options)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+}  // namespace
+
+int CliRefuse(const CliProgram& program, const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n%s: '%s --help' lists the options\n", program.name.c_str(), why.c_str(),
+                 program.name.c_str(), program.name.c_str());
+    return 2;
+}
+
+std::string CliArgs::Text(const std::string& name, std::string fallback) const {
+    auto it = values.find(name);
+    return it == values.end() ? fallback : it->second;
+}
+
+long CliArgs::Integer(const std::string& name, long fallback) const {
+    long v = fallback;
+    auto it = values.find(name);
+    return it != values.end() && ReadInteger(it->second, v) ? v : fallback;
+}
+
+double CliArgs::Number(const std::string& name, double fallback) const {
+    double v = fallback;
+    auto it = values.find(name);
+    return it != values.end() && ReadNumber(it->second, v) ? v : fallback;
+}
+
+std::string CliUsage(const CliProgram& program) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& o : program.options) rows.emplace_back(o.name + (o.value.empty() ? "" : " " + o.value), o.help);
+    rows.emplace_back("--help", "this text");
+    size_t width = 0;
+    for (const auto& row : rows) width = std::max(width, row.first.size());
+    std::string text = "usage: " + program.name + " [options]" + (program.operands.empty() ? "" : " " + program.operands) +
+                       "\n" + program.summary + "\noptions:\n";
+    for (const auto& [left, help] : rows) text += "  " + left + std::string(width - left.size() + 2, ' ') + help + "\n";
+    return text;
+}
+
+std::optional<int> ParseCli(const CliProgram& program, int argc, const char* const* argv, CliArgs& out) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--help" || word == "-h") {
+            std::fputs(CliUsage(program).c_str(), stdout);
+            return 0;
+        }
+        if (!LooksLikeOption(word)) {
+            out.operands.push_back(word);
+            continue;
+        }
+        const CliOption* option = Find(program, word);
+        if (!option) return CliRefuse(program, "unknown option '" + word + "'");
+        if (option->kind == CliOption::FLAG) {
+            out.flags.insert(word);
+            continue;
+        }
+        if (i + 1 >= argc || LooksLikeOption(argv[i + 1]))
+            return CliRefuse(program, word + " needs a value (" + option->value + ")");
+        const std::string value = argv[++i];
+        long integer;
+        double number;
+        if (option->kind == CliOption::INTEGER && !ReadInteger(value, integer))
+            return CliRefuse(program, word + " takes a whole number, not '" + value + "'");
+        if (option->kind == CliOption::NUMBER && !ReadNumber(value, number))
+            return CliRefuse(program, word + " takes a number, not '" + value + "'");
+        out.values[word] = value;
+    }
+    if (out.operands.size() > program.maxOperands)
+        return CliRefuse(program, "unexpected argument '" + out.operands[program.maxOperands] + "'");
+    if (out.operands.size() < program.minOperands) return CliRefuse(program, "needs " + program.operands);
+    return std::nullopt;
+}
+
+CliProgram IsleProgram() {
+    return {
+        "isle", "", 0, 0, "Runs the game, headless unless --window, until stopped (Ctrl-C) or a limit below.",
+        {
+            {"--data", CliOption::TEXT, "DIR", "the player's data folder (default: isle-data)"},
+            {"--frames", CliOption::INTEGER, "N", "stop after N frames"},
+            {"--seconds", CliOption::NUMBER, "S", "stop after S seconds"},
+            {"--until-scene", CliOption::TEXT, "NAME", "stop once the scene NAME is the active one"},
+            {"--fps", CliOption::NUMBER, "F", "frames per second (default: 60)"},
+            {"--no-sleep", CliOption::FLAG, "", "run frames back to back, each 1/F s of game time"},
+            {"--accept-privacy", CliOption::FLAG, "", "accept the privacy notice for the player (without it the game waits on the notice)"},
+            {"--device-time", CliOption::FLAG, "", "developer builds: take the device's clock as the server time"},
+            {"--verbose", CliOption::FLAG, "", "print the info log lines too, not only warnings and errors"},
+            {"--window", CliOption::FLAG, "", "open a window (mouse for the finger, wheel or +/- to zoom, F3 frame time)"},
+            {"--portrait", CliOption::FLAG, "", "with --window: the phone's upright shape, fitted inside the display"},
+#ifdef ISLE_DEVELOPER_BUILD
+            {"--tap-script", CliOption::TEXT, "FILE", "play the taps of FILE, then stop (exit status 1 if a line fails)"},
+#endif
+        }};
+}
+
+CliProgram IsleBackendProgram() {
+    return {
+        "isle-backend", "", 0, 0, "The substitute of the maker's servers over HTTP, until stopped (Ctrl-C).",
+        {
+            {"--host", CliOption::TEXT, "H", "the address to listen on (default: 127.0.0.1)"},
+            {"--port", CliOption::INTEGER, "P", "the port to listen on, 0 to 65535 (default: 0, any free one)"},
+            {"--db", CliOption::TEXT, "FILE", "the SQLite database (default: in memory)"},
+            {"--seed", CliOption::TEXT, "FILE", "content JSON to load into the database at start"},
+            {"--media", CliOption::TEXT, "DIR", "the folder served under /media/"},
+            {"--maintenance", CliOption::TEXT, "MESSAGE", "answer every client with maintenance and MESSAGE"},
+            {"--head-timeout-ms", CliOption::INTEGER, "MS", "time for a whole request head from its first byte (default: 2000)"},
+            {"--idle-timeout-ms", CliOption::INTEGER, "MS", "an open connection with no request closes after this (default: 2000)"},
+            {"--body-min-rate", CliOption::INTEGER, "B", "bytes a second a body must keep up (default: 8192)"},
+            {"--write-timeout-ms", CliOption::INTEGER, "MS", "time for a client to take an answer (default: 5000)"},
+            {"--max-body-bytes", CliOption::INTEGER, "B", "a larger body, chunked or not, is answered 413 (default: 8388608)"},
+            {"--max-connections", CliOption::INTEGER, "N", "open connections; the longest idle makes room (default: 1024)"},
+            {"--max-requests-per-connection", CliOption::INTEGER, "N", "then the connection closes (default: 100)"},
+            {"--workers", CliOption::INTEGER, "N", "threads that handle whole requests (default: 16)"},
+        }};
+}
+
+CliProgram IsleMakeSaveProgram() {
+    return {
+        "isle-make-save", "DATA_DIR", 1, 1, "Writes a returning player's save into DATA_DIR.",
+        {
+            {"--island-1-open", CliOption::FLAG, "", "island 1 open for travel in the save"},
+        }};
+}
+
+CliProgram ToviSamplesProgram() {
+    return {
+        "tovi-samples", "", 0, 0, "The SDK's sample scenes, headless, against a back-end started apart.",
+        {
+            {"--backend", CliOption::TEXT, "URL", "the back-end's root (required)"},
+            {"--data", CliOption::TEXT, "DIR", "the samples' data folder (default: tovi-samples-data)"},
+            {"--content", CliOption::TEXT, "DIR", "the samples' content folder (default: the source tree's)"},
+            {"--scene", CliOption::TEXT, "NAME", "the first scene (default: the main sample)"},
+            {"--script", CliOption::TEXT, "FILE", "play the taps and keys of FILE, then stop"},
+            {"--seconds", CliOption::NUMBER, "S", "give up after S seconds (default: 60)"},
+            {"--fps", CliOption::NUMBER, "F", "frames per second (default: 60)"},
+        }};
+}
+
+}  // namespace isle::app

@@ -1,0 +1,56 @@
+// The started-game kit's pacing: a frame waits for what the game's threads hold, so an answer lands on
+// the same frame however slow the thread, and a thread that never answers fails the test by name.
+#include "app/started_island.h"
+
+#include <gtest/gtest-spi.h>
+
+#include <future>
+
+namespace isle::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ThreadPacing, AnAnswerLandsOnTheSameFrameHoweverLongItsThreadTakes) {
+    std::vector<int64_t> landedOn;
+    for (auto work : {0ms, 300ms}) {
+        engine::Runtime rt;
+        ThreadPacing::Install(rt);
+        rt.Step(1.0f / 60);
+        int64_t landed = -1;
+        // The job's thread is slow, not the test: it stands for a loaded machine.
+        rt.Get<engine::ThreadPool>().RunThen<int>(
+            [work] {
+                std::this_thread::sleep_for(work);
+                return 1;
+            },
+            [&](int) { landed = rt.time().frameCount; });
+        for (int i = 0; i < 3; ++i) rt.Step(1.0f / 60);
+        landedOn.push_back(landed);
+    }
+    EXPECT_GT(landedOn[0], 0);
+    EXPECT_EQ(landedOn[0], landedOn[1]);
+}
+
+TEST(ThreadPacing, AThreadThatHoldsItsWorkPastTheBudgetIsNamedOnce) {
+    engine::Runtime rt;
+    ThreadPacing::Install(rt);
+    rt.Get<ThreadPacing>().budget = 50ms;
+    std::promise<void> release;
+    rt.Get<engine::ThreadPool>().Run([gate = release.get_future().share()] { gate.wait(); });
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                           &failures);
+        for (int i = 0; i < 3; ++i) rt.Step(1.0f / 60);
+    }
+    release.set_value();
+    ASSERT_EQ(failures.size(), 1);
+    const std::string message = failures.GetTestPartResult(0).message();
+    EXPECT_NE(message.find("1 thread-pool job(s) did not come back within 50 ms of real time; frame "),
+              std::string::npos)
+        << message;
+}
+
+}  // namespace
+}  // namespace isle::app

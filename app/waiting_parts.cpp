@@ -1,0 +1,64 @@
+#include "app/waiting_parts.h"
+
+#include <functional>
+#include <initializer_list>
+
+#include "frame/cloud_seams.h"
+#include "panels/panel_links.h"
+#include "ui/hud/hud_seams.h"
+#include "ui/settings/settings_services.h"
+
+namespace isle::app {
+namespace {
+
+template <class F>
+bool Set(const F& seam) {
+    return static_cast<bool>(seam);
+}
+
+struct Part {
+    const char* name;
+    std::function<bool()> joined;  // some seam of the part is filled
+};
+
+}  // namespace
+
+std::vector<std::string> PartsNotBuilt() {
+    const Part parts[] = {
+        {"the gem and coin shops",
+         [] {
+             auto& hud = ui::PanelLinks::Get();
+             return Set(hud.ShopPanelShow) || Set(hud.ShopCoinPanelShow) || Set(panels::PanelShopLinks::Get().ShopPanelShow);
+         }},
+        {"ads",
+         [] {
+             auto& ads = ui::AdsLinks::Get();
+             return Set(ads.CanShowAds) || Set(ads.ShowVideoReward) || Set(ads.ShowInterstitial) ||
+                    Set(panels::PanelShopLinks::Get().ShowVideoReward);
+         }},
+        {"offers",
+         [] {
+             auto& offers = ui::OfferLinks::Get();
+             return Set(offers.StarterPackExists) || Set(offers.SaleCollectionExists) || Set(offers.DailyRewardShow);
+         }},
+        {"the card album", [] { return Set(ui::EventLinks::Get().HasCardCollectionEvent); }},
+        {"the event pass", [] { return Set(ui::EventLinks::Get().EventPassShow); }},
+        {"leaderboard events",
+         [] {
+             auto& events = ui::EventLinks::Get();
+             return Set(events.CheckCompleteEvent) || Set(events.LeaderboardNeedsPanel);
+         }},
+        {"friends and island visits",
+         [] {
+             return Set(ui::PanelLinks::Get().VisitRandomFriendUIShow) || Set(ui::FollowLinks::Get().GetDisplayName) ||
+                    Set(frame::FirebaseServiceController::Get().loadUserFriendData);
+         }},
+        {"cloud save", [] { return Set(ui::SettingsServices::Get().HasCurrentUser); }},
+    };
+    std::vector<std::string> waiting;
+    for (const auto& part : parts)
+        if (!part.joined()) waiting.push_back(part.name);
+    return waiting;
+}
+
+}  // namespace isle::app

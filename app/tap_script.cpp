@@ -297,7 +297,7 @@ bool TapScript::DialogOrTutorial(engine::Runtime& rt, const Line& line) {
     return Advance(rt);
 }
 
-bool TapScript::Travel(engine::Runtime& rt, const Line& line) {
+bool TapScript::Travel(engine::Runtime& /*rt*/, const Line& line) {
     const auto id = frame::Utils::TryParseInt(line.words[1]);
     if (!id) return Fail(line, "no island id " + line.words[1]);
     const std::string scene = frame::Constants::SceneName::GetMapName(*id);

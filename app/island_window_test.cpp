@@ -37,6 +37,8 @@
 #include "world/map_objects/building_object.h"
 #include "world/map_objects/map_object_links.h"
 #include "world/touch/touch_grid_controller.h"
+#include "window/draw_list_painter.h"
+#include "window/picture_table.h"
 #include "window/placeholder_art.h"
 #include "window/window_front_end.h"
 
@@ -97,7 +99,7 @@ TEST_F(IslandWindowTest, FirstIslandFrameShowsGroundAndObjectsInFrontOfTheOnesBe
     auto& screen = engine::Screen::Current();
     window::OffscreenCanvas canvas(screen.width, screen.height, rt->assets().root() / "art");
     canvas.Paint(items);
-    canvas.SavePng(ISLE_APP_TEST_OUTPUT "/first-island.png");
+    canvas.SavePng(ISLE_APP_TEST_OUTPUT "/first-island-placeholders.png");
 
     // The ground: a cell of the island that nothing stands on, at its screen point.
     const DrawItem* ground = nullptr;
@@ -130,6 +132,86 @@ TEST_F(IslandWindowTest, FirstIslandFrameShowsGroundAndObjectsInFrontOfTheOnesBe
     engine::Vec2 overlap = Middle(rockItem->screen);
     ASSERT_TRUE(houseItem->screen.Contains(overlap));
     EXPECT_EQ(canvas.PixelAt(int(overlap.x), int(overlap.y)), Packed(window::PlaceholderColor("front_rock")));
+}
+
+std::vector<const DrawItem*> HudItems(const std::vector<DrawItem>& items);
+
+// Whether a text a player reads is a content id or a string table key instead of words.
+bool LooksLikeId(const std::string& text) {
+    static const char* const prefixes[] = {"b_", "r_", "m_", "t_", "s_", "ss_", "a_", "tr_", "p_", "d_", "br_", "bs_",
+                                           "q_", "name_", "desc_", "bomb_", "card_pack_"};
+    for (const char* p : prefixes)
+        if (text.rfind(p, 0) == 0 && text.find(' ') == std::string::npos) return true;
+    return false;
+}
+uint32_t PackedRgba(window::Rgba c) {
+    return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+}
+
+// The returning island as the window shows it with the shipped pictures: words and not ids, a picture
+// from the table on every map object and HUD button, and ground of several kinds.
+TEST_F(IslandWindowTest, FirstIslandShowsPicturesNamesAndGround) {
+    engine::UiScreen::SetSize({1280, 720});
+    rt->Step(1.0f / 60);
+    const auto& items = draw.Collect(*rt);
+    window::OffscreenCanvas canvas(1280, 720, rt->assets().root() / "art", window::ShippedPictures(*rt));
+    window::DrawListPainter* painter = canvas.painter();
+    ASSERT_NE(painter, nullptr);
+    if (!painter->hasPictures()) GTEST_SKIP() << "the colour emoji font is not installed (scripts/setup.sh)";
+    canvas.Paint(items);
+    canvas.SavePng(ISLE_APP_TEST_OUTPUT "/first-island.png");
+    auto onScreen = [](const engine::Rect& r) {
+        return r.x < 1280 && r.y < 720 && r.x + r.width > 0 && r.y + r.height > 0;
+    };
+
+    std::map<uint32_t, int> groundColours;
+    for (const DrawItem& d : items) {
+        if (!onScreen(d.screen)) continue;
+        switch (d.kind) {
+            case DrawItem::Kind::Text:
+                EXPECT_FALSE(LooksLikeId(window::StripRichText(d.text))) << d.object->name << " shows " << d.text;
+                break;
+            case DrawItem::Kind::Sprite: {
+                const window::Picture* p = painter->PictureOf(d.key);
+                ASSERT_NE(p, nullptr) << d.key;
+                EXPECT_TRUE(p->listed) << d.object->name << " has no picture of its own for " << d.key;
+                break;
+            }
+            case DrawItem::Kind::Tile: {
+                engine::Vec2 m = Middle(d.screen);
+                bool covered = false;
+                for (const DrawItem& o : items)
+                    if (o.kind != DrawItem::Kind::Tile && o.screen.Contains(m)) covered = true;
+                if (!covered && m.x >= 0 && m.y >= 0 && m.x < 1280 && m.y < 720)
+                    ++groundColours[canvas.PixelAt(int(m.x), int(m.y))];
+                break;
+            }
+            default: break;
+        }
+    }
+    // Three kinds of ground at least (each row shaded in turn, so count the lighter rows' colours).
+    std::map<uint32_t, int> kinds;
+    for (const DrawItem& d : items)
+        if (d.kind == DrawItem::Kind::Tile && onScreen(d.screen))
+            for (auto rim : {window::DrawListPainter::Rim::Shore, window::DrawListPainter::Rim::Beach,
+                             window::DrawListPainter::Rim::Inland})
+                if (uint32_t c = PackedRgba(painter->GroundColor(d.key, rim)); groundColours.count(c)) ++kinds[c];
+    EXPECT_GE(kinds.size(), 3u);
+
+    // Each HUD button: its picture from the table, drawn in colour (more than a plate and its rim).
+    int buttons = 0;
+    for (const DrawItem* d : HudItems(items)) {
+        if (d->kind != DrawItem::Kind::Image || !d->object->GetComponent<engine::Button>() || !onScreen(d->screen)) continue;
+        ++buttons;
+        const window::Picture* p = d->key.empty() ? nullptr : painter->PictureOf(d->key);
+        ASSERT_NE(p, nullptr) << d->object->name << " has no picture key";
+        EXPECT_TRUE(p->listed) << d->object->name << " has no picture of its own for " << d->key;
+        std::map<uint32_t, int> colours;
+        for (int y = int(d->screen.y); y < int(d->screen.y + d->screen.height); ++y)
+            for (int x = int(d->screen.x); x < int(d->screen.x + d->screen.width); ++x) ++colours[canvas.PixelAt(x, y)];
+        EXPECT_GT(colours.size(), 20u) << d->object->name;
+    }
+    EXPECT_GE(buttons, 4);
 }
 
 // The HUD's items of a frame: the graphics below the HUD object.

@@ -35,14 +35,22 @@ SDL_Vertex Vertex(float x, float y, SDL_Color c) {
 }
 }  // namespace
 
-DrawListPainter::DrawListPainter(SDL_Renderer* renderer, std::filesystem::path artRoot, std::filesystem::path fontFile)
-    : renderer_(renderer), artRoot_(std::move(artRoot)) {
+DrawListPainter::DrawListPainter(SDL_Renderer* renderer, std::filesystem::path artRoot, PictureTable pictures,
+                                 std::filesystem::path emojiFile, std::filesystem::path fontFile)
+    : renderer_(renderer), artRoot_(std::move(artRoot)), pictures_(std::move(pictures)) {
     if (TTF_Init() != 0) {
         engine::Log::Warn("DrawListPainter", std::string("text is off: ") + TTF_GetError());
-    } else if (std::error_code ec; std::filesystem::exists(fontFile, ec)) {
-        fontFile_ = std::move(fontFile);
     } else {
-        engine::Log::Warn("DrawListPainter", "text is off: no font at " + fontFile.string());
+        if (std::error_code ec; std::filesystem::exists(fontFile, ec)) fontFile_ = std::move(fontFile);
+        else engine::Log::Warn("DrawListPainter", "text is off: no font at " + fontFile.string());
+        if (!pictures_.empty()) {
+            std::error_code ec;
+            if (std::filesystem::exists(emojiFile, ec)) emoji_ = TTF_OpenFont(emojiFile.c_str(), EMOJI_SIZE);
+            if (!emoji_)
+                engine::Log::Warn("DrawListPainter", "pictures are off: no colour emoji font at " + emojiFile.string() +
+                                                         " (scripts/setup.sh installs fonts-noto-color-emoji); "
+                                                         "drawing placeholders");
+        }
     }
     IMG_Init(IMG_INIT_PNG);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -50,11 +58,20 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, std::filesystem::path a
 
 DrawListPainter::~DrawListPainter() {
     for (auto& [_, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [_, t] : glyphs_) SDL_DestroyTexture(t.texture);
+    for (auto& [_, t] : shapes_) SDL_DestroyTexture(t.texture);
+    for (auto& [_, s] : glyphSources_)
+        if (s) SDL_FreeSurface(s);
     for (auto& [_, t] : art_)
         if (t) SDL_DestroyTexture(t);
     for (auto& [_, f] : fonts_) TTF_CloseFont(f);
+    if (emoji_) TTF_CloseFont(emoji_);
     IMG_Quit();
     TTF_Quit();
+}
+
+bool DrawListPainter::OnOutput(const Rect& s) const {
+    return s.x < float(width_) && s.y < float(height_) && s.x + s.width > 0 && s.y + s.height > 0;
 }
 
 void DrawListPainter::Paint(const std::vector<DrawItem>& items, int width, int height) {
@@ -62,10 +79,20 @@ void DrawListPainter::Paint(const std::vector<DrawItem>& items, int width, int h
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, SEA.r, SEA.g, SEA.b, SEA.a);
     SDL_RenderClear(renderer_);
-    for (const DrawItem& d : items) {
+    for (size_t i = 0; i < items.size();) {
+        const DrawItem& d = items[i];
+        if (d.kind == DrawItem::Kind::Tile) {
+            size_t end = i;
+            while (end < items.size() && items[end].kind == DrawItem::Kind::Tile) ++end;
+            PaintTiles(items, i, end);
+            i = end;
+            continue;
+        }
+        ++i;
+        if (!OnOutput(d.screen)) continue;
         SetClip(d);
         switch (d.kind) {
-            case DrawItem::Kind::Tile: PaintTile(d); break;
+            case DrawItem::Kind::Tile: break;
             case DrawItem::Kind::Sprite: PaintSprite(d); break;
             case DrawItem::Kind::Image: PaintImage(d); break;
             case DrawItem::Kind::Text: PaintText(StripRichText(d.text), d.fontSize, d.screen, d.color); break;
@@ -84,20 +111,72 @@ void DrawListPainter::SetClip(const DrawItem& d) {
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-void DrawListPainter::PaintTile(const DrawItem& d) {
-    const Rect& s = d.screen;
-    float top = FlipY(s.y, s.height);
-    SDL_Color c = Tinted(PlaceholderColor(d.key), d.color);
-    SDL_Vertex v[4] = {Vertex(s.x + s.width / 2, top, c), Vertex(s.x + s.width, top + s.height / 2, c),
-                       Vertex(s.x + s.width / 2, top + s.height, c), Vertex(s.x, top + s.height / 2, c)};
-    int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
-    // A darker rim, so cells of one kind still read as a grid.
-    if (s.width >= 12) {
-        SDL_FPoint rim[5] = {{v[0].position}, {v[1].position}, {v[2].position}, {v[3].position}, {v[0].position}};
-        SDL_SetRenderDrawColor(renderer_, c.r * 3 / 4, c.g * 3 / 4, c.b * 3 / 4, c.a);
-        SDL_RenderDrawLinesF(renderer_, rim, 5);
+const Picture* DrawListPainter::PictureOf(const std::string& key) {
+    if (!hasPictures() || key.empty()) return nullptr;
+    auto it = pictureOf_.find(key);
+    if (it == pictureOf_.end()) it = pictureOf_.emplace(key, pictures_.Find(key)).first;
+    return it->second;
+}
+
+Rgba DrawListPainter::GroundColor(const std::string& key, Rim rim) const {
+    if (!hasPictures()) return PlaceholderColor(key);
+    if (rim != Rim::Inland && pictures_.ShoreOf(key)) return rim == Rim::Shore ? pictures_.shore() : pictures_.beach();
+    if (auto c = pictures_.Ground(key)) return *c;
+    return PlaceholderColor(key);
+}
+
+// The island's rim reads as its shore: a cell with a side that no tile of any layer borders. Cells are
+// found on the diamonds' lattice, half a cell apart, so the camera's pan and zoom do not matter.
+void DrawListPainter::PaintTiles(const std::vector<DrawItem>& items, size_t begin, size_t end) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool pictures = hasPictures();
+    const Rect& first = items[begin].screen;
+    const float halfW = std::max(first.width / 2, 1e-3f), halfH = std::max(first.height / 2, 1e-3f);
+    const float x0 = first.x + first.width / 2, y0 = first.y + first.height / 2;
+    auto cellOf = [&](const Rect& r) {
+        long i = std::lround((r.x + r.width / 2 - x0) / halfW), j = std::lround((r.y + r.height / 2 - y0) / halfH);
+        return std::pair<long, long>{i, j};
+    };
+    auto packed = [](long i, long j) { return int64_t(i) << 32 ^ int64_t(uint32_t(j)); };
+    if (pictures) {
+        lattice_.clear();
+        for (size_t k = begin; k < end; ++k) {
+            auto [i, j] = cellOf(items[k].screen);
+            lattice_.push_back(packed(i, j));
+        }
+        std::sort(lattice_.begin(), lattice_.end());
     }
+    auto has = [&](long i, long j) { return std::binary_search(lattice_.begin(), lattice_.end(), packed(i, j)); };
+    for (size_t k = begin; k < end; ++k) {
+        const DrawItem& d = items[k];
+        if (!OnOutput(d.screen)) continue;
+        if (!pictures) {
+            PaintTile(d, PlaceholderColor(d.key));
+            continue;
+        }
+        auto [i, j] = cellOf(d.screen);
+        // The water's edge on the outermost cells, a beach on the ring inside it.
+        const bool shore = !has(i - 1, j - 1) || !has(i + 1, j - 1) || !has(i - 1, j + 1) || !has(i + 1, j + 1);
+        const bool beach = !shore && (!has(i - 2, j - 2) || !has(i + 2, j - 2) || !has(i - 2, j + 2) ||
+                                      !has(i + 2, j + 2) || !has(i - 2, j) || !has(i + 2, j) || !has(i, j - 2) ||
+                                      !has(i, j + 2));
+        Rgba c = GroundColor(d.key, shore ? Rim::Shore : beach ? Rim::Beach : Rim::Inland);
+        // Every other row a shade darker, so the cells still read as a grid.
+        if (j % 2 != 0) c = {uint8_t(c.r * 15 / 16), uint8_t(c.g * 15 / 16), uint8_t(c.b * 15 / 16), c.a};
+        PaintTile(d, c);
+    }
+}
+
+void DrawListPainter::PaintTile(const DrawItem& d, Rgba base) {
+    const Rect& s = d.screen;
+    const int w = std::max(1, int(std::lround(s.width))), h = std::max(1, int(std::lround(s.height)));
+    const TextTexture* diamond = Shape(SHAPE_DIAMOND, w, h);
+    if (!diamond) return;
+    SDL_Color c = Tinted(base, d.color);
+    SDL_SetTextureColorMod(diamond->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(diamond->texture, c.a);
+    SDL_Rect box{int(std::lround(s.x)), int(std::lround(FlipY(s.y, s.height))), w, h};
+    SDL_RenderCopy(renderer_, diamond->texture, nullptr, &box);
 }
 
 void DrawListPainter::PaintSprite(const DrawItem& d) {
@@ -107,6 +186,10 @@ void DrawListPainter::PaintSprite(const DrawItem& d) {
         SDL_SetTextureColorMod(art, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b));
         SDL_SetTextureAlphaMod(art, Channel(d.color.a));
         SDL_RenderCopyExF(renderer_, art, nullptr, &box, 0, nullptr, d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        return;
+    }
+    if (const Picture* p = PictureOf(d.key)) {
+        PaintPicture(d, *p, box, false);
         return;
     }
     SDL_Color c = Tinted(PlaceholderColor(d.key), d.color);
@@ -135,6 +218,10 @@ void DrawListPainter::PaintImage(const DrawItem& d) {
         SDL_RenderCopyF(renderer_, art, nullptr, &box);
         return;
     }
+    if (const Picture* p = PictureOf(d.key)) {
+        PaintPicture(d, *p, box, true);
+        return;
+    }
     // A round icon inside the rectangle.
     SDL_Color c = Tinted(PlaceholderColor(d.key), d.color);
     constexpr int SEGMENTS = 20;
@@ -148,6 +235,60 @@ void DrawListPainter::PaintImage(const DrawItem& d) {
         idx[i * 3] = 0, idx[i * 3 + 1] = i + 1, idx[i * 3 + 2] = (i + 1) % SEGMENTS + 1;
     }
     SDL_RenderGeometry(renderer_, nullptr, v, SEGMENTS + 1, idx, SEGMENTS * 3);
+}
+
+void DrawListPainter::PaintPicture(const DrawItem& d, const Picture& p, const SDL_FRect& box, bool ui) {
+    auto copy = [&](const TextTexture* t, float x, float y, SDL_Color c, bool flip) {
+        if (!t) return;
+        SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t->texture, c.a);
+        SDL_Rect at{int(std::lround(x)), int(std::lround(y)), t->w, t->h};
+        if (flip) SDL_RenderCopyEx(renderer_, t->texture, nullptr, &at, 0, nullptr, SDL_FLIP_HORIZONTAL);
+        else SDL_RenderCopy(renderer_, t->texture, nullptr, &at);
+    };
+    const SDL_Color tint = Tinted(p.tint, d.color), glyphTint = Plain(d.color);
+    const float side = std::min(box.w, box.h);
+    auto glyph = [&](float height, float centreX, float bottom) {
+        const TextTexture* g = Glyph(p.glyph, std::max(4, int(std::lround(height))));
+        if (g) copy(g, centreX - float(g->w) / 2, bottom - float(g->h), glyphTint, d.flipX);
+    };
+    const float cx = box.x + box.w / 2, bottom = box.y + box.h;
+    PictureStyle style = p.style;
+    // A picture the table does not know that is larger than an icon is a panel: a plain plate.
+    if (ui && !p.listed && box.w > 160 && box.h > 160) {
+        SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+        SDL_RenderFillRectF(renderer_, &box);
+        return;
+    }
+    if (ui && style != PictureStyle::Flat) style = PictureStyle::Icon;
+    switch (style) {
+        case PictureStyle::Block: {
+            // The block fills the footprint's lower part; the glyph stands on it.
+            const float blockH = box.h * 0.42f;
+            SDL_FRect block{box.x + box.w * 0.06f, bottom - blockH, box.w * 0.88f, blockH};
+            SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+            SDL_RenderFillRectF(renderer_, &block);
+            SDL_FRect roof{block.x, block.y, block.w, std::max(2.f, blockH * 0.18f)};
+            SDL_SetRenderDrawColor(renderer_, tint.r * 3 / 4, tint.g * 3 / 4, tint.b * 3 / 4, tint.a);
+            SDL_RenderFillRectF(renderer_, &roof);
+            SDL_RenderDrawRectF(renderer_, &block);
+            glyph(std::min(box.w * 0.9f, box.h * 0.7f) * p.scale, cx, bottom - blockH * 0.3f);
+            break;
+        }
+        case PictureStyle::Stand: {
+            const int sw = std::max(2, int(box.w * 0.8f)), sh = std::max(2, int(box.h * 0.16f));
+            copy(Shape(SHAPE_SHADOW, sw, sh), cx - float(sw) / 2, bottom - float(sh), {0, 0, 0, Channel(d.color.a * 0.5f)}, false);
+            glyph(side * p.scale, cx, bottom - float(sh) * 0.4f);
+            break;
+        }
+        case PictureStyle::Icon: {
+            const int plate = std::max(2, int(std::lround(side)));
+            copy(Shape(SHAPE_DISC, plate, plate), cx - float(plate) / 2, box.y + (box.h - float(plate)) / 2, tint, false);
+            glyph(side * p.scale, cx, box.y + (box.h + side * p.scale) / 2);
+            break;
+        }
+        case PictureStyle::Flat: glyph(side * p.scale, cx, box.y + (box.h + side * p.scale) / 2); break;
+    }
 }
 
 void DrawListPainter::PaintText(const std::string& text, float fontSize, const Rect& s, engine::Color color) {
@@ -210,6 +351,119 @@ SDL_Texture* DrawListPainter::Art(const std::string& key) {
         if (!texture) engine::Log::Warn("DrawListPainter", "unreadable picture " + file + ": " + IMG_GetError());
     }
     return art_[key] = texture;
+}
+
+namespace {
+// The first code point of a UTF-8 text; 0 when it is not well formed.
+uint32_t FirstCodePoint(const std::string& s) {
+    if (s.empty()) return 0;
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    uint32_t cp = n == 1 ? c : c & (0x7f >> n);
+    for (size_t i = 1; i < n; ++i) {
+        if ((b(i) >> 6) != 2) return 0;
+        cp = cp << 6 | (b(i) & 0x3f);
+    }
+    return cp;
+}
+
+// Smooth downscaling: halve while the picture is more than twice the wanted size, then stretch.
+SDL_Surface* Scaled(SDL_Surface* source, int w, int h) {
+    SDL_Surface* from = source;
+    while (from->w >= 2 * w && from->h >= 2 * h) {
+        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, from->w / 2, from->h / 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!half) break;
+        SDL_SoftStretchLinear(from, nullptr, half, nullptr);
+        if (from != source) SDL_FreeSurface(from);
+        from = half;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) SDL_SoftStretchLinear(from, nullptr, out, nullptr);
+    if (from != source) SDL_FreeSurface(from);
+    return out;
+}
+}  // namespace
+
+const DrawListPainter::TextTexture* DrawListPainter::Glyph(const std::string& glyph, int side) {
+    auto key = std::make_tuple(glyph, side);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    auto src = glyphSources_.find(glyph);
+    if (src == glyphSources_.end()) {
+        SDL_Surface* surface = nullptr;
+        const uint32_t cp = FirstCodePoint(glyph);
+        if (emoji_ && cp && TTF_GlyphIsProvided32(emoji_, cp)) {
+            if (SDL_Surface* rendered = TTF_RenderUTF8_Blended(emoji_, glyph.c_str(), SDL_Color{255, 255, 255, 255})) {
+                surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(rendered);
+            }
+        }
+        if (!surface) engine::Log::Warn("DrawListPainter", "the emoji font has no picture \"" + glyph + "\"");
+        src = glyphSources_.emplace(glyph, surface).first;
+    }
+    if (!src->second) return nullptr;
+    if (glyphs_.size() >= MAX_CACHED_TEXTS) {
+        for (auto& [_, t] : glyphs_) SDL_DestroyTexture(t.texture);
+        glyphs_.clear();
+    }
+    SDL_Surface* source = src->second;
+    const int h = std::clamp(side, 1, 1024), w = std::max(1, int(std::lround(double(source->w) * h / source->h)));
+    SDL_Surface* scaled = Scaled(source, w, h);
+    if (!scaled) return nullptr;
+    TextTexture t{SDL_CreateTextureFromSurface(renderer_, scaled), w, h};
+    SDL_FreeSurface(scaled);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &glyphs_.emplace(std::move(key), t).first->second;
+}
+
+const DrawListPainter::TextTexture* DrawListPainter::Shape(int shape, int w, int h) {
+    w = std::clamp(w, 1, 4096), h = std::clamp(h, 1, 4096);
+    auto key = std::make_tuple(shape, w, h);
+    if (auto it = shapes_.find(key); it != shapes_.end()) return &it->second;
+    if (shapes_.size() >= MAX_CACHED_TEXTS) {
+        for (auto& [_, t] : shapes_) SDL_DestroyTexture(t.texture);
+        shapes_.clear();
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    const float rx = float(w) / 2, ry = float(h) / 2;
+    // Distance from the middle in the shape's own measure: 1 on its outline.
+    const float edge = 1.5f / std::max(1.f, std::min(rx, ry));
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            const float dx = (float(x) + 0.5f - rx) / rx, dy = (float(y) + 0.5f - ry) / ry;
+            uint8_t value = 255;
+            float alpha = 1;
+            switch (shape) {
+                case SHAPE_DIAMOND: {
+                    const float r = std::fabs(dx) + std::fabs(dy);
+                    alpha = r <= 1 ? 1 : 0;
+                    if (r > 1 - edge) value = 200;  // the rim, darker under any tint
+                    break;
+                }
+                case SHAPE_DISC: {
+                    const float r = std::sqrt(dx * dx + dy * dy);
+                    alpha = std::clamp((1 - r) / edge, 0.f, 1.f);
+                    if (r > 1 - 2 * edge) value = 190;
+                    break;
+                }
+                default: {  // the soft shadow
+                    const float r = dx * dx + dy * dy;
+                    alpha = std::clamp(1 - r, 0.f, 1.f);
+                    break;
+                }
+            }
+            row[x] = uint32_t(Channel(alpha)) << 24 | uint32_t(value) << 16 | uint32_t(value) << 8 | value;
+        }
+    }
+    TextTexture t{SDL_CreateTextureFromSurface(renderer_, surface), w, h};
+    SDL_FreeSurface(surface);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &shapes_.emplace(key, t).first->second;
 }
 
 }  // namespace isle::window

@@ -26,6 +26,13 @@ std::filesystem::path ArtRoot(engine::Runtime& rt) {
 }
 }  // namespace
 
+PictureTable ShippedPictures(engine::Runtime& rt) {
+    return PictureTable::Load(rt.assets().root() / PICTURE_TABLE);
+}
+
+namespace {
+}  // namespace
+
 engine::Vec2Int FitWindow(engine::Vec2Int window, engine::Vec2Int display) {
     constexpr int TITLE_BAR = 48;  // the decorations are not in the window's size
     if (window.x <= 0 || window.y <= 0) return window;
@@ -69,7 +76,7 @@ bool WindowFrontEnd::Open(const WindowOptions& options) {
         engine::Log::Error("WindowFrontEnd", std::string("no window: ") + SDL_GetError());
         return false;
     }
-    painter_ = std::make_unique<DrawListPainter>(renderer_, ArtRoot(rt_));
+    painter_ = std::make_unique<DrawListPainter>(renderer_, ArtRoot(rt_), ShippedPictures(rt_));
     open_ = true;
     Resized();
     lastPresent_ = SDL_GetPerformanceCounter();
@@ -187,6 +194,7 @@ void WindowFrontEnd::Present() {
     uint64_t now = SDL_GetPerformanceCounter();
     double ms = double(now - lastPresent_) * 1000.0 / double(SDL_GetPerformanceFrequency());
     lastPresent_ = now;
+    frameTimes_.Add(ms, items.size());
     frameMs_ = frameMs_ == 0 ? ms : frameMs_ * 0.9 + ms * 0.1;
     fps_ = frameMs_ > 0 ? 1000.0 / frameMs_ : 0;
     if (overlay_) {
@@ -199,7 +207,7 @@ void WindowFrontEnd::Present() {
 
 // ---- OffscreenCanvas ----------------------------------------------------------------------------
 
-OffscreenCanvas::OffscreenCanvas(int width, int height, std::filesystem::path artRoot)
+OffscreenCanvas::OffscreenCanvas(int width, int height, std::filesystem::path artRoot, PictureTable pictures)
     : width_(width), height_(height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -207,7 +215,7 @@ OffscreenCanvas::OffscreenCanvas(int width, int height, std::filesystem::path ar
         engine::Log::Error("OffscreenCanvas", std::string("no software renderer: ") + SDL_GetError());
         return;
     }
-    painter_ = std::make_unique<DrawListPainter>(renderer_, std::move(artRoot));
+    painter_ = std::make_unique<DrawListPainter>(renderer_, std::move(artRoot), std::move(pictures));
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
@@ -218,6 +226,27 @@ OffscreenCanvas::~OffscreenCanvas() {
 
 bool OffscreenCanvas::hasFont() const {
     return painter_ && painter_->hasFont();
+}
+
+DrawListPainter* OffscreenCanvas::painter() {
+    return painter_.get();
+}
+
+// ---- FrameTimes ---------------------------------------------------------------------------------
+
+void FrameTimes::Add(double ms, size_t items) {
+    times_.push_back(ms);
+    items_ += items;
+    if (times_.size() < WINDOW) return;
+    std::vector<double> sorted = times_;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    lastMedian_ = sorted[sorted.size() / 2];
+    char line[128];
+    std::snprintf(line, sizeof line, "median frame %.1f ms over %zu frames (%zu items a frame)", lastMedian_,
+                  times_.size(), items_ / times_.size());
+    engine::Log::Info("WindowFrontEnd", line);
+    times_.clear();
+    items_ = 0;
 }
 
 void OffscreenCanvas::Paint(const std::vector<engine::DrawItem>& items) {

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/math.h"
+#include "window/picture_table.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,6 +25,24 @@ class Runtime;
 namespace isle::window {
 
 class DrawListPainter;
+
+// The picture table under the content folder, as the window draws with it.
+inline constexpr const char* PICTURE_TABLE = "pictures.json";
+PictureTable ShippedPictures(engine::Runtime& rt);
+
+// Frame times of the window, logged as their median every WINDOW frames.
+class FrameTimes {
+public:
+    static constexpr size_t WINDOW = 600;
+    void Add(double ms, size_t items);
+    // The median of the last full run of WINDOW frames; 0 before the first.
+    double lastMedian() const { return lastMedian_; }
+
+private:
+    std::vector<double> times_;
+    size_t items_ = 0;
+    double lastMedian_ = 0;
+};
 
 struct WindowOptions {
     int width = 1280, height = 720;
@@ -79,12 +99,13 @@ private:
     engine::Vec2 pinchCentre_, lastMouse_;
     uint64_t lastPresent_ = 0;
     double frameMs_ = 0, fps_ = 0;
+    FrameTimes frameTimes_;
 };
 
 // Renders draw lists into a picture in memory with SDL's software renderer: no window, no display.
 class OffscreenCanvas {
 public:
-    OffscreenCanvas(int width, int height, std::filesystem::path artRoot = {});
+    OffscreenCanvas(int width, int height, std::filesystem::path artRoot = {}, PictureTable pictures = {});
     ~OffscreenCanvas();
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
@@ -94,6 +115,8 @@ public:
     uint32_t PixelAt(int x, int y) const;
     bool SavePng(const std::filesystem::path& file) const;
     bool hasFont() const;
+    // Null when SDL could not make the renderer.
+    DrawListPainter* painter();
 
 private:
     SDL_Surface* surface_ = nullptr;

@@ -6,14 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <SDL_ttf.h>
 
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/touch_camera.h"
 #include "engine/touch_input_gate.h"
 #include "engine/ui_widgets.h"
+#include "isle/source_dir.h"
+#include "window/draw_list_painter.h"
+#include "window/picture_table.h"
 #include "window/placeholder_art.h"
 
 namespace isle::window {
@@ -88,6 +96,152 @@ TEST(OffscreenCanvas, DrawsTextInsideItsRectangle) {
             if ((canvas.PixelAt(x, y) >> 8 & 0xff) > 200) (x < 100 ? lit : litOutside)++;
     EXPECT_GT(lit, 50);
     EXPECT_EQ(litOutside, 0);
+}
+
+// A small table: two kinds with their prefixes, the general fallback, and a few keys of their own.
+constexpr const char* SMALL_TABLE = R"({
+  "kinds": {
+    "other": {"glyph": "❔", "style": "stand"},
+    "building": {"prefixes": ["b_"], "glyph": "🏠", "tint": "#c9a46a", "style": "block"},
+    "hud": {"prefixes": ["UI/HUD/"], "glyph": "🔘", "style": "icon"}
+  },
+  "pictures": {
+    "b_0_11": {"kind": "building", "glyph": "🍳"},
+    "br_0_1": {"kind": "building", "glyph": "🌉", "scale": 0.5},
+    "bag": {"kind": "hud", "glyph": "🎒"},
+    "broken": {"kind": "building", "tint": "red"},
+    "stray": {"kind": "nowhere", "glyph": "🐙"}
+  },
+  "ground": {"buildable": "#7cb85a", "shore": "#c9b27a", "road": "chalk"},
+  "shoreOf": ["buildable"]
+})";
+
+TEST(PictureTable, EachKeyFindsItsOwnPictureOrItsKindsFallback) {
+    engine::LogCapture log;
+    PictureTable table = PictureTable::Parse(SMALL_TABLE, "small");
+    EXPECT_EQ(log.Count("skipped"), 3u);  // the bad tint, the unknown kind, the bad ground colour
+    struct Case {
+        const char* key;
+        const char* glyph;
+        const char* kind;
+        bool listed;
+    } cases[] = {
+        {"b_0_11", "🍳", "building", true},
+        {"b_0_11x2", "🍳", "building", true},           // a level of it
+        {"Sprites/b_0_11.png", "🍳", "building", true},  // its file
+        {"theme_0[b_0_11]", "🍳", "building", true},     // its atlas cell
+        {"br_0_1_open", "🌉", "building", true},         // a state of it
+        {"UI/HUD/bag", "🎒", "hud", true},
+        {"b_9_9", "🏠", "building", false},  // unknown, by its prefix
+        {"UI/HUD/newButton", "🔘", "hud", false},
+        {"zz_1", "❔", "other", false},
+        {"broken", "❔", "other", false},  // its entry was refused
+    };
+    for (const Case& c : cases) {
+        const Picture* p = table.Find(c.key);
+        ASSERT_NE(p, nullptr) << c.key;
+        EXPECT_EQ(p->glyph, c.glyph) << c.key;
+        EXPECT_EQ(p->kind, c.kind) << c.key;
+        EXPECT_EQ(p->listed, c.listed) << c.key;
+    }
+    EXPECT_EQ(table.Find("br_0_1")->scale, 0.5f);
+    EXPECT_EQ(table.Find("b_0_11")->style, PictureStyle::Block);  // the kind's, kept under the entry
+    EXPECT_EQ(table.Find("b_0_11")->tint, (Rgba{0xc9, 0xa4, 0x6a, 255}));
+    // Each miss is logged once, however often it is drawn.
+    table.Find("zz_1");
+    EXPECT_EQ(log.Count("no picture for \"zz_1\""), 1u);
+    EXPECT_EQ(table.Ground("buildable"), (Rgba{0x7c, 0xb8, 0x5a, 255}));
+    EXPECT_FALSE(table.Ground("road"));
+    EXPECT_TRUE(table.ShoreOf("buildable"));
+    EXPECT_EQ(table.shore(), (Rgba{0xc9, 0xb2, 0x7a, 255}));
+}
+
+TEST(PictureTable, AnUnusableTableLeavesPlaceholdersWithOneLine) {
+    for (const char* text : {"not json", "[1, 2]", R"({"kinds": {"building": {"glyph": "🏠"}}})"}) {
+        engine::LogCapture log;
+        PictureTable table = PictureTable::Parse(text, "bad");
+        EXPECT_TRUE(table.empty()) << text;
+        EXPECT_EQ(table.Find("b_0_11"), nullptr) << text;
+        EXPECT_EQ(log.Count("drawing placeholders"), 1u) << text;
+    }
+}
+
+// Every id the game shows a picture for has one of its own in the shipped table, and the emoji font
+// has every glyph the table names.
+TEST(PictureTable, TheShippedTableCoversEveryIconAndTheFontHasEveryGlyph) {
+    engine::LogCapture log;
+    PictureTable table = PictureTable::Load(ISLE_SOURCE_DIR "/content/pictures.json");
+    ASSERT_FALSE(table.empty());
+    std::ifstream catalog(ISLE_SOURCE_DIR "/content/icon_catalog.json");
+    const nlohmann::json icons = nlohmann::json::parse(catalog);
+    ASSERT_GT(icons.size(), 100u);
+    for (const auto& id : icons) EXPECT_FALSE(table.ListedKey(id.get<std::string>()).empty()) << id;
+    EXPECT_FALSE(log.Contains("skipped"));
+
+    if (TTF_Init() != 0) GTEST_SKIP() << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont(DrawListPainter::EMOJI_FONT, DrawListPainter::EMOJI_SIZE);
+    if (!font) GTEST_SKIP() << "the colour emoji font is not installed (scripts/setup.sh)";
+    for (const std::string& glyph : table.Glyphs()) {
+        // The first code point: the font's own check, since a missing glyph still renders (as a box).
+        std::u32string cps;
+        for (size_t i = 0; i < glyph.size();) {
+            unsigned char c = glyph[i];
+            size_t n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+            uint32_t cp = n == 1 ? c : c & (0x7f >> n);
+            for (size_t k = 1; k < n && i + k < glyph.size(); ++k) cp = cp << 6 | (glyph[i + k] & 0x3f);
+            cps += char32_t(cp);
+            i += n;
+        }
+        ASSERT_FALSE(cps.empty());
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, cps[0])) << glyph;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, glyph.c_str(), {255, 255, 255, 255});
+        ASSERT_NE(s, nullptr) << glyph;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        int opaque = 0;
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x)
+                if ((static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] >> 24) > 200) ++opaque;
+        EXPECT_GT(opaque, argb->w * argb->h / 8) << glyph << ": hardly drawn";
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(s);
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+TEST(OffscreenCanvas, DrawsAKeysGlyphInItsBoxOrAPlaceholderWithoutTheFont) {
+    const std::string tableText = SMALL_TABLE;
+    DrawItem kitchen = Item(DrawItem::Kind::Sprite, "b_0_11", {40, 40, 80, 80});
+    auto colours = [](const OffscreenCanvas& canvas, engine::Rect r) {
+        std::set<uint32_t> seen;
+        for (int y = int(r.y); y < int(r.y + r.height); ++y)
+            for (int x = int(r.x); x < int(r.x + r.width); ++x) seen.insert(canvas.PixelAt(x, y));
+        return seen.size();
+    };
+    {
+        OffscreenCanvas canvas(200, 200, {}, PictureTable::Parse(tableText, "small"));
+        if (!canvas.painter()->hasPictures()) GTEST_SKIP() << "the colour emoji font is not installed";
+        canvas.Paint({kitchen});
+        EXPECT_GT(colours(canvas, kitchen.screen), 30u);  // the pan's picture, shaded
+        EXPECT_EQ(colours(canvas, {150, 150, 40, 40}), 1u);  // the sea beside it
+    }
+    engine::LogCapture log;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        DrawListPainter noEmoji(renderer, {}, PictureTable::Parse(tableText, "small"), "/nonexistent/emoji.ttf");
+        EXPECT_FALSE(noEmoji.hasPictures());
+        EXPECT_EQ(noEmoji.PictureOf("b_0_11"), nullptr);
+        noEmoji.Paint({kitchen}, 200, 200);
+        EXPECT_EQ(log.Count("pictures are off"), 1u);
+        EXPECT_EQ(log.Count("fonts-noto-color-emoji"), 1u);
+        // Today's placeholder: the key's own colour.
+        const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + (200 - 1 - 45) * surface->pitch + 45 * 4;
+        Rgba placeholder = PlaceholderColor("b_0_11");
+        EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), placeholder);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 // Counts taps on its collider by the touch layer's click rule, as the island's tap route does.

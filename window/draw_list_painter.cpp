@@ -165,18 +165,59 @@ void DrawListPainter::PaintTiles(const std::vector<DrawItem>& items, size_t begi
         if (j % 2 != 0) c = {uint8_t(c.r * 15 / 16), uint8_t(c.g * 15 / 16), uint8_t(c.b * 15 / 16), c.a};
         PaintTile(d, c);
     }
+    FlushSpans();
 }
 
+// A diamond is its rows: one span each, the rim's pixel at both ends. Spans of one colour are filled
+// in one call after the whole ground is laid out, opaque where the tint is, which the software
+// renderer fills as fast as it clears.
 void DrawListPainter::PaintTile(const DrawItem& d, Rgba base) {
     const Rect& s = d.screen;
-    const int w = std::max(1, int(std::lround(s.width))), h = std::max(1, int(std::lround(s.height)));
-    const TextTexture* diamond = Shape(SHAPE_DIAMOND, w, h);
-    if (!diamond) return;
-    SDL_Color c = Tinted(base, d.color);
-    SDL_SetTextureColorMod(diamond->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(diamond->texture, c.a);
-    SDL_Rect box{int(std::lround(s.x)), int(std::lround(FlipY(s.y, s.height))), w, h};
-    SDL_RenderCopy(renderer_, diamond->texture, nullptr, &box);
+    const SDL_Color c = Tinted(base, d.color);
+    const SDL_Color rim{uint8_t(c.r * 3 / 4), uint8_t(c.g * 3 / 4), uint8_t(c.b * 3 / 4), c.a};
+    // Both buckets first: a new one may move the others.
+    const size_t fillAt = SpanBucket(c), edgeAt = s.width >= 12 ? SpanBucket(rim) : spans_.size();
+    std::vector<SDL_Rect>& fill = spans_[fillAt].second;
+    std::vector<SDL_Rect>* edge = edgeAt < spans_.size() ? &spans_[edgeAt].second : nullptr;
+    const float top = FlipY(s.y, s.height), cx = s.x + s.width / 2;
+    const int y0 = int(std::lround(top)), rows = std::max(1, int(std::lround(s.height)));
+    for (int r = 0; r < rows; ++r) {
+        const int y = y0 + r;
+        if (y < 0 || y >= height_) continue;
+        const float along = (float(r) + 0.5f) / float(rows) * 2 - 1;
+        const float half = (1 - std::fabs(along)) * s.width / 2;
+        const int x0 = int(std::lround(cx - half)), x1 = int(std::lround(cx + half));
+        if (x1 <= x0) continue;
+        if (!edge) {
+            fill.push_back({x0, y, x1 - x0, 1});
+            continue;
+        }
+        edge->push_back({x0, y, 1, 1});
+        if (x1 - x0 > 2) fill.push_back({x0 + 1, y, x1 - x0 - 2, 1});
+        if (x1 - x0 > 1) edge->push_back({x1 - 1, y, 1, 1});
+    }
+}
+
+size_t DrawListPainter::SpanBucket(SDL_Color c) {
+    const uint32_t key = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+    for (size_t i = 0; i < spans_.size(); ++i)
+        if (spans_[i].first == key) return i;
+    spans_.emplace_back(key, std::vector<SDL_Rect>{});
+    return spans_.size() - 1;
+}
+
+void DrawListPainter::FlushSpans() {
+    for (auto& [colour, rects] : spans_) {
+        if (rects.empty()) continue;
+        const uint8_t a = uint8_t(colour);
+        SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8), a);
+        SDL_RenderFillRects(renderer_, rects.data(), int(rects.size()));
+        rects.clear();
+    }
+    // Fading tiles bring colours of their own: keep the buckets few.
+    if (spans_.size() > 64) spans_.clear();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void DrawListPainter::PaintSprite(const DrawItem& d) {

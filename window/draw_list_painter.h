@@ -17,6 +17,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace isle::window {
@@ -57,6 +59,8 @@ private:
     };
     void PaintTiles(const std::vector<engine::DrawItem>& items, size_t begin, size_t end);
     void PaintTile(const engine::DrawItem& d, Rgba color);
+    size_t SpanBucket(SDL_Color colour);
+    void FlushSpans();
     void PaintPicture(const engine::DrawItem& d, const Picture& p, const SDL_FRect& box, bool ui);
     // The glyph rendered `side` pixels high (its own shape kept); null when the font lacks it.
     const TextTexture* Glyph(const std::string& glyph, int side);
@@ -89,6 +93,7 @@ private:
     std::map<std::string, SDL_Surface*, std::less<>> glyphSources_;  // null: not in the font
     // Per frame: the ground cells on the diamonds' lattice, sorted.
     std::vector<int64_t> lattice_;
+    std::vector<std::pair<uint32_t, std::vector<SDL_Rect>>> spans_;  // by colour, reused
 };
 
 }  // namespace isle::window

@@ -161,12 +161,21 @@ public:
         for (DrawItem& tile : tiles_) out[at++] = std::move(tile);
 
         auto& packed = b_.packed;
-        packed.clear();
-        for (uint32_t i = 0; i < spriteKeys_.size(); ++i) packed.push_back({PackedKey(spriteKeys_[i]), i});
-        std::sort(packed.begin(), packed.end(), [&](const auto& a, const auto& b) {
+        auto before = [&](const std::pair<uint64_t, uint32_t>& a, const std::pair<uint64_t, uint32_t>& b) {
             if (a.first != b.first) return a.first < b.first;
             return DrawnBefore(spriteKeys_[a.second], spriteKeys_[b.second]);
-        });
+        };
+        // A still scene keeps last frame's order: try it first, and sort only when it no longer holds.
+        bool ordered = packed.size() == spriteKeys_.size();
+        if (ordered) {
+            for (auto& entry : packed) entry.first = PackedKey(spriteKeys_[entry.second]);
+            for (size_t i = 1; ordered && i < packed.size(); ++i) ordered = !before(packed[i], packed[i - 1]);
+        }
+        if (!ordered) {
+            packed.clear();
+            for (uint32_t i = 0; i < spriteKeys_.size(); ++i) packed.push_back({PackedKey(spriteKeys_[i]), i});
+            std::sort(packed.begin(), packed.end(), before);
+        }
         for (const auto& [_, index] : packed) WriteSprite(out[at++], sprites_[spriteKeys_[index].item]);
 
         std::stable_sort(canvases_.begin(), canvases_.end(),
@@ -214,6 +223,8 @@ private:
                 case Component::DrawRole::SortingGroup: sg = static_cast<SortingGroup*>(comp); break;
                 case Component::DrawRole::Canvas: canvas = static_cast<Canvas*>(comp); break;
                 case Component::DrawRole::TileLayer: tiles = static_cast<TileLayer*>(comp); break;
+                case Component::DrawRole::Image:
+                case Component::DrawRole::Text: break;  // collected with the canvas's graphics
             }
         }
         Group own{};
@@ -333,9 +344,12 @@ private:
         auto* rt = go.GetComponent<RectTransform>();
         if (!rt) return;
         std::optional<float> alpha;  // the groups above, once per object that draws
-        for (size_t i = 0; i < go.components().size(); ++i) {
-            auto* g = dynamic_cast<Graphic*>(go.components()[i].get());
-            if (!g || !g->enabled()) continue;
+        for (const auto& c : go.components()) {
+            // The draw role says what a graphic is without a cast's type walk.
+            const Component::DrawRole role = c->drawRole();
+            if (role != Component::DrawRole::Image && role != Component::DrawRole::Text) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            if (!g->enabled()) continue;
             if (!alpha) alpha = GroupAlpha(go);
             Color color = Multiply(g->color, g->tint, *alpha);
             if (color.a <= 0) continue;
@@ -344,18 +358,18 @@ private:
             item.color = color;
             item.clip = clip;
             item.object = &go;
-            if (auto* image = dynamic_cast<Image*>(g)) {
+            if (role == Component::DrawRole::Image) {
+                auto* image = static_cast<Image*>(g);
                 item.kind = DrawItem::Kind::Image;
                 item.key = image->spriteKey();
                 item.fill = image->fillAmount;
-            } else if (auto* text = dynamic_cast<Text*>(g)) {
+            } else {
+                auto* text = static_cast<Text*>(g);
                 if (text->text.empty()) continue;
                 item.kind = DrawItem::Kind::Text;
                 item.text = text->text;
                 // In screen pixels: the canvas scales its texts with everything else.
                 item.fontSize = text->fontSize * std::fabs(go.transform().lossyScale().y);
-            } else {
-                continue;
             }
             ui_.push_back(std::move(item));
         }

@@ -69,6 +69,21 @@ TEST_F(DrawListTest, WorldSpritesSortByLayerThenOrderThenDepth) {
               (std::vector<std::string>{"ground", "back", "rightOfBack", "unknownLayer", "front", "raised", "fx"}));
 }
 
+// The list keeps last frame's order while it holds: a sprite that walks past another, or one that
+// appears, is sorted again.
+TEST_F(DrawListTest, ALaterFrameSortsAgainWhatMovedOrCame) {
+    Sprite("a", {0, 2, 0});
+    SpriteRenderer* walker = Sprite("walker", {0, 1, 0});
+    Sprite("c", {0, -1, 0});
+    EXPECT_EQ(Keys(DrawItem::Kind::Sprite), (std::vector<std::string>{"a", "walker", "c"}));
+    EXPECT_EQ(Keys(DrawItem::Kind::Sprite), (std::vector<std::string>{"a", "walker", "c"}));
+    walker->transform().SetPosition({0, -2, 0});
+    EXPECT_EQ(Keys(DrawItem::Kind::Sprite), (std::vector<std::string>{"a", "c", "walker"}));
+    walker->transform().SetPosition({0, 3, 0});
+    Sprite("new", {0, 0, 0});
+    EXPECT_EQ(Keys(DrawItem::Kind::Sprite), (std::vector<std::string>{"walker", "a", "new", "c"}));
+}
+
 TEST_F(DrawListTest, SortingGroupSortsItsTreeAsOneObject) {
     // The house stands behind the tree, yet its roof is high above the tree's position: without the
     // group the roof would be drawn behind the tree's trunk but the walls in front.

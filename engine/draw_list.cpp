@@ -223,8 +223,6 @@ private:
                 case Component::DrawRole::SortingGroup: sg = static_cast<SortingGroup*>(comp); break;
                 case Component::DrawRole::Canvas: canvas = static_cast<Canvas*>(comp); break;
                 case Component::DrawRole::TileLayer: tiles = static_cast<TileLayer*>(comp); break;
-                case Component::DrawRole::Image:
-                case Component::DrawRole::Text: break;  // collected with the canvas's graphics
             }
         }
         Group own{};
@@ -344,12 +342,9 @@ private:
         auto* rt = go.GetComponent<RectTransform>();
         if (!rt) return;
         std::optional<float> alpha;  // the groups above, once per object that draws
-        for (const auto& c : go.components()) {
-            // The draw role says what a graphic is without a cast's type walk.
-            const Component::DrawRole role = c->drawRole();
-            if (role != Component::DrawRole::Image && role != Component::DrawRole::Text) continue;
-            auto* g = static_cast<Graphic*>(c.get());
-            if (!g->enabled()) continue;
+        for (size_t i = 0; i < go.components().size(); ++i) {
+            auto* g = dynamic_cast<Graphic*>(go.components()[i].get());
+            if (!g || !g->enabled()) continue;
             if (!alpha) alpha = GroupAlpha(go);
             Color color = Multiply(g->color, g->tint, *alpha);
             if (color.a <= 0) continue;
@@ -358,18 +353,18 @@ private:
             item.color = color;
             item.clip = clip;
             item.object = &go;
-            if (role == Component::DrawRole::Image) {
-                auto* image = static_cast<Image*>(g);
+            if (auto* image = dynamic_cast<Image*>(g)) {
                 item.kind = DrawItem::Kind::Image;
                 item.key = image->spriteKey();
                 item.fill = image->fillAmount;
-            } else {
-                auto* text = static_cast<Text*>(g);
+            } else if (auto* text = dynamic_cast<Text*>(g)) {
                 if (text->text.empty()) continue;
                 item.kind = DrawItem::Kind::Text;
                 item.text = text->text;
                 // In screen pixels: the canvas scales its texts with everything else.
                 item.fontSize = text->fontSize * std::fabs(go.transform().lossyScale().y);
+            } else {
+                continue;
             }
             ui_.push_back(std::move(item));
         }

@@ -86,7 +86,7 @@ public:
 
     // What the frame's draw list (engine/draw_list.h) looks for: one call per component rather than a
     // cast per kind, as it visits every object each frame.
-    enum class DrawRole : uint8_t { None, Sprite, SortingGroup, Canvas, TileLayer, Image, Text };
+    enum class DrawRole : uint8_t { None, Sprite, SortingGroup, Canvas, TileLayer };
     virtual DrawRole drawRole() const { return DrawRole::None; }
 
     // Tasks on this component stop when it is disabled, deactivated or destroyed.

@@ -158,7 +158,6 @@ public:
     bool richText = true;
     void SetText(std::string t) { text = std::move(t); }
     void ReadFields(const nlohmann::json& f) override;
-    DrawRole drawRole() const override { return DrawRole::Text; }
 };
 
 // A sprite reference as the sprite lookup hands it out: the key and the picture's size in pixels.
@@ -181,7 +180,6 @@ public:
     // Sizes the rectangle to the sprite's pixels; nothing without a sprite.
     void SetNativeSize();
     void ReadFields(const nlohmann::json& f) override;
-    DrawRole drawRole() const override { return DrawRole::Image; }
 };
 
 // ---- Selectable, Button, Toggle, Slider, InputField ---------------------------------------------

@@ -244,6 +244,21 @@ TEST(OffscreenCanvas, DrawsAKeysGlyphInItsBoxOrAPlaceholderWithoutTheFont) {
     SDL_FreeSurface(surface);
 }
 
+// The window's frame times: each full run of 600 frames logs its median once, slow frames and all.
+TEST(FrameTimes, EachSixHundredFramesLogTheirMedian) {
+    engine::LogCapture log;
+    FrameTimes times;
+    for (size_t i = 0; i + 1 < FrameTimes::WINDOW; ++i) times.Add(i % 3 == 0 ? 40.0 : 10.0, 1500);
+    EXPECT_EQ(log.Count("median frame"), 0u);
+    EXPECT_EQ(times.lastMedian(), 0);
+    times.Add(500.0, 1500);  // one stall does not move a median
+    EXPECT_EQ(log.Count("median frame 10.0 ms over 600 frames (1500 items a frame)"), 1u);
+    EXPECT_EQ(times.lastMedian(), 10.0);
+    for (size_t i = 0; i < FrameTimes::WINDOW; ++i) times.Add(16.5, 1400);
+    EXPECT_EQ(log.Count("median frame"), 2u);
+    EXPECT_EQ(times.lastMedian(), 16.5);
+}
+
 // Counts taps on its collider by the touch layer's click rule, as the island's tap route does.
 struct TapProbe : engine::Component {
     int taps = 0;

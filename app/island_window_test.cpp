@@ -159,7 +159,7 @@ TEST_F(IslandWindowTest, FirstIslandShowsPicturesNamesAndGround) {
     ASSERT_NE(painter, nullptr);
     if (!painter->hasPictures()) GTEST_SKIP() << "the colour emoji font is not installed (scripts/setup.sh)";
     canvas.Paint(items);
-    canvas.SavePng(ISLE_APP_TEST_OUTPUT "/first-island.png");
+    canvas.SavePng(ISLE_APP_TEST_OUTPUT "/first-island-whole.png");
     auto onScreen = [](const engine::Rect& r) {
         return r.x < 1280 && r.y < 720 && r.x + r.width > 0 && r.y + r.height > 0;
     };
@@ -212,6 +212,20 @@ TEST_F(IslandWindowTest, FirstIslandShowsPicturesNamesAndGround) {
         EXPECT_GT(colours.size(), 20u) << d->object->name;
     }
     EXPECT_GE(buttons, 4);
+
+    // The README's picture: the same island zoomed in around its main house, as a player looks at it.
+    auto* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    for (auto* b : rt->FindAll<world::BuildingObject>())
+        if (b->id == "b_0_2") {
+            const engine::Vec3 at = b->transform().position();
+            cam->gameObject().transform().SetPosition({at.x, at.y, cam->position().z});
+        }
+    const float size = cam->orthographicSize;
+    cam->orthographicSize = size * 0.4f;
+    canvas.Paint(draw.Collect(*rt));
+    cam->orthographicSize = size;
+    canvas.SavePng(ISLE_APP_TEST_OUTPUT "/first-island.png");
 }
 
 // The HUD's items of a frame: the graphics below the HUD object.

@@ -479,12 +479,6 @@ const DrawListPainter::TextTexture* DrawListPainter::Shape(int shape, int w, int
             uint8_t value = 255;
             float alpha = 1;
             switch (shape) {
-                case SHAPE_DIAMOND: {
-                    const float r = std::fabs(dx) + std::fabs(dy);
-                    alpha = r <= 1 ? 1 : 0;
-                    if (r > 1 - edge) value = 200;  // the rim, darker under any tint
-                    break;
-                }
                 case SHAPE_DISC: {
                     const float r = std::sqrt(dx * dx + dy * dy);
                     alpha = std::clamp((1 - r) / edge, 0.f, 1.f);

@@ -1,8 +1,8 @@
 // Paints a frame's draw list with an SDL renderer: ground diamonds coloured by what they are, and for
 // every sprite and UI picture the glyph its picture table names, from the colour emoji font. PNG art
 // where the content folder has it wins; without the emoji font (or a table) each key is a placeholder
-// box or disc. Text is DejaVu Sans. Glyphs, ground diamonds and labels are rendered once per size and
-// reused, and only what lies on the output is drawn.
+// box or disc. Text is DejaVu Sans. Glyphs, plates and labels are rendered once per size and reused,
+// the ground is filled row by row in one call per colour, and only what lies on the output is drawn.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -74,7 +74,7 @@ private:
     const TextTexture* Text(const std::string& text, int pixelSize, uint32_t rgba, int wrapWidth);
     void SetClip(const engine::DrawItem& d);
     bool OnOutput(const engine::Rect& screen) const;
-    static constexpr int SHAPE_DIAMOND = 0, SHAPE_DISC = 1, SHAPE_SHADOW = 2;
+    static constexpr int SHAPE_DISC = 1, SHAPE_SHADOW = 2;
     // Screen rectangles from the lower-left, as the engine has them, to SDL's top-left pixels.
     float FlipY(float y, float h) const { return static_cast<float>(height_) - y - h; }
 

@@ -6,6 +6,7 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "backend/sqlite_statement.h"
@@ -43,6 +44,9 @@ namespace {
 
 constexpr const char* CLS = "BackendStore";
 constexpr int OPEN_FLAGS = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+
+// The longest a commit waits for more writes to join it.
+constexpr std::chrono::microseconds MAX_GATHER{2000};
 
 bool Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -97,6 +101,7 @@ void BackendStore::Write(const std::function<void()>& write) {
     PendingWrite me{&write, nullptr};
     std::unique_lock lock(queueMutex_);
     queued_.push_back(&me);
+    if (gathering_) arrived_.notify_one();
     while (!me.done) {
         if (committing_) {
             committed_.wait(lock);
@@ -104,12 +109,24 @@ void BackendStore::Write(const std::function<void()>& write) {
         }
         // No group in flight: this caller commits every write queued so far, its own among them.
         committing_ = true;
+        if (queued_.size() < recentWriters_) {
+            // The writers answered by the last commit are likely sending again: a moment for them to
+            // join saves a flush each, while a lone writer never waits.
+            gathering_ = true;
+            arrived_.wait_for(lock, std::min(lastCommit_ / 2, MAX_GATHER),
+                              [&] { return queued_.size() >= recentWriters_; });
+            gathering_ = false;
+        }
         std::vector<PendingWrite*> group;
         group.swap(queued_);
         lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
         CommitGroup(group);
+        const auto took = std::chrono::steady_clock::now() - start;
         lock.lock();
         committing_ = false;
+        lastCommit_ = std::chrono::duration_cast<std::chrono::microseconds>(took);
+        recentWriters_ = group.size() + queued_.size();
         for (PendingWrite* p : group) p->done = true;
         committed_.notify_all();
     }

@@ -1,6 +1,7 @@
 // What the back-end substitute keeps in SQLite: devices and their users, bearer tokens (as hashes),
 // and the analytics pages it accepted.
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -75,8 +76,12 @@ private:
     std::mutex readMutex_;  // reader_, when it is a connection of its own
     std::mutex queueMutex_;
     std::condition_variable committed_;
+    std::condition_variable arrived_;  // a write queued while the next group gathers
     std::vector<PendingWrite*> queued_;
     bool committing_ = false;
+    bool gathering_ = false;
+    size_t recentWriters_ = 1;  // writes in the last group and queued behind it: how many are about
+    std::chrono::microseconds lastCommit_{0};
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
     sqlite3* reader_ = nullptr;  // reads go past a flush in progress (db_ itself for an in-memory store)

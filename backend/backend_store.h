@@ -80,8 +80,8 @@ private:
     std::vector<PendingWrite*> queued_;
     bool committing_ = false;
     bool gathering_ = false;
-    size_t recentWriters_ = 1;  // writes in the last group and queued behind it: how many are about
-    std::chrono::microseconds lastCommit_{0};
+    size_t recentWriters_ = 1;  // writes in the last group and queued behind it: the writers about
+    std::chrono::microseconds lastCommit_{0};  // how long the last group's commit took
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
     sqlite3* reader_ = nullptr;  // reads go past a flush in progress (db_ itself for an in-memory store)

@@ -72,7 +72,7 @@ int64_t CheckJsonPage(const std::string& body) {
 
 BackendServer::BackendServer(BackendOptions options)
     : options_(std::move(options)),
-      store_(options_.databasePath),
+      store_(options_.databasePath, options_.databaseVfs),
       analytics_(options_.databasePath),
       users_(options_.databasePath),
       mails_(options_.databasePath),
@@ -170,6 +170,7 @@ void BackendServer::ObserveStatements(std::function<void(const std::string& sql)
                         leaderboards_.db_, giftCodes_.db_, rankings_.db_, ads_.db_}) {
         backend::ObserveStatements(db, o);
     }
+    if (store_.reader_ != store_.db_) backend::ObserveStatements(store_.reader_, o);
 }
 
 size_t BackendServer::RequestCount(const std::string& path) const {

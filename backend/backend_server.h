@@ -32,6 +32,7 @@ struct BackendOptions {
     std::string host = "127.0.0.1";
     int port = 0;  // 0 picks a free port
     std::string databasePath = ":memory:";
+    std::string databaseVfs;  // the SQLite file layer under logins and event pages; the platform's when empty
     std::string mediaFolder;  // creatives served under /media/; none when empty
     sdk::ConfigResponse config;  // the answer of /api/config
     int32_t logBatchSize = 10;

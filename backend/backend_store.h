@@ -1,7 +1,11 @@
 // What the back-end substitute keeps in SQLite: devices and their users, bearer tokens (as hashes),
 // and the analytics pages it accepted.
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,10 +35,14 @@ std::string Sha256Hex(const std::string& text);
 
 class BackendServer;
 
+// Writes commit in groups: a write joins the transaction being gathered while another group flushes,
+// and returns only once the commit that holds it is on disk (it throws when that commit failed), so
+// concurrent requests share one flush and none is answered before its write is durable.
 class BackendStore {
 public:
     // ":memory:" keeps nothing after the process; throws std::runtime_error when the file cannot be opened.
-    explicit BackendStore(const std::string& path);
+    // `vfs` names the SQLite file layer (the platform's when empty).
+    explicit BackendStore(const std::string& path, const std::string& vfs = {});
     ~BackendStore();
     BackendStore(const BackendStore&) = delete;
     BackendStore& operator=(const BackendStore&) = delete;
@@ -51,11 +59,32 @@ public:
     void StorePage(const StoredPage& page);
     std::vector<StoredPage> Pages();
 
+    // Writes waiting for the group in flight to end (they commit together next).
+    size_t QueuedWrites();
+
 private:
+    struct PendingWrite {
+        const std::function<void()>* write;
+        std::exception_ptr error;
+        bool done = false;
+    };
     void Exec(const char* sql);
-    std::mutex mutex_;
+    void Write(const std::function<void()>& write);
+    void CommitGroup(const std::vector<PendingWrite*>& group);
+
+    std::mutex mutex_;  // db_
+    std::mutex readMutex_;  // reader_, when it is a connection of its own
+    std::mutex queueMutex_;
+    std::condition_variable committed_;
+    std::condition_variable arrived_;  // a write queued while the next group gathers
+    std::vector<PendingWrite*> queued_;
+    bool committing_ = false;
+    bool gathering_ = false;
+    size_t recentWriters_ = 1;  // writes in the last group and queued behind it: the writers about
+    std::chrono::microseconds lastCommit_{0};  // how long the last group's commit took
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
+    sqlite3* reader_ = nullptr;  // reads go past a flush in progress (db_ itself for an in-memory store)
 };
 
 }  // namespace isle::backend

@@ -107,6 +107,7 @@ int32_t IsometricPathFinding::GetTotalEstimatedCost(const Node* node, Cell targe
 }
 
 // ---- searches -----------------------------------------------------------------------------------
+// The steps of a search are inlined into its loop: on a small island their calls were a tenth of it.
 
 namespace {
 int64_t OpenKey(int32_t estimate, int32_t slot) { return int64_t(estimate) * (int64_t(1) << 32) + slot; }
@@ -124,7 +125,7 @@ void Climb(int64_t* h, size_t pos, int64_t key) {
 }
 }  // namespace
 
-void IsometricPathFinding::OpenNode(int32_t node, Cell cell, int32_t G, int32_t parent, Cell target) {
+[[gnu::always_inline]] inline void IsometricPathFinding::OpenNode(int32_t node, Cell cell, int32_t G, int32_t parent, Cell target) {
     int32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -142,14 +143,14 @@ void IsometricPathFinding::OpenNode(int32_t node, Cell cell, int32_t G, int32_t 
 
 // The smallest key pushed since the last pop waits beside the heap: a search heading for its target
 // mostly selects a node it has just opened, and then that node costs no heap work at all.
-void IsometricPathFinding::PushKey(int64_t key) {
+[[gnu::always_inline]] inline void IsometricPathFinding::PushKey(int64_t key) {
     if (key < held_) std::swap(key, held_);
     if (key != NO_KEY) HeapPush(key);
 }
 
 // A changed key is pushed again rather than moved, so nothing tracks where an entry sits; the old entry
 // no longer matches its slot and is dropped when it surfaces. 4-ary: half the levels of a binary heap.
-void IsometricPathFinding::HeapPush(int64_t key) {
+[[gnu::always_inline]] inline void IsometricPathFinding::HeapPush(int64_t key) {
     heap_.push_back(key);
     Climb(heap_.data(), heap_.size() - 1, key);
 }
@@ -189,7 +190,7 @@ int64_t IsometricPathFinding::HeapPop() {
     return top;
 }
 
-bool IsometricPathFinding::PopBestOpenNode(Cell& cell) {
+[[gnu::always_inline]] inline bool IsometricPathFinding::PopBestOpenNode(Cell& cell) {
     for (;;) {
         int64_t top;
         if (held_ != NO_KEY && (heap_.empty() || held_ < heap_.front())) {

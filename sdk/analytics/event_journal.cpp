@@ -144,31 +144,40 @@ bool EventJournal::ReopenLocked() {
 
 bool EventJournal::ReserveLocked(int64_t size) {
     const int64_t capacity = (size + MAP_CHUNK - 1) / MAP_CHUNK * MAP_CHUNK;
-    UnmapLocked();
+    // Only the stretch from the page of the logical end on is mapped: remapping the whole file at each
+    // chunk made a long journal's appends cost in proportion to its length.
+    const int64_t page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+    const int64_t from = bytes_ / page * page;
+    ReleaseMapLocked();
     // The blocks first: a mapped page without its block would fault when the disk is full.
-    if (::posix_fallocate(fd_, 0, capacity) != 0) return false;
-    void* map = ::mmap(nullptr, static_cast<size_t>(capacity), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (::posix_fallocate(fd_, from, capacity - from) != 0) return false;
+    void* map = ::mmap(nullptr, static_cast<size_t>(capacity - from), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, from);
     if (map == MAP_FAILED) {
         ::ftruncate(fd_, bytes_);
         return false;
     }
     map_ = static_cast<char*>(map);
+    mapStart_ = from;
     capacity_ = capacity;
     // Fault the new stretch in at once, writable: one call instead of a page fault per 4 KB record run
     // on the logging thread. A kernel without it faults page by page, as before.
-    const int64_t page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
-    const int64_t from = bytes_ / page * page;
 #ifdef MADV_POPULATE_WRITE
-    ::madvise(map_ + from, static_cast<size_t>(capacity_ - from), MADV_POPULATE_WRITE);
+    ::madvise(map_, static_cast<size_t>(capacity_ - from), MADV_POPULATE_WRITE);
 #endif
     return true;
 }
 
+void EventJournal::ReleaseMapLocked() {
+    if (!map_) return;
+    ::munmap(map_, static_cast<size_t>(capacity_ - mapStart_));
+    map_ = nullptr;
+    mapStart_ = 0;
+    capacity_ = 0;
+}
+
 void EventJournal::UnmapLocked() {
     if (!map_) return;
-    ::munmap(map_, static_cast<size_t>(capacity_));
-    map_ = nullptr;
-    capacity_ = 0;
+    ReleaseMapLocked();
     // The reserved stretch goes: a closed journal ends where its records end.
     if (fd_ >= 0 && ::ftruncate(fd_, bytes_) != 0 && !failedOnce_) {
         engine::Log::Error(CLS, std::string("cannot trim the journal: ") + std::strerror(errno));
@@ -184,7 +193,7 @@ void EventJournal::WriteLocked(std::string_view text) {
         unmappable_ = true;
     }
     if (map_ && bytes_ + size <= capacity_) {
-        std::memcpy(map_ + bytes_, text.data(), text.size());
+        std::memcpy(map_ + (bytes_ - mapStart_), text.data(), text.size());
         bytes_ += size;
         return;
     }
@@ -243,12 +252,10 @@ void EventJournal::Settle(std::vector<uint64_t> ids) {
 }
 
 void EventJournal::CompactLocked() {
+    // The mapping holds only the file's last stretch; reading the file sees what it was given.
     std::string current;
-    if (map_) {
-        current.assign(map_, static_cast<size_t>(bytes_));
-    } else if (auto text = engine::ReadFile(path_)) {
-        current = std::move(*text);
-    }
+    if (auto text = engine::ReadFile(path_)) current = std::move(*text);
+    if (static_cast<int64_t>(current.size()) > bytes_) current.resize(static_cast<size_t>(bytes_));
     int64_t unreadable = 0;
     std::string text;
     for (const auto& [id, line] : Unsettled(current, unreadable)) text += line;

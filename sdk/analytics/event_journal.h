@@ -48,14 +48,16 @@ public:
 private:
     void WriteLocked(std::string_view text);
     bool ReserveLocked(int64_t size);
-    void UnmapLocked();
+    void ReleaseMapLocked();  // the mapping only
+    void UnmapLocked();       // and the reserved stretch past the logical end
     bool ReopenLocked();
     void CompactLocked();
 
     mutable std::mutex mutex_;
     int fd_ = -1;
     std::atomic<bool> open_{false};  // fd_ is, read without the lock
-    char* map_ = nullptr;     // the file's first `capacity_` bytes, or none (plain writes)
+    char* map_ = nullptr;     // the file's bytes from `mapStart_` to `capacity_`, or none (plain writes)
+    int64_t mapStart_ = 0;    // a page boundary at or before the logical end
     int64_t capacity_ = 0;
     int64_t bytes_ = 0;       // the logical end
     int64_t outstanding_ = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "engine/log.h"
@@ -126,25 +127,40 @@ void AddLogRequestToQueue(EventItem eventItem) {
 
 std::string ToviAnalytics::GetToviSDKVersion() { return TOVI_SDK_VERSION; }
 
-void ToviAnalytics::LogEvent(const std::string& eventName, std::vector<Parameter> parameters) {
+namespace {
+
+// The event of `eventName` with the parameters in [first, last): moved from when the iterators move.
+template <class It>
+void LogParameters(const std::string& eventName, It first, It last) {
     if (Utils::IsBlank(eventName)) {
         engine::Log::Error(CLS, "eventName is null or empty!!");
         return;
     }
     EventItem item(eventName);
-    item.parameters.reserve(parameters.size() + 3);
-    item.AddParameter(Parameter("sdkVersion", GetToviSDKVersion()));
-    for (auto& p : parameters) {
+    item.parameters.reserve(static_cast<size_t>(std::distance(first, last)) + 3);
+    item.AddParameter(Parameter("sdkVersion", ToviAnalytics::GetToviSDKVersion()));
+    for (; first != last; ++first) {
+        decltype(auto) p = *first;
         if (p.name.empty()) {
             engine::Log::Error(CLS, "Parameter name is null or empty!!");
             continue;
         }
-        item.AddParameter(std::move(p));
+        item.AddParameter(Parameter(std::forward<decltype(p)>(p)));
     }
     auto* core = ToviBehaviour::GetInstance();
     const int64_t ticks = core ? core->GetServerUtcTime().ticks : DeviceUtcTicks();
     item.AddParameter(Parameter("utcTime", ticks));
     AddLogRequestToQueue(std::move(item));
+}
+
+}  // namespace
+
+void ToviAnalytics::LogEvent(const std::string& eventName, std::vector<Parameter> parameters) {
+    LogParameters(eventName, std::make_move_iterator(parameters.begin()), std::make_move_iterator(parameters.end()));
+}
+
+void ToviAnalytics::LogEvent(const std::string& eventName, std::initializer_list<Parameter> parameters) {
+    LogParameters(eventName, parameters.begin(), parameters.end());
 }
 
 void ToviAnalytics::LevelLog(const std::string& currentLevel, LevelTrackingStatus levelStatus, int duration,

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,8 @@ public:
     static constexpr const char* SESSION_TIME_PATH = "/api/analytic/log/sessiontime?duration={0}&isFirstSessionTime={1}";
 
     static void LogEvent(const std::string& eventName, std::vector<Parameter> parameters);
+    // A braced list is copied straight into the event, without a vector of its own in between.
+    static void LogEvent(const std::string& eventName, std::initializer_list<Parameter> parameters);
     static std::string GetToviSDKVersion();
 
     static void LevelLog(const std::string& currentLevel, LevelTrackingStatus levelStatus, int duration,

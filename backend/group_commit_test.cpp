@@ -1,0 +1,246 @@
+// Writes of concurrent requests share a commit, and none is answered before its commit is on disk: a disk
+// whose flushes of the write-ahead log fail or are held shows it.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "backend/backend_server.h"
+#include "backend/backend_store.h"
+#include "engine/log.h"
+#include "sdk/analytics/event_item.h"
+#include "sdk/core/login_info.h"
+#include "sdk/core/login_response.h"
+
+namespace isle::backend {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The platform's file layer, except that a flush of a write-ahead log can fail or wait to be let through.
+class FaultyDisk {
+public:
+    explicit FaultyDisk(const char* name) {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.pNext = nullptr;
+        vfs_.zName = name;
+        vfs_.pAppData = this;
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+        vfs_.xOpen = &Open;
+        vfs_.xDelete = [](sqlite3_vfs* v, const char* n, int s) { return Real(v)->xDelete(Real(v), n, s); };
+        vfs_.xAccess = [](sqlite3_vfs* v, const char* n, int f, int* o) { return Real(v)->xAccess(Real(v), n, f, o); };
+        vfs_.xFullPathname = [](sqlite3_vfs* v, const char* n, int size, char* o) {
+            return Real(v)->xFullPathname(Real(v), n, size, o);
+        };
+        sqlite3_vfs_register(&vfs_, 0);
+    }
+    ~FaultyDisk() { sqlite3_vfs_unregister(&vfs_); }
+
+    void SetFailing(bool failing) {
+        std::lock_guard lock(mutex_);
+        failing_ = failing;
+    }
+    void SetHolding(bool holding) {
+        {
+            std::lock_guard lock(mutex_);
+            holding_ = holding;
+        }
+        changed_.notify_all();
+    }
+    int Flushes() {
+        std::lock_guard lock(mutex_);
+        return flushes_;
+    }
+    int Held() {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+
+private:
+    struct File {
+        sqlite3_file base;
+        FaultyDisk* disk;
+        bool log;  // a write-ahead log
+        sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+    static sqlite3_vfs* Real(sqlite3_vfs* v) { return static_cast<FaultyDisk*>(v->pAppData)->real_; }
+    static sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real(); }
+
+    bool Flush() {
+        std::unique_lock lock(mutex_);
+        ++held_;
+        changed_.wait(lock, [&] { return !holding_; });
+        --held_;
+        ++flushes_;
+        return !failing_;
+    }
+
+    static int Open(sqlite3_vfs* v, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* f = reinterpret_cast<File*>(file);
+        f->base.pMethods = nullptr;
+        f->disk = static_cast<FaultyDisk*>(v->pAppData);
+        f->log = (flags & SQLITE_OPEN_WAL) != 0;
+        const int rc = Real(v)->xOpen(Real(v), name, f->real(), flags, outFlags);
+        if (f->real()->pMethods) f->base.pMethods = &METHODS;
+        return rc;
+    }
+    static inline const sqlite3_io_methods METHODS = {
+        3,
+        [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xWrite(R(f), b, n, o); },
+        [](sqlite3_file* f, sqlite3_int64 s) { return R(f)->pMethods->xTruncate(R(f), s); },
+        [](sqlite3_file* f, int flags) {
+            auto* file = reinterpret_cast<File*>(f);
+            if (file->log && !file->disk->Flush()) return SQLITE_IOERR_FSYNC;
+            return R(f)->pMethods->xSync(R(f), flags);
+        },
+        [](sqlite3_file* f, sqlite3_int64* s) { return R(f)->pMethods->xFileSize(R(f), s); },
+        [](sqlite3_file* f, int l) { return R(f)->pMethods->xLock(R(f), l); },
+        [](sqlite3_file* f, int l) { return R(f)->pMethods->xUnlock(R(f), l); },
+        [](sqlite3_file* f, int* o) { return R(f)->pMethods->xCheckReservedLock(R(f), o); },
+        [](sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); },
+        [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); },
+        [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); },
+        [](sqlite3_file* f, int i, int s, int e, void volatile** p) { return R(f)->pMethods->xShmMap(R(f), i, s, e, p); },
+        [](sqlite3_file* f, int o, int n, int fl) { return R(f)->pMethods->xShmLock(R(f), o, n, fl); },
+        [](sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); },
+        [](sqlite3_file* f, int d) { return R(f)->pMethods->xShmUnmap(R(f), d); },
+        [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return R(f)->pMethods->xFetch(R(f), o, n, p); },
+        [](sqlite3_file* f, sqlite3_int64 o, void* p) { return R(f)->pMethods->xUnfetch(R(f), o, p); },
+    };
+
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool failing_ = false;
+    bool holding_ = false;
+    int held_ = 0;
+    int flushes_ = 0;
+};
+
+// Waits for other threads; false when `done` did not come true within the budget.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+std::string Page(int n) {
+    return sdk::EventPage::ToMessagePack({sdk::EventItem("level_end", {{"n", std::to_string(n)}})});
+}
+
+class GroupCommit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsoleEnabled(false);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        disk.SetHolding(false);
+        fs::remove_all(folder);
+        engine::Log::SetConsoleEnabled(true);
+    }
+    fs::path folder = fs::temp_directory_path() / ("isle_group_commit_" + std::to_string(::getpid()));
+    std::string database = (folder / "backend.db").string();
+    FaultyDisk disk{"isle_faulty_disk"};
+};
+
+TEST_F(GroupCommit, WritesQueuedBehindAFlushWaitForTheirOwnAndShareIt) {
+    BackendStore store(database, "isle_faulty_disk");
+    disk.SetHolding(true);
+    const int before = disk.Flushes();
+    std::atomic<int> returned{0};
+    std::vector<std::thread> writers;
+    auto write = [&](int n) {
+        writers.emplace_back([&, n] {
+            store.StorePage(StoredPage{"u" + std::to_string(n), n, "application/x-msgpack", Page(n), 1});
+            ++returned;
+        });
+    };
+    write(0);
+    ASSERT_TRUE(WaitFor([&] { return disk.Held() == 1; })) << "the first write never reached its flush";
+    for (int n = 1; n < 8; ++n) write(n);
+    ASSERT_TRUE(WaitFor([&] { return store.QueuedWrites() == 7; })) << "the later writes did not queue";
+    EXPECT_EQ(returned.load(), 0) << "a write returned before its flush";
+
+    disk.SetHolding(false);
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(returned.load(), 8);
+    // The first write's commit, then one for the seven (each may flush the log's header once more).
+    EXPECT_LE(disk.Flushes() - before, 4);
+    EXPECT_EQ(store.Pages().size(), 8u);
+}
+
+TEST_F(GroupCommit, AFailedFlushAnswersAnErrorAndConcurrentPostsLandOnce) {
+    BackendOptions options;
+    options.databasePath = database;
+    options.databaseVfs = "isle_faulty_disk";
+    BackendServer server(options);
+    ASSERT_TRUE(server.Start());
+    constexpr int CLIENTS = 8;
+    std::vector<std::string> tokens;
+    for (int i = 0; i < CLIENTS; ++i) {
+        sdk::LoginInfo info;
+        info.appId = "isle";
+        info.deviceId = "device-" + std::to_string(i);
+        info.version = "1.0";
+        info.os = 1;
+        httplib::Client c("127.0.0.1", server.port());
+        auto r = c.Post(BackendServer::LOGIN_MSGPACK_PATH, info.ToMessagePack(), "application/x-msgpack");
+        ASSERT_TRUE(r && r->status == 200);
+        tokens.push_back(sdk::LoginResponse::FromMessagePack(r->body).value().accessToken);
+    }
+    // Every client posts `posts` pages of its own at once; gives each page's answer status.
+    auto postAll = [&](int first, int posts) {
+        std::map<int, int> statuses;
+        std::mutex mutex;
+        std::vector<std::thread> threads;
+        for (int client = 0; client < CLIENTS; ++client) {
+            threads.emplace_back([&, client] {
+                httplib::Client c("127.0.0.1", server.port());
+                c.set_keep_alive(true);
+                for (int i = 0; i < posts; ++i) {
+                    const int n = first + client * posts + i;
+                    auto r = c.Post(BackendServer::EVENTS_MSGPACK_PATH, {{"Authorization", "Bearer " + tokens[client]}},
+                                    Page(n), "application/x-msgpack");
+                    std::lock_guard lock(mutex);
+                    statuses[n] = r ? r->status : -1;
+                }
+            });
+        }
+        for (auto& t : threads) t.join();
+        return statuses;
+    };
+
+    disk.SetFailing(true);
+    for (const auto& [n, status] : postAll(0, 2)) EXPECT_EQ(status, 500) << "page " << n << " was not stored";
+    EXPECT_TRUE(server.Pages().empty());
+
+    disk.SetFailing(false);
+    for (const auto& [n, status] : postAll(1000, 25)) EXPECT_EQ(status, 200) << "page " << n;
+    std::map<std::string, int> landed;
+    for (const auto& page : server.Pages()) ++landed[page.body];
+    EXPECT_EQ(landed.size(), static_cast<size_t>(CLIENTS * 25));
+    for (int n = 1000; n < 1000 + CLIENTS * 25; ++n) EXPECT_EQ(landed[Page(n)], 1) << "page " << n;
+}
+
+}  // namespace
+}  // namespace isle::backend

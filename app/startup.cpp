@@ -5,7 +5,6 @@
 #include "app/startup.h"
 
 #include "backend/in_process_backend.h"
-#include "data/data_install.h"
 #include "data/save/data_controller.h"
 #include "data/save/data_controller_wiring.h"
 #include "data/config/config_controller.h"
@@ -15,7 +14,6 @@
 #include "frame/addressable_controller.h"
 #include "frame/audio_manager.h"
 #include "frame/cloud_seams.h"
-#include "frame/frame_install.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "frame/network_manager.h"
@@ -23,20 +21,16 @@
 #include "frame/splash_ui_controller.h"
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
-#include "objects/objects_install.h"
-#include "panels/panel_startup.h"
+#include "panels/panel_layers.h"
 #include "quests/daily_quest_controller.h"
 #include "quests/quest_panel.h"
-#include "quests/quests_install.h"
 #include "sdk/clients/tovi_user.h"
 #include "sdk/clients/validator_gift_code.h"
 #include "sdk/core/tovi_core.h"
 #include "sdk/core/tovi_time.h"
 #include "ui/hud/ui_play.h"
 #include "ui/settings/settings_services.h"
-#include "ui/ui_install.h"
 #include "world/map/map_manager.h"
-#include "world/world_install.h"
 
 namespace isle::app {
 namespace {
@@ -136,14 +130,7 @@ struct AutoAcceptPrivacy : engine::Component {
 }  // namespace
 
 void StartGame(engine::Runtime& rt, const StartupOptions& options) {
-    // Each layer after those it stands on: a layer fills the hooks of the layers below.
-    frame::InstallFrame(rt);
-    data::InstallData(rt);
-    world::InstallWorld(rt);
-    ui::InstallUi(rt);
-    objects::InstallObjects(rt);
-    quests::InstallQuests(rt);
-    panels::InstallPanels();
+    panels::InstallLayers(rt);  // frame, data, world, ui, objects, quests, panels
     InstallGiftCodes();
     auto& scenes = rt.scenes();
 

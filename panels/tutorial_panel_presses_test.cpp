@@ -16,7 +16,6 @@ namespace {
 struct TutorialUpgradePress : panels::testing::ConstructionFixture {
     void SetUp() override {
         ConstructionFixture::SetUp();
-        panels::UpgradeHouseUI::AssignPrefab(&panels::UpgradeHouseUI::BuildTemplate);
         InstallTutorialPanelPresses();
     }
 };

@@ -8,6 +8,7 @@
 
 #include "engine/runtime.h"
 #include "frame/cloud_seams.h"
+#include "frame/frame_install.h"
 #include "frame/network_manager.h"
 #include "frame/scene_controller.h"
 #include "frame/time_manager.h"
@@ -23,6 +24,7 @@ struct FrameFixture : ::testing::Test {
 
     void SetUp() override {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        InstallFrame(rt);
         auto& scenes = rt.scenes();
         for (const char* name : {"Boot", "Splash", "MAP_0", "MAP_1", "IntroScene"})
             scenes.RegisterBuilder(name, [](engine::Scene&) {});

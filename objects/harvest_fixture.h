@@ -17,6 +17,7 @@
 #include "objects/mineral.h"
 #include "objects/object_components.h"
 #include "objects/objects_links.h"
+#include "objects/objects_install.h"
 #include "world/map/island_fixture.h"
 
 namespace isle::objects::testing {
@@ -54,9 +55,7 @@ struct HarvestFixture : world::testing::IslandFixture {
     bool started_ = false;
 
     HarvestFixture() {
-        engine::RegisterUiComponents();
-        frame::RegisterAnimationComponents();
-        RegisterObjectComponents();
+        InstallObjects(rt);
         for (int r = 0; r < 8; ++r) rows.push_back(std::string(16, '0'));
         layout["zoneAdjancents"] = json::array({{{"zoneId", 0}, {"adjancentZones", json::array()}}});
         AddDecorArea(0, true);

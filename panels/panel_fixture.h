@@ -21,6 +21,7 @@
 #include "frame/message_manager.h"
 #include "isle/source_dir.h"
 #include "frame/popup/base_popup.h"
+#include "panels/panel_layers.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
 
@@ -41,6 +42,7 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
     std::function<void()> lastAdReward;
 
     PanelFixture() {
+        InstallLayers(rt);
         auto& a = tables->assets;
         a["Config/ConfigMaterials"] = R"([
             {"id":"m_01","gemPerOne":0.5,"energyPoint":5},{"id":"m_02","gemPerOne":2,"energyPoint":3},
@@ -81,7 +83,6 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
                     T::OnStartCrafting, T::OnLevelUp})
             mm->AddSubscriber(t, this);
         FillFakes();
-        engine::ConnectUiPointerEvents();
         data::DataWrapperInfo::SetLevel(3);
     }
     void TearDown() override { frame::ManagerContainer::GetManager<frame::MessageManager>()->Initialize(); }

@@ -1,5 +1,7 @@
 // Panel start-up wiring.
 #include "panels/panel_startup.h"
+#include "panels/object_ui_links.h"
+#include "panels/tutorial_panel_presses.h"
 
 #include "data/config/config_wrapper_building.h"
 #include "panels/construction/building_ui.h"
@@ -169,6 +171,9 @@ void InstallPanels() {
         auto* cam = world::CameraController::Instance();
         return cam ? cam->WorldToOverlay(world) : world;
     };
+    InstallPanelJoins();
+    InstallObjectUiLinks();
+    InstallTutorialPanelPresses();
 }
 
 }  // namespace isle::panels

@@ -12,6 +12,12 @@
 #include "frame/message_manager.h"
 #include "quests/quest_element.h"
 #include "quests/quest_links.h"
+#include "data/data_install.h"
+#include "frame/frame_install.h"
+#include "objects/objects_install.h"
+#include "quests/quests_install.h"
+#include "ui/ui_install.h"
+#include "world/world_install.h"
 
 namespace isle::quests::testing {
 
@@ -25,6 +31,13 @@ struct QuestFixture : data::testing::StateWrapperFixture {
     std::map<std::string, data::EventPassQuestElementState> eventPass;  // the event pass, in memory
 
     QuestFixture() {
+        // The game's own wiring up to the quests; the quest seams' fakes below record what the quests ask.
+        frame::InstallFrame(rt);
+        data::InstallData(rt);
+        world::InstallWorld(rt);
+        ui::InstallUi(rt);
+        objects::InstallObjects(rt);
+        InstallQuests(rt);
         auto& a = tables->assets;
         std::string maps = "[";
         for (int id = 0; id <= 10; ++id) {

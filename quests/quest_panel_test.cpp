@@ -155,7 +155,6 @@ TEST_F(QuestPanelTest, TheFirstOwedDialogPlaysOnRequest) {
 
 TEST_F(QuestPanelTest, DeveloperToolsRespawnTheList) {
     StartPanel();
-    InstallQuestSeams();
     auto& cheats = ui::CheatServices::Get();
     cheats.RecycleAllElements();
     EXPECT_TRUE(Order().empty());

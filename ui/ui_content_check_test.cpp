@@ -11,6 +11,7 @@
 #include "ui/popup/ui_holder.h"
 #include "ui/ui_links.h"
 #include "world/map/island_fixture.h"
+#include "ui/ui_install.h"
 
 namespace isle::ui {
 namespace {
@@ -22,8 +23,7 @@ struct ShippedUi : world::testing::IslandFixture {
         const fs::path config = fs::path(ISLE_SOURCE_DIR) / "content" / "Config";
         for (const auto& entry : fs::directory_iterator(config))
             tables->assets["Config/" + entry.path().stem().string()] = *rt.assets().Get("Config/" + entry.path().stem().string());
-        RegisterUiComponents();
-        InstallUiLinks();
+        InstallUi(rt);
     }
 };
 

@@ -20,7 +20,10 @@
 #include "ui/hud/ui_play.h"
 #include "ui/popup/notify.h"
 #include "ui/popup/ui_holder.h"
-#include "ui/ui_links.h"
+#include "data/data_install.h"
+#include "frame/frame_install.h"
+#include "ui/ui_install.h"
+#include "world/world_install.h"
 
 namespace isle::ui::testing {
 
@@ -39,6 +42,10 @@ struct UiFixture : data::testing::StateWrapperFixture {
             {"level":7,"expNeed":70,"maxEnergy":100},{"level":8,"expNeed":80,"maxEnergy":100}])";
         a["Config/ConfigQuests_0"] = R"([{"id":"qs_daophu1","mapId":0,"unlockLevel":2},
             {"id":"q_0_19","mapId":0,"unlockLevel":3},{"id":"q_2_02","mapId":0,"unlockLevel":4}])";
+        frame::InstallFrame(rt);
+        data::InstallData(rt);
+        world::InstallWorld(rt);
+        InstallUi(rt);
         Start();
         data::DataWrapperInfo::MaxEnergy() = 100;
         BuildRoot();
@@ -57,8 +64,8 @@ struct UiFixture : data::testing::StateWrapperFixture {
         holder->itemPropCanvasOverlay = overlay;
         holder->itemPropCanvasMain = main;
         holder->canvasGroup = group;
+        holder->popups = {Notify::TEMPLATE_KEY};  // the toast from its shipped template, as the islands list it
         root->SetActive(true);
-        Notify::AssignPrefab(&Notify::BuildTemplate);
         engine::InstancePool::AddTemplate(ItemProp::BuildIconTemplate());
         engine::InstancePool::AddTemplate(ItemProp::BuildTextTemplate());
     }
@@ -71,8 +78,6 @@ struct UiFixture : data::testing::StateWrapperFixture {
     // T's one instance, made from its shipped template under the UI root, as the game makes it.
     template <class T>
     T* ShippedPopup(const std::string& templateKey) {
-        engine::RegisterUiComponents();
-        RegisterUiComponents();
         T::AssignPrefab([templateKey](engine::GameObject* parent) {
             return engine::Runtime::Current().scenes().Instantiate(templateKey, parent);
         });

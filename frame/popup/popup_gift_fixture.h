@@ -1,5 +1,6 @@
 // Test fixture of the reward popup: a UI root with a fly-out canvas and an album icon, the popup's
-// template, and recording fakes of the data operations, sound, analytics, fly-outs and card album.
+// template from the frame's start-up, and recording fakes of what the layers above answer (the data
+// operations, analytics, fly-outs and card album) and of the sound.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "engine/runtime.h"
 #include "engine/sprite_catalog.h"
 #include "engine/tween.h"
+#include "frame/frame_install.h"
 #include "frame/game_utils_analytics.h"
 #include "frame/manager_container.h"
 #include "frame/popup/popup_gift.h"
@@ -48,7 +50,7 @@ struct PopupGiftFixture : ::testing::Test {
         UIHolder::Get().root = uiRoot;
         UIHolder::Get().itemPropCanvasOverlay = flyCanvas;
         UIPlay::Get().cardCollectionIcon = albumIcon;
-        PopupGift::AssignPrefab(&PopupGift::BuildTemplate);
+        InstallFrame(rt);
 
         auto& s = PopupGiftServices::Get();
         s.AddItem = [this](const std::string& id, int n) { calls.push_back("add " + id + " " + std::to_string(n)); };

@@ -1,3 +1,4 @@
+#include "objects/objects_install.h"
 #include "objects/decor/decor_building.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 
 struct DecorBuildingFixture : world::testing::BuildingFixture {
     DecorBuildingFixture() {
-        objects::RegisterObjectComponents();
+        objects::InstallObjects(rt);
         tables->assets["Config/ConfigDecorations"] = R"([{"id":"d_gate","level":1},{"id":"d_gate","level":2}])";
         buildingType = objects::DecorBuilding::TYPE_NAME;
     }

@@ -22,6 +22,7 @@ TEST(SupplyPrices, AreComputedInSinglePrecisionInTheirOrder) {
 
 struct SupplyTest : HarvestFixture {
     static constexpr Cell CRATE{6, 4};
+    static constexpr const char* BIG_PACK = "pack_big";
     SupplyTest() {
         json rows = json::parse(tables->assets["Config/ConfigResources"]);
         rows.push_back({{"id", "r_crate"}, {"cost", {{"id", "ss_001"}, {"count", "99"}}}, {"exp", 3},
@@ -93,6 +94,7 @@ TEST_F(SupplyTest, ExactlyQuotaPurchasesADayAcrossRestarts) {
 
 struct QuestCrateTest : HarvestFixture {
     static constexpr Cell CRATE{6, 4};
+    static constexpr const char* BIG_PACK = "pack_big";
     std::vector<std::string> supplyLog;
     bool saleStarts = true;
     std::vector<double> saleChecks, salePanels;  // game time of each call
@@ -113,7 +115,11 @@ struct QuestCrateTest : HarvestFixture {
             {"id":"qs_09","type":0,"requirement":[{"id":"r_012","count":"1"}],"unlockLevel":99}])";
         rt.assets().Set("Config/ConfigSupply", R"([{"type":0,"sale":50,"quota":1,"sessionCooldown":3},
             {"type":4,"sale":20,"quota":1,"sessionCooldown":3}])");
-        classify = 4;
+        // The player's class from the class table: a purchase above the first money bound gives the
+        // fourth class, none at level 3 the second.
+        rt.assets().Set("player_classify_data", R"({"levelThresholds":[1,2],"moneyThresholds":[1,100,200]})");
+        prices[BIG_PACK] = 10;
+        data.iapPackBought = {BIG_PACK};
         auto& l = ObjectsLinks::Get();
         l.LogSupply = [this](const std::string& source) { supplyLog.push_back(source); };
         l.QuestPanelSpawnAllQuestIcons = [this](bool start) { calls.push_back(std::string("quest icons ") + (start ? "true" : "false")); };
@@ -279,11 +285,12 @@ TEST_F(QuestCrateTest, ATapLogsWhyTheShopMayOpen) {
 
 TEST_F(QuestCrateTest, ABrokenTableForgetsTheQuestAndPutsTheCrateAway) {
     engine::Runtime::Current().prefs().SetString(MineralSupply::QUEST_KEY, "q_a");
-    classify = 2;  // no row for this class
+    data.iapPackBought.clear();
+    data.level = 3;  // the second class: no row for it
     Open();
     EXPECT_FALSE(Shown());
     EXPECT_EQ(StoredQuest(), "");
-    classify = 4;
+    data::DataWrapperIAP::BuyIAP(BIG_PACK);
     engine::Runtime::Current().prefs().SetString(MineralSupply::QUEST_KEY, "q_gone");
     Open();
     EXPECT_FALSE(Shown());

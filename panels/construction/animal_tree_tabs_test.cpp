@@ -22,7 +22,6 @@ struct LivingTabs : testing::ConstructionFixture {
     }
     void SetUp() override {
         ConstructionFixture::SetUp();
-        BuildingUI::AssignPrefab(&BuildingUI::BuildTemplate);
         ui::PanelLinks::Get().ShopCoinPanelShow = [this] { calls.push_back("ShopCoinPanel.Show"); };
     }
     BuildingUI* Ui() { return BuildingUI::Instance(); }

@@ -36,7 +36,6 @@ struct BuildShop : testing::ConstructionFixture {
     int farms = 0;
     void SetUp() override {
         ConstructionFixture::SetUp();
-        BuildingUI::AssignPrefab(&BuildingUI::BuildTemplate);
         ConstructionLinks::Get().GetFarmCount = [this] { return farms; };
         auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();
         mm->AddSubscriber(frame::QenMessageType::OnShowTab, this);

@@ -2,6 +2,7 @@
 
 #include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "objects/objects_install.h"
 #include "objects/decor/decoration.h"
 #include "objects/object_components.h"
 #include "panels/construction/shop_island_fixture.h"
@@ -14,7 +15,7 @@ namespace {
 // to level 2, is only ever taken out of storage.
 struct BuyDecoration : testing::ShopIslandFixture {
     BuyDecoration() {
-        objects::RegisterObjectComponents();
+        objects::InstallObjects(rt);
         tables->assets["Config/ConfigDecorations"] = R"([
             {"id":"d_x","level":1,"unlockLevel":1,"maxQuantity":3,"cost":{"id":"m_01","count":"1"}},
             {"id":"d_hi","level":1,"unlockLevel":9,"maxQuantity":3,"cost":{"id":"ss_003","count":"5"}},

@@ -28,7 +28,6 @@ struct EnergyRows : testing::PanelFixture {
         frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnBuyEnergy, this);
         data::DataWrapperInfo::MaxEnergy() = 100;
         ui::EnergyPanelLinks::Get().BuildEnergyElements = &EnergyElement::BuildRows;
-        ui::EnergyPanel::AssignPrefab(&ui::EnergyPanel::BuildTemplate);
         panel = ui::EnergyPanel::Instance();
         panel->Show();
         Frames(0.5f);

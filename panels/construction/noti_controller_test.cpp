@@ -17,7 +17,6 @@ struct Badges : testing::ConstructionFixture {
         auto& c = ConstructionLinks::Get();
         c.QuestSuggestLogin = [this] { return suggest; };
         c.IsSignedIn = [this] { return signedIn; };
-        ui::LoginPanel::AssignPrefab(&ui::LoginPanel::BuildTemplate);
         hudBadge = engine::GameObject::Create("Noti", uiRoot);
         hudBadge->SetActive(false);
     }

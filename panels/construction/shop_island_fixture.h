@@ -7,6 +7,10 @@
 #include "frame/game_utils_analytics.h"
 #include "frame/popup/base_popup.h"
 #include "panels/construction/building_ui.h"
+#include "objects/objects_install.h"
+#include "panels/panel_startup.h"
+#include "quests/quests_install.h"
+#include "ui/ui_install.h"
 #include "panels/panel_links.h"
 #include "ui/hud/hud_seams.h"
 #include "world/map_objects/building_fixture.h"
@@ -22,6 +26,10 @@ struct ShopIslandFixture : world::testing::BuildingFixture {
         rows += R"(,{"id":"b_new","level":0,"cost":30},{"id":"b_new","level":1,"cost":30}])";
         tables->assets["Config/ConfigBuildings"] = rows;
         Template("b_new.prefab", "BuildingObject", {{"id", "b_new"}, {"size", {2, 2}}});
+        ui::InstallUi(rt);
+        objects::InstallObjects(rt);
+        quests::InstallQuests(rt);
+        InstallPanels();
     }
 
     // Opens the island, then the shop on a tab.
@@ -30,7 +38,6 @@ struct ShopIslandFixture : world::testing::BuildingFixture {
         auto* root = engine::GameObject::Create("UIRoot");
         root->AddComponent<engine::RectTransform>()->sizeDelta = {1080, 1920};
         frame::UIHolder::Get().root = root;
-        BuildingUI::AssignPrefab(&BuildingUI::BuildTemplate);
         ui::PanelLinks::Get().ShopCoinPanelShow = [this] { calls.push_back("ShopCoinPanel"); };
         PanelShopLinks::Get().ShopPanelShow = [this] { calls.push_back("ShopPanel"); };
         frame::CurrencyAnalytics::Get().logSpendResource = [this](const std::string& type, int n, const std::string& src) {

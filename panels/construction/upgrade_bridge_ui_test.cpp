@@ -10,7 +10,6 @@ namespace {
 struct BridgeUnlock : testing::ConstructionFixture {
     void SetUp() override {
         ConstructionFixture::SetUp();
-        UpgradeBridgeUI::AssignPrefab(&UpgradeBridgeUI::BuildTemplate);
         data::DataWrapperBridge::SubscribeBridgeState("br_0_1");
         data::DataWrapperBridge::SubscribeBridgeState("br_0_2");
     }

@@ -14,7 +14,6 @@ struct DecorationUpgrade : testing::ConstructionFixture {
 
     void SetUp() override {
         ConstructionFixture::SetUp();
-        UpgradeDecorationUI::AssignPrefab(&UpgradeDecorationUI::BuildTemplate);
         auto& c = ConstructionLinks::Get();
         c.GetDecorationByPos = [this](world::Cell at) -> world::Decoration* {
             auto it = placed.find({at.x, at.y});

@@ -9,7 +9,6 @@ namespace {
 struct HouseUpgrade : testing::ConstructionFixture {
     void SetUp() override {
         ConstructionFixture::SetUp();
-        UpgradeHouseUI::AssignPrefab(&UpgradeHouseUI::BuildTemplate);
     }
     UpgradeHouseUI* Ui() { return UpgradeHouseUI::Instance(); }
     UpgradeElement& Row(size_t i) { return *Ui()->elements.at(i); }

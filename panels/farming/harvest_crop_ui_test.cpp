@@ -10,7 +10,6 @@ struct CropOverlay : testing::PanelFixture {
     static constexpr engine::Vec2 PICKER{540, 960}, AWAY{100, 100};
     void SetUp() override {
         PanelFixture::SetUp();
-        HarvestCropUI::AssignPrefab(&HarvestCropUI::BuildTemplate);
     }
     HarvestCropUI* Ui() { return HarvestCropUI::Instance(); }
     engine::Input& In() { return engine::Input::Of(rt); }

@@ -16,7 +16,6 @@ struct Planting : testing::PanelFixture {
         PanelFixture::SetUp();
         configs.push_back(std::make_unique<data::ConfigWrapperPlant>());
         configs.back()->LoadConfig(data::MakeFakeSource(tables));
-        PlantingUI::AssignPrefab(&PlantingUI::BuildTemplate);
     }
     PlantingUI* Ui() { return PlantingUI::Instance(); }
     PlantElement* Seed(size_t i) { return Ui()->plantElements[i].get(); }

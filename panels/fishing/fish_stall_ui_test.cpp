@@ -19,7 +19,6 @@ struct FishStall : testing::PanelFixture {
     }
     void SetUp() override {
         PanelFixture::SetUp();
-        FishStallUI::AssignPrefab(&FishStallUI::BuildTemplate);
     }
     FishStallUI* Ui() { return FishStallUI::Instance(); }
     TabSellFishStall* Sale() { return Ui()->inventoryUIGroups[0].tab->GetComponent<TabSellFishStall>(); }

@@ -17,7 +17,6 @@ struct Fishing : testing::PanelFixture {
     }
     void SetUp() override {
         PanelFixture::SetUp();
-        FishingUI::AssignPrefab(&FishingUI::BuildTemplate);
         frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnCompleteFishing, this);
         rt.random().Seed(7);
         PanelFrameLinks::Get().PopupGiftShow = [this](const std::vector<data::CountObject>& r, int box, const std::string& src,

@@ -8,7 +8,6 @@ namespace {
 struct Cooking : testing::PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
-        CookingUI::AssignPrefab(&CookingUI::BuildTemplate);
         AddBuilding("b_cook", BuildingKind::Cooking);
     }
     CookingUI* Ui() { return CookingUI::Instance(); }

@@ -12,7 +12,6 @@ namespace {
 struct Crafting : testing::PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
-        CraftingUI::AssignPrefab(&CraftingUI::BuildTemplate);
         AddBuilding("b_smith", BuildingKind::Crafting);
         rt.assets().Set("ads_reward", R"([{"adsName":"reduce_time","intValue":600}])");
     }

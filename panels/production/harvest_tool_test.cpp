@@ -11,7 +11,6 @@ struct Bubbles : testing::PanelFixture {
     bool visiting = false;
     void SetUp() override {
         PanelFixture::SetUp();
-        SalvageUI::AssignPrefab(&SalvageUI::BuildTemplate);
         AddBuilding("b_smith", BuildingKind::Crafting);
         AddBuilding("b_17", BuildingKind::Salvage);
         PanelSocialLinks::Get().isVisitorMode = [this] { return visiting; };

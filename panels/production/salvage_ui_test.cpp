@@ -10,7 +10,6 @@ namespace {
 struct Salvage : testing::PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
-        SalvageUI::AssignPrefab(&SalvageUI::BuildTemplate);
         AddBuilding("b_17", BuildingKind::Salvage);
         rt.assets().Set("ads_reward", R"([{"adsName":"reduce_time","intValue":600}])");
     }

@@ -9,7 +9,6 @@ namespace {
 struct MissingPopup : testing::PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
-        NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
         auto& board = PanelOrderBoardLinks::Get();
         board.UpdatePopupInfo = [this] { calls.push_back("OrderBoard.UpdatePopupInfo"); };
         board.Close = [this](bool hud) { calls.push_back(hud ? "OrderBoard.Close hud" : "OrderBoard.Close"); };

@@ -26,8 +26,6 @@ struct OrderBoardFixture : PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
         now = 1'700'000'000;
-        OrderBoardUI::AssignPrefab(&OrderBoardUI::BuildTemplate);
-        NotEnoughResourcePopup::AssignPrefab(&NotEnoughResourcePopup::BuildTemplate);
         auto& board = PanelOrderBoardLinks::Get();
         board.UpdatePopupInfo = [] { OrderBoardUI::Existing()->UpdatePopupInfo(); };
         auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();

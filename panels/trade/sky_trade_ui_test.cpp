@@ -17,7 +17,6 @@ struct SkyTrade : testing::PanelFixture {
         PanelFixture::SetUp();
         configs.push_back(std::make_unique<data::ConfigWrapperSkyTrader>());
         configs.back()->LoadConfig(data::MakeFakeSource(tables));
-        SkyTradeUI::AssignPrefab(&SkyTradeUI::BuildTemplate);
         frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnEarnScoreRanking, this);
         frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnDataChange, this);
     }

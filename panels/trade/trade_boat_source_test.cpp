@@ -22,8 +22,6 @@ struct BoatOnMap : testing::PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
         now = 1'700'000'000;
-        TradeBoatWaitUI::AssignPrefab(&TradeBoatWaitUI::BuildTemplate);
-        TradeBoatUI::AssignPrefab(&TradeBoatUI::BuildTemplate);
     }
     std::shared_ptr<data::OrderSourceState> Source() { return data::DataWrapperOrder::GetOrderSource("os_1"); }
     // A boat drawn `ago` seconds before now, with one request of m_01.

@@ -31,7 +31,6 @@ struct Boat : testing::PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
         now = 1'700'000'000;
-        TradeBoatUI::AssignPrefab(&TradeBoatUI::BuildTemplate);
         auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();
         for (T t : {T::OnCompleteOrder, T::OnCompleteTradeBoat}) mm->AddSubscriber(t, this);
         auto& f = PanelFrameLinks::Get();

@@ -11,7 +11,6 @@ struct BoatWait : testing::PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
         now = 1'700'000'000;
-        TradeBoatWaitUI::AssignPrefab(&TradeBoatWaitUI::BuildTemplate);
         data::DataWrapperOrder::RenewOrderSource("os_1");
     }
     void Due(int in) { data::DataWrapperOrder::GetOrderSource("os_1")->timeCompleted = static_cast<int>(now) + in; }

@@ -43,8 +43,6 @@ constexpr const char* SCENE = R"({"objects": [{"name": "Tutorials",
 struct TutorialDocument : testing::QuestFixture {
     engine::LogCapture log;
     TutorialDocument() {
-        engine::RegisterEngineComponents();
-        RegisterQuestComponents();
         TutorialServices::Get().LogTutorial = [this](const std::string& step) { calls.push_back("Log " + step); };
         RecordMessages(QenMessageType::OnCompleteTutorial);
         Start();

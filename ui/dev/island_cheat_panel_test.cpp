@@ -22,6 +22,7 @@
 #include "ui/dev/cheat_button.h"
 #include "ui/settings/settings_components.h"
 #include "world/map/island_fixture.h"
+#include "ui/ui_install.h"
 
 namespace isle::ui {
 namespace {
@@ -31,7 +32,7 @@ constexpr const char* PANEL = "IslandUI/CheatPanel";
 
 struct ShippedIslandPanel : world::testing::IslandFixture {
     ShippedIslandPanel() {
-        RegisterUiComponents();
+        InstallUi(rt);
         const fs::path config = fs::path(ISLE_SOURCE_DIR) / "content" / "Config";
         for (const auto& entry : fs::directory_iterator(config)) {
             const std::string key = "Config/" + entry.path().stem().string();

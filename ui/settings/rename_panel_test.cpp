@@ -54,9 +54,10 @@ TEST_F(RenameTest, EmptyOrBlankOrAllMarkupIsRefusedWithTheToast) {
     panel->Show();
     for (const char* typed : {"", "   ", "|<>|"}) {
         Confirm(typed);
-        EXPECT_EQ(toasts.back(), frame::GameUtils::GetTranslateText("des_rename_empty"));
+        EXPECT_EQ(ToastText(), frame::GameUtils::GetTranslateText("des_rename_empty")) << typed;
+        Settle(Notify::APPEAR_SECONDS + Notify::STAY_SECONDS + Notify::HIDE_SECONDS);
+        EXPECT_EQ(ToastText(), "");
     }
-    EXPECT_EQ(toasts.size(), 3u);
     EXPECT_EQ(data::DataWrapperItem::Gem(), 80);
     EXPECT_TRUE(panel->IsOpen());
     EXPECT_EQ(Prefs::PlayerName(), "Survivor");

@@ -15,6 +15,10 @@
 #include "frame/popup/base_popup.h"
 #include "ui/settings/setting_panel.h"
 #include "ui/settings/settings_components.h"
+#include "ui/ui_install.h"
+#include "world/world_install.h"
+#include "data/data_install.h"
+#include "frame/frame_install.h"
 
 namespace isle::ui {
 namespace {
@@ -38,7 +42,10 @@ struct Game {
         auto* root = engine::GameObject::Create("UIRoot");
         root->AddComponent<engine::RectTransform>();
         frame::UIHolder::Get().root = root;
-        AssignSettingsTemplates();
+        frame::InstallFrame(rt);
+        data::InstallData(rt);
+        world::InstallWorld(rt);
+        InstallUi(rt);
     }
 };
 

@@ -134,14 +134,16 @@ TEST_F(SettingsTest, LogOutPushesOnlyWhenFullySignedInAndSignsOutHalfASecondLate
 
 TEST_F(SettingsTest, VersionReadsVersionTClassAndTheIdIsCopied) {
     rt.assets().Set("build_version", R"({"updateType":0,"message":"","version":"1.4.2"})");
-    classify = 3;
+    // One purchase, below every money bound: the third class.
+    prices["pack_small"] = 1.99f;
+    data::DataWrapperIAP::BuyIAP("pack_small");
     rt.device().deviceUniqueIdentifier = "dev-42";
     auto* panel = Open();
     EXPECT_EQ(panel->textVersion->text, "1.4.2t3");
     EXPECT_EQ(panel->textId->text, "dev-42");
     panel->OnClickCopy();
     EXPECT_EQ(engine::LinkOpener::Get().clipboard(), "dev-42");
-    EXPECT_EQ(toasts.back(), frame::GameUtils::GetTranslateText("device_id_copied"));
+    EXPECT_EQ(ToastText(), frame::GameUtils::GetTranslateText("device_id_copied"));
 }
 
 TEST_F(SettingsTest, NotificationSwitchFlipsItsPreferenceAndMark) {

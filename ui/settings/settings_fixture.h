@@ -25,6 +25,12 @@
 #include "ui/settings/setting_panel.h"
 #include "ui/settings/settings_components.h"
 #include "ui/settings/settings_services.h"
+#include "ui/ui_install.h"
+#include "ui/popup/notify.h"
+#include "ui/popup/ui_holder.h"
+#include "world/world_install.h"
+#include "data/data_install.h"
+#include "frame/frame_install.h"
 
 namespace isle::ui::testing {
 
@@ -41,15 +47,20 @@ struct SettingsFixture : data::testing::StateWrapperFixture {
     int likes = 0, followers = 0, visitedFollowers = 0;
 
     SettingsFixture() {
+        frame::InstallFrame(rt);
+        data::InstallData(rt);
+        world::InstallWorld(rt);
+        InstallUi(rt);
         Start();
         uiRoot = engine::GameObject::Create("UIRoot");
+        uiRoot->SetActive(false);
         uiRoot->AddComponent<engine::RectTransform>();
         uiRoot->AddComponent<engine::CanvasGroup>();
+        uiRoot->AddComponent<UIHolder>()->popups = {Notify::TEMPLATE_KEY};  // the toast, as the islands list it
+        uiRoot->SetActive(true);
         frame::UIHolder::Get().root = uiRoot;
         frame::UIHolder::Get().itemPropCanvasOverlay = engine::GameObject::Create("Overlay", uiRoot);
-        AssignSettingsTemplates();
         PanelAvatar::AssignPrefab([](engine::GameObject* p) { return PanelAvatar::BuildTemplate(p, 4); });
-        frame::PopupGift::AssignPrefab(&frame::PopupGift::BuildTemplate);
 
         auto record = [this](const char* what) { return [this, what] { calls.push_back(what); }; };
         auto& s = SettingsServices::Get();
@@ -90,7 +101,6 @@ struct SettingsFixture : data::testing::StateWrapperFixture {
         frame::ToviController::Get().setUserProperty = [this](int preset, const std::string& value) {
             calls.push_back("property " + std::to_string(preset) + " " + value);
         };
-        frame::UiBehaviourServices::Get().GetPlayerClassifyLevel = [this] { return classify; };
         for (auto t : {frame::QenMessageType::OnChangeName, frame::QenMessageType::OnChangeAvatar,
                        frame::QenMessageType::OnChangeLanguage})
             frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(t, &bus);
@@ -98,6 +108,11 @@ struct SettingsFixture : data::testing::StateWrapperFixture {
     }
 
     void Settle(float seconds = 1) { rt.StepFor(seconds, 0.05f); }
+    // The toast on screen; empty while none shows.
+    std::string ToastText() {
+        Notify* n = Notify::Instance();
+        return n && n->gameObject().activeSelf() && n->conten ? n->conten->text : std::string();
+    }
     const Strings& opened() { return engine::LinkOpener::Get().opened(); }
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
     Strings Take() { return std::exchange(calls, {}); }

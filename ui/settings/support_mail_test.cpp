@@ -21,7 +21,9 @@ TEST_F(SupportMailTest, IdentifiersAreEncodedIntoEveryMailLink) {
         {"\xC4\x90i\xE1\xBB\x87n", "", "a=b", "2.0", "%C4%90i%E1%BB%87n_fbid_Not_Logged_In_Device_a%3Db_2.0_t3",
          "Id%20%3A%C4%90i%E1%BB%87n%0AFbid%3A%20Not_Logged_In_Device%0ADevice%3A%20a%3Db%0AVersion%3A%202.0_3%0A"},
     };
-    classify = 3;
+    // One purchase, below every money bound: the third class.
+    prices["pack_small"] = 1.99f;
+    data::DataWrapperIAP::BuyIAP("pack_small");
     const std::string to = std::string("mailto:") + frame::Constants::Link::SUPPORT_EMAIL;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);

@@ -114,7 +114,7 @@ TEST_F(MapTest, PointingAtAnIslandOpensItsPageWithTheArrow) {
 TEST_F(MapTest, AnIslandNotBuiltYetIsComingSoonAndNothingIsSaved) {
     Open();
     Entry(7)->OnClickGo();
-    EXPECT_EQ(toasts, (std::vector<std::string>{GameUtils::GetTranslateText("Coming Soon")}));
+    EXPECT_EQ(ToastText(), GameUtils::GetTranslateText("Coming Soon"));
     EXPECT_EQ(saves, 0);
     EXPECT_FALSE(rt.prefs().HasKey("enter_island_7"));
     EXPECT_FALSE(map->isTraveling);

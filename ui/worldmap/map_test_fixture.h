@@ -22,9 +22,6 @@ struct MapFixture : UiFixture {
     data::DataWrapperCharacter characters;
 
     MapFixture() {
-        engine::RegisterEngineComponents();
-        frame::RegisterAnimationComponents();
-        RegisterUiComponents();
         auto& a = tables->assets;
         a["Config/ConfigMapDatas"] = R"([
             {"mapId":0,"finalQuest":"q0f","lastHiddenQuest":"q0h","unlockLevel":1},

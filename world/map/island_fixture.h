@@ -13,7 +13,8 @@
 #include "data/wrappers/data_wrapper_state_fixture.h"
 #include "data/config/config_zone.h"
 #include "data/wrappers/player_info_analytics.h"
-#include "engine/engine_components.h"
+#include "data/data_install.h"
+#include "frame/frame_install.h"
 #include "frame/player_pref_controller.h"
 #include "world/grid_build_system.h"
 #include "world/isometric_path_finding.h"
@@ -21,6 +22,7 @@
 #include "world/map/island_components.h"
 #include "world/map/map_manager.h"
 #include "world/map/map_manager_links.h"
+#include "world/world_install.h"
 
 namespace isle::world::testing {
 
@@ -41,8 +43,9 @@ struct IslandFixture : data::testing::StateWrapperFixture {
     double loadedAt = 0;  // real time at which the island scene was loaded
 
     IslandFixture() {
-        engine::RegisterEngineComponents();
-        RegisterIslandComponents();
+        frame::InstallFrame(rt);
+        data::InstallData(rt);
+        InstallWorld(rt);
         auto& links = MapManagerLinks::Get();
         links.SetMapLoaded = [this] { ++mapLoadedCalls; };
         frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnDoneLoadMap, &loads);

@@ -233,7 +233,9 @@ TEST_F(IslandLoad, WithoutAFarmParentNoPlotIsCreated) {
 // ---- creation ----------------------------------------------------------------------------------
 
 TEST_F(IslandLoad, CreationSetsTheUserPropertiesInOrderAndDaysPlayedOnlyOnANewDay) {
-    classify = 3;
+    // One purchase, below every money bound: the third class.
+    prices["pack_small"] = 1.99f;
+    data.iapPackBought = {"pack_small"};
     data.level = 4;
     data.totalPlayTime = 125;  // minutes
     Start();

@@ -8,7 +8,6 @@
 #include "engine/collider.h"
 #include "engine/input.h"
 #include "engine/renderer.h"
-#include "frame/animation/animation_components.h"
 #include "frame/animation/corner_arrows_controller.h"
 #include "frame/audio_manager.h"
 #include "world/building_manager.h"
@@ -50,7 +49,6 @@ struct BuildingFixture : IslandFixture {
             {"id":"b_0_7","level":0},{"id":"b_0_7","level":1,"unlockLevel":3},
             {"id":"b_0_7","level":2,"unlockLevel":1,"unlockQuest":["q_01"]},
             {"id":"b_0_8","level":0},{"id":"b_0_8","level":1},{"id":"b_0_9","level":0},{"id":"b_0_9","level":1}])";
-        frame::RegisterAnimationComponents();
         WithAudio();
         engine::Screen::Current() = {2000, 1000};
         auto& links = MapObjectLinks::Get();
@@ -124,7 +122,6 @@ struct BuildingFixture : IslandFixture {
         auto* arrows = engine::GameObject::Create("CornerArrows");
         for (int i = 0; i < 4; ++i) engine::GameObject::Create("arrow" + std::to_string(i), arrows);
         arrows->AddComponent<frame::CornerArrowsController>();
-        frame::GridBuildSystemLink::Get().WorldToCell = [](engine::Vec3 w) { return GridBuildSystem::Instance()->WorldToCell(w); };
         rt.Step(DT);
         moving.types.clear();
     }

@@ -1,13 +1,13 @@
 // The map objects' UI hooks filled with the real bubble: a tap opens it over the mineral, a tap on it
 // asks for the harvest once, and reopening it binds nothing twice.
-#include "app/object_ui_links.h"
+#include "panels/object_ui_links.h"
 
 #include <gtest/gtest.h>
 
 #include "objects/harvest_fixture.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 
-namespace isle::app {
+namespace isle::panels {
 namespace {
 
 using objects::CharacterName;
@@ -75,4 +75,4 @@ TEST_F(ObjectUiLinks, AReopenedBubbleIsTheSameAndStaysBoundOnce) {
 }
 
 }  // namespace
-}  // namespace isle::app
+}  // namespace isle::panels

@@ -1,7 +1,7 @@
 // The tutorial's presses on the real panels: a house-upgrade row the player can pay is delivered, a row
 // the player cannot pay is paid with what is held, a completed row or a row past the third is left
 // alone; the order board delivers, then closes with the HUD back.
-#include "app/tutorial_panel_presses.h"
+#include "panels/tutorial_panel_presses.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,12 @@
 #include "panels/trade/order_board_fixture.h"
 #include "quests/tutorial/tutorial_helper.h"
 
-namespace isle::app {
+namespace isle::panels {
 namespace {
 
 struct TutorialUpgradePress : panels::testing::ConstructionFixture {
     void SetUp() override {
         ConstructionFixture::SetUp();
-        panels::UpgradeHouseUI::AssignPrefab(&panels::UpgradeHouseUI::BuildTemplate);
         InstallTutorialPanelPresses();
     }
 };
@@ -75,4 +74,4 @@ TEST_F(TutorialOrderPress, DeliversTheSelectedOrderThenClosesTheBoardWithTheHud)
 }
 
 }  // namespace
-}  // namespace isle::app
+}  // namespace isle::panels

@@ -2,8 +2,8 @@
 // or ripe plot, the reward fly-outs and the HUD's gem button.
 #pragma once
 
-namespace isle::app {
+namespace isle::panels {
 
 void InstallObjectUiLinks();
 
-}  // namespace isle::app
+}  // namespace isle::panels

@@ -1,4 +1,4 @@
-#include "app/object_ui_links.h"
+#include "panels/object_ui_links.h"
 
 #include "engine/ref.h"
 #include "objects/animal/animal.h"
@@ -19,7 +19,7 @@
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/hud/ui_play.h"
 
-namespace isle::app {
+namespace isle::panels {
 namespace {
 
 // The owner's confirmation: what a tap on its open bubble asks for.
@@ -105,4 +105,4 @@ void InstallObjectUiLinks() {
     };
 }
 
-}  // namespace isle::app
+}  // namespace isle::panels

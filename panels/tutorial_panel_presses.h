@@ -2,8 +2,8 @@
 // random visit have no panel side yet and stay unset.
 #pragma once
 
-namespace isle::app {
+namespace isle::panels {
 
 void InstallTutorialPanelPresses();
 
-}  // namespace isle::app
+}  // namespace isle::panels

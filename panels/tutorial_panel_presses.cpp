@@ -1,4 +1,4 @@
-#include "app/tutorial_panel_presses.h"
+#include "panels/tutorial_panel_presses.h"
 
 #include "engine/runtime.h"
 #include "panels/construction/animal_tree_tabs.h"
@@ -14,7 +14,7 @@
 #include "panels/trade/trade_boat_ui.h"
 #include "quests/tutorial/tutorial_panel_presses.h"
 
-namespace isle::app {
+namespace isle::panels {
 namespace {
 
 template <class Row, class Press>
@@ -127,4 +127,4 @@ void InstallTutorialPanelPresses() {
     };
 }
 
-}  // namespace isle::app
+}  // namespace isle::panels

@@ -1,0 +1,69 @@
+#include "data/data_install.h"
+
+#include <optional>
+
+#include "data/config/config_loader.h"
+#include "data/config/config_source.h"
+#include "data/data_links.h"
+#include "data/save/data_controller.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_offer.h"
+#include "frame/cloud_seams.h"
+#include "frame/popup/popup_gift_services.h"
+#include "frame/ui_behaviours/ui_behaviour_services.h"
+
+namespace isle::data {
+namespace {
+
+struct PlayerClassTable {
+    std::optional<PlayerClassifyData> table;
+    const PlayerClassifyData& Get() {
+        if (!table) {
+            table.emplace();
+            const std::string text = frame::FirebaseServiceController::Get().RemoteOrAsset("player_classify_data",
+                                                                                          "player_classify_data");
+            if (!ReadTableObject(text, *table, "player_classify_data")) table.emplace();
+        }
+        return *table;
+    }
+};
+
+}  // namespace
+
+int PlayerClassifyLevel() {
+    const auto& t = engine::Runtime::Current().Get<PlayerClassTable>().Get();
+    const float spend = DataWrapperIAP::GetTotalIAPBought();
+    const auto& m = t.moneyThresholds;
+    for (int i = static_cast<int>(std::min<size_t>(m.size(), 3)) - 1; i >= 0; --i)
+        if (spend > static_cast<float>(m[static_cast<size_t>(i)])) return 4 + i;
+    if (spend > 0) return 3;
+    const int level = DataWrapperInfo::Level();
+    const auto& l = t.levelThresholds;
+    for (int i = static_cast<int>(std::min<size_t>(l.size(), 2)) - 1; i >= 0; --i)
+        if (level > l[static_cast<size_t>(i)]) return 1 + i;
+    return 0;
+}
+
+AdsSettings PlayerAdsSettings() {
+    const auto& rows = engine::Runtime::Current().Get<PlayerClassTable>().Get().adsSettingsCollection;
+    const size_t cls = static_cast<size_t>(PlayerClassifyLevel());
+    return cls < rows.size() ? rows[cls] : AdsSettings{};
+}
+
+void InstallData(engine::Runtime&) {
+    DataWrapperInfo::InstallFrameHooks();
+    // The reward popup grants through the inventory wrapper (decorations become stored instances there)
+    // and asks the save controller for the save.
+    auto& popup = frame::PopupGiftServices::Get();
+    popup.AddItem = [](const std::string& id, int amount) { DataWrapperItem::AddItem(id, amount); };
+    popup.SaveData = [](bool includeMap) {
+        if (auto* dc = DataController::Self()) dc->SaveData(includeMap);
+    };
+    frame::UiBehaviourServices::Get().GetPlayerClassifyLevel = PlayerClassifyLevel;
+    auto& links = DataLinks::Get();
+    links.GetPlayerClassifyLevel = PlayerClassifyLevel;
+    links.GetSideQuestData = [](int mapId) { return ConfigSource::FromCloudService().GetSideQuestData(mapId); };
+}
+
+}  // namespace isle::data

@@ -9,6 +9,7 @@
 #include "data/config/config_shop_records.h"
 #include "data/data_links.h"
 #include "data/wrappers/data_wrapper_offer.h"
+#include "events/live_game_startup.h"
 #include "frame/ui_behaviours/ui_behaviour_services.h"
 #include "world/map/map_manager_links.h"
 #include "data/save/data_controller.h"
@@ -655,6 +656,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
                                     {{std::make_shared<data::ConfigController>(), std::make_shared<frame::SpriteController>()}},
                                     {{saves}},
                                     {{std::make_shared<quests::DailyQuestController>()}}};
+        events::InstallShopAndEvents(*container, *saves);
         auto* clockObj = GameObject::Create("TimeManager", startup);
         clockObj->AddComponent<frame::TimeManager>();
         GameObject::Create("NetworkManager", startup)->AddComponent<frame::NetworkManager>();

@@ -5,6 +5,8 @@
 #include "events/config_wrapper_event_pass.h"
 #include "events/data_wrapper_event_pass.h"
 #include "quests/quest_links.h"
+#include "shop/shop_links.h"
+#include "shop/shop_startup.h"
 
 namespace isle::events {
 namespace {
@@ -28,12 +30,24 @@ void AddEventPassRecord(data::DataController& saves) {
     saves.dataWrappers.push_back(
         {"DataWrapperEventPass", [wrapper](std::shared_ptr<data::GameData> d) { wrapper->Initialize(std::move(d)); }});
     quests::QuestLinks::Get().GetEventPassQuestState = DataWrapperEventPass::GetQuestState;
+    // The store's grant step unlocks the premium row of the running pass.
+    auto& shop = shop::ShopLinks::Get();
+    shop.GetEventPassData = []() -> std::optional<shop::EventPassPacks> {
+        const EventPassData* table = ConfigWrapperEventPass::GetEventPassData();
+        if (!table) return std::nullopt;
+        return shop::EventPassPacks{table->premiumPackName, table->normalPackName};
+    };
+    shop.AddLevel = DataWrapperEventPass::AddLevel;
+    shop.UnlockPremium = [] {
+        if (auto* state = DataWrapperEventPass::GetEventPassState()) state->hasUnlockPremium = true;
+    };
 }
 }  // namespace
 
 void InstallShopAndEvents(frame::ManagerContainer& container, data::DataController& saves) {
     AddEventPassTables(container);
     AddEventPassRecord(saves);
+    shop::InstallShop(container);
 }
 
 }  // namespace isle::events

@@ -185,5 +185,41 @@ TEST(GemShopPurchase, TheGemCounterCountsUpAfterASecondForAtMostThreeSeconds) {
     EXPECT_EQ(shown(), before + GEM_1) << "80 gems take the most, three seconds";
 }
 
+TEST(CoinShop, ACoinPackTradesGemsForCoinsAndOneTooDearOpensTheGemShop) {
+    GemShopGame game("coin-shop");
+    // The gems first, bought as a player does: 80, so the 45-gem pack is bought once, then 10 short.
+    game.Run("tap gemIcon\ntap gem_1\nwait-object PopupGift\nseconds 2\ntap PopupGift\nseconds 1\ntap CloseShop\nseconds 1\n");
+    const int gems = data::DataWrapperItem::Gem(), coins = data::DataWrapperItem::Coin();
+    ASSERT_EQ(gems, GEM_1);
+    game.Run("tap coinIcon\ntap coin_2\nseconds 1\n");
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems - 45);
+    EXPECT_EQ(data::DataWrapperItem::Coin(), coins + 2500);
+    auto* coinShop = shop::ShopCoinPanel::Instance();
+    ASSERT_NE(coinShop, nullptr);
+    EXPECT_EQ(coinShop->textGem->text, std::to_string(gems - 45)) << "the gems are written at once";
+    game.Run("tap coin_2\nseconds 1\n");
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems - 45) << "nothing bought";
+    EXPECT_EQ(data::DataWrapperItem::Coin(), coins + 2500);
+    EXPECT_FALSE(shop::ShopCoinPanel::Active());
+    EXPECT_TRUE(shop::ShopPanel::Active()) << "the gem shop instead";
+}
+
+TEST(CoinShop, TheShopClosesAfterItsRowsAndRunsItsCallbackOnce) {
+    GemShopGame game("coin-shop-close");
+    int closed = 0;
+    auto* gemShop = shop::ShopPanel::Instance();
+    ASSERT_NE(gemShop, nullptr);
+    game.Run("tap gemIcon\nseconds 1\n");
+    gemShop->Show([&] { ++closed; });  // already open: the second opener's callback is not taken
+    game.Run("tap CloseShop\n");
+    const double rows = 0.05 * static_cast<double>(shop::ShopPanel::ROWS.size()) + 0.3;
+    game.rt->StepFor(static_cast<float>(rows) - 0.1f);
+    EXPECT_TRUE(shop::ShopPanel::Active());
+    game.rt->StepFor(0.2f);
+    EXPECT_FALSE(shop::ShopPanel::Active());
+    EXPECT_EQ(closed, 0);
+    EXPECT_NE(HudLine(), "") << "the HUD is back";
+}
+
 }  // namespace
 }  // namespace isle::app

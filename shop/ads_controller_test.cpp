@@ -87,6 +87,19 @@ TEST_F(HubFixture, ACountAtOneMinuteToMidnightNoLongerBlocksAtMidnight) {
     EXPECT_EQ(hub->GetAdsCount("energy"), 0);
 }
 
+TEST_F(HubFixture, TheClocksNewDayClearsEveryCountAndAGoneHubNoLongerListens) {
+    At(MIDNIGHT + 100);
+    Start(R"({"adsName":"energy","adsQuota":1,"adsCooldown":1800})");
+    hub->OnWatchAdsCompleted("energy");
+    frame::TimeManager::State().onNewDay.Invoke();
+    EXPECT_EQ(hub->GetAdsCount("energy"), 0);
+    EXPECT_TRUE(hub->CanShowAds("energy"));
+    const size_t listeners = frame::TimeManager::State().onNewDay.Count();
+    engine::GameObject::Destroy(&hub->gameObject());
+    rt.StepFor(0.05f);
+    EXPECT_EQ(frame::TimeManager::State().onNewDay.Count(), listeners - 1);
+}
+
 TEST_F(HubFixture, TheCountsAreOneStringOfTheBinaryFormatAndTrailingBytesAreNotRead) {
     At(MIDNIGHT);
     engine::RemoveFile(rt.files().root() / AdsController::FILE_NAME);

@@ -53,6 +53,9 @@ bool RunAndKillAt(const fs::path& data, const std::string& moment) {
 }
 
 TEST(GemShopKill, APurchaseKilledAtAnyMomentIsGrantedAndRecordedOnceAtTheNextStart) {
+#ifndef ISLE_DEVELOPER_BUILD
+    GTEST_SKIP() << "isle plays tap scripts in developer builds only";
+#endif
     // The lines of the run as it plays them: the popup open and unclaimed, the claim's gems arriving
     // (the save races the kill), the shop's close after the saved grant.
     const char* moments[] = {"isle: tap PopupGift", "isle: bus 1 ss_001 80", "isle: tap CloseShop"};

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 
 #include "backend/in_process_backend.h"
+#include "events/live_game_startup.h"
 #include "data/save/data_controller.h"
 #include "data/save/data_controller_wiring.h"
 #include "data/config/config_controller.h"
@@ -156,6 +157,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
                                     {{std::make_shared<data::ConfigController>(), std::make_shared<frame::SpriteController>()}},
                                     {{saves}},
                                     {{std::make_shared<quests::DailyQuestController>()}}};
+        events::InstallShopAndEvents(*container, *saves);
         auto* clockObj = GameObject::Create("TimeManager", startup);
         clockObj->AddComponent<frame::TimeManager>();
         GameObject::Create("NetworkManager", startup)->AddComponent<frame::NetworkManager>();

@@ -66,6 +66,8 @@ struct GameData {
     EventPassState eventPassState;
     CardCollectionState cardCollectionState;
     bool hasCheat = false;
+    // Store transaction ids of the purchases granted, so a receipt delivered again is never paid twice.
+    std::vector<std::string> iapTransactionIds;
 
     GameData();  // a new player
 
@@ -80,6 +82,6 @@ ISLE_JSON_RECORD(GameData, level, exp, username, avatarId, accountId, randIndex,
                  isPlayingTutorial, piggyBankState, energyBankState, wishingTreeState, totalPlayTime, dayPlayed,
                  firstDayTimeStamp, mapDataCount, randomQuest, dailyQuestState, dailyQuestCompleted,
                  hasReplaceCloudZone, growthPackClaim, sideQuestStates, mapInitTimeStamps, mapEventTimeEnd,
-                 activeEvents, eventPassState, cardCollectionState, hasCheat)
+                 activeEvents, eventPassState, cardCollectionState, hasCheat, iapTransactionIds)
 
 }  // namespace isle::data

@@ -2,6 +2,7 @@
 #include "frame/popup/popup_gift.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/input.h"
 #include "engine/log.h"
@@ -66,7 +67,14 @@ bool PopupGift::IsCardId(const std::string& id) {
 // ---- Show and claim --------------------------------------------------------------------------------
 
 void PopupGift::Show(std::vector<GiftReward> rewards, int boxId, const std::string& source,
-                     const std::string& sourceSub, std::function<void()> onComplete, bool isShowBox, bool /*isCardPack*/) {
+                     const std::string& sourceSub, std::function<void()> onComplete, bool isShowBox, bool /*isCardPack*/,
+                     std::function<void()> onGrant) {
+    // A list on show and not yet claimed is somebody's reward too: the new one waits its turn.
+    if (gameObject().activeSelf() && !hasRewarded_ && !rewards_.empty()) {
+        queued_.push_back({std::move(rewards), boxId, source, sourceSub, std::move(onComplete), std::move(onGrant),
+                           isShowBox, false});
+        return;
+    }
     // Packs of a list already claimed are the player's: they are opened before the new list replaces it.
     if (!packsToOpen_.empty() || openingRarity_) {
         GrantOwedPacks();
@@ -77,6 +85,7 @@ void PopupGift::Show(std::vector<GiftReward> rewards, int boxId, const std::stri
     rewards_ = std::move(rewards);
     source_ = source;
     onClickContinue_ = std::move(onComplete);
+    onGrant_ = std::move(onGrant);
     completionDone_ = false;
     addedByPack_ = false;
 
@@ -153,6 +162,11 @@ void PopupGift::Claim() {
 void PopupGift::Close() {
     gameObject().SetActive(false);
     RunCompletion();
+    if (queued_.empty() || gameObject().activeSelf()) return;
+    Queued next = std::move(queued_.front());
+    queued_.pop_front();
+    Show(std::move(next.rewards), next.boxId, next.source, next.sourceSub, std::move(next.onComplete), next.isShowBox,
+         next.isCardPack, std::move(next.onGrant));
 }
 
 void PopupGift::RunCompletion() {
@@ -160,6 +174,11 @@ void PopupGift::RunCompletion() {
     completionDone_ = true;
     // A copy: the completion may show the popup again, which replaces the stored callback.
     if (auto done = onClickContinue_) done();
+}
+
+void PopupGift::RunGrant() {
+    // Taken before the call: the grant may show the popup again.
+    if (auto grant = std::exchange(onGrant_, {})) grant();
 }
 
 // ---- grant -------------------------------------------------------------------------------------------
@@ -186,6 +205,7 @@ bool PopupGift::ProcessRewards() {
         if (k < cardElements.size() && Visible(cardElements[k].get()))
             AnimateCardElementToIcon(cardElements[k].get(), 0.1f * static_cast<float>(k));
     }
+    RunGrant();
     Save();
     PlaySfx(rewardClip);
     hasRewarded_ = true;
@@ -481,6 +501,7 @@ void PopupGift::OnApplicationPause(bool paused) {
         }
     }
     GrantOwedPacks();
+    RunGrant();
     Save();
     hasRewarded_ = true;
     SetShown(continueText, true);

@@ -48,8 +48,12 @@ public:
     std::vector<engine::Ref<engine::GameObject>> cardElements;
 
     // ---- Show and claim ----
+    // `onGrant` runs once, inside the claim (or the pause grant) that adds the list, before the popup's
+    // save; `onComplete` runs when the popup closes. A Show while an unclaimed list is on show waits,
+    // with its callbacks, until that one closes.
     void Show(std::vector<GiftReward> rewards, int boxId, const std::string& source, const std::string& sourceSub,
-              std::function<void()> onComplete, bool isShowBox = true, bool isCardPack = false);
+              std::function<void()> onComplete, bool isShowBox = true, bool isCardPack = false,
+              std::function<void()> onGrant = {});
     void OnClickClaim();
     static bool IsCardId(const std::string& id);
 
@@ -69,6 +73,7 @@ private:
     void Claim();
     void Close();
     void RunCompletion();
+    void RunGrant();
     void ShowTiles(size_t count);
     // ---- grant ----
     bool ProcessRewards();
@@ -92,10 +97,19 @@ private:
     void GrantOwedPacks();
     void LogContents(const std::vector<GiftReward>& list);
 
+    struct Queued {
+        std::vector<GiftReward> rewards;
+        int boxId;
+        std::string source, sourceSub;
+        std::function<void()> onComplete, onGrant;
+        bool isShowBox, isCardPack;
+    };
+    std::deque<Queued> queued_;
     std::vector<GiftReward> rewards_;
     std::string source_;
     std::string sub_;
     std::function<void()> onClickContinue_;
+    std::function<void()> onGrant_;
     bool completionDone_ = false;
     bool hasRewarded_ = false;
     bool addedByPack_ = false;      // the list on show was added to the player's data by its pack

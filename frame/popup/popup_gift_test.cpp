@@ -24,6 +24,10 @@ TEST_F(PopupGiftTest, TheClaimOpensOneSecondAfterAShowWithoutTheBoxAndThreeWithI
         Tap();
         EXPECT_EQ(Count("add ss_003 5"), c.claimed ? 1u : 0u) << c.box << " " << c.wait;
         EXPECT_EQ(Open(), !c.claimed) << c.box << " " << c.wait;
+        if (Open()) {  // claimed later, so the next case's list does not wait behind it
+            Frames(3.1f);
+            Tap();
+        }
     }
 }
 
@@ -257,20 +261,24 @@ TEST_F(PopupGiftTest, APackThatCannotBeOpenedIsLoggedAndSkippedAndNothingIsGrant
     }
 }
 
-TEST_F(PopupGiftTest, ASecondShowReplacesTheListBeforeTheClaim) {
-    int first = 0, second = 0;
+TEST_F(PopupGiftTest, ASecondShowBeforeTheClaimWaitsForTheFirstListToClose) {
+    int first = 0, second = 0, granted = 0;
     Popup()->Show({{"ss_003", 5}}, 0, "mailbox", "Mailbox", [&] { ++first; }, false);
     Frames(0.5f);
-    Popup()->Show({{"ss_001", 2}}, 0, "giftCode", "Giftcode", [&] { ++second; }, false);
-    Frames(0.5f);
-    Tap();  // the delay restarted with the second Show
-    EXPECT_TRUE(Open());
+    Popup()->Show({{"ss_001", 2}}, 0, "giftCode", "Giftcode", [&] { ++second; }, false, false, [&] { ++granted; });
+    EXPECT_EQ(Popup()->rewards(), (std::vector<GiftReward>{{"ss_003", 5}}));
     Frames(0.6f);
     Tap();
-    EXPECT_EQ(Count("add ss_003 5"), 0u);
+    EXPECT_EQ(Count("add ss_003 5"), 1u);
+    EXPECT_EQ(first, 1);
+    EXPECT_TRUE(Open()) << "the waiting list shows next";
+    EXPECT_EQ(Popup()->rewards(), (std::vector<GiftReward>{{"ss_001", 2}}));
+    EXPECT_EQ(granted, 0);
+    Frames(1.1f);
+    Tap();
     EXPECT_EQ(Count("add ss_001 2"), 1u);
     EXPECT_EQ(Count("earn gem 2 Giftcode"), 1u);
-    EXPECT_EQ(first, 0);
+    EXPECT_EQ(granted, 1) << "the grant runs inside the claim";
     EXPECT_EQ(second, 1);
 }
 

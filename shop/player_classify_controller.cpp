@@ -1,0 +1,50 @@
+// The class rule and its table.
+#include "shop/player_classify_controller.h"
+
+#include "data/config/config_loader.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_offer.h"
+#include "frame/cloud_seams.h"
+#include "frame/manager_container.h"
+#include "shop/ads_controller.h"
+
+namespace isle::shop {
+
+void PlayerClassifyController::Initialize() {
+    data = {};
+    const std::string text =
+        frame::FirebaseServiceController::Get().RemoteOrAsset("player_classify_data", "player_classify_data");
+    if (!data::ReadTableObject(text, data, "player_classify_data")) data = {};
+    if (auto* hub = AdsController::Get()) hub->LoadAdsData();
+}
+
+int PlayerClassifyController::Classify(const data::PlayerClassifyData& t, float spend, int level) {
+    const auto& m = t.moneyThresholds;
+    for (int i = static_cast<int>(std::min<size_t>(m.size(), 3)) - 1; i >= 0; --i)
+        if (spend > static_cast<float>(m[static_cast<size_t>(i)])) return 4 + i;
+    if (spend > 0) return 3;
+    const auto& l = t.levelThresholds;
+    for (int i = static_cast<int>(std::min<size_t>(l.size(), 2)) - 1; i >= 0; --i)
+        if (level > l[static_cast<size_t>(i)]) return 1 + i;
+    return 0;
+}
+
+int PlayerClassifyController::GetPlayerClassifyLevel() const {
+    return Classify(data, data::DataWrapperIAP::GetTotalIAPBought(), data::DataWrapperInfo::Level());
+}
+
+data::AdsSettings PlayerClassifyController::GetAdsSettings() const {
+    const size_t cls = static_cast<size_t>(GetPlayerClassifyLevel());
+    return cls < data.adsSettingsCollection.size() ? data.adsSettingsCollection[cls] : data::AdsSettings{};
+}
+
+data::AdsFullCondition PlayerClassifyController::GetAdsFullCondition() const {
+    const size_t cls = static_cast<size_t>(GetPlayerClassifyLevel());
+    return cls < data.adsFullConditions.size() ? data.adsFullConditions[cls] : data::AdsFullCondition{};
+}
+
+PlayerClassifyController* PlayerClassifyController::Get() {
+    return frame::ManagerContainer::GetManager<PlayerClassifyController>();
+}
+
+}  // namespace isle::shop

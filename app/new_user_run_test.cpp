@@ -12,7 +12,9 @@
 #include "app/shipped_script.h"
 #include "app/tap_script.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_quest.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
+#include "engine/log.h"
 #include "engine/touch_input_gate.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "ui/popup/ui_holder.h"
@@ -51,6 +53,43 @@ TEST(NewPlayer, PlaysTheLandingDialogAndTheFirstTwoTutorialsToTheirEnds) {
         rt->Pause(true);  // the player leaves the game
     }
     EXPECT_TRUE(fs::exists(data / "data.dat"));
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+// A new player plays the introduction to its end by touches alone; the save written on leaving holds it,
+// so the next start continues that player instead of beginning a new one.
+TEST(NewPlayer, FinishesTheIntroductionAndTheNextStartContinuesThatPlayer) {
+    const fs::path data = fs::temp_directory_path() / ("isle-new-intro-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    auto script = ShippedScript("new_player_introduction.tap");
+    ASSERT_NE(script, nullptr);
+    int stones = 0;
+    {
+        auto rt = StartToIsland(data);
+        const std::string out = RunScriptToEnd(*rt, *script, 300);
+        ASSERT_FALSE(HasFailure());
+        size_t at = 0;
+        for (const char* line : {"isle: bus 20 tt0_1_2\n", "isle: bus 3 r_001", "isle: bus 3 r_001", "isle: dialog d_daophu1",
+                                 "isle: press-hint tt0_1_7", "isle: bus 20 tt0_1_7\n"}) {
+            const size_t found = out.find(line, at);
+            ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out;
+            at = found + 1;
+        }
+        EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_daophu1"));
+        stones = data::DataWrapperItem::GetItem("m_01");
+        EXPECT_GT(stones, 0);
+        rt->Pause(true);  // the player leaves the game
+    }
+    {
+        engine::LogCapture log;
+        auto rt = StartToIsland(data);
+        EXPECT_FALSE(log.Contains("ResetData")) << "the finished introduction began a new player";
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasTutorialPlayed("tt0_1_7"));
+        EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
+        EXPECT_EQ(data::DataWrapperItem::GetItem("m_01"), stones);
+    }
     std::error_code ec;
     fs::remove_all(data, ec);
 }

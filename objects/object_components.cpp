@@ -21,6 +21,7 @@
 #include "objects/tree/tree.h"
 #include "objects/widgets/arrow_find.h"
 #include "objects/widgets/bird.h"
+#include "objects/widgets/detail_button.h"
 #include "objects/widgets/move_object_ui.h"
 
 namespace isle::objects {
@@ -65,6 +66,7 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<ArrowFind>(ArrowFind::TYPE_NAME);
     ComponentRegistry::Register<MoveObjectBar>(MoveObjectBar::TYPE_NAME);
     ComponentRegistry::Register<Bird>(Bird::TYPE_NAME);
+    ComponentRegistry::Register<DetailButton>(DetailButton::TYPE_NAME);
     ComponentRegistry::Register<ZoomByCamera>(ZoomByCamera::TYPE_NAME);
 }
 

@@ -25,9 +25,22 @@ FIXED_CRATES = {"r_021": ("t_01", 3, 50)}  # reward, amount, discount in percent
 QUEST_CRATES = {"r_012"}  # offer the tools an active quest lacks
 EXTRA_MINERALS = {0: {0: ["r_020", "r_021"]}, 1: {}}
 DECORATIONS = {0: ["d_01", "d_02", "d_03"], 1: ["d_04", "d_05"]}
+# The decorations of a special category (the others are ornaments): gate, welcome sign, mailbox, pavement.
+DECOR_CATEGORIES = {"d_06": 1, "d_07": 2, "d_08": 3, "d_09": 4}
+# Placed after the objects above, which keep the cells the tutorials were laid out for (the picker hands
+# out a zone's cells in a fixed order): a mining quest's further resources, so that it finds as many as it
+# asks for in the zones open by then; the building kinds each island shows once; the special decorations.
+# The first quest's other stones grow where the player mines r_008 (its successor), so that the
+# landing tutorial's stone is the only r_001 while it runs.
+MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"] * 3},
+                 1: {0: ["r_101"] * 2 + ["r_103"] * 2 + ["r_104"] * 2}}
+LATE_BUILDINGS = {0: ["b_0_19", "b_0_20", "b_0_21", "b_0_22", "b_17", "b_504"], 1: ["b_1_4"]}
+MORE_DECORATIONS = {0: ["d_06", "d_07", "d_08", "d_09"], 1: []}
+LATE_RING = 2
 PLOTS = {0: 4, 1: 2}
 MUSIC = {0: "bgm_island_0", 1: "bgm_island_1"}
 OUTSIDE_CLOUDS = 24
+EFFECTS = {"fx_tap": 0.4, "fx_harvest": 0.8}
 
 
 def load(rel):
@@ -86,12 +99,13 @@ class Picker:
                      for z, cells in zones.items()}
         self.taken = set(anchors)
 
-    def take(self, zone):
+    def take(self, zone, ring=1):
+        near = range(-ring, ring + 1)
         for c in self.free[zone]:
             if c in self.taken:
                 continue
             # keep a free ring around every object so that walkers pass
-            if any((c[0] + dx, c[1] + dy) in self.taken for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+            if any((c[0] + dx, c[1] + dy) in self.taken for dx in near for dy in near):
                 continue
             self.taken.add(c)
             return c
@@ -502,7 +516,10 @@ TUTORIALS = {
         ],
         # Before the workshop dialog's answer: the panel comes back once the camera has shown the site.
         "tt0_1_5_2": [("DelayTutorialElement", {"delay": 0.5}, [("FocusCamera", "b_0_3"), ("SetDialogActive", True)], [])],
-        "tt0_1_6": brief("b_0_3"),
+        # Meeting Reze, inside the introduction's last dialog: the workshop's site, then the dialog again.
+        "tt0_1_6": brief("b_0_3") + [("DelayTutorialElement", {"delay": 0.5}, [("SetDialogActive", True)], [])],
+        # The introduction's end, which the save records as done.
+        "tt0_1_7": brief(),
         # Before the wheat line: the fields, then the panel again; the planting hint follows the dialog.
         "tt0_1_10": [("DelayTutorialElement", {"delay": 0.5}, [("FocusCamera", "b_0_1"), ("SetDialogActive", True)], [])],
         "tt0_1_11": brief("b_0_1"),
@@ -705,11 +722,15 @@ BUILDING_KINDS = {
     "EnergyBuilding": ["b_0_10", "b_15", "b_1_2"],
     "OrderBoardBuilding": ["b_0_12"],
     "SkyTradeBuilding": ["b_0_13"],
-    "FishingBuilding": ["b_0_17"],
+    "FishingBuilding": ["b_0_17", "b_1_4"],
     "StorageBuilding": ["b_0_9"],
     "NonFunctionalBuilding": ["b_0_2", "b_1_3"],
     "WishingBuilding": ["b_2"],
     "Obstacle": ["b_504"],
+    "FishStallBuilding": ["b_0_19"],
+    "EnergyTradeBuilding": ["b_0_20"],
+    "SingleRewardBuilding": ["b_0_21"],
+    "DecorBuilding": ["b_0_22"],
 }
 KIND_OF = {b: kind for kind, ids in BUILDING_KINDS.items() for b in ids}
 
@@ -819,6 +840,40 @@ def movable(kind, key, rise=0.75):
 PLOT_RISE, TREE_RISE, ANIMAL_RISE, LOOT_RISE, DECOR_RISE = 0, 0.75, 0.3, 0.1, 0.4
 
 
+def detail_panel(name, rise, boost, parts):
+    """The bubble over a producer while it grows: its labels, the gem skip and, when it has one, the boost
+    (fertilizer or protein) as buttons the tap reaches before the producer."""
+    def button(button_name, press, x):
+        return {"name": button_name, "position": [x, 0, -1],
+                "components": [comp("SpriteRenderer", sprite=f"Gameplay/{button_name}", bounds=[-0.2, -0.2, 0.4, 0.4]),
+                               comp("CircleCollider2D", radius=0.2), comp("DetailButton", press=press)]}
+    children = [{"name": n, "components": [comp(t)]} for n, t in parts]
+    children.append(button("btnSkip", "skip", -0.3))
+    if boost:
+        children.append(button(f"btn_{boost}", "boost", 0.3))
+    return {"name": name, "active": False, "position": [0, 0.75 + rise, -1], "children": children}
+
+
+def plot():
+    """A crop plot: its picture and the detail bubble with the crop's name, time, skip and fertilizer."""
+    components, children = movable(comp("Farm"), PLOT_ID, PLOT_RISE)
+    return components, children + [detail_panel("detailPanel", PLOT_RISE, "fertilizer", [
+        ("textTimePlant", "Text"), ("textGemComplete", "Text"), ("textAmountFertilizer", "Text"),
+        ("textNamePlant", "Text"), ("iconGem", "SpriteRenderer")])]
+
+
+def decoration(d, **fields):
+    """A decoration's components and children; a welcome sign carries the player's name."""
+    if d in DECOR_CATEGORIES:
+        fields["decorCategory"] = DECOR_CATEGORIES[d]
+    children = []
+    if DECOR_CATEGORIES.get(d) == 2:
+        fields["textName"] = "textName"
+        children.append({"name": "textName", "active": False, "position": [0, 0.9, -1], "components": [comp("Text")]})
+    components, picture = movable(comp("Decoration", id=d, **fields), d, DECOR_RISE)
+    return components, picture + children
+
+
 def building_kind(b):
     return KIND_OF.get(b, "BuildingObject")
 
@@ -854,6 +909,10 @@ def building(b, position=None):
         fields.update(canvas="canvas", listHarvest=[f"canvas/{n}" for n in names])
         children.append({"name": "canvas", "position": [0, 1.2, 0],
                          "children": [collect_bubble(bubble, n, round((i - 1.5) * 0.45, 3)) for i, n in enumerate(names)]})
+    if building_kind(b) == "SingleRewardBuilding":
+        fields["buttonCollect"] = "buttonCollect"
+        children.append({"name": "buttonCollect", "active": False, "position": [0, 1.2, -1],
+                         "components": [comp("SpriteRenderer", sprite="Gameplay/collect")]})
     o = {"name": b} if position is None else {"name": b, "position": position}
     o.update(components=[comp(building_kind(b), **fields), picture_collider(0.75)], children=children)
     return o
@@ -894,16 +953,18 @@ def island(map_id, buildings):
     all_cells = {c for cells in zones.values() for c in cells}
 
     tiles = [{"cell": [x, y], "tile": "buildable"} for (x, y) in sorted(all_cells)]
-    scene_buildings = [building(b, centre(pick.take(0))) for b in buildings]
-    plots = [obj(f"Plot{i}", pick.take(0), *movable(comp("Farm"), PLOT_ID, PLOT_RISE)) for i in range(PLOTS[map_id])]
+    scene_buildings = [building(b, centre(pick.take(0))) for b in buildings if b not in LATE_BUILDINGS[map_id]]
+    plots = [obj(f"Plot{i}", pick.take(0), *plot()) for i in range(PLOTS[map_id])]
     minerals = []
     placed = {}  # the first cell of each mineral kind, which the tutorials name
+    ends = {}  # where each zone's minerals end in the list
     for zone, ids in MINERALS[map_id].items():
         for i, rid in enumerate(ids + EXTRA_MINERALS[map_id].get(zone, [])):
             cell = pick.take(zone)
             placed.setdefault(rid, cell)
             minerals.append(obj(f"{rid}_{zone}_{i}", cell, [mineral_kind(rid)],
                                 [avatar(rid, 0.1)] + extra_parts(rid) + [harvest_bubble()]))
+        ends[zone] = len(minerals)
     for zone in sorted(zones)[1:] or [0]:
         for rid in AD_MINERALS[map_id]:
             minerals.append(obj(f"{rid}_ads_{zone}", pick.take(zone),
@@ -915,9 +976,18 @@ def island(map_id, buildings):
         if z != 0:
             cell = pick.take(z)
             bridges.append(bridge(map_id, z, cell, nearest(zones[0], cell)))
-    decorations = [obj(f"{d}_001", pick.take(0), *movable(comp("Decoration", id=d, currentID=f"{d}_001"), d, DECOR_RISE))
-                   for d in DECORATIONS[map_id]]
+    decorations = [obj(f"{d}_001", pick.take(0), *decoration(d, currentID=f"{d}_001")) for d in DECORATIONS[map_id]]
     order_sources = [{"name": "os_0", "position": centre(pick.take(0))}, trade_boat(centre(pick.take(0)))]
+    # with a wider ring, so that the landing zone stays open to walkers
+    scene_buildings += [building(b, centre(pick.take(0, LATE_RING))) for b in LATE_BUILDINGS[map_id]]
+    # listed with their zone's own, ahead of the closed zones': a search by name finds an open one first
+    for zone, ids in MORE_MINERALS[map_id].items():
+        more = [obj(f"{rid}_{zone}_more{i}", pick.take(zone, LATE_RING), [mineral_kind(rid)],
+                    [avatar(rid, 0.1)] + extra_parts(rid) + [harvest_bubble()]) for i, rid in enumerate(ids)]
+        minerals[ends[zone]:ends[zone]] = more
+        ends = {z: e + len(more) if e >= ends[zone] and z != zone else e for z, e in ends.items()}
+    decorations += [obj(f"{d}_001", pick.take(0, LATE_RING), *decoration(d, currentID=f"{d}_001"))
+                    for d in MORE_DECORATIONS[map_id]]
 
     # A cloud on every cell of the zones that start closed, and a ring of sea clouds outside every zone.
     clouds = []
@@ -975,28 +1045,33 @@ def animal_template(animal_id):
             comp("Animator", controller="Animal", states=["Idle", "Touch", "Walk", "Eat"]), comp("MecanimAnimationController")]}
     return {"name": animal_id, "components": [comp("Animal", id=animal_id, canWandering=True),
                                               picture_collider(ANIMAL_RISE)],
-            "children": [{"name": "avatarHolder", "children": [view("front"), view("back")]}]}
+            "children": [{"name": "avatarHolder", "children": [view("front"), view("back")]},
+                         detail_panel("panelGrow", ANIMAL_RISE, "protein", [
+                             ("textTimeHarvest", "Text"), ("textGemComplete", "Text"), ("iconGem", "SpriteRenderer")]),
+                         dict(detail_panel("panelHungry", ANIMAL_RISE, None, [("textAmountFood", "Text")]), active=False)]}
 
 
 def templates():
     def one(key, type_, **fields):
         write(f"templates/{key}.json", {"name": key, "components": [comp(type_, **fields)]})
 
-    def tappable(key, type_, rise, **fields):
-        components, children = movable(comp(type_, **fields), key, rise)
-        write(f"templates/{key}.json", {"name": key, "components": components, "children": children})
-
     buildings = sorted({r["id"] for r in load("Config/ConfigBuildings.json")})
     for b in buildings:
         if b != PLOT_ID:
             write(f"templates/{b}.json", building(b))
-    tappable(PLOT_ID, "Farm", PLOT_RISE)
+    components, children = plot()
+    write(f"templates/{PLOT_ID}.json", {"name": PLOT_ID, "components": components, "children": children})
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
         write(f"templates/{a}.json", animal_template(a))
     for t in sorted({r["id"] for r in load("Config/ConfigTrees.json")}):
-        tappable(t, "Tree", TREE_RISE, id=t)
+        components, children = movable(comp("Tree", id=t), t, TREE_RISE)
+        write(f"templates/{t}.json", {"name": t, "components": components,
+                                      "children": children + [detail_panel("countDownPanel", TREE_RISE, "fertilizer", [
+                                          ("textName", "Text"), ("textCountDown", "Text"), ("textGem", "Text"),
+                                          ("textAmountFertilizer", "Text"), ("iconGem", "SpriteRenderer")])]})
     for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):
-        tappable(d, "Decoration", DECOR_RISE, id=d)
+        components, children = decoration(d)
+        write(f"templates/{d}.json", {"name": d, "components": components, "children": children})
     for rid in sorted({r["id"] for r in load("Config/ConfigResources.json")} - set(LOOT_IDS)):
         write(f"templates/{rid}.json", mineral_template(rid))
     for loot in LOOT_IDS:
@@ -1007,6 +1082,9 @@ def templates():
             "children": [avatar(loot, LOOT_RISE), harvest_bubble()]})
     for bid in sorted(p["id"] for p in load("Config/ConfigEnergyPacks.json") if p["id"].startswith("bomb_")):
         write(f"templates/{bid}.json", bomb_template(bid))
+    # the pooled effects the characters' ground tap and the harvests play, each its particles' length
+    for fx, seconds in EFFECTS.items():
+        write(f"templates/{fx}.json", {"name": fx, "components": [comp("ParticleSystem", duration=seconds)]})
     write("templates/Notify.json", {"name": "Notify", "active": False, "components": [
         comp("RectTransform"), comp("CanvasGroup"), comp("Notify", appearClip="sfx_notify")],
         "children": [notify_panel()]})
@@ -1038,5 +1116,6 @@ def ad_settings():
 if __name__ == "__main__":
     all_buildings = templates()
     for m in ISLANDS:
-        island(m, [b for b in all_buildings if b.startswith(f"b_{m}_") and b != PLOT_ID])
+        island(m, [b for b in all_buildings if b.startswith(f"b_{m}_") and b != PLOT_ID] +
+               [b for b in LATE_BUILDINGS[m] if not b.startswith(f"b_{m}_")])
     ad_settings()

@@ -1,6 +1,7 @@
 // The shipped content: every table loads cleanly and every id a table refers to exists (items, quests,
 // dialogs, successors, translation keys, zones, store packs). A failure names the file and the dangling id.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,50 @@ nlohmann::json ReadJsonFile(const fs::path& path) {
     text << in.rdbuf();
     return nlohmann::json::parse(text.str(), nullptr, false);
 }
+
+// ---- what the shipped islands hold -------------------------------------------------------------
+
+namespace islands {
+// The objects of a generated scene or template that carry a component of one of `types`: the
+// component's fields and the cell the object stands on (its position is the centre of an isometric
+// cell of 1 x 0.5).
+struct Placed {
+    std::string type;
+    nlohmann::json fields;
+    std::pair<int, int> cell;
+};
+
+void Walk(const nlohmann::json& o, std::vector<Placed>& out) {
+    if (!o.is_object()) return;
+    std::pair<int, int> cell{0, 0};
+    if (auto p = o.find("position"); p != o.end() && p->is_array() && p->size() >= 2) {
+        const double x = (*p)[0].get<double>(), y = (*p)[1].get<double>();
+        cell = {int(std::lround((2 * x + 4 * y - 1) / 2)), int(std::lround((4 * y - 1 - 2 * x) / 2))};
+    }
+    for (const auto& c : o.value("components", nlohmann::json::array()))
+        if (c.is_object() && c.contains("type"))
+            out.push_back({c["type"].get<std::string>(), c.value("fields", nlohmann::json::object()), cell});
+    for (const auto& child : o.value("children", nlohmann::json::array())) Walk(child, out);
+}
+
+std::vector<Placed> Scene(int map) {
+    std::vector<Placed> out;
+    const auto doc = ReadJsonFile(CONTENT / "scenes" / ("MAP_" + std::to_string(map) + ".json"));
+    for (const auto& o : doc.value("objects", nlohmann::json::array())) Walk(o, out);
+    return out;
+}
+
+// The component type of a building's template: its kind.
+std::string KindOf(const std::string& building) {
+    std::vector<Placed> parts;
+    Walk(ReadJsonFile(CONTENT / "templates" / (building + ".json")), parts);
+    return parts.empty() ? std::string() : parts.front().type;
+}
+
+const std::set<std::string> MINERAL_KINDS = {"Mineral", "MineralChest", "MineralBomb", "MineralSupply",
+                                             "MineralSupplyManual"};
+const int ISLANDS_WITH_SCENES[] = {0, 1};
+}  // namespace islands
 
 class ShippedContent : public ::testing::Test {
 protected:
@@ -188,8 +233,13 @@ TEST_F(ShippedContent, EveryReferenceBetweenTablesResolves) {
     }
     for (auto& b : ConfigWrapperBuilding::GetAllBuildings()) {
         std::string row = b.id + " level " + std::to_string(b.level);
-        for (auto& t : b.canCraft) Need(tools.count(t) != 0, "ConfigBuildings", t, row + ".canCraft");
-        for (auto& i : b.ingredient) Need(ConfigWrapperItem::GetMaterialData(i) != nullptr, "ConfigBuildings", i, row + ".ingredient");
+        // A cooking house's canCraft is its product, a fishing spot's ingredients are its baits.
+        const std::string kind = islands::KindOf(b.id);
+        for (auto& t : b.canCraft)
+            Need(kind == "CookingBuilding" ? items.count(t) != 0 : tools.count(t) != 0, "ConfigBuildings", t, row + ".canCraft");
+        for (auto& i : b.ingredient)
+            Need(kind == "FishingBuilding" ? tools.count(i) != 0 : ConfigWrapperItem::GetMaterialData(i) != nullptr,
+                 "ConfigBuildings", i, row + ".ingredient");
         for (auto& q : b.unlockQuest) NeedQuest("ConfigBuildings", q, row + ".unlockQuest");
         if (!b.baseID.empty()) Need(buildings.count(b.baseID) != 0, "ConfigBuildings", b.baseID, row + ".baseID");
     }
@@ -474,6 +524,164 @@ TEST_F(ShippedContent, EveryAdvertBankAndWheelAssetResolves) {
         NeedItem("DuplicateAssetKey", pictureId(d.duplicateAssetKey), d.duplicateAssetKey);
         NeedItem("DuplicateAssetKey", pictureId(d.sourceKey), d.sourceKey);
         Need(!duplicates.count(d.sourceKey), "DuplicateAssetKey", d.sourceKey, "sourceKey (itself a duplicate)");
+    }
+    EXPECT_TRUE(dangling.empty()) << Report(dangling);
+}
+
+
+// Each building kind's panel or map loop reads rows that make it work: a cooking house has a product and
+// ingredients that add energy points, a fishing spot baits that catch fish, a salvage yard recipes that
+// give a resource's rewards, a one-time reward building its reward, an energy building its energy.
+TEST_F(ShippedContent, EveryBuildingKindHasTheRowsItsLoopReads) {
+    std::set<std::string> kinds;
+    for (const std::string& b : buildings) {
+        const std::string kind = islands::KindOf(b);
+        kinds.insert(kind);
+        for (auto& row : ConfigWrapperBuilding::GetAllBuildings()) {
+            if (row.id != b) continue;
+            const std::string where = b + " level " + std::to_string(row.level);
+            if (kind == "CookingBuilding") {
+                Need(!row.canCraft.empty() && items.count(row.canCraft.front()), "ConfigBuildings", b, where + ".canCraft (the product)");
+                Need(row.maxCraftPerTurn > 0, "ConfigBuildings", b, where + ".maxCraftPerTurn (the product per bar)");
+                Need(!row.ingredient.empty(), "ConfigBuildings", b, where + ".ingredient");
+                for (auto& i : row.ingredient) {
+                    const auto* m = ConfigWrapperItem::GetMaterialData(i);
+                    Need(m && m->energyPoint > 0, "ConfigBuildings", i, where + ".ingredient (energy points)");
+                }
+            }
+            if (kind == "SalvageBuilding")
+                for (auto& t : row.canCraft) {
+                    const auto* tool = ConfigWrapperItem::GetToolData(t);
+                    const auto* source = tool ? ConfigWrapperResource::GetResourceData(tool->rewardId) : nullptr;
+                    Need(source && (!source->rewards.empty() || !source->randomRewards.empty()), "ConfigBuildings", t,
+                         where + ".canCraft (a recipe that names a resource's rewards)");
+                }
+            if (kind == "EnergyBuilding" || kind == "EnergyTradeBuilding")
+                Need(row.reward.id != "ss_004" && std::atoi(row.reward.count.c_str()) > 0, "ConfigBuildings", b,
+                     where + ".reward (what a collect pays)");
+        }
+        if (kind == "FishingBuilding") {
+            const auto* top = ConfigWrapperBuilding::GetMaxBuildingData(b);
+            Need(top && top->ingredient.size() >= 3, "ConfigBuildings", b, "its top level's ingredient (a bait per slot)");
+            for (auto& bait : top ? top->ingredient : std::vector<std::string>{}) {
+                const auto* tool = ConfigWrapperItem::GetToolData(bait);
+                Need(tool && !tool->canCraft.empty(), "ConfigBuildings", bait, b + ".ingredient (a bait that catches fish)");
+                Need(ConfigWrapperItem::GetToolCraftFrom(bait).has_value(), "ConfigTools", bait, "a building that crafts the bait");
+            }
+        }
+        if (kind == "SingleRewardBuilding") {
+            const auto* top = ConfigWrapperBuilding::GetMaxBuildingData(b);
+            Need(top && top->reward.id != "ss_004" && std::atoi(top->reward.count.c_str()) > 0, "ConfigBuildings", b,
+                 "its top level's reward");
+        }
+    }
+    for (const char* kind : {"CookingBuilding", "FishingBuilding", "FishStallBuilding", "SalvageBuilding",
+                             "SingleRewardBuilding", "EnergyTradeBuilding", "DecorBuilding", "Obstacle"})
+        Need(kinds.count(kind) != 0, "ConfigBuildings", kind, "a building of that kind");
+    EXPECT_TRUE(dangling.empty()) << Report(dangling);
+}
+
+// Every kind of map object the game builds stands on island 0 or 1 from the start, or is sold (the
+// animals, trees and plots of the build shop, the bombs of the bomb panel).
+TEST_F(ShippedContent, EveryMapObjectKindStandsOnAShippedIsland) {
+    std::set<std::string> types;
+    std::set<int> categories;
+    for (int map : islands::ISLANDS_WITH_SCENES)
+        for (const auto& p : islands::Scene(map)) {
+            types.insert(p.type);
+            if (p.type == "Decoration") categories.insert(p.fields.value("decorCategory", 0));
+        }
+    for (const char* kind : {"CookingBuilding", "CraftingBuilding", "SalvageBuilding", "EnergyBuilding", "EnergyTradeBuilding",
+                             "SingleRewardBuilding", "OrderBoardBuilding", "SkyTradeBuilding", "FishingBuilding",
+                             "FishStallBuilding", "StorageBuilding", "NonFunctionalBuilding", "Obstacle", "DecorBuilding",
+                             "Farm", "Mineral", "MineralAds", "MineralChest", "MineralBomb", "MineralSupply",
+                             "MineralSupplyManual", "NonHarvestableMineral", "Decoration", "Bridge", "Cloud",
+                             "OrderSourceObject", "DetailButton"})
+        Need(types.count(kind) != 0, "scenes/MAP_0, MAP_1", kind, "the objects (a kind nothing places)");
+    for (int category = 0; category <= 4; ++category)
+        Need(categories.count(category) != 0, "scenes/MAP_0, MAP_1", std::to_string(category), "the decorations' categories");
+    for (const char* table : {"a_01", "tr_01"})
+        for (const char* part : {"DetailButton"}) {
+            std::vector<islands::Placed> parts;
+            islands::Walk(ReadJsonFile(CONTENT / "templates" / (std::string(table) + ".json")), parts);
+            bool found = std::any_of(parts.begin(), parts.end(), [&](const auto& p) { return p.type == part; });
+            Need(found, std::string("templates/") + table, part, "its detail panel");
+        }
+    EXPECT_TRUE(dangling.empty()) << Report(dangling);
+}
+
+// Each island's main chain can be met with what stands on it: a mining goal finds enough of its resource
+// (or of one that respawns as it) in the zones open by then, a cooking goal a cooking house with a
+// product, a fishing goal a bait of the island's fishing spot that catches the fish, a crafting goal the
+// building that makes the tool, a building goal the building on the island or in the shop.
+TEST_F(ShippedContent, EachIslandsMainChainCanBeMetWithWhatStandsOnIt) {
+    for (int map : islands::ISLANDS_WITH_SCENES) {
+        const std::string file = "ConfigQuests_" + std::to_string(map);
+        auto zoneConfig = LoadAsset<ZoneConfig>(ConfigZone::GetZoneAssetKey(map));
+        ConfigZone zones(zoneConfig);
+        const auto scene = islands::Scene(map);
+        std::set<std::string> standing;
+        for (const auto& p : scene)
+            if (p.fields.contains("id") && p.fields["id"].is_string()) standing.insert(p.fields["id"].get<std::string>());
+        std::map<std::string, const QuestData*> byId;
+        for (auto& q : ConfigWrapperQuest::GetAllQuest())
+            if (q.mapId == map) byId[q.id] = &q;
+        const auto before = [&](const QuestData& q) {
+            std::set<std::string> seen;
+            std::vector<std::string> open(q.previous.begin(), q.previous.end());
+            while (!open.empty()) {
+                std::string id = open.back();
+                open.pop_back();
+                if (!seen.insert(id).second || !byId.count(id)) continue;
+                for (auto& p : byId.at(id)->previous) open.push_back(p);
+            }
+            return seen;
+        };
+        for (auto& [id, q] : byId) {
+            if (q->unlockLevel >= 99 || q->requirement.empty() || q->id == frame::Constants::ID::QUEST_RANDOM_ID) continue;
+            const auto& goal = q->requirement.front();
+            const int count = std::atoi(goal.count.c_str());
+            const std::string where = id + " (" + goal.id + " x" + goal.count + ")";
+            if (q->type == 0) {
+                std::set<int> open = {0};
+                for (const std::string& p : before(*q))
+                    if (byId.count(p) && byId.at(p)->type == 2)
+                        for (auto& r : byId.at(p)->requirement)
+                            if (r.id.rfind("br_" + std::to_string(map) + "_", 0) == 0)
+                                open.insert(std::atoi(r.id.c_str() + 5));
+                int found = 0;
+                for (const auto& p : scene) {
+                    if (!islands::MINERAL_KINDS.count(p.type)) continue;
+                    const std::string rid = p.fields.value("id", std::string());
+                    const auto* row = ConfigWrapperResource::GetResourceData(rid);
+                    const bool counts = rid == goal.id || (row && row->spawn == goal.id);
+                    if (counts && open.count(zones.GetZone({p.cell.first, p.cell.second}))) ++found;
+                }
+                Need(found >= count, file, where, "the island's open zones by then (" + std::to_string(found) + " stand there)");
+            }
+            if (q->type == 2 && goal.id.rfind("b_", 0) == 0) {
+                const auto* row = ConfigWrapperBuilding::GetBuildingData(goal.id, 1);
+                Need(standing.count(goal.id) || (row && row->buildable), file, where, "the island or the build shop");
+            }
+            if (q->type == 3 && tools.count(goal.id)) {
+                auto maker = ConfigWrapperItem::GetToolCraftFrom(goal.id);
+                Need(maker && standing.count(*maker), file, where, "the island (the building that crafts it)");
+            }
+            if (q->type == 10) {
+                const auto* row = ConfigWrapperBuilding::GetBuildingData(goal.id, 1);
+                Need(standing.count(goal.id) && row && !row->canCraft.empty(), file, where, "the island (a cooking house with a product)");
+            }
+            if (q->type == 11) {
+                bool caught = false;
+                for (const std::string& b : standing)
+                    if (islands::KindOf(b) == "FishingBuilding")
+                        if (const auto* top = ConfigWrapperBuilding::GetMaxBuildingData(b))
+                            for (auto& bait : top->ingredient)
+                                if (const auto* tool = ConfigWrapperItem::GetToolData(bait))
+                                    caught |= std::count(tool->canCraft.begin(), tool->canCraft.end(), goal.id) > 0;
+                Need(caught, file, where, "a bait of the island's fishing spot that catches it");
+            }
+        }
     }
     EXPECT_TRUE(dangling.empty()) << Report(dangling);
 }

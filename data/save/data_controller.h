@@ -123,6 +123,9 @@ public:
     void SaveAllData();
     void SaveBackUp();
     void ClearDataBackUp();
+    // The tutorial the snapshots were taken for has ended: they stay for the saves that wait on them,
+    // but a save forced on leaving writes the live state, which holds the tutorial's end.
+    void EndDataBackUp() { backUpEnded_ = !gameDataBackUp.empty() || !mapDataBackUp.empty(); }
     void SyncUserDataBeforeSave();
     // Returns once the island writer has finished every request made so far.
     void WaitForIslandWrites();
@@ -142,6 +145,7 @@ public:
     static std::filesystem::path SavePath(const std::string& name);
 
 private:
+    bool backUpEnded_ = false;
     struct PlayerRead;
     PlayerRead ReadPlayerFile(const std::filesystem::path& path);
     void AfterPlayerLoaded();

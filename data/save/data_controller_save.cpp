@@ -87,6 +87,7 @@ void DataController::CheckSaveData(bool force) {
         shouldSave = shouldSaveMap = false;
         return;
     }
+    if (force && backUpEnded_) ClearDataBackUp();
     if (!gameDataBackUp.empty() && !force) return;  // the snapshot waits for a forced check
     if (!gameData) return;
 
@@ -292,6 +293,7 @@ void DataController::SaveAllData() {
 }
 
 void DataController::SaveBackUp() {
+    backUpEnded_ = false;
     if (auto map = DataWrapperInfo::CurrentMap()) mapDataBackUp = JsonText(*map);
     if (!gameData) return;
     auto maps = std::move(gameData->maps);
@@ -301,6 +303,7 @@ void DataController::SaveBackUp() {
 }
 
 void DataController::ClearDataBackUp() {
+    backUpEnded_ = false;
     gameDataBackUp.clear();
     mapDataBackUp.clear();
 }

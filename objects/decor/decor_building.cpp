@@ -8,10 +8,15 @@
 
 namespace isle::objects {
 
-void DecorBuilding::Start() { SubscribeObstacle(); }
+// Before its set-up the footprint lies at the grid's origin: an obstacle taken there would stay behind
+// when the building is placed, blocking the cell the island's first zone is walked from.
+void DecorBuilding::Start() {
+    if (placed_) SubscribeObstacle();
+}
 
 void DecorBuilding::Init(world::Cell cell) {
     world::BuildingObject::Init(cell);
+    placed_ = true;
     state = data::DataWrapperBuilding::GetBuildingState(id);
     PlayWorkingWhenBuilt();
 }

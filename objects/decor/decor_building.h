@@ -23,6 +23,7 @@ public:
 
 private:
     void PlayWorkingWhenBuilt();
+    bool placed_ = false;
 };
 
 }  // namespace isle::objects

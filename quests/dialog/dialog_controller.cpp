@@ -323,6 +323,8 @@ void DialogController::CompleteDialog() {
     };
     StartCoroutine(Hide::Run(this));
     DataWrapperTutorialDialog::CompleteDialog(CurrentDialogId);
+    // A forced dialog holds back only the others asked for before it has ended.
+    if (dialogForceShow == CurrentDialogId) dialogForceShow.clear();
     CurrentDialogId.clear();
     RunPendingCallback();
     SendMessage(frame::Message(QenMessageType::OnCompleteDialog));

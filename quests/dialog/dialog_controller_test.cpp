@@ -168,6 +168,22 @@ TEST_F(DialogFixture, ARunningTutorialHoldsTheDialogUntilItAndTheNextHaveEnded) 
     EXPECT_TRUE(Open());
 }
 
+TEST_F(DialogFixture, AForcedDialogHoldsBackTheOthersOnlyUntilItHasEnded) {
+    dialog->ForceShow("d_a", Count());
+    dialog->Show("d_skip");  // dropped: the forced dialog comes first
+    rt.StepFor(0.6f);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Line(), "Hi");
+    dialog->OnClickSkip();
+    rt.StepFor(0.2f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(Played("d_skip"));
+    dialog->Show("d_skip", Count());
+    rt.StepFor(0.6f);
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(dialog->CurrentDialogId, "d_skip");
+}
+
 TEST_F(DialogFixture, HookLinesRequestTheirTutorialsAndSkipRequestsNone) {
     dialog->Show("d_hook", Count());
     rt.StepFor(0.6f);

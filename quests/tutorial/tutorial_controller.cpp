@@ -159,6 +159,7 @@ void TutorialController::Handle(const frame::Message& message) {
     engine::TouchInputGate::Current().RemoveBlocker(&gameObject());
     ActiveTutorial.clear();
     if (stateMachine) stateMachine->ChangeState(0);
+    TutorialServices::Call(TutorialServices::Get().EndDataBackUp);
     DropSnapshotLater();
 }
 

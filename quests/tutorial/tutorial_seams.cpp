@@ -41,6 +41,9 @@ void InstallTutorialSeams() {
     services.ClearDataBackUp = [] {
         if (auto* dc = data::DataController::Self()) dc->ClearDataBackUp();
     };
+    services.EndDataBackUp = [] {
+        if (auto* dc = data::DataController::Self()) dc->EndDataBackUp();
+    };
 
     auto& quests = QuestLinks::Get();
     quests.TutorialShow = ShowTutorial;

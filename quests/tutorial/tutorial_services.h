@@ -18,6 +18,8 @@ struct TutorialServices {
     // DataController.SaveBackUp(), and the drop of its two snapshot texts.
     std::function<void()> SaveBackUp;
     std::function<void()> ClearDataBackUp;
+    // DataController.EndDataBackUp(): the tutorial ended, its snapshots only wait to be dropped.
+    std::function<void()> EndDataBackUp;
     // The level-up popup: whether it is open, and the replacement of its onClose.
     std::function<bool()> LevelUpPopupIsOpen;
     std::function<void(std::function<void()> onClose)> SetLevelUpPopupOnClose;

@@ -60,7 +60,7 @@ bool Has(const json& o, const std::string& type) {
 const std::set<std::string> BUILDING_KINDS = {
     "CookingBuilding",    "CraftingBuilding",  "SalvageBuilding",      "EnergyBuilding",        "EnergyTradeBuilding",
     "SingleRewardBuilding", "WishingBuilding", "OrderBoardBuilding",   "SkyTradeBuilding",      "FishingBuilding",
-    "FishStallBuilding",  "StorageBuilding",   "NonFunctionalBuilding", "Obstacle"};
+    "FishStallBuilding",  "StorageBuilding",   "NonFunctionalBuilding", "Obstacle",              "DecorBuilding"};
 
 // The one building kind a template or scene object carries, or "" (also for two).
 std::string KindOf(const json& o) {

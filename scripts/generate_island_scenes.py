@@ -269,9 +269,11 @@ INVENTORY_PLACES = {
 
 MAP_ENTRY = {"icon": (CENTRE, [0, 20], [150, 150]), "textName": (BOTTOM, [0, 20], [240, 44], {"Text": {"fontSize": 28}}),
              "textTime": (TOP, [0, -16], [240, 36], {"Text": {"fontSize": 24}}),
-             "herePanel": (TOP_LEFT, [20, -20], [40, 40]), "textUnlock": (CENTRE, [0, -40], [240, 36]),
-             "arrow": (TOP, [0, 30], [60, 60]), "notiHiddenQuest": (TOP_RIGHT, [-20, -20], [40, 40]),
-             "tickIcon": (TOP_RIGHT, [-20, -60], [40, 40])}
+             "herePanel": (TOP_LEFT, [25, -25], [50, 50], {"Image": {"sprite": "UI/Popup/herePanel"}}),
+             "textUnlock": (CENTRE, [0, -40], [240, 36], {"Text": {"fontSize": 24}}),
+             "arrow": (TOP, [0, 30], [60, 60]),
+             "notiHiddenQuest": (TOP_RIGHT, [-25, -25], [50, 50], {"Image": {"sprite": "UI/Popup/notiHiddenQuest"}}),
+             "tickIcon": (TOP_RIGHT, [-25, -80], [50, 50], {"Image": {"sprite": "UI/Popup/tickIcon"}})}
 
 
 def map_places():

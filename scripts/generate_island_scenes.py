@@ -211,7 +211,10 @@ def lay_out(root, places, stretch_root=True):
                 look(node, place[3])
         types = [c["type"] for c in node["components"]]
         image = next((c for c in node["components"] if c["type"] == "Image"), None)
-        if "Button" in types and image and not {"sprite", "color"} & set(image.get("fields", {})):
+        if "Button" in types and not image:
+            image = comp("Image")
+            node["components"].insert(1, image)
+        if "Button" in types and not {"sprite", "color"} & set(image.get("fields", {})):
             image.setdefault("fields", {})["sprite"] = f"UI/Popup/{node['name']}"
         own = size_of(fields, parent)
         for child in node.get("children", []):
@@ -345,6 +348,47 @@ DIALOG_PLACES = {
     "popup/textNameCharacter": (BOTTOM, [-250, 400], [400, 60]),
     "popup/textDialog": (BOTTOM, [-70, 270], [720, 200]),
     "popup/skip": (TOP_RIGHT, [-110, -240], [160, 80]),
+}
+
+GROWTH_PACK_PLACES = {
+    "popup": CARD_PLACE, "popup/btnClose": CLOSE, "popup/textTitle": (TOP, [0, -60], [600, 70]),
+    "popup/textSale": (TOP_LEFT, [110, -60], [180, 60]), "popup/textTotalEnergy": (TOP, [0, -130], [600, 50]),
+    "popup/btnBuy": (BOTTOM, [0, 80], [300, 110]), "popup/scroll": (CENTRE, [0, 0], [820, 640], {"RectMask2D": {}}),
+    "popup/scroll/content": (CENTRE, [0, 0], [820, 640]),
+    **{f"popup/scroll/content/element{i}": (CENTRE, [0, 256 - 128 * i], [800, 118], {"Image": {"color": ROW_PLATE}})
+       for i in range(5)},
+    **{f"popup/scroll/content/element{i}/{b}": ([1, 0.5], [-110, 0], [180, 90]) for i in range(5)
+       for b in ("btnClaim", "btnClaimed", "btnBuy")},
+    **{f"popup/scroll/content/element{i}/btnClaim/textClaim": (CENTRE, [0, 0], [170, 60], {"Text": {"fontSize": 28}})
+       for i in range(5)},
+    **{f"popup/scroll/content/element{i}/textLevel": ([0, 0.5], [90, 0], [150, 60]) for i in range(5)},
+    **{f"popup/scroll/content/element{i}/textReward": (CENTRE, [-40, 0], [360, 60]) for i in range(5)},
+}
+
+# The side quest's panels: their buttons carry a picture by name, none being given one in code.
+SIDE_QUEST_PLACES = {
+    "Bg": (CENTRE, [0, 0], [4000, 4000], {"Image": {"color": DIM}}),
+    "Popup": CARD_PLACE, "Popup/BtnClose": CLOSE, "Popup/TextName": (TOP, [0, -60], [560, 70]),
+    "Popup/TextCountDown": (TOP, [0, -125], [560, 46], {"Text": {"fontSize": 28}}),
+    "Popup/BtnTutorial": (TOP_LEFT, [60, -60], [90, 90]),
+    "Popup/BtnTabTasks": (TOP, [-150, -200], [260, 80]), "Popup/BtnTabMilestones": (TOP, [150, -200], [260, 80]),
+    "Popup/BtnGo": (BOTTOM, [0, 80], [260, 100]),
+    "Popup/TabTasks": (CENTRE, [0, -60], [820, 620]), "Popup/TabTasks/TaskList": (CENTRE, [0, 0], [820, 620], {"RectMask2D": {}}),
+    "Popup/TabMilestones": (CENTRE, [0, -60], [820, 620]),
+    "Popup/TabMilestones/TextProgress": (TOP, [0, -30], [700, 50]),
+    "Popup/TabMilestones/SliderProgress": (TOP, [0, -90], [700, 40], {"Image": {"color": ROW_PLATE}}),
+    "Popup/TabMilestones/ItemsReward": (CENTRE, [0, 20], [800, 300], {"RectMask2D": {}}),
+    "Popup/TabMilestones/BtnBuyPack": (BOTTOM, [250, 60], [240, 90]),
+    "Popup/TabMilestones/TextPackDes": (BOTTOM, [-120, 60], [460, 80], {"Text": {"fontSize": 26}}),
+    "Popup/PopupInfo": (CENTRE, [0, 0], [700, 300], {"Image": {"color": ROW_PLATE}}),
+}
+SIDE_QUEST_REWARD_PLACES = {
+    "Popup": CARD_PLACE, "Popup/BtnClose": CLOSE, "Popup/TitleText": (TOP, [0, -70], [600, 80]),
+    "Popup/Scroll": (CENTRE, [0, 0], [800, 600], {"RectMask2D": {}}),
+}
+SIDE_QUEST_TUT_PLACES = {
+    "Icon": (CENTRE, [0, 120], [300, 300]), "Figure": (CENTRE, [0, 120], [1, 1]),
+    "BtnOk": (CENTRE, [0, -200], [260, 110]),
 }
 
 
@@ -1201,10 +1245,10 @@ def templates():
     write("templates/MapCompletePanel.json", lay_out(map_complete_template(), MAP_COMPLETE_PLACES))
     write("templates/ResourceMissingMultiple.json", lay_out(resource_missing_multiple_template(), RESOURCE_MISSING_PLACES))
     write("templates/InventoryUI.json", lay_out(inventory_template(), INVENTORY_PLACES))
-    write("templates/GrowthPackPanel.json", growth_pack_template())
-    write("templates/SideQuestPanel.json", side_quest_panel_template())
-    write("templates/SideQuestRewardPanel.json", side_quest_reward_panel_template())
-    write("templates/SideQuestTut.json", side_quest_tut_template())
+    write("templates/GrowthPackPanel.json", lay_out(growth_pack_template(), GROWTH_PACK_PLACES))
+    write("templates/SideQuestPanel.json", lay_out(side_quest_panel_template(), SIDE_QUEST_PLACES))
+    write("templates/SideQuestRewardPanel.json", lay_out(side_quest_reward_panel_template(), SIDE_QUEST_REWARD_PLACES))
+    write("templates/SideQuestTut.json", lay_out(side_quest_tut_template(), SIDE_QUEST_TUT_PLACES))
     write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
                                       "children": [{"name": "icon", "components": [
                                           comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})

@@ -27,6 +27,10 @@
 #include "objects/crop/farm.h"
 #include "objects/loot.h"
 #include "objects/mineral.h"
+#include "objects/widgets/move_object_ui.h"
+#include "quests/dialog/dialog_controller.h"
+#include "ui/economy/resource_missing_multiple.h"
+#include "ui/worldmap/map_popup.h"
 #include "objects/tree/tree.h"
 #include "panels/farming/planting_ui.h"
 #include "panels/panel_widgets.h"
@@ -623,5 +627,168 @@ TEST_F(IslandClickTest, AClickOnTheHudsStorageButtonOpensTheStoragePanel) {
     EXPECT_TRUE(storage->gameObject().activeInHierarchy());
 }
 
+
+// Whether `o` lies at or below `root`.
+bool Below(const engine::GameObject* o, const engine::GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+// Each panel a player opens on the shipped island, opened the game's way on each screen: every button
+// it shows lies inside the screen, apart from the others, and stands out from what is under it; a tap
+// on its close button closes it.
+TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisible) {
+    // The screen rectangle of a drawn button below `root` named `name`, cut by the masks above it.
+    auto shownButtons = [](const std::vector<DrawItem>& items, const engine::GameObject* root) {
+        std::vector<std::pair<const DrawItem*, engine::Rect>> shown;
+        for (const DrawItem& d : items) {
+            if (d.kind != DrawItem::Kind::Image || !Below(d.object, root) || !d.object->GetComponent<engine::Button>())
+                continue;
+            if (d.color.a < 0.01f) continue;  // a clear screen-wide catcher: a tap anywhere, nothing to see
+            engine::Rect r = d.screen;
+            if (d.clip) {
+                const float x0 = std::max(r.x, d.clip->x), y0 = std::max(r.y, d.clip->y);
+                const float x1 = std::min(r.x + r.width, d.clip->x + d.clip->width);
+                const float y1 = std::min(r.y + r.height, d.clip->y + d.clip->height);
+                if (x1 - x0 < 1 || y1 - y0 < 1) continue;  // cut off: not shown
+                r = {x0, y0, x1 - x0, y1 - y0};
+            }
+            shown.emplace_back(&d, r);
+        }
+        return shown;
+    };
+    auto tapNamed = [&](IslandClickTest& t, const engine::GameObject* root, const std::string& name) {
+        const std::vector<DrawItem> items = t.draw.Collect(*t.rt);
+        for (const auto& [d, r] : shownButtons(items, root))
+            if (d->object->name == name) {
+                const engine::Vec2 m = Middle(r);
+                t.Click({m.x, m.y, 0});
+                t.rt->StepFor(1.5f, 1.0f / 60);
+                return true;
+            }
+        return false;
+    };
+    auto hud = [](IslandClickTest& t) { return t.rt->FindGameObject("UI"); };
+    size_t dialogsShown = 0;
+    struct Row {
+        const char* panel;
+        std::function<engine::GameObject*(IslandClickTest&)> open;  // the panel's root
+        const char* closeButton;
+        size_t fewestButtons;
+    } rows[] = {
+        {"storage",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             if (!tapNamed(t, hud(t), "bag")) return nullptr;
+             auto* p = panels::ExistingPopup<ui::InventoryUI>();
+             return p ? &p->gameObject() : nullptr;
+         },
+         "btnClose", 4},
+        {"world map",
+         [](IslandClickTest& t) -> engine::GameObject* {
+             // The HUD's map button waits for a later quest than this save's: the popup's own road.
+             auto* p = ui::MapPopup::Instance();
+             if (!p) return nullptr;
+             p->Show();
+             t.rt->StepFor(4, 1.0f / 60);
+             return &p->gameObject();
+         },
+         "btnClose", 3},
+        {"move bar",
+         [](IslandClickTest& t) -> engine::GameObject* {
+             engine::GameObject* house = FirstOf<world::BuildingObject>(*t.rt);
+             const std::optional<engine::Vec3> bare = BarePointOf(*house->GetComponent<world::ITouchableGridObject>());
+             if (!bare) return nullptr;
+             const engine::Vec3 point = t.LookAt(*bare);
+             t.Mouse(SDL_MOUSEBUTTONDOWN, point);
+             t.rt->StepFor(1.5f, 1.0f / 60);
+             t.Mouse(SDL_MOUSEBUTTONUP, point);
+             t.rt->StepFor(0.5f, 1.0f / 60);
+             auto* bar = objects::MoveObjectBar::Instance();
+             return bar ? &bar->gameObject() : nullptr;
+         },
+         "buttonNo", 3},
+        {"dialog",
+         [&dialogsShown](IslandClickTest& t) -> engine::GameObject* {
+             auto* dialog = quests::DialogController::Instance();
+             if (!dialog) return nullptr;
+             // Dialogs of the next island, not yet seen: a skipped one is not shown again.
+             const char* const unseen[] = {"d_1_01", "d_1_15", "d_map_1"};
+             dialog->Show(unseen[dialogsShown++ % std::size(unseen)], false);
+             t.rt->StepFor(2, 1.0f / 60);
+             return &dialog->gameObject();
+         },
+         "skip", 1},
+    };
+    const engine::Vec2 screens[] = {{1280, 720}, {720, 1280}, {1080, 2520}};
+    const auto pictures = window::ShippedPictures(*rt);
+    for (const Row& row : rows) {
+        for (engine::Vec2 size : screens) {
+            SCOPED_TRACE(testing::Message() << row.panel << " at " << size.x << "x" << size.y);
+            // A window of the screen's size, so that clicks land where the draw list says.
+            front = std::make_unique<window::WindowFrontEnd>(*rt);
+            window::WindowOptions options;
+            options.vsync = false;
+            options.width = int(size.x), options.height = int(size.y);
+            options.display = engine::Vec2Int{4000, 4000};
+            ASSERT_TRUE(front->Open(options));
+            ASSERT_EQ(engine::Screen::Current().width, int(size.x));
+            rt->Step(1.0f / 60);
+            engine::GameObject* root = row.open(*this);
+            ASSERT_NE(root, nullptr);
+            ASSERT_TRUE(root->activeInHierarchy());
+            const std::vector<DrawItem> items = draw.Collect(*rt);
+            const auto buttons = shownButtons(items, root);
+            EXPECT_GE(buttons.size(), row.fewestButtons);
+
+            // What the screen shows with the panel's buttons and without them.
+            window::OffscreenCanvas with(int(size.x), int(size.y), rt->assets().root() / "art", pictures);
+            window::OffscreenCanvas without(int(size.x), int(size.y), rt->assets().root() / "art", pictures);
+            with.Paint(items);
+            std::vector<DrawItem> bare;
+            for (const DrawItem& d : items) {
+                bool onButton = false;
+                for (const auto& b : buttons) onButton = onButton || Below(d.object, b.first->object);
+                if (!onButton) bare.push_back(d);
+            }
+            without.Paint(bare);
+            with.SavePng(std::string(ISLE_APP_TEST_OUTPUT "/panel-") + row.panel + "-" + std::to_string(int(size.x)) +
+                         "x" + std::to_string(int(size.y)) + ".png");
+
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const engine::Rect& r = buttons[i].second;
+                const std::string name = buttons[i].first->object->Path();
+                EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= size.x + 0.5f &&
+                            r.y + r.height <= size.y + 0.5f)
+                    << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+                EXPECT_GE(std::min(r.width, r.height), 30) << name << " is too small to hit";
+                for (size_t j = i + 1; j < buttons.size(); ++j) {
+                    const engine::Rect& o = buttons[j].second;
+                    const float w = std::min(r.x + r.width, o.x + o.width) - std::max(r.x, o.x);
+                    const float h = std::min(r.y + r.height, o.y + o.height) - std::max(r.y, o.y);
+                    EXPECT_FALSE(w > 0.5f && h > 0.5f) << name << " overlaps " << buttons[j].first->object->Path();
+                }
+                // A share of the button's pixels differs clearly from what lies under it.
+                int changed = 0, seen = 0;
+                for (int y = int(r.y) + 1; y < int(r.y + r.height) - 1; y += 3)
+                    for (int x = int(r.x) + 1; x < int(r.x + r.width) - 1; x += 3) {
+                        if (x < 0 || y < 0 || x >= int(size.x) || y >= int(size.y)) continue;
+                        const uint32_t a = with.PixelAt(x, y), b = without.PixelAt(x, y);
+                        int diff = 0;
+                        for (int shift = 8; shift < 32; shift += 8)
+                            diff += std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff));
+                        ++seen;
+                        if (diff > 90) ++changed;
+                    }
+                EXPECT_GT(changed * 10, seen) << name << " hardly shows: " << changed << " of " << seen;
+            }
+            EXPECT_TRUE(tapNamed(*this, root, row.closeButton)) << "no " << row.closeButton << " is shown";
+            rt->StepFor(2, 1.0f / 60);
+            EXPECT_FALSE(root->activeInHierarchy() && !buttons.empty() &&
+                         shownButtons(draw.Collect(*rt), root).size() == buttons.size())
+                << "a tap on " << row.closeButton << " leaves the panel open";
+        }
+    }
+}
 }  // namespace
 }  // namespace isle::app

@@ -177,6 +177,235 @@ def ui_part(name, *types, children=None, rect=None):
     return o
 
 
+# ---- panel layouts ----
+# A popup's parts stand on a card centred on the screen. The card fits the smallest canvas the scaler
+# makes of a phone or a window (942 x 1080 units on a 1080 x 2520 phone and a 1280 x 720 window), so what
+# is anchored to its edges stays on every screen; its dark plate carries white texts.
+CARD = [880, 1000]
+PLATE = [0.12, 0.13, 0.18, 0.94]
+ROW_PLATE = [0.24, 0.26, 0.34, 1]
+DIM = [0, 0, 0, 0.5]
+CENTRE, BOTTOM = [0.5, 0.5], [0.5, 0]
+CLOSE = (TOP_RIGHT, [-60, -60], [100, 100])
+CARD_PLACE = (CENTRE, [0, 0], CARD, {"Image": {"color": PLATE}})
+
+
+def lay_out(root, places, stretch_root=True):
+    """Gives the parts of a UI template their rectangles. `places` maps a part's path below the root to
+    (anchor on its parent, offset of its centre, size[, {component type: fields}]); a button without a
+    picture or a colour gets a picture by its name, so that none is drawn as a bare white box."""
+    def rect_of(node):
+        found = next(c for c in node["components"] if c["type"] == "RectTransform")
+        return found.setdefault("fields", {})
+
+    def size_of(fields, parent):
+        lo, hi = fields.get("anchorMin", CENTRE), fields.get("anchorMax", CENTRE)
+        delta = fields.get("sizeDelta", [100, 100])
+        return [parent[i] * (hi[i] - lo[i]) + delta[i] for i in range(2)]
+
+    def look(node, extra):
+        for type_, fields in extra.items():
+            found = next((c for c in node["components"] if c["type"] == type_), None)
+            if not found:
+                found = comp(type_)
+                node["components"].append(found)
+            found.setdefault("fields", {}).update(fields)
+
+    def walk(node, path, parent):
+        place = places.get(path)
+        fields = rect_of(node) if place else next(c for c in node["components"] if c["type"] == "RectTransform").get("fields", {})
+        if place:
+            anchor, at, size = place[:3]
+            fields.clear()
+            fields.update(anchorMin=anchor, anchorMax=anchor, pivot=[0.5, 0.5], sizeDelta=size)
+            # Parents are centred on their pivot, so the anchor's point is read from the middle.
+            node["position"] = [round(parent[0] * (anchor[0] - 0.5) + at[0], 4),
+                                round(parent[1] * (anchor[1] - 0.5) + at[1], 4), 0]
+            if len(place) > 3:
+                look(node, place[3])
+        types = [c["type"] for c in node["components"]]
+        image = next((c for c in node["components"] if c["type"] == "Image"), None)
+        if "Button" in types and not image:
+            image = comp("Image")
+            node["components"].insert(1, image)
+        if "Button" in types and not {"sprite", "color"} & set(image.get("fields", {})):
+            image.setdefault("fields", {})["sprite"] = f"UI/Popup/{node['name']}"
+        own = size_of(fields, parent)
+        for child in node.get("children", []):
+            walk(child, f"{path}/{child['name']}" if path else child["name"], own)
+
+    missing = set(places) - set(paths_of(root))
+    if missing:
+        raise SystemExit(f"{root['name']}: places for no part: {sorted(missing)}")
+    if stretch_root:
+        rect_of(root).clear()
+        rect_of(root).update(STRETCH)
+    walk(root, "", REFERENCE)
+    return root
+
+
+def paths_of(root):
+    def walk(node, path):
+        yield path
+        for child in node.get("children", []):
+            yield from walk(child, f"{path}/{child['name']}" if path else child["name"])
+    return list(walk(root, ""))[1:]
+
+
+def row_places(prefix, count, first_y, step, size, look_=None):
+    """Rows one under another from `first_y` below the parent's middle."""
+    return {f"{prefix}{i}": (CENTRE, [0, first_y - i * step], size) + ((look_,) if look_ else ())
+            for i in range(count)}
+
+
+INVENTORY_PLACES = {
+    "popup": CARD_PLACE, "popup/btnClose": CLOSE, "popup/groups": (CENTRE, [0, -40], [840, 880]),
+    **{f"popup/groups/group{i}/btnActive": (TOP, [-300 + 250 * i, -60], [230, 90], {"Image": {"color": ROW_PLATE}})
+       for i in range(3)},
+    **{f"popup/groups/group{i}": (CENTRE, [0, 0], [840, 880]) for i in range(3)},
+    **{f"popup/groups/group{i}/btnInActive": (TOP, [-300 + 250 * i, -60], [230, 90]) for i in range(3)},
+    **{f"popup/groups/group{i}/tab": (CENTRE, [0, -60], [820, 740]) for i in range(3)},
+    # the tab lays its tiles out in rows; those beyond the holder are cut off
+    **{f"popup/groups/group{i}/tab/elementHolder": (CENTRE, [0, 0], [820, 740], {"RectMask2D": {}}) for i in range(3)},
+    **{f"popup/groups/group{i}/tab/tile": (CENTRE, [0, 0], [150, 150], {"Image": {"color": ROW_PLATE}})
+       for i in range(3)},
+    **{f"popup/groups/group{i}/tab/tile/icon": (CENTRE, [0, 15], [110, 110]) for i in range(3)},
+    **{f"popup/groups/group{i}/tab/tile/text": (BOTTOM, [0, 22], [150, 40], {"Text": {"fontSize": 28}})
+       for i in range(3)},
+    "InfoInventory/popup": (CENTRE, [0, -300], [760, 380], {"Image": {"color": ROW_PLATE}}),
+    "InfoInventory/popup/nameText": (TOP, [0, -40], [700, 60]),
+    "InfoInventory/popup/description": (CENTRE, [0, 40], [700, 100], {"Text": {"fontSize": 28}}),
+    "InfoInventory/popup/textLock": (CENTRE, [0, -40], [700, 50], {"Text": {"fontSize": 28}}),
+    "InfoInventory/popup/textQuantity": (BOTTOM_RIGHT, [-120, 50], [200, 60]),
+    "InfoInventory/popup/buttonFind": (BOTTOM, [0, 60], [200, 90]),
+    "InfoInventory/popup/exchangePanel": (BOTTOM, [-230, 60], [260, 90]),
+    "InfoInventory/popup/exchangePanel/textExp": (CENTRE, [-60, 0], [120, 60]),
+    "InfoInventory/popup/exchangePanel/buttonExchangeExp": (CENTRE, [70, 0], [110, 80],
+                                                           {"Image": {"sprite": "UI/Popup/buttonExchangeExp"}}),
+}
+
+MAP_ENTRY = {"icon": (CENTRE, [0, 20], [150, 150]), "textName": (BOTTOM, [0, 20], [240, 44], {"Text": {"fontSize": 28}}),
+             "textTime": (TOP, [0, -16], [240, 36], {"Text": {"fontSize": 24}}),
+             "herePanel": (TOP_LEFT, [25, -25], [50, 50], {"Image": {"sprite": "UI/Popup/herePanel"}}),
+             "textUnlock": (CENTRE, [0, -40], [240, 36], {"Text": {"fontSize": 24}}),
+             "arrow": (TOP, [0, 30], [60, 60]),
+             "notiHiddenQuest": (TOP_RIGHT, [-25, -25], [50, 50], {"Image": {"sprite": "UI/Popup/notiHiddenQuest"}}),
+             "tickIcon": (TOP_RIGHT, [-25, -80], [50, 50], {"Image": {"sprite": "UI/Popup/tickIcon"}})}
+
+
+def map_places():
+    places = {"bg": (CENTRE, [0, 0], [4000, 4000], {"Image": {"color": DIM}}), "background": (CENTRE, [0, 0], [1, 1]),
+              "popup": CARD_PLACE, "popup/btnClose": CLOSE, "popup/scroll": (CENTRE, [0, 0], [1, 1]),
+              "popup/btnLeft": (BOTTOM, [-330, 70], [110, 100]), "popup/btnRight": (BOTTOM, [330, 70], [110, 100]),
+              "popup/home": (TOP, [0, -170], [260, 240]), "popup/event": (BOTTOM, [0, 140], [260, 240]),
+              "popup/tabs": (CENTRE, [0, 0], [840, 300])}
+    entries = {"popup/home/island_0": (CENTRE, [0, 0], [260, 240]),
+               "popup/event/island_10": (CENTRE, [0, 0], [260, 240])}
+    for tab in range(3):
+        places[f"popup/tabs/tab{tab}"] = (CENTRE, [0, 0], [840, 300])
+        for k in range(3):
+            entries[f"popup/tabs/tab{tab}/island_{tab * 3 + k + 1}"] = (CENTRE, [-280 + 280 * k, 0], [260, 240])
+    places.update(entries)
+    for entry in entries:
+        places.update({f"{entry}/{name}": place for name, place in MAP_ENTRY.items()})
+    return places
+
+
+RESOURCE_MISSING_PLACES = {
+    "popup": CARD_PLACE, "popup/btnClose": CLOSE, "popup/textGem": (BOTTOM, [0, 190], [600, 60]),
+    "popup/btnBuy": (BOTTOM, [0, 80], [260, 110]), "popup/elements": (CENTRE, [0, 80], [800, 640]),
+    **{f"popup/elements/element{i}": (CENTRE, [0, 240 - 160 * i], [780, 140], {"Image": {"color": ROW_PLATE}})
+       for i in range(4)},
+    **{f"popup/elements/element{i}/icon": ([0, 0.5], [90, 0], [110, 110]) for i in range(4)},
+    **{f"popup/elements/element{i}/textAmount": (CENTRE, [-20, 0], [300, 60]) for i in range(4)},
+    **{f"popup/elements/element{i}/btnFind": ([1, 0.5], [-100, 0], [160, 100]) for i in range(4)},
+}
+
+LEVELUP_PLACES = {
+    "popup": CARD_PLACE, "popup/textLevel": (TOP, [0, -110], [600, 120], {"Text": {"fontSize": 80}}),
+    "popup/animation": (TOP, [0, -110], [1, 1]),
+    "popup/rewardPanel": (CENTRE, [0, 160], [800, 200]), "popup/unlockPanel": (CENTRE, [0, -80], [800, 200]),
+    "popup/unlockItemPanel": (CENTRE, [0, -320], [800, 200]),
+    **{f"templates/{t}": (CENTRE, [0, 0], [160, 180]) for t in ("reward", "unlock", "tool")},
+    **{f"templates/{t}/imageItem": (TOP, [0, -60], [110, 110]) for t in ("reward", "unlock", "tool")},
+    "templates/reward/textAmount": (BOTTOM, [0, 25], [160, 44]),
+    **{f"templates/{t}/textName": (BOTTOM, [0, 25], [160, 44], {"Text": {"fontSize": 26}}) for t in ("unlock", "tool")},
+}
+
+MAP_COMPLETE_PLACES = {
+    "popup": CARD_PLACE, "popup/textTimeComplete": (TOP, [0, -120], [800, 80]),
+    "popup/rewardGroups": (CENTRE, [0, 40], [800, 220]),
+    **{f"popup/rewardGroups/slot{i}": (CENTRE, [-300 + 200 * i, 0], [180, 200], {"Image": {"color": ROW_PLATE}})
+       for i in range(4)},
+    **{f"popup/rewardGroups/slot{i}/icon": (CENTRE, [0, 25], [120, 120]) for i in range(4)},
+    **{f"popup/rewardGroups/slot{i}/textQuantity": (BOTTOM, [0, 25], [170, 44]) for i in range(4)},
+    "popup/btnClaim": (BOTTOM, [0, 100], [300, 120]),
+}
+
+# The move bar over the HUD's bottom row: No, Flip and Yes side by side, the placement's price above.
+MOVE_BAR_PLACES = {
+    "MoveObjectUI": (BOTTOM, [0, 330], [700, 260]),
+    "MoveObjectUI/buttonNo": (CENTRE, [-230, -40], [150, 150]),
+    "MoveObjectUI/buttonFlip": (CENTRE, [0, -40], [150, 150]),
+    "MoveObjectUI/buttonYes": (CENTRE, [230, -40], [150, 150]),
+    "MoveObjectUI/panelInfo": (TOP, [0, -40], [500, 70], {"Image": {"color": PLATE}}),
+    "MoveObjectUI/panelInfo/textGem": (CENTRE, [125, 0], [230, 60]),
+    "MoveObjectUI/panelInfo/textCoin": (CENTRE, [-125, 0], [230, 60]),
+}
+
+# The dialog along the screen's lower edge, over its bottom bar: the speaker above the line, the
+# portrait above both and the skip button under the top bar.
+DIALOG_PLACES = {
+    "popup/posCharacter": (BOTTOM, [-230, 430], [10, 10]),
+    "popup/imageCharacter": (BOTTOM, [-230, 740], [420, 620]),
+    "popup/skeletonCharacter": (BOTTOM, [-230, 740], [420, 620]),
+    "popup/textNameCharacter": (BOTTOM, [-250, 400], [400, 60]),
+    "popup/textDialog": (BOTTOM, [-70, 270], [720, 200]),
+    "popup/skip": (TOP_RIGHT, [-110, -240], [160, 80]),
+}
+
+GROWTH_PACK_PLACES = {
+    "popup": CARD_PLACE, "popup/btnClose": CLOSE, "popup/textTitle": (TOP, [0, -60], [600, 70]),
+    "popup/textSale": (TOP_LEFT, [110, -60], [180, 60]), "popup/textTotalEnergy": (TOP, [0, -130], [600, 50]),
+    "popup/btnBuy": (BOTTOM, [0, 80], [300, 110]), "popup/scroll": (CENTRE, [0, 0], [820, 640], {"RectMask2D": {}}),
+    "popup/scroll/content": (CENTRE, [0, 0], [820, 640]),
+    **{f"popup/scroll/content/element{i}": (CENTRE, [0, 256 - 128 * i], [800, 118], {"Image": {"color": ROW_PLATE}})
+       for i in range(5)},
+    **{f"popup/scroll/content/element{i}/{b}": ([1, 0.5], [-110, 0], [180, 90]) for i in range(5)
+       for b in ("btnClaim", "btnClaimed", "btnBuy")},
+    **{f"popup/scroll/content/element{i}/btnClaim/textClaim": (CENTRE, [0, 0], [170, 60], {"Text": {"fontSize": 28}})
+       for i in range(5)},
+    **{f"popup/scroll/content/element{i}/textLevel": ([0, 0.5], [90, 0], [150, 60]) for i in range(5)},
+    **{f"popup/scroll/content/element{i}/textReward": (CENTRE, [-40, 0], [360, 60]) for i in range(5)},
+}
+
+# The side quest's panels: their buttons carry a picture by name, none being given one in code.
+SIDE_QUEST_PLACES = {
+    "Bg": (CENTRE, [0, 0], [4000, 4000], {"Image": {"color": DIM}}),
+    "Popup": CARD_PLACE, "Popup/BtnClose": CLOSE, "Popup/TextName": (TOP, [0, -60], [560, 70]),
+    "Popup/TextCountDown": (TOP, [0, -125], [560, 46], {"Text": {"fontSize": 28}}),
+    "Popup/BtnTutorial": (TOP_LEFT, [60, -60], [90, 90]),
+    "Popup/BtnTabTasks": (TOP, [-150, -200], [260, 80]), "Popup/BtnTabMilestones": (TOP, [150, -200], [260, 80]),
+    "Popup/BtnGo": (BOTTOM, [0, 80], [260, 100]),
+    "Popup/TabTasks": (CENTRE, [0, -60], [820, 620]), "Popup/TabTasks/TaskList": (CENTRE, [0, 0], [820, 620], {"RectMask2D": {}}),
+    "Popup/TabMilestones": (CENTRE, [0, -60], [820, 620]),
+    "Popup/TabMilestones/TextProgress": (TOP, [0, -30], [700, 50]),
+    "Popup/TabMilestones/SliderProgress": (TOP, [0, -90], [700, 40], {"Image": {"color": ROW_PLATE}}),
+    "Popup/TabMilestones/ItemsReward": (CENTRE, [0, 20], [800, 300], {"RectMask2D": {}}),
+    "Popup/TabMilestones/BtnBuyPack": (BOTTOM, [250, 60], [240, 90]),
+    "Popup/TabMilestones/TextPackDes": (BOTTOM, [-120, 60], [460, 80], {"Text": {"fontSize": 26}}),
+    "Popup/PopupInfo": (CENTRE, [0, 0], [700, 300], {"Image": {"color": ROW_PLATE}}),
+}
+SIDE_QUEST_REWARD_PLACES = {
+    "Popup": CARD_PLACE, "Popup/BtnClose": CLOSE, "Popup/TitleText": (TOP, [0, -70], [600, 80]),
+    "Popup/Scroll": (CENTRE, [0, 0], [800, 600], {"RectMask2D": {}}),
+}
+SIDE_QUEST_TUT_PLACES = {
+    "Icon": (CENTRE, [0, 120], [300, 300]), "Figure": (CENTRE, [0, 120], [1, 1]),
+    "BtnOk": (CENTRE, [0, -200], [260, 110]),
+}
+
+
 def hud():
     """The island HUD: its three sliding groups holding the parts at their anchors; the HUD finds a part
     below a group by the path it is given."""
@@ -453,12 +682,12 @@ def side_quest_tut_template():
 
 def ui_root():
     """The UI root with its two fly-out canvases, the panels it knows and the HUD."""
-    return {"name": "UI", "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas"),
+    return lay_out({"name": "UI", "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas"),
                                          comp("CanvasScaler", referenceResolution=REFERENCE), comp("CanvasGroup"),
                                          comp("UIHolder", itemPropCanvasOverlay="ItemPropCanvasOverlay",
                                               itemPropCanvasMain="ItemPropCanvasMain", popups=UI_POPUPS,
                                               preloadPopups=UI_PRELOAD_POPUPS)],
-            "children": [hud(), move_object_bar(), ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}
+            "children": [hud(), move_object_bar(), ui_part("ItemPropCanvasMain"), ui_part("ItemPropCanvasOverlay")]}, MOVE_BAR_PLACES, stretch_root=False)
 
 
 def notify_panel():
@@ -594,22 +823,23 @@ def dialog_panel():
         "components": [comp("RectTransform", anchorMin=[0, anchor], anchorMax=[1, anchor], pivot=[0.5, anchor],
                             sizeDelta=[0, 180]), comp("Image", color=[0, 0, 0, 1])]}
     popup = dict(ui_part("popup", rect=STRETCH, children=[
+        # a tap anywhere goes on: the screen-wide next button lies under the line, and shows nothing
+        ui_part("next", comp("Image", color=[0, 0, 0, 0]), "Button", rect=STRETCH),
         ui_part("posCharacter", rect={"sizeDelta": [10, 10]}),
         dict(ui_part("imageCharacter", "Image", rect={"sizeDelta": [420, 620]}), active=False),
         dict(ui_part("skeletonCharacter", comp("SkeletonGraphic", skeleton="DialogCharacter"), rect={"sizeDelta": [420, 620]}), active=False),
         ui_part("textNameCharacter", "Text"),
         ui_part("textDialog", "Text"),
-        ui_part("next", "Image", "Button", rect=STRETCH),
         ui_part("skip", "Image", "Button", rect={"sizeDelta": [160, 80]}),
     ]), active=False)
-    return {"name": "DialogController",
+    return lay_out({"name": "DialogController",
             "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas", sortingOrder=PANEL_CANVAS_ORDER),
                            comp("CanvasScaler", referenceResolution=REFERENCE),
                            comp("DialogController", nextDialogClip="sfx_dialog_next", skipDialogClip="sfx_dialog_skip",
                                 characterInfos=[{"name": n} for n in SPEAKERS])],
             "children": [dict(ui_part("bg", rect=STRETCH), components=[comp("RectTransform", **STRETCH),
                                                                       comp("Image", color=[0, 0, 0, 0.5])], active=False),
-                         bar("topBar", 1), bar("botBar", 0), popup]}
+                         bar("topBar", 1), bar("botBar", 0), popup]}, DIALOG_PLACES, stretch_root=False)
 
 
 # ---- world widgets: the guide arrow, the hold arrow, the move bar, bridges' parts, birds ----
@@ -1088,15 +1318,15 @@ def templates():
     write("templates/Notify.json", {"name": "Notify", "active": False, "components": [
         comp("RectTransform"), comp("CanvasGroup"), comp("Notify", appearClip="sfx_notify")],
         "children": [notify_panel()]})
-    write("templates/LevelupUI.json", levelup_template())
-    write("templates/MapPopup.json", map_popup_template())
-    write("templates/MapCompletePanel.json", map_complete_template())
-    write("templates/ResourceMissingMultiple.json", resource_missing_multiple_template())
-    write("templates/InventoryUI.json", inventory_template())
-    write("templates/GrowthPackPanel.json", growth_pack_template())
-    write("templates/SideQuestPanel.json", side_quest_panel_template())
-    write("templates/SideQuestRewardPanel.json", side_quest_reward_panel_template())
-    write("templates/SideQuestTut.json", side_quest_tut_template())
+    write("templates/LevelupUI.json", lay_out(levelup_template(), LEVELUP_PLACES))
+    write("templates/MapPopup.json", lay_out(map_popup_template(), map_places()))
+    write("templates/MapCompletePanel.json", lay_out(map_complete_template(), MAP_COMPLETE_PLACES))
+    write("templates/ResourceMissingMultiple.json", lay_out(resource_missing_multiple_template(), RESOURCE_MISSING_PLACES))
+    write("templates/InventoryUI.json", lay_out(inventory_template(), INVENTORY_PLACES))
+    write("templates/GrowthPackPanel.json", lay_out(growth_pack_template(), GROWTH_PACK_PLACES))
+    write("templates/SideQuestPanel.json", lay_out(side_quest_panel_template(), SIDE_QUEST_PLACES))
+    write("templates/SideQuestRewardPanel.json", lay_out(side_quest_reward_panel_template(), SIDE_QUEST_REWARD_PLACES))
+    write("templates/SideQuestTut.json", lay_out(side_quest_tut_template(), SIDE_QUEST_TUT_PLACES))
     write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
                                       "children": [{"name": "icon", "components": [
                                           comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})

@@ -1,5 +1,6 @@
 #include "ui/storage/inventory_ui.h"
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -131,10 +132,22 @@ void TabInventory::SpawnItems() {
         return;
     }
     auto& scenes = engine::Runtime::Current().scenes();
+    // The tiles stand in rows from the holder's top-left corner, as many to a row as fit its width.
+    const auto* holderRect = elementHolder->GetComponent<engine::RectTransform>();
+    const auto* tileRect = tile->GetComponent<engine::RectTransform>();
+    const engine::Rect box = holderRect ? holderRect->rect() : engine::Rect{};
+    const engine::Vec2 cell = tileRect ? engine::Vec2{tileRect->rect().width + TILE_GAP, tileRect->rect().height + TILE_GAP}
+                                       : engine::Vec2{};
+    const int columns = cell.x > 0 ? std::max(1, static_cast<int>((box.width + TILE_GAP) / cell.x)) : 0;
     for (const std::string& id : Ids()) {
         engine::GameObject* go = scenes.Instantiate(*tile, elementHolder.get());
         auto* element = go ? go->GetComponent<EleInventoryUI>() : nullptr;
         if (!element) continue;
+        if (columns > 0) {
+            const int k = static_cast<int>(elements.size());
+            go->transform().localPosition = {box.x + cell.x * (static_cast<float>(k % columns) + 0.5f),
+                                             box.y + box.height - cell.y * (static_cast<float>(k / columns) + 0.5f), 0};
+        }
         elements.emplace_back(element);
         element->Init(id);
     }

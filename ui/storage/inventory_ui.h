@@ -43,6 +43,7 @@ class TabInventory : public engine::Component, public ITabInventory {
 public:
     engine::Ref<engine::GameObject> elementHolder;
     std::vector<engine::Ref<EleInventoryUI>> elements;
+    static constexpr float TILE_GAP = 10;  // between tiles in the holder
 
     void SpawnItems() override;
     void OnEnable() override;

@@ -1,8 +1,9 @@
 // A replay of what a player does on the island: a text script of steps, run one per frame, that only
 // touch the screen through the engine's input, wait and look. A target is found by name (or path of
-// names) and touched where it shows on screen, so a covered target takes nothing and an inactive one is
-// waited for. Every bus message of the harvest is printed as it is sent, and the tutorials' step logs
-// and their start and end messages too.
+// names) and touched where it shows on screen (a world object on a part of it that is the front-most
+// hit), so a covered target takes nothing: one covered all over, or inactive, is waited for. Every bus
+// message of the harvest is printed as it is sent, and the tutorials' step logs and their start and end
+// messages too.
 //
 //   tap <object>                 press and release on the object or UI element, once it shows
 //   hold <object> <s>            press on it, release s seconds of game time later

@@ -1,5 +1,6 @@
 // The world map's travel from the home island to island 1 and back, through the tap script's travel
-// step on a returning player's save with island 1 open.
+// step (the taps on the HUD's map button and the island's entry) on a returning player's save with
+// island 1 open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,8 +77,11 @@ TEST_F(IslandTravel, ATravelToALockedOrUnknownIslandFailsTheScriptAndStaysHome) 
         std::string error;
         auto script = TapScript::Parse(text, error);
         ASSERT_NE(script, nullptr) << error;
-        EXPECT_TRUE(script->Step(*rt));
-        EXPECT_TRUE(script->failed());
+        ::testing::internal::CaptureStdout();
+        const bool ended = RunScript(*rt, *script, 10);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(ended) << out;
+        EXPECT_TRUE(script->failed()) << out;
         rt->StepFor(3.0f);
         EXPECT_EQ(frame::PlayerPrefController::CurrentMap(), 0);
         EXPECT_EQ(IslandScene(), "MAP_0");

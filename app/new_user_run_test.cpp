@@ -16,6 +16,7 @@
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/log.h"
 #include "engine/touch_input_gate.h"
+#include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "ui/popup/ui_holder.h"
 
@@ -89,6 +90,32 @@ TEST(NewPlayer, FinishesTheIntroductionAndTheNextStartContinuesThatPlayer) {
         EXPECT_TRUE(DataWrapperTutorialDialog::HasTutorialPlayed("tt0_1_7"));
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
         EXPECT_EQ(data::DataWrapperItem::GetItem("m_01"), stones);
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+// Each tap on the landing dialog's next area moves it on by one line: the first line shows on landing,
+// two taps bring the other two, and the dialog is still open until the third.
+TEST(NewPlayer, ATapOnTheLandingDialogsNextShowsOneMoreLine) {
+    const fs::path data = fs::temp_directory_path() / ("isle-dialog-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    {
+        auto rt = StartToIsland(data);
+        std::string error;
+        auto script = TapScript::Parse("wait-island\nwait-dialog d_0_01\nseconds 0.5\n", error);
+        ASSERT_NE(script, nullptr) << error;
+        RunScriptToEnd(*rt, *script, 60);
+        auto* dialog = quests::DialogController::Instance();
+        ASSERT_NE(dialog, nullptr);
+        for (int line = 1; line <= 3; ++line) {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(dialog->GetCurrentDialogIndex(), line);
+            EXPECT_EQ(dialog->CurrentDialogId, "d_0_01");
+            script = TapScript::Parse("next-dialog\nseconds 0.5\n", error);
+            RunScriptToEnd(*rt, *script, 10);
+        }
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_0_01"));
     }
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -1,5 +1,5 @@
 // A crop through two runs of the game, by the shipped tap scripts: planted on the home island's first
-// plot, then, with the developer clock moved past its growth, harvested in a later run.
+// plot by a drag from the planting panel, then harvested in a later run once it has grown.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +24,7 @@ objects::Farm* Plot(engine::Runtime& rt) {
     return go ? go->GetComponent<objects::Farm>() : nullptr;
 }
 
-TEST(PlotRoundTrip, ASeedPlantedInOneRunIsHarvestedInTheNextOnceTheClockIsPastItsGrowth) {
+TEST(PlotRoundTrip, ASeedDraggedOverAPlotInOneRunIsHarvestedInALaterOnceGrown) {
     const fs::path data = fs::temp_directory_path() / ("isle-plot-" + std::to_string(::getpid()));
     fs::remove_all(data);
     ASSERT_TRUE(MakeReturningSave(data));
@@ -35,12 +35,12 @@ TEST(PlotRoundTrip, ASeedPlantedInOneRunIsHarvestedInTheNextOnceTheClockIsPastIt
         auto rt = StartToIsland(data);
         cropsBefore = data::DataWrapperItem::GetItem("m_35");
         const std::string out = RunScriptToEnd(*rt, *plant, 120);
-        EXPECT_NE(out.find("isle: plant Plot0 p_01"), std::string::npos) << out;
+        EXPECT_NE(out.find("isle: drag Plant_p_01 +200,0 Plot0"), std::string::npos) << out;
         objects::Farm* plot = Plot(*rt);
         ASSERT_NE(plot, nullptr);
         EXPECT_EQ(plot->PlantId, "p_01");
         EXPECT_FALSE(plot->CanHarvest);
-        EXPECT_EQ(data::DataWrapperItem::Coin(), 100 - 5) << "the seed's price, once";
+        EXPECT_EQ(data::DataWrapperItem::Coin(), RETURNING_COINS - 5) << "the seed's price, once";
         rt->Pause(true);  // the player leaves the game: the requested save is written
     }
     {
@@ -48,7 +48,8 @@ TEST(PlotRoundTrip, ASeedPlantedInOneRunIsHarvestedInTheNextOnceTheClockIsPastIt
         objects::Farm* plot = Plot(*rt);
         ASSERT_NE(plot, nullptr);
         EXPECT_EQ(plot->PlantId, "p_01") << "the planting was saved";
-        const std::string out = RunScriptToEnd(*rt, *harvest, 120);
+        // Half an hour of play in frames of a second.
+        const std::string out = RunScriptToEnd(*rt, *harvest, 2000, 1);
         EXPECT_NE(out.find("isle: confirm Plot0"), std::string::npos) << out;
         EXPECT_FALSE(plot->HasPlant());
         EXPECT_EQ(data::DataWrapperItem::GetItem("m_35"), cropsBefore + 2);

@@ -15,6 +15,7 @@
 #include "data/wrappers/data_wrapper_resource.h"
 #include "data/wrappers/data_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_item.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "frame/manager_container.h"
@@ -50,6 +51,7 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslan
     for (const char* tutorial : {"tt0_1", "tt0_1_2"}) saves->gameData->tutorials.push_back(tutorial);
     saves->gameData->dialogs.push_back("d_0_01");
     saves->gameData->level = 6;
+    data::DataWrapperItem::SetCoin(RETURNING_COINS);  // enough for a row of seeds
     if (secondIslandOpen) {
         // Island 1 opens at its unlock level once the home island's final quest is done.
         saves->gameData->level = 8;

@@ -5,6 +5,9 @@
 
 namespace isle::app {
 
+// The coins a returning player owns.
+constexpr int RETURNING_COINS = 100;
+
 // Runs in a runtime of its own; false (with a log line) when the save controller or the home island's
 // zone table does not come up.
 // With `secondIslandOpen` the player is far enough for island 1's world-map entry to open.

@@ -25,10 +25,11 @@ inline std::unique_ptr<TapScript> ShippedScript(const char* name) {
     return script;
 }
 
-// Runs the script within `seconds` of game time; a test failure when it does not end or fails.
-inline std::string RunScriptToEnd(engine::Runtime& rt, TapScript& script, int seconds) {
+// Runs the script within `seconds` of game time, in frames of `frame` seconds; a test failure when it does
+// not end or fails.
+inline std::string RunScriptToEnd(engine::Runtime& rt, TapScript& script, int seconds, float frame = 1.0f / 60) {
     ::testing::internal::CaptureStdout();
-    const bool done = RunScript(rt, script, static_cast<float>(seconds));
+    const bool done = RunScript(rt, script, static_cast<float>(seconds), frame);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(done) << out;
     EXPECT_FALSE(script.failed()) << out;

@@ -61,11 +61,11 @@ struct ThreadPacing {
     }
 };
 
-// Steps frames of 1/60 s until `done` holds, for at most `gameSeconds` of game time; a test failure naming
-// `what` and where the game stands when it does not.
+// Steps frames of `frame` seconds (1/60 s by default) until `done` holds, for at most `gameSeconds` of game
+// time; a test failure naming `what` and where the game stands when it does not.
 inline bool StepUntil(engine::Runtime& rt, const std::function<bool()>& done, const std::string& what,
-                      float gameSeconds) {
-    for (int i = 0; i < static_cast<int>(gameSeconds * 60) && !done(); ++i) rt.Step(1.0f / 60);
+                      float gameSeconds, float frame = 1.0f / 60) {
+    for (int i = 0; i < static_cast<int>(gameSeconds / frame) && !done(); ++i) rt.Step(frame);
     if (done()) return true;
     ADD_FAILURE() << what << " did not happen within " << gameSeconds << " s of game time; " << StatusLine(rt);
     return false;
@@ -82,12 +82,12 @@ inline std::unique_ptr<engine::Runtime> StartToIsland(const std::filesystem::pat
     return rt;
 }
 
-// Runs a tap script to its end within `gameSeconds` of game time; false (and a test failure) when it
-// does not end.
-inline bool RunScript(engine::Runtime& rt, TapScript& script, float gameSeconds) {
+// Runs a tap script to its end within `gameSeconds` of game time, in frames of `frame` seconds; false (and
+// a test failure) when it does not end.
+inline bool RunScript(engine::Runtime& rt, TapScript& script, float gameSeconds, float frame = 1.0f / 60) {
     bool done = false;
     return StepUntil(
-        rt, [&] { return done || (done = script.Step(rt)); }, "the tap script's end", gameSeconds);
+        rt, [&] { return done || (done = script.Step(rt)); }, "the tap script's end", gameSeconds, frame);
 }
 
 }  // namespace isle::app

@@ -10,18 +10,17 @@
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/camera.h"
 #include "engine/child_state_machine.h"
+#include "engine/collider.h"
 #include "engine/input.h"
+#include "engine/physics2d.h"
+#include "engine/touch_input_gate.h"
 #include "engine/ui_widgets.h"
 #include "frame/constants.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
-#include "frame/time_manager.h"
 #include "frame/utils.h"
 #include "objects/character_controller.h"
-#include "objects/crop/farm.h"
 #include "objects/objects_links.h"
-#include "panels/farming/planting_ui.h"
-#include "panels/panel_widgets.h"
 #include "ui/worldmap/map_element.h"
 #include "ui/worldmap/map_popup.h"
 #include "quests/dialog/dialog_controller.h"
@@ -36,6 +35,7 @@ using frame::QenMessageType;
 
 constexpr double STEP_TIME_OUT = 60;  // seconds a wait may take before the script fails
 constexpr int DRAG_FRAMES = 8;        // frames the finger takes from one point of a drag to the next
+constexpr double TAP_SECONDS = 0.05;  // a tap's press to its release
 
 void Say(const std::string& what) {
     std::printf("isle: %s\n", what.c_str());
@@ -48,11 +48,40 @@ bool IsUi(const engine::GameObject& go) {
     return go.GetComponent<engine::RectTransform>() && go.GetComponentInParent<engine::Canvas>();
 }
 
+bool IsBelow(const engine::GameObject* g, const engine::GameObject& root) {
+    for (; g; g = g->parent())
+        if (g == &root) return true;
+    return false;
+}
+
+// A world object is touched on what takes its touches, its own collider (else its first child's), which
+// may stand off its position (a character's stands above her feet): at the middle, or else at the first
+// point of a grid over it where the object is the front-most hit, as a finger finds the part of a
+// character that no building's picture behind her claims; none while it is covered all over.
 std::optional<engine::Vec2> ScreenPoint(engine::GameObject& go) {
     if (IsUi(go)) return engine::ScreenCenterOf(go);
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return std::nullopt;
-    return cam->WorldToScreenPoint(go.transform().position()).xy();
+    engine::Vec3 at = go.transform().position();
+    auto* collider = go.GetComponent<engine::Collider2D>();
+    if (!collider || !collider->enabled()) collider = go.GetComponentInChildren<engine::Collider2D>();
+    if (collider && collider->enabled()) {
+        const engine::Rect b = collider->bounds();
+        at.x = b.x + b.width / 2;
+        at.y = b.y + b.height / 2;
+        constexpr int GRID = 5;
+        auto front = [&](float x, float y) {
+            engine::Collider2D* hit = engine::Physics2D::Current().OverlapPoint({x, y});
+            return hit && IsBelow(&hit->gameObject(), go);
+        };
+        bool found = front(at.x, at.y);
+        for (int i = 0; !found && i < GRID * GRID; ++i) {
+            const float x = b.x + b.width * (float(i % GRID) + 0.5f) / GRID, y = b.y + b.height * (float(i / GRID) + 0.5f) / GRID;
+            if ((found = front(x, y))) at.x = x, at.y = y;
+        }
+        if (!found) return std::nullopt;  // covered all over: waited for
+    }
+    return cam->WorldToScreenPoint(at).xy();
 }
 
 bool Inside(engine::Vec2 p) {
@@ -125,8 +154,7 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"confirm", 2, 2},      {"next-dialog", 1, 1},  {"press-hint", 2, 2},
                                   {"seconds", 2, 2},      {"wait-island", 1, 2},  {"wait-object", 2, 2},
                                   {"wait-state", 3, 3},   {"wait-dialog", 2, 2},  {"wait-tutorial", 2, 2},
-                                  {"wait-played", 2, 2},  {"check-item", 2, 2},   {"add-time", 2, 2},
-                                  {"travel", 2, 2},       {"plant", 3, 3},        {"own", 3, 3}};
+                                  {"wait-played", 2, 2},  {"check-item", 2, 2},   {"travel", 2, 2}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -170,7 +198,8 @@ bool TapScript::Advance(engine::Runtime& rt) {
     Gesture& g = *gesture_;
     engine::Input& input = engine::Input::Of(rt);
     if (!g.pressed) {
-        input.Press(g.points.front());
+        g.pressedAt = rt.time().unscaledTime;
+        input.Press(g.points.front(), g.pressedAt);
         g.pressed = true;
         return false;
     }
@@ -184,7 +213,9 @@ bool TapScript::Advance(engine::Runtime& rt) {
         return false;
     }
     if (g.releaseAt >= 0 && rt.time().time < g.releaseAt) return false;
-    input.Release(g.points.back());
+    // A finger's tap lasts as long at any frame rate.
+    const bool tap = segments == 0 && g.releaseAt < 0;
+    input.Release(g.points.back(), tap ? g.pressedAt + TAP_SECONDS : -1);
     gesture_.reset();
     return true;
 }
@@ -214,7 +245,12 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
         const engine::Vec2 centre{float(s.width) / 2, float(s.height) / 2};
         engine::Vec2 delta = centre - sum / float(world);
         delta = {std::clamp(delta.x, -400.f, 400.f), std::clamp(delta.y, -400.f, 400.f)};
-        gesture_ = Gesture{{centre - delta / 2, centre + delta / 2}};
+        // The finger lands on the island, not on a panel over it (a finger on the UI pans nothing).
+        engine::Vec2 from = centre - delta / 2;
+        const engine::TouchInputGate& gate = engine::TouchInputGate::Current();
+        for (int i = 0; i < 16 && !gate.GetUIElementsAt(from).empty(); ++i)
+            from = centre - delta / 2 + engine::Vec2{float(i % 4 - 1.5f) * s.width / 5, float(i / 4 - 1.5f) * s.height / 5};
+        gesture_ = Gesture{{from, from + delta}};
         gesture_->pan = true;
         return Advance(rt) && false;
     }
@@ -233,7 +269,7 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
         }
         const std::optional<engine::Vec2> at = go ? OnScreen(*go) : std::nullopt;
         if (!at) {  // until it shows on screen
-            waitingFor_ = line.words[i] + (!go ? " is nowhere" : !go->activeInHierarchy() ? " is inactive" : " is off the screen");
+            waitingFor_ = line.words[i] + (!go ? " is nowhere" : !go->activeInHierarchy() ? " is inactive" : " is off the screen or covered");
             if (go && go->activeInHierarchy())
                 if (engine::Camera* cam = engine::Camera::main()) {
                     const engine::Vec3 p = cam->WorldToScreenPoint(go->transform().position());
@@ -297,51 +333,56 @@ bool TapScript::DialogOrTutorial(engine::Runtime& rt, const Line& line) {
     return Advance(rt);
 }
 
-bool TapScript::Travel(engine::Runtime& /*rt*/, const Line& line) {
+// The player's road: the HUD's map button, the island's entry on the world map (a page on when it is on
+// another), then until that island has loaded.
+bool TapScript::Travel(engine::Runtime& rt, const Line& line) {
+    if (gesture_) return Advance(rt) && false;
     const auto id = frame::Utils::TryParseInt(line.words[1]);
     if (!id) return Fail(line, "no island id " + line.words[1]);
-    const std::string scene = frame::Constants::SceneName::GetMapName(*id);
-    if (!travelling_) {
-        ui::MapPopup* popup = ui::MapPopup::Instance();
-        if (!popup) return Fail(line, "no world map");
-        popup->Show();
-        ui::MapElement* entry = nullptr;
-        for (ui::MapElement* e : popup->elements())
-            if (e->mapId == *id) entry = e;
-        if (!entry) return Fail(line, "the world map has no entry for island " + line.words[1]);
-        if (!entry->IsMapUnlocked()) return Fail(line, "island " + line.words[1] + " is locked");
+    if (travelling_) {
+        // The old island stands until the cover is up; done once the new scene's island has loaded.
+        world::MapManager* map = world::MapManager::Instance();
+        engine::Scene* loaded = map ? map->gameObject().scene() : nullptr;
+        if (!loaded || loaded->name() != frame::Constants::SceneName::GetMapName(*id) || !map->HasLoadMap) return false;
+        travelling_ = false;
+        return true;
+    }
+    auto tap = [&](engine::GameObject* go, const std::string& what) {
+        const std::optional<engine::Vec2> at = go ? OnScreen(*go) : std::nullopt;
+        if (!at) {
+            waitingFor_ = what + " is not on screen";
+            return false;
+        }
+        gesture_ = Gesture{{*at}};
+        Advance(rt);
+        return true;
+    };
+    if (!ui::MapPopup::IsOpenNow()) {
+        tap(rt.FindGameObject("btnMap"), "the HUD's map button");
+        return false;
+    }
+    ui::MapPopup* popup = ui::MapPopup::Instance();
+    ui::MapElement* entry = nullptr;
+    for (ui::MapElement* e : popup->elements())
+        if (e->mapId == *id) entry = e;
+    if (!entry) return Fail(line, "the world map has no entry for island " + line.words[1]);
+    if (!entry->IsMapUnlocked()) return Fail(line, "island " + line.words[1] + " is locked");
+    // The page unrolls first, then its entries fade in one by one.
+    engine::GameObject* page = entry->gameObject().parent();
+    if (page && !page->activeSelf() && page->parent() && page->parent()->activeInHierarchy()) {
+        tap(engine::FindBelow(popup->gameObject(), "popup/btnRight"), "the world map's next page");
+        return false;
+    }
+    auto* fade = entry->gameObject().GetComponent<engine::CanvasGroup>();
+    if (!entry->gameObject().activeInHierarchy() || (fade && fade->alpha < 1)) {
+        waitingFor_ = "island " + line.words[1] + "'s entry to show";
+        return false;
+    }
+    if (tap(engine::FindBelow(entry->gameObject(), "icon"), "island " + line.words[1] + "'s entry")) {
         Say("travel " + line.words[1]);
-        entry->OnClickGo();
         travelling_ = true;
-        return false;
     }
-    // The old island stands until the cover is up; done once the new scene's island has loaded.
-    world::MapManager* map = world::MapManager::Instance();
-    engine::Scene* loaded = map ? map->gameObject().scene() : nullptr;
-    if (!loaded || loaded->name() != scene || !map->HasLoadMap) return false;
-    travelling_ = false;
-    return true;
-}
-bool TapScript::Plant(engine::Runtime& rt, const Line& line) {
-    engine::GameObject* go = rt.FindGameObject(line.words[1]);
-    objects::Farm* farm = go ? go->GetComponent<objects::Farm>() : nullptr;
-    if (!farm) return Fail(line, "no crop plot named " + line.words[1]);
-    auto* panel = panels::ExistingPopup<panels::PlantingUI>();
-    if (!panel || !panel->IsOpen()) {
-        if (!planting_) farm->OnClick();  // the tap opens the plot's panel, once
-        planting_ = true;
-        return false;
-    }
-    planting_ = false;
-    panels::PlantElement* seed = nullptr;
-    for (const auto& e : panel->plantElements)
-        if (e && e->id == line.words[2]) seed = e.get();
-    if (!seed) return Fail(line, "the planting panel offers no seed " + line.words[2]);
-    Say("plant " + line.words[1] + " " + line.words[2]);
-    panel->OnDragPlantElement(seed);
-    farm->TryPlanting();
-    panel->OnClickClose();
-    return true;
+    return false;
 }
 
 bool TapScript::Run(engine::Runtime& rt, const Line& line) {
@@ -374,21 +415,7 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
         if (!animator) return Fail(line, "no character " + line.words[1] + " with an animator");
         return animator->currentState(0) == line.words[2];
     }
-    if (verb == "own") {
-        const int want = std::atoi(line.words[2].c_str()), have = data::DataWrapperItem::GetItem(line.words[1]);
-        if (want > have) data::DataWrapperItem::AddItem(line.words[1], want - have);
-        else if (want < have) data::DataWrapperItem::RemoveItem(line.words[1], have - want);
-        return true;
-    }
     if (verb == "travel") return Travel(rt, line) || failed_;
-    if (verb == "plant") return Plant(rt, line) || failed_;
-    if (verb == "add-time") {
-        const auto hours = frame::Utils::TryParseInt(line.words[1]);
-        if (!hours || *hours < 0) return Fail(line, "no hour count " + line.words[1]);
-        frame::TimeManager::State().alterTime += int64_t{*hours} * 3600;
-        Say("add-time " + line.words[1]);
-        return true;
-    }
     if (verb == "check-item") {
         Say("item " + line.words[1] + " " + std::to_string(data::DataWrapperItem::GetItem(line.words[1])));
         return true;
@@ -402,7 +429,9 @@ bool TapScript::Step(engine::Runtime& rt) {
     while (next_ < lines_.size()) {
         const Line& line = lines_[next_];
         if (stepStarted_ < 0) stepStarted_ = now;
-        if (now - stepStarted_ > STEP_TIME_OUT) return Fail(line, "timed out" + (waitingFor_.empty() ? "" : ": " + waitingFor_));
+        // A wait of its own length is no hang.
+        const double allowed = STEP_TIME_OUT + (line.words[0] == "seconds" ? std::atof(line.words[1].c_str()) : 0);
+        if (now - stepStarted_ > allowed) return Fail(line, "timed out" + (waitingFor_.empty() ? "" : ": " + waitingFor_));
         world::MapManager* map = world::MapManager::Instance();
         // The bus starts afresh with the managers, so the printer subscribes once the island stands.
         if (!printer_ && map && map->HasLoadMap) printer_ = std::make_unique<BusPrinter>(rt);

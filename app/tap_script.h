@@ -1,8 +1,9 @@
 // A replay of what a player does on the island: a text script of steps, run one per frame, that only
 // touch the screen through the engine's input, wait and look. A target is found by name (or path of
-// names) and touched where it shows on screen, so a covered target takes nothing and an inactive one is
-// waited for. Every bus message of the harvest is printed as it is sent, and the tutorials' step logs
-// and their start and end messages too.
+// names) and touched where it shows on screen (a world object on a part of it that is the front-most
+// hit), so a covered target takes nothing: one covered all over, or inactive, is waited for. Every bus
+// message of the harvest is printed as it is sent, and the tutorials' step logs and their start and end
+// messages too.
 //
 //   tap <object>                 press and release on the object or UI element, once it shows
 //   hold <object> <s>            press on it, release s seconds of game time later
@@ -18,12 +19,9 @@
 //   wait-dialog <dialogId>       until that dialog's panel is on screen
 //   wait-tutorial <tutorialId>   until that tutorial runs
 //   wait-played <tutorialId>     until that tutorial is recorded as played
+//   travel <mapId>               taps on the HUD's map button and the island's entry on the world map,
+//                                then until that island has loaded
 //   check-item <itemId>          prints the owned amount
-// Still calling the game until their gestures are played through the input:
-//   own <item> <count>           sets an inventory count
-//   add-time <hours>             the developer clock moved on, as the developer panel's AddTime buttons do
-//   travel <mapId>               the world map's entry's go, then until that island has loaded
-//   plant <plot> <seed>          the plot's planting panel opened, the seed dragged over the plot
 #pragma once
 #include <memory>
 #include <optional>
@@ -55,6 +53,7 @@ private:
         std::vector<engine::Vec2> points;
         size_t reached = 0;
         double releaseAt = -1;  // game time; a hold's release
+        double pressedAt = 0;   // the input's clock
         bool pressed = false;
         bool pan = false;  // the island dragged to bring the step's targets on screen
     };
@@ -66,7 +65,6 @@ private:
     bool failed_ = false;
     std::optional<Gesture> gesture_;
     bool travelling_ = false;
-    bool planting_ = false;
     std::string waitingFor_;  // what the step waits for, for the time-out's line
     std::unique_ptr<BusPrinter> printer_;
     bool Fail(const Line& line, const std::string& why);
@@ -75,7 +73,6 @@ private:
     bool Touch(engine::Runtime& rt, const Line& line);
     bool DialogOrTutorial(engine::Runtime& rt, const Line& line);
     bool Travel(engine::Runtime& rt, const Line& line);
-    bool Plant(engine::Runtime& rt, const Line& line);
     // Moves the finger of the gesture under way; false until it is lifted.
     bool Advance(engine::Runtime& rt);
 };

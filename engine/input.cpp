@@ -1,6 +1,9 @@
 // Pointer state per frame and the per-object pointer events.
 #include "engine/input.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/physics2d.h"
@@ -129,13 +132,19 @@ void Input::SendObjectEvents() {
         return hit ? &hit->gameObject() : nullptr;
     };
     GameObject* under = p ? objectAt(p->position) : nullptr;
-    Ref<GameObject> underRef(under);
-    if (!(hovered_ == underRef)) {
-        Send(hovered_.get(), [](IMouseHandler& h) { h.OnMouseExit(); });
-        hovered_ = underRef;
-        Send(under, [](IMouseHandler& h) { h.OnMouseEnter(); });
-    }
-    if (under) Send(under, [](IMouseHandler& h) { h.OnMouseOver(); });
+    // Enter, Over and Exit reach the hit object and its parents, so a child's collider (a plot's bubble
+    // over the plot) counts as over its owner too; one that stays under the pointer hears no new Enter.
+    std::vector<Ref<GameObject>> chain;
+    for (GameObject* g = under; g; g = g->parent()) chain.emplace_back(g);
+    auto holds = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& g) {
+        return std::find(list.begin(), list.end(), g) != list.end();
+    };
+    for (const Ref<GameObject>& g : hovered_)
+        if (!holds(chain, g)) Send(g.get(), [](IMouseHandler& h) { h.OnMouseExit(); });
+    const std::vector<Ref<GameObject>> before = std::exchange(hovered_, chain);
+    for (const Ref<GameObject>& g : chain)
+        if (!holds(before, g)) Send(g.get(), [](IMouseHandler& h) { h.OnMouseEnter(); });
+    for (const Ref<GameObject>& g : chain) Send(g.get(), [](IMouseHandler& h) { h.OnMouseOver(); });
     if (!p) return;
     if (p->pressedThisFrame) {
         // Where the press landed, even when the pointer moved on within the same frame.

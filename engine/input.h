@@ -17,7 +17,7 @@ class Runtime;
 
 // Implemented by components that want the pointer events of the colliders on their object. Down, Up and
 // UpAsButton go to the object under the pointer at the press; Drag runs every frame the press lasts;
-// Enter / Over / Exit follow the object under the primary pointer.
+// Enter / Over / Exit follow the object under the primary pointer and its parents.
 struct IMouseHandler {
     virtual ~IMouseHandler() = default;
     virtual void OnMouseDown() {}
@@ -91,7 +91,7 @@ private:
     std::vector<Queued> queue_;
     std::map<int, PointerState> pointers_;
     Ref<GameObject> pressed_;
-    Ref<GameObject> hovered_;
+    std::vector<Ref<GameObject>> hovered_;  // the object under the primary pointer and its parents
     UiRelease uiRelease_;
 };
 

@@ -103,3 +103,24 @@ TEST_F(InputTest, ObjectEventsFollowThePressOnItsCollider) {
     rt.Step(0.1f);
     EXPECT_EQ(box->Take(), (std::vector<std::string>{"enter"}));
 }
+
+// A child's collider counts as over its parents too: a finger passing from the child onto the parent's
+// own collider brings the parent no second enter, and leaving both tells each once.
+TEST_F(InputTest, EnterAndExitReachTheHitObjectsParents) {
+    auto* child = GameObject::Create("Bubble");
+    child->SetParent(&box->gameObject(), false);
+    child->transform().localPosition = {0, 0, -1};  // nearer the camera: the front-most hit
+    child->AddComponent<CircleCollider2D>()->radius = 0.2f;
+    auto* bubble = child->AddComponent<MouseLog>();
+    input->Press(CENTRE);
+    rt.Step(0.1f);
+    EXPECT_EQ(bubble->Take(), (std::vector<std::string>{"enter", "down"}));
+    EXPECT_EQ(box->Take(), (std::vector<std::string>{"enter"}));  // the press is the bubble's alone
+    input->Move(CENTRE + Vec2{0, 80});  // off the bubble, still on the box
+    rt.Step(0.1f);
+    EXPECT_EQ(bubble->Take(), (std::vector<std::string>{"exit", "drag"}));
+    EXPECT_EQ(box->Take(), (std::vector<std::string>{}));
+    input->Move(AWAY);
+    rt.Step(0.1f);
+    EXPECT_EQ(box->Take(), (std::vector<std::string>{"exit"}));
+}

@@ -33,8 +33,16 @@ void PanZoomCamera::Update() {
     Camera* cam = camera();
     if (!cam) return;
     auto held = Input::Current().heldPointers();
+    const TouchInputGate& gate = TouchInputGate::Current();
+    for (const PointerState* p : held)
+        if (p->pressedThisFrame) {
+            std::erase(uiFingers_, p->id);
+            if (!gate.GetUIElementsAt(p->pressPosition).empty()) uiFingers_.push_back(p->id);
+        }
     // A finger that just landed has no movement yet.
-    std::erase_if(held, [](const PointerState* p) { return p->pressedThisFrame; });
+    std::erase_if(held, [this](const PointerState* p) {
+        return p->pressedThisFrame || std::find(uiFingers_.begin(), uiFingers_.end(), p->id) != uiFingers_.end();
+    });
     Transform& t = cam->gameObject().transform();
     Vec3 before = t.position();
     if (held.size() == 1) {

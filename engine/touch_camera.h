@@ -1,6 +1,9 @@
 // The touch camera: one-finger pan and two-finger pinch zoom of the camera on its object, kept inside
-// a hard boundary; off while the touch layer's blocker set is not empty.
+// a hard boundary; off while the touch layer's blocker set is not empty. A finger that lands on the UI
+// (a seed pulled out of a panel, a slider) never moves the camera.
 #pragma once
+#include <vector>
+
 #include "engine/game_object.h"
 #include "engine/math.h"
 
@@ -27,6 +30,7 @@ public:
 
 private:
     Camera* camera() const;
+    std::vector<int> uiFingers_;  // held pointers that landed on the UI
 };
 
 }  // namespace isle::engine

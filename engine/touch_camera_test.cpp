@@ -86,3 +86,25 @@ TEST_F(TouchCameraTest, ANonEmptyBlockerSetStopsPanAndZoom) {
     rt.Step(0.02f);
     EXPECT_NEAR(pos().x, 1.0f, 1e-4f);
 }
+
+// A finger that lands on the UI moves no camera, also once it has left the UI; the next finger that
+// lands on the island pans again.
+TEST_F(TouchCameraTest, AFingerThatLandsOnTheUiDoesNotPan) {
+    auto* panel = GameObject::Create("Panel");
+    TouchInputGate::Current().SetUIRaycaster([panel](Vec2 screen) {
+        return screen.x < 200 ? std::vector<GameObject*>{panel} : std::vector<GameObject*>{};
+    });
+    input->Press({100, 960});
+    rt.Step(0.02f);
+    input->Move({700, 960});
+    rt.Step(0.02f);
+    EXPECT_EQ(pos(), (Vec3{0, 0, -10}));
+    input->Release({700, 960});
+    rt.Step(0.02f);
+    input->Press({700, 960});
+    rt.Step(0.02f);
+    input->Move({508, 960});
+    rt.Step(0.02f);
+    EXPECT_NEAR(pos().x, 1.0f, 1e-4f);
+    TouchInputGate::Current().SetUIRaycaster({});
+}

@@ -38,9 +38,11 @@ std::vector<Collider2D*> TouchInputGate::GetAll2DHits(Vec2 screen) const {
     return Physics2D::Current().OverlapPointAll({w.x, w.y});
 }
 
-std::vector<GameObject*> TouchInputGate::GetUIElementsUnderPointer() const {
+std::vector<GameObject*> TouchInputGate::GetUIElementsUnderPointer() const { return GetUIElementsAt(PointerPosition()); }
+
+std::vector<GameObject*> TouchInputGate::GetUIElementsAt(Vec2 screen) const {
     if (!uiRaycaster_) return {};
-    return uiRaycaster_(PointerPosition());
+    return uiRaycaster_(screen);
 }
 
 void TouchInputGate::AddBlocker(Object* blocker) {

@@ -40,6 +40,7 @@ public:
     using UIRaycaster = std::function<std::vector<GameObject*>(Vec2 screen)>;
     void SetUIRaycaster(UIRaycaster raycaster) { uiRaycaster_ = std::move(raycaster); }
     std::vector<GameObject*> GetUIElementsUnderPointer() const;
+    std::vector<GameObject*> GetUIElementsAt(Vec2 screen) const;
     bool IsPointerOverUI() const { return !GetUIElementsUnderPointer().empty(); }
 
     // Each object is held once. A destroyed blocker no longer blocks.

@@ -13,6 +13,7 @@
 
 #include "data/save/count_object.h"
 #include "data/wrappers/data_wrapper_character.h"
+#include "engine/input.h"
 #include "engine/ref.h"
 #include "engine/task.h"
 #include "frame/animation/mecanim_animation_controller.h"
@@ -49,7 +50,7 @@ const char* PlayerAnimationName(PlayerAnimation animation);
 // A template's value: the name or the number; anything else is a field error.
 PlayerAnimation ReadPlayerAnimation(const nlohmann::json& fields, const char* key, PlayerAnimation fallback);
 
-class Character : public engine::Component, public frame::IMessageHandle {
+class Character : public engine::Component, public frame::IMessageHandle, public engine::IMouseHandler {
 public:
     static constexpr const char* TYPE_NAME = "Character";
     static constexpr int JUMP_TAIL = 4;           // points walked after a jump
@@ -132,6 +133,8 @@ public:
     void SetFlip();
     void Fishing(Cell spot);
     void OnTouch();
+    // A tap on the character's collider with no UI over it is its touch.
+    void OnMouseUpAsButton() override;
     virtual void Wandering();
     virtual void AddUnlockListener() {}
     void Handle(const frame::Message& message) override;

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/sprite_renderer.h"
+#include "engine/touch_input_gate.h"
 #include "frame/audio_manager.h"
 #include "frame/player_pref_controller.h"
 #include "frame/utils.h"
@@ -234,6 +235,10 @@ void Character::OnTouch() {
     StartCoroutine(PlayAnimation(PlayerAnimation::Touch, 0, {}));
     if (auto* audio = frame::ManagerContainer::GetManager<frame::AudioManager>(); audio && !touchClip.empty())
         audio->PlaySfx(touchClip);
+}
+
+void Character::OnMouseUpAsButton() {
+    if (!engine::TouchInputGate::Current().IsPointerOverUI()) OnTouch();
 }
 
 // ---- strolls -------------------------------------------------------------------------------------

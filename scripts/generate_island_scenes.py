@@ -494,28 +494,36 @@ MAP_ENERGY_BUILDINGS = {0: "b_0_10", 1: "b_1_2"}
 MAP_EVENT_ISLAND = 10
 
 
-def map_entry(map_id):
+def at(part, x, y):
+    return dict(part, position=[x, y, 0])
+
+
+def map_entry(map_id, x=0, y=0):
+    """An island on the world map: its icon takes the tap; the labels and marks stand around it, clear of it."""
     fields = {"mapId": map_id, "buildingID": MAP_ENERGY_BUILDINGS.get(map_id, ""),
               "isCommingSoon": map_id in MAP_COMING_SOON}
-    arrow = {"name": "arrow", "active": False, "components": [comp("RectTransform"), comp("Image"),
-                                                              comp("Animator", controller="MapArrow", states=["ArrowIdleUI"])]}
-    parts = [ui_part("icon", "Image", "Button"), ui_part("textName", "Text"), ui_part("textTime", "Text"),
-             dict(ui_part("herePanel", "Image"), active=False), dict(ui_part("textUnlock", "Text"), active=False), arrow,
-             dict(ui_part("notiHiddenQuest", "Image"), active=False), dict(ui_part("tickIcon", "Image"), active=False)]
-    return {"name": f"island_{map_id}", "components": [comp("RectTransform"), comp("CanvasGroup"), comp("MapElement", **fields)],
-            "children": parts}
+    arrow = {"name": "arrow", "active": False, "position": [0, 130, 0],
+             "components": [comp("RectTransform"), comp("Image"), comp("Animator", controller="MapArrow", states=["ArrowIdleUI"])]}
+    parts = [ui_part("icon", "Image", "Button"), at(ui_part("textName", "Text"), 0, -80), at(ui_part("textTime", "Text"), 0, -120),
+             dict(at(ui_part("herePanel", "Image"), 0, 90), active=False), dict(at(ui_part("textUnlock", "Text"), 0, -160), active=False),
+             arrow, dict(at(ui_part("notiHiddenQuest", "Image"), 60, 60), active=False),
+             dict(at(ui_part("tickIcon", "Image"), -60, 60), active=False)]
+    return {"name": f"island_{map_id}", "position": [x, y, 0],
+            "components": [comp("RectTransform"), comp("CanvasGroup"), comp("MapElement", **fields)], "children": parts}
 
 
 def map_popup_template():
     """The world map popup: backdrop, the scroll's paper, and the content with its pages and buttons."""
+    # A page's islands in a row across the paper, home below them, the event island beside home.
     tabs = [{"name": f"tab{i}", "components": [comp("RectTransform"), comp("MapTab")],
-             "children": [map_entry(m) for m in page]} for i, page in enumerate(MAP_PAGES)]
+             "children": [map_entry(m, 300 * (k - 1), 300) for k, m in enumerate(page)]} for i, page in enumerate(MAP_PAGES)]
     paths = (["popup/home/island_0"] + [f"popup/tabs/tab{i}/island_{m}" for i, page in enumerate(MAP_PAGES) for m in page] +
              [f"popup/event/island_{MAP_EVENT_ISLAND}"])
     content = ui_part("popup", "CanvasGroup", children=[
-        ui_part("scroll", comp("SkeletonGraphic", skeleton="MapScroll")), ui_part("home", children=[map_entry(0)]),
-        ui_part("tabs", children=tabs), ui_part("event", children=[map_entry(MAP_EVENT_ISLAND)]),
-        ui_part("btnLeft", "Image", "Button"), ui_part("btnRight", "Image", "Button"), ui_part("btnClose", "Image", "Button")])
+        ui_part("scroll", comp("SkeletonGraphic", skeleton="MapScroll")), ui_part("home", children=[map_entry(0, 0, -300)]),
+        ui_part("tabs", children=tabs), ui_part("event", children=[map_entry(MAP_EVENT_ISLAND, 300, -300)]),
+        at(ui_part("btnLeft", "Image", "Button"), -460, 0), at(ui_part("btnRight", "Image", "Button"), 460, 0),
+        at(ui_part("btnClose", "Image", "Button"), 460, 700)])
     return {"name": "MapPopup", "active": False,
             "components": [comp("RectTransform"), comp("MapPopup", appearClip="sfx_map_open", scrollClip="sfx_map_scroll",
                                                       firstAnimation="start", secondAnimation="idle", elements=paths)],
@@ -1251,13 +1259,15 @@ def island(map_id, buildings):
             {"name": "OrderSources", "children": order_sources},
         ],
     }
+    # The characters come before the grid: among colliders at one depth the earlier takes a touch, and a
+    # character stands in front of the buildings and plots she walks past.
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "components": [comp("Camera"), comp("PanZoomCamera"), comp("CameraController")]},
+        characters(map_id),
         grid,
         {"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]},
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
-        characters(map_id),
     ] + world_widgets(map_id) + [
         *with_build_shop_badge(with_growth_pack_icon(ui_root())),
         dialog_panel(),

@@ -286,6 +286,11 @@ void Farm::TryPlanting() {
     }
 }
 
+void Farm::OnMouseEnter() {
+    TryPlanting();
+    TryHarvest(false);
+}
+
 void Farm::TryHarvest(bool isClicking) {
     auto& links = ObjectsLinks::Get();
     const bool harvesting = links.HarvestCropUIIsHarvesting && links.HarvestCropUIIsHarvesting();

@@ -64,6 +64,8 @@ public:
     void OnClick() override;
     void TryPlanting();
     void TryHarvest(bool isClicking);
+    // The finger comes over the plot (or its bubble): a dragged seed plants it, the cutter cuts it.
+    void OnMouseEnter() override;
     void OnClickComplete();
     void OnUseFertilizer();
     void ForceComplete();

@@ -76,6 +76,7 @@ engine::GameObject* HarvestCropUI::BuildTemplate(engine::GameObject* parent) {
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<HarvestCropUI>();
     ui->popupCutter = &MakeImage(root, "PopupCutter", {200, 200})->gameObject();
+    ui->popupCutter->AddComponent<CutterPickerExit>()->panel = ui;
     ui->propCutter = &MakeImage(root, "PropCutter", {120, 120})->gameObject();
     ui->guidePanel = MakeNode(root, "GuidePanel", {400, 200});
     return root;

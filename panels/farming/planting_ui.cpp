@@ -19,6 +19,7 @@ namespace {
 constexpr const char* PLANT_TUTORIAL = "tt0_1_11";
 constexpr const char* TUTORIAL_SEED = "p_01";
 constexpr int PASSIVE_HINT = 9;
+constexpr float SEED_LIST_X = -300;
 }  // namespace
 
 bool PlantTutorialGuard() {
@@ -268,7 +269,10 @@ engine::GameObject* PlantingUI::BuildTemplate(engine::GameObject* parent) {
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<PlantingUI>();
     ui->background = MakeNode(root, "Background", {1080, 1920});
+    // The list stands left of the middle, where the camera brings the plot, with its card above it: a
+    // seed pulled to the right leaves both behind.
     auto* box = MakeNode(root, "PopupSeed", {200, 800});
+    box->transform().localPosition = {SEED_LIST_X, 0, 0};
     ui->popupSeed = box;
     box->AddComponent<engine::RectMask2D>();
     box->AddComponent<engine::Scroller>();
@@ -287,6 +291,7 @@ engine::GameObject* PlantingUI::BuildTemplate(engine::GameObject* parent) {
     ui->arrowUp = MakeNode(root, "ArrowUp");
     ui->arrowDown = MakeNode(root, "ArrowDown");
     auto* detail = MakeNode(root, "PopupDetail", {300, 300});
+    detail->transform().localPosition = {SEED_LIST_X, 560, 0};
     auto* d = detail->AddComponent<PlantDetail>();
     d->textPlant = MakeText(detail, "TextPlant");
     d->textTime = MakeText(detail, "TextTime");

@@ -191,7 +191,9 @@ void TutorialHelper::SetDialogActive(bool isActive) {
             if (index >= 0 && size_t(index) < lines.size()) d->ReactivateCharacter(lines[size_t(index)].characterId);
         }
     };
-    StartCoroutine(Later::Run(engine::Ref<DialogController>(dialog), isActive));
+    // On the dialog, not on this helper: a tutorial that ends with this step would stop it, and the dialog
+    // it hid would never come back.
+    dialog->StartCoroutine(Later::Run(engine::Ref<DialogController>(dialog), isActive));
 }
 
 void TutorialHelper::ShowDialog(const std::string& dialogId) {

@@ -156,6 +156,7 @@ CliProgram IsleMakeSaveProgram() {
         "isle-make-save", "DATA_DIR", 1, 1, "Writes a returning player's save into DATA_DIR.",
         {
             {"--island-1-open", CliOption::FLAG, "", "island 1 open for travel in the save"},
+            {"--preordered", CliOption::FLAG, "", "the device's store holds the game's pre-order"},
         }};
 }
 

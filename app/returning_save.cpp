@@ -20,6 +20,8 @@
 #include "engine/runtime.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
+#include "hosted/store/embedded_store.h"
+#include "shop/iap_silent_processer.h"
 
 namespace isle::app {
 
@@ -69,6 +71,13 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslan
     saves->ForceSaveAllMapDataToFiles();
     saves->WaitForIslandWrites();
     return true;
+}
+
+bool AddStorePreorder(const std::filesystem::path& dataFolder) {
+    const std::string product = shop::IAPSilentProcesser::PreorderProductId(engine::DeviceInfo{});
+    hosted::EmbeddedStore store(dataFolder, {{product, "Pre-order", "", ""}}, [] { return std::string("preorder-1"); });
+    store.InitiatePurchase(product, "");
+    return !store.PendingPurchases().empty();
 }
 
 }  // namespace isle::app

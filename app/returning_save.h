@@ -13,4 +13,8 @@ constexpr int RETURNING_COINS = 100;
 // With `secondIslandOpen` the player is far enough for island 1's world-map entry to open.
 bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslandOpen = false);
 
+// The store of the device holds the game's pre-order, bought before the game came out and not yet
+// delivered to it (the embedded store's own file); false when the file cannot be written.
+bool AddStorePreorder(const std::filesystem::path& dataFolder);
+
 }  // namespace isle::app

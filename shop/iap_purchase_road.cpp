@@ -19,6 +19,7 @@
 #include "frame/popup/popup_gift.h"
 #include "frame/time_manager.h"
 #include "shop/iap_pack_controller.h"
+#include "shop/iap_silent_processer.h"
 #include "shop/iap_transaction_status.h"
 #include "shop/shop_links.h"
 #include "world/map/map_manager.h"
@@ -127,6 +128,13 @@ void IAPPurchaseRoad::Grant(const hosted::StoreReceipt& receipt, engine::Ref<Cus
         waiting_.push_back({receipt, std::move(button)});
         return;
     }
+    auto& player = *data::DataController::Self()->gameData;
+    if (receipt.productId == IAPSilentProcesser::PreorderProductId()) {
+        if (Recorded(player, receipt.transactionId)) store_->ConsumePurchase(receipt.transactionId);
+        else if (onTheRoad_.insert(receipt.transactionId).second && !IAPSilentProcesser::OnCompletePurchase(receipt))
+            onTheRoad_.erase(receipt.transactionId);
+        return;
+    }
     auto payload = PurchasePayload::Parse(receipt.payload);
     auto* catalogue = IAPPackController::Get();
     const data::Pack* pack = payload && catalogue ? catalogue->GetPackByName(payload->packName) : nullptr;
@@ -140,7 +148,6 @@ void IAPPurchaseRoad::Grant(const hosted::StoreReceipt& receipt, engine::Ref<Cus
                                     pack->name + "'s " + pack->id + "; refused and kept pending");
         return;
     }
-    auto& player = *data::DataController::Self()->gameData;
     if (Recorded(player, receipt.transactionId)) {
         // Granted and saved before; only the store had not heard of it.
         store_->ConsumePurchase(receipt.transactionId);
@@ -173,6 +180,24 @@ void IAPPurchaseRoad::Grant(const hosted::StoreReceipt& receipt, engine::Ref<Cus
     container->StartCoroutine(complete(receipt, *payload, std::move(button)), false);
 }
 
+void IAPPurchaseRoad::SaveAndConsume(const std::string& transactionId) {
+    if (auto* dc = data::DataController::Self()) {
+        dc->SaveData(false);
+        dc->CheckSaveData(true);
+    }
+    // Only now, with the grant and its transaction id on disk, may the store forget the purchase.
+    if (store_) store_->ConsumePurchase(transactionId);
+    onTheRoad_.erase(transactionId);
+}
+
+void IAPPurchaseRoad::RecordGift(const std::string& transactionId) {
+    auto* dc = data::DataController::Self();
+    if (!dc || !dc->gameData || transactionId.empty()) return;
+    dc->gameData->iapTransactionIds.push_back(transactionId);
+    Send(frame::Message(frame::QenMessageType::OnDataChange));
+    SaveAndConsume(transactionId);
+}
+
 void IAPPurchaseRoad::OnEarnReward(const hosted::StoreReceipt& receipt, const PurchasePayload& payload) {
     auto* dc = data::DataController::Self();
     if (!dc || !dc->gameData) return;
@@ -192,11 +217,7 @@ void IAPPurchaseRoad::OnEarnReward(const hosted::StoreReceipt& receipt, const Pu
 
     Send(frame::Message(frame::QenMessageType::OnBuyIAP, packName));
     Send(frame::Message(frame::QenMessageType::OnDataChange));
-    dc->SaveData(false);
-    dc->CheckSaveData(true);
-    // Only now, with the grant and its transaction id on disk, may the store forget the purchase.
-    if (store_) store_->ConsumePurchase(receipt.transactionId);
-    onTheRoad_.erase(receipt.transactionId);
+    SaveAndConsume(receipt.transactionId);
 
     auto& data = data::DataLinks::Get();
     if (data.isFullyAuthenticated && data.isFullyAuthenticated() && data.postData) data.postData(false, true);

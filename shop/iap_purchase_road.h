@@ -39,6 +39,9 @@ public:
     // The road of a confirmed purchase; `button` hears of it once the reward popup is open.
     void Grant(const hosted::StoreReceipt& receipt, engine::Ref<CustomPack> button);
 
+    // The pre-order gift has been given: saved with its transaction id, then the store forgets it.
+    void RecordGift(const std::string& transactionId);
+
     // Advances the store and takes up waiting receipts once the player's own island is up; once a frame.
     void Tick();
     // Receipts waiting for the player's own data (a visit, the start-up).
@@ -53,6 +56,8 @@ private:
     void OnStoreFailure(const std::string& productId, hosted::PurchaseFailureReason reason);
     static bool Ready();
     void OnEarnReward(const hosted::StoreReceipt& receipt, const PurchasePayload& payload);
+    // Writes the player's data now; only then may the store forget the purchase.
+    void SaveAndConsume(const std::string& transactionId);
 
     std::shared_ptr<hosted::IStoreService> store_;
     std::vector<std::pair<std::string, engine::Ref<QenIAPButton>>> starters_;  // product id, last button

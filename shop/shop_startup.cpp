@@ -15,6 +15,7 @@
 #include "shop/iap_purchase_road.h"
 #include "shop/iap_transaction_status.h"
 #include "shop/player_classify_controller.h"
+#include "shop/preorder_ui.h"
 #include "shop/shop_panel.h"
 #include "ui/dev/cheat_services.h"
 #include "ui/economy/energy_panel.h"
@@ -168,6 +169,7 @@ void InstallHooks() {
     ShopPanel::AssignPrefab(&ShopPanel::BuildTemplate);
     ShopCoinPanel::AssignPrefab(&ShopCoinPanel::BuildTemplate);
     IAPTransactionStatus::AssignPrefab(&IAPTransactionStatus::BuildTemplate);
+    PreorderUI::AssignPrefab(&PreorderUI::BuildTemplate);
 }
 }  // namespace
 

@@ -21,18 +21,20 @@ namespace isle::app {
 namespace {
 namespace fs = std::filesystem;
 
-// Runs the shipped purchase script in a real process and kills it once its output has shown `moment`;
-// true when the moment came (the process is gone either way).
-bool RunAndKillAt(const fs::path& data, const std::string& moment) {
+// Runs the shipped purchase script in a real process and kills it once its output (its log included)
+// has shown `moment`; true when the moment came (the process is gone either way). In real time the
+// frames come 1/60 s apart, so the kill lands within the frame of the line.
+bool RunAndKillAt(const fs::path& data, const std::string& moment, bool realTime) {
     int out[2];
     if (pipe(out) != 0) return false;
     const std::string script = (fs::path(ISLE_APP_SOURCE) / "scripts" / "buy_gem_1_in_gem_shop.tap").string();
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
         close(out[0]);
-        execl(ISLE_EXE, ISLE_EXE, "--seconds", "90", "--no-sleep", "--accept-privacy", "--data", data.c_str(),
-              "--tap-script", script.c_str(), static_cast<char*>(nullptr));
+        execl(ISLE_EXE, ISLE_EXE, "--seconds", "90", realTime ? "--verbose" : "--no-sleep", "--accept-privacy", "--data",
+              data.c_str(), "--tap-script", script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -56,10 +58,18 @@ TEST(GemShopKill, APurchaseKilledAtAnyMomentIsGrantedAndRecordedOnceAtTheNextSta
 #ifndef ISLE_DEVELOPER_BUILD
     GTEST_SKIP() << "isle plays tap scripts in developer builds only";
 #endif
-    // The lines of the run as it plays them: the popup open and unclaimed, the claim's gems arriving
-    // (the save races the kill), the shop's close after the saved grant.
-    const char* moments[] = {"isle: tap PopupGift", "isle: bus 1 ss_001 80", "isle: tap CloseShop"};
-    for (const char* moment : moments) {
+    // The lines of the run as it plays them: the store's confirmation, three frames before the popup
+    // opens; the popup open and unclaimed; the claim's gems arriving (the save races the kill); the
+    // shop's close after the saved grant.
+    struct Moment {
+        const char* line;
+        bool realTime;
+    };
+    const Moment moments[] = {{"IAPPurchaseRoad: the store confirmed purchase", true},
+                              {"isle: tap PopupGift", false},
+                              {"isle: bus 1 ss_001 80", false},
+                              {"isle: tap CloseShop", false}};
+    for (const auto& [moment, realTime] : moments) {
         SCOPED_TRACE(moment);
         const fs::path data = fs::temp_directory_path() / ("isle-gem-kill-" + std::to_string(::getpid()));
         fs::remove_all(data);
@@ -70,7 +80,7 @@ TEST(GemShopKill, APurchaseKilledAtAnyMomentIsGrantedAndRecordedOnceAtTheNextSta
             before = data::DataWrapperItem::Gem();
             rt->Pause(true);
         }
-        ASSERT_TRUE(RunAndKillAt(data, moment));
+        ASSERT_TRUE(RunAndKillAt(data, moment, realTime));
         auto rt = StartToIsland(data);
         // A purchase the store still holds comes back as the reward popup on the island.
         rt->StepFor(2.0f);

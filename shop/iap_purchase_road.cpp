@@ -80,6 +80,7 @@ void IAPPurchaseRoad::RestoreTransactions() {
 }
 
 void IAPPurchaseRoad::OnStoreComplete(const hosted::StoreReceipt& receipt) {
+    engine::Log::Info(LOG, "the store confirmed purchase " + receipt.transactionId + " of " + receipt.productId);
     auto payload = PurchasePayload::Parse(receipt.payload);
     // The button of the tap hears first (its overlay and handlers), if it is still there.
     if (payload && !payload->orderId.empty()) {

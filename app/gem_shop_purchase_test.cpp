@@ -10,6 +10,7 @@
 #include "app/started_island.h"
 #include "data/save/data_controller.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "frame/popup/popup_gift.h"
 #include "hosted/store/fake_store.h"
 #include "shop/custom_pack.h"
 #include "shop/iap_purchase_road.h"
@@ -28,10 +29,10 @@ constexpr int GEM_1 = 80;  // the shipped "gem_1" pack's gems
 struct GemShopGame {
     fs::path data;
     std::unique_ptr<engine::Runtime> rt;
-    explicit GemShopGame(const char* name) {
+    explicit GemShopGame(const char* name, int level = 0) {
         data = fs::temp_directory_path() / ("isle-" + std::string(name) + "-" + std::to_string(::getpid()));
         fs::remove_all(data);
-        EXPECT_TRUE(MakeReturningSave(data));
+        EXPECT_TRUE(MakeReturningSave(data, false, level));
         rt = StartToIsland(data);
     }
     ~GemShopGame() {
@@ -164,6 +165,33 @@ TEST(GemShopPurchase, AReceiptForAnotherProductIsRefusedAndAReplayOfAGrantedOneO
     EXPECT_EQ(data::DataWrapperItem::Gem(), gems);
     EXPECT_EQ(store->consumed.size(), 2u) << "the replay consumed, the other product kept";
     EXPECT_EQ(Count(game.Player().iapPackBought, "gem_1"), 1);
+}
+
+// The shipped packs without items (the growth funds, the pass and side-quest unlocks) are bought for
+// what they open, not for a popup: the first growth fund, whose icon shows from level 10.
+TEST(GemShopPurchase, AnEmptyPackIsRecordedAndSavedThreeFramesAfterTheStoreWithoutAPopup) {
+    GemShopGame game("empty-pack", 10);
+    auto store = std::make_shared<FakeStore>();
+    store->products = {{"isle.tier_3", "Growth fund", "", "$2.99"}};
+    shop::IAPPurchaseRoad::Get().Install(store);
+    game.Run("tap UI/UIPlay/saleCollection/growthPackIcon/icon\nseconds 1\ntap UI/GrowthPackPanel/popup/btnBuy\n");
+    ASSERT_EQ(store->started.size(), 1u);
+    // The store's confirmation closes the overlay; the grant comes three frames later.
+    auto* overlay = shop::IAPTransactionStatus::Existing();
+    ASSERT_NE(overlay, nullptr);
+    for (int i = 0; i < 10 && overlay->IsShowing(); ++i) game.rt->Step(1.0f / 60);
+    int frames = 0;
+    for (; frames < 10 && store->consumed.empty(); ++frames) game.rt->Step(1.0f / 60);
+    EXPECT_EQ(frames, shop::IAPPurchaseRoad::COMPLETION_FRAMES);
+    EXPECT_EQ(Count(game.Player().iapPackBought, "growth_pack_1"), 1);
+    auto popups = game.rt->FindAll<frame::PopupGift>(true);
+    EXPECT_TRUE(popups.empty() || !popups.front()->IsOpen()) << "nothing to claim";
+    game.Run("seconds 1\n");
+    auto* buy = game.rt->FindGameObject("UI/GrowthPackPanel/popup/btnBuy");
+    EXPECT_EQ(buy, nullptr) << "the panel heard of the purchase and hid its buy button";
+    game.rt.reset();
+    game.rt = StartToIsland(game.data);
+    EXPECT_EQ(Count(game.Player().iapPackBought, "growth_pack_1"), 1) << "kept across a restart";
 }
 
 TEST(GemShopPurchase, TheGemCounterCountsUpAfterASecondForAtMostThreeSeconds) {

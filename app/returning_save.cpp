@@ -25,7 +25,7 @@
 
 namespace isle::app {
 
-bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslandOpen) {
+bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslandOpen, int level) {
     engine::RuntimeOptions opts;
     opts.dataFolder = dataFolder;
     engine::Runtime rt(opts);
@@ -59,6 +59,7 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslan
         saves->gameData->level = 8;
         saves->gameData->questsCompleted.push_back("q_0_20");
     }
+    if (level > 0) saves->gameData->level = level;
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

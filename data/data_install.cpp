@@ -31,18 +31,20 @@ struct PlayerClassTable {
 
 }  // namespace
 
-int PlayerClassifyLevel() {
-    const auto& t = engine::Runtime::Current().Get<PlayerClassTable>().Get();
-    const float spend = DataWrapperIAP::GetTotalIAPBought();
+int ClassifyPlayer(const PlayerClassifyData& t, float spend, int level) {
     const auto& m = t.moneyThresholds;
     for (int i = static_cast<int>(std::min<size_t>(m.size(), 3)) - 1; i >= 0; --i)
         if (spend > static_cast<float>(m[static_cast<size_t>(i)])) return 4 + i;
     if (spend > 0) return 3;
-    const int level = DataWrapperInfo::Level();
     const auto& l = t.levelThresholds;
     for (int i = static_cast<int>(std::min<size_t>(l.size(), 2)) - 1; i >= 0; --i)
         if (level > l[static_cast<size_t>(i)]) return 1 + i;
     return 0;
+}
+
+int PlayerClassifyLevel() {
+    const auto& t = engine::Runtime::Current().Get<PlayerClassTable>().Get();
+    return ClassifyPlayer(t, DataWrapperIAP::GetTotalIAPBought(), DataWrapperInfo::Level());
 }
 
 AdsSettings PlayerAdsSettings() {

@@ -9,8 +9,11 @@ namespace isle::data {
 
 void InstallData(engine::Runtime& rt);
 
-// The player's class (0 to 6) over the class table, read once (remote, else shipped): purchases above
-// the money bounds give 6, 5 or 4, any purchase 3, else the level above the level bounds 2 or 1.
+// The class (0 to 6) of a spend and a level over a class table: purchases above the money bounds give
+// 6, 5 or 4, any purchase 3, else the level above the level bounds 2 or 1 (strict bounds).
+int ClassifyPlayer(const PlayerClassifyData& table, float spend, int level);
+
+// The player's class over the class table, read once (remote, else shipped).
 int PlayerClassifyLevel();
 
 // The ad rules of the player's class.

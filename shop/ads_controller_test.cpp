@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/data_install.h"
 #include "data/wrappers/data_wrapper_fixture.h"
 #include "engine/files.h"
 #include "sdk/ads/stand_in_ad_network.h"
@@ -23,7 +24,7 @@ TEST(PlayerClass, TheBoundsAreStrict) {
     const Case cases[] = {{0, 5, 0}, {0, 6, 1}, {0, 10, 1}, {0, 11, 2}, {0.99f, 30, 3}, {5, 1, 3},
                           {5.01f, 1, 4}, {20, 1, 4}, {20.01f, 1, 5}, {50.01f, 1, 6}};
     for (const Case& c : cases)
-        EXPECT_EQ(PlayerClassifyController::Classify(table, c.spend, c.level), c.want) << c.spend << " / " << c.level;
+        EXPECT_EQ(data::ClassifyPlayer(table, c.spend, c.level), c.want) << c.spend << " / " << c.level;
 }
 
 // The hub beside a container whose class table gives class 0 the placements named here.

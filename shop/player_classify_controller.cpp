@@ -2,6 +2,7 @@
 #include "shop/player_classify_controller.h"
 
 #include "data/config/config_loader.h"
+#include "data/data_install.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_offer.h"
 #include "frame/cloud_seams.h"
@@ -18,19 +19,8 @@ void PlayerClassifyController::Initialize() {
     if (auto* hub = AdsController::Get()) hub->LoadAdsData();
 }
 
-int PlayerClassifyController::Classify(const data::PlayerClassifyData& t, float spend, int level) {
-    const auto& m = t.moneyThresholds;
-    for (int i = static_cast<int>(std::min<size_t>(m.size(), 3)) - 1; i >= 0; --i)
-        if (spend > static_cast<float>(m[static_cast<size_t>(i)])) return 4 + i;
-    if (spend > 0) return 3;
-    const auto& l = t.levelThresholds;
-    for (int i = static_cast<int>(std::min<size_t>(l.size(), 2)) - 1; i >= 0; --i)
-        if (level > l[static_cast<size_t>(i)]) return 1 + i;
-    return 0;
-}
-
 int PlayerClassifyController::GetPlayerClassifyLevel() const {
-    return Classify(data, data::DataWrapperIAP::GetTotalIAPBought(), data::DataWrapperInfo::Level());
+    return data::ClassifyPlayer(data, data::DataWrapperIAP::GetTotalIAPBought(), data::DataWrapperInfo::Level());
 }
 
 data::AdsSettings PlayerClassifyController::GetAdsSettings() const {

@@ -24,8 +24,6 @@ public:
     data::AdsFullCondition GetAdsFullCondition() const;
 
     static PlayerClassifyController* Get();
-    // The class by the rule over a spend and a level (strict bounds).
-    static int Classify(const data::PlayerClassifyData& table, float spend, int level);
 };
 
 }  // namespace isle::shop

@@ -1,10 +1,13 @@
 // isle-backend's rate over loopback with 8 keep-alive clients: an event post and a login against the
 // trivial route (the server time) in the same run, and the login again with 10,000 players stored.
-// Each iteration is 8 clients sending 250 requests each; items per second is requests a second.
+// Each iteration is 8 clients sending 250 requests each; items per second is requests a second. Beside
+// them, the disk's own rate of durable writes in the same folder: a stored request is answered only
+// after a flush, and a flush holds at most the 8 clients' writes, so 8 times that rate bounds them.
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -94,6 +97,22 @@ void BM_Backend_Reference_ServerTime(benchmark::State& state) {
     Run(state, backend, [](httplib::Client& c, int, int) { return c.Get(backend::BackendServer::TIME_PATH); });
 }
 
+// One 4-KB block rewritten in place and flushed, as often as the disk allows: flushes a second.
+void BM_Backend_Reference_Flush(benchmark::State& state) {
+    const auto file = std::filesystem::temp_directory_path() / ("isle_backend_flush_" + std::to_string(::getpid()));
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    const std::string block(4096, 'x');
+    bool ok = fd >= 0 && ::pwrite(fd, block.data(), block.size(), 0) == static_cast<ssize_t>(block.size()) &&
+              ::fsync(fd) == 0;
+    for (auto _ : state)
+        for (int i = 0; i < REQUESTS_PER_CLIENT && ok; ++i)
+            ok = ::pwrite(fd, block.data(), block.size(), 0) == static_cast<ssize_t>(block.size()) && ::fdatasync(fd) == 0;
+    if (!ok) state.SkipWithError("the flush file could not be written");
+    state.SetItemsProcessed(state.iterations() * REQUESTS_PER_CLIENT);
+    if (fd >= 0) ::close(fd);
+    std::filesystem::remove(file);
+}
+
 // A page of ten events with three parameters each, posted by a logged-in client.
 void BM_Backend_EventPost(benchmark::State& state) {
     Backend backend(0);
@@ -129,6 +148,7 @@ void BM_Backend_Login(benchmark::State& state) { Logins(state, CLIENTS * 16); }
 void BM_Backend_Login_10kPlayers(benchmark::State& state) { Logins(state, 10'000); }
 
 BENCHMARK(BM_Backend_Reference_ServerTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Backend_Reference_Flush)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Backend_EventPost)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Backend_Login)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Backend_Login_10kPlayers)->Unit(benchmark::kMillisecond)->UseRealTime();

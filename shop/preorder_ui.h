@@ -30,7 +30,6 @@ public:
     void Update() override;
     void OnDestroy() override;
     void SubscribeOnClose(std::function<void()> /*callback*/) {}
-    bool granted() const { return granted_; }
 
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
 

@@ -10,6 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "events/config_wrapper_card.h"
+#include "events/data_wrapper_card.h"
 #include "app/returning_island_fixture.h"
 #include "backend/gift_code_store.h"
 #include "app/started_island.h"
@@ -102,25 +104,27 @@ TEST_F(StartedGame, ARewardHandedToTheSharedPopupIsGrantedOnceAndItsCompletionRu
     engine::LogCapture log;
     auto& show = panels::PanelFrameLinks::Get().PopupGiftShow;
     ASSERT_TRUE(show);
-    // Coins, a decoration, and a card pack whose album is not in the game yet: it is skipped.
+    // Coins, a decoration, and a rare card pack: its cards and its rule's bonus coins come with the claim.
     show({{"ss_003", 50}, {"d_01", 1}, {"card_pack_1", 1}}, 0, "test", "", [&] { ++completions; }, false, false);
+    const int bonus = events::ConfigWrapperCard::GetExchangeRule(1)->reward.countValue;
     auto* popup = frame::PopupGift::Instance();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->IsOpen());
     rt->StepFor(frame::PopupGift::CLAIM_DELAY + 0.5f);
     TapCentre();
-    EXPECT_EQ(data::DataWrapperItem::Coin(), coins + 50);
+    EXPECT_EQ(data::DataWrapperItem::Coin(), coins + 50 + bonus);
     EXPECT_EQ(stored(), decorations + 1);
+    EXPECT_EQ(events::DataWrapperCard::GetTotalUniqueCards(), 3);
     for (int i = 0; i < 4 && popup->IsOpen(); ++i) {
         rt->StepFor(frame::PopupGift::CLAIM_DELAY);
         TapCentre();
     }
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(log.Contains("Exchange rule not found for rarity 1"));
     TapCentre();
     rt->StepFor(1.0f);
-    EXPECT_EQ(data::DataWrapperItem::Coin(), coins + 50);
+    EXPECT_EQ(data::DataWrapperItem::Coin(), coins + 50 + bonus);
+    EXPECT_EQ(events::DataWrapperCard::GetTotalUniqueCards(), 3);
     EXPECT_EQ(completions, 1);
 }
 

@@ -41,7 +41,7 @@ std::vector<std::string> PartsNotBuilt() {
              auto& offers = ui::OfferLinks::Get();
              return Set(offers.StarterPackExists) || Set(offers.SaleCollectionExists) || Set(offers.DailyRewardShow);
          }},
-        {"the card album", [] { return Set(ui::EventLinks::Get().HasCardCollectionEvent); }},
+        {"the card album", [] { return Set(ui::EventLinks::Get().ShowStartPopupOnly); }},
         {"the event pass", [] { return Set(ui::EventLinks::Get().EventPassShow); }},
         {"leaderboard events",
          [] {

@@ -2,6 +2,8 @@
 #include "events/live_game_startup.h"
 
 #include "data/config/config_controller.h"
+#include "events/card_collection_startup.h"
+#include "events/config_wrapper_card.h"
 #include "events/config_wrapper_event_pass.h"
 #include "events/data_wrapper_event_pass.h"
 #include "quests/quest_links.h"
@@ -10,19 +12,20 @@
 
 namespace isle::events {
 namespace {
-// The design tables with the event pass's holder after the game's own.
-void AddEventPassTables(frame::ManagerContainer& container) {
+// The design tables with the event pass's and the cards' holders after the game's own.
+void AddLiveEventTables(frame::ManagerContainer& container) {
     for (auto& group : container.managerGroups) {
         for (auto& manager : group.managers) {
             if (!std::dynamic_pointer_cast<data::ConfigController>(manager)) continue;
             auto source = data::ConfigSource::FromCloudService();
             auto holders = data::ConfigController::DefaultHolders(source);
             holders.push_back(std::make_unique<ConfigWrapperEventPass>());
+            holders.push_back(std::make_unique<ConfigWrapperCard>());
             manager = std::make_shared<data::ConfigController>(std::move(source), std::move(holders));
             return;
         }
     }
-    engine::Log::Error("isle", "no design-table manager to hold the event pass's tables");
+    engine::Log::Error("isle", "no design-table manager to hold the live events' tables");
 }
 
 void AddEventPassRecord(data::DataController& saves) {
@@ -45,8 +48,9 @@ void AddEventPassRecord(data::DataController& saves) {
 }  // namespace
 
 void InstallShopAndEvents(frame::ManagerContainer& container, data::DataController& saves) {
-    AddEventPassTables(container);
+    AddLiveEventTables(container);
     AddEventPassRecord(saves);
+    InstallCardCollection(saves);
     shop::InstallShop(container);
 }
 

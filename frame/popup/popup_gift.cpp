@@ -2,6 +2,9 @@
 #include "frame/popup/popup_gift.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 #include <utility>
 
 #include "engine/input.h"
@@ -50,13 +53,27 @@ bool CardCollectionServices::IsCardExchangePack(const std::string& rewardId) {
 
 int CardCollectionServices::ExtractRarityFromPackId(const std::string& packId) {
     if (!IsCardExchangePack(packId)) return -1;
-    std::string rest = packId.substr(std::char_traits<char>::length(PACK_PREFIX));
-    if (rest.empty() || rest.size() > 9) return -1;
-    size_t i = rest[0] == '-' || rest[0] == '+' ? 1 : 0;
-    if (i == rest.size() || !std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(i), rest.end(),
-                                         [](char c) { return c >= '0' && c <= '9'; }))
-        return -1;
-    return std::stoi(rest);
+    // A whole number with an optional sign and blanks around it; one that does not fit an int is no rarity.
+    std::string_view rest(packId);
+    rest.remove_prefix(std::char_traits<char>::length(PACK_PREFIX));
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && blank(rest.back())) rest.remove_suffix(1);
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    if (rest.empty()) return -1;
+    int64_t value = 0;
+    for (char c : rest) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+        if (value > int64_t{1} << 31) return -1;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) return -1;
+    return static_cast<int>(value);
 }
 
 bool PopupGift::IsCardId(const std::string& id) {
@@ -76,7 +93,7 @@ void PopupGift::Show(std::vector<GiftReward> rewards, int boxId, const std::stri
         return;
     }
     // Packs of a list already claimed are the player's: they are opened before the new list replaces it.
-    if (!packsToOpen_.empty() || openingRarity_) {
+    if (!packsToShow_.empty() || opening_) {
         GrantOwedPacks();
         Save();
     }
@@ -150,7 +167,7 @@ void PopupGift::OnClickClaim() {
 }
 
 void PopupGift::Claim() {
-    if (!DelayPassed() || openingRarity_) return;
+    if (!DelayPassed() || opening_) return;
     if (!hasRewarded_) {
         if (ProcessRewards()) return;
     } else if (OpenNextPack()) {
@@ -205,12 +222,16 @@ bool PopupGift::ProcessRewards() {
         if (k < cardElements.size() && Visible(cardElements[k].get()))
             AnimateCardElementToIcon(cardElements[k].get(), 0.1f * static_cast<float>(k));
     }
+    // The packs are the player's from this claim on, before their animations: the save below keeps them.
+    if (!addedByPack_) {
+        std::vector<std::string> packIds;
+        for (size_t i : packs) packIds.push_back(rewards_[i].id);
+        DrawPacks(packIds);
+    }
     RunGrant();
     Save();
     PlaySfx(rewardClip);
     hasRewarded_ = true;
-    if (!addedByPack_)
-        for (size_t i : packs) packsToOpen_.push_back(rewards_[i].id);
     return OpenNextPack();
 }
 
@@ -225,23 +246,28 @@ void PopupGift::FlyOut(const GiftReward& r, size_t tileIndex) {
 
 // ---- pack opening ------------------------------------------------------------------------------------
 
-bool PopupGift::OpenNextPack() {
-    while (!packsToOpen_.empty()) {
-        std::string id = packsToOpen_.front();
-        packsToOpen_.pop_front();
+void PopupGift::DrawPacks(const std::vector<std::string>& packIds) {
+    for (const auto& id : packIds) {
         int rarity = CardCollectionServices::ExtractRarityFromPackId(id);
         if (rarity < 0) {
             engine::Log::Warn(CLS, "the card pack " + id + " names no rarity; it is skipped");
             continue;
         }
-        SetShown(elementHolder, false);
-        StartCardPackAnimation(rarity);
-        return true;
+        bool isCards = false;
+        if (auto got = DrawPack(rarity, isCards)) packsToShow_.push_back({rarity, std::move(*got), isCards});
     }
-    return false;
 }
 
-void PopupGift::StartCardPackAnimation(int rarity) {
+bool PopupGift::OpenNextPack() {
+    if (packsToShow_.empty()) return false;
+    opening_ = std::move(packsToShow_.front());
+    packsToShow_.pop_front();
+    SetShown(elementHolder, false);
+    StartCardPackAnimation();
+    return true;
+}
+
+void PopupGift::StartCardPackAnimation() {
     SetShown(elementHolder, false);
     SetShown(cardElementHolder, false);
     SetShown(congratulationPanel, false);
@@ -251,23 +277,32 @@ void PopupGift::StartCardPackAnimation(int rarity) {
     SetShown(cardPackReward, false);
     engine::SkeletonGraphic* pack = cardPackReward.get();
     if (!pack) {
-        OpenCardExchangePack(rarity);
+        ShowOpenedPack();
         return;
     }
     pack->gameObject().SetActive(true);
     pack->ClearTracks();
-    pack->SetSkin(std::to_string(rarity));
+    pack->SetSkin(std::to_string(opening_->rarity));
     pack->SetAnimation(0, "Appear", false);
-    openingRarity_ = rarity;
-    packTask_ = StartCoroutine(OpenPackAfterAnimation(rarity));
+    packTask_ = StartCoroutine(OpenPackAfterAnimation());
     appearTimeStamp_ = Now();
 }
 
-engine::Task PopupGift::OpenPackAfterAnimation(int rarity) {
+engine::Task PopupGift::OpenPackAfterAnimation() {
     co_await engine::WaitSeconds{PACK_OPEN_SECONDS};
-    openingRarity_.reset();
     SetShown(cardPackReward, false);
-    OpenCardExchangePack(rarity);
+    ShowOpenedPack();
+}
+
+void PopupGift::ShowOpenedPack() {
+    if (!opening_) return;
+    DrawnPack pack = std::move(*opening_);
+    opening_.reset();
+    PlaySfx(rewardClip);
+    rewards_ = std::move(pack.contents);
+    addedByPack_ = true;
+    if (pack.isCards) ShowCardContents();
+    else ShowRewardContents();
 }
 
 std::optional<std::vector<GiftReward>> PopupGift::DrawPack(int rarity, bool& isCards) {
@@ -302,22 +337,6 @@ std::optional<std::vector<GiftReward>> PopupGift::DrawPack(int rarity, bool& isC
         return std::nullopt;
     }
     return out;
-}
-
-bool PopupGift::OpenCardExchangePack(int rarity) {
-    bool isCards = false;
-    auto contents = DrawPack(rarity, isCards);
-    if (!contents) {
-        SetShown(continueText, true);  // nothing to show: the next claim moves on
-        return false;
-    }
-    Save();
-    PlaySfx(rewardClip);
-    rewards_ = std::move(*contents);
-    addedByPack_ = true;
-    if (isCards) ShowCardContents();
-    else ShowRewardContents();
-    return true;
 }
 
 // ---- contents ----------------------------------------------------------------------------------------
@@ -463,34 +482,27 @@ void PopupGift::LogContents(const std::vector<GiftReward>& list) {
 }
 
 void PopupGift::GrantOwedPacks() {
-    std::vector<int> rarities;
-    if (openingRarity_) {
+    // Drawn at the claim, so already added: what is owed is their log.
+    if (opening_) {
         StopCoroutine(packTask_);
-        rarities.push_back(*openingRarity_);
-        openingRarity_.reset();
         SetShown(cardPackReward, false);
+        LogContents(opening_->contents);
+        opening_.reset();
     }
-    for (const auto& id : packsToOpen_) {
-        int rarity = CardCollectionServices::ExtractRarityFromPackId(id);
-        if (rarity < 0) engine::Log::Warn(CLS, "the card pack " + id + " names no rarity; it is skipped");
-        else rarities.push_back(rarity);
-    }
-    packsToOpen_.clear();
-    for (int rarity : rarities) {
-        bool isCards = false;
-        if (auto got = DrawPack(rarity, isCards)) LogContents(*got);
-    }
+    for (const auto& pack : packsToShow_) LogContents(pack.contents);
+    packsToShow_.clear();
 }
 
 void PopupGift::OnApplicationPause(bool paused) {
     if (!paused || !gameObject().activeSelf()) return;
-    if (hasRewarded_ && !openingRarity_ && packsToOpen_.empty()) return;
+    if (hasRewarded_ && !opening_ && packsToShow_.empty()) return;
     if (!hasRewarded_) {
+        std::vector<std::string> packIds;
         for (const auto& r : rewards_) {
             if (addedByPack_) {
                 LogContents({r});
             } else if (CardCollectionServices::IsCardExchangePack(r.id)) {
-                packsToOpen_.push_back(r.id);
+                packIds.push_back(r.id);
             } else if (IsCardId(r.id)) {
                 GameUtils::LogCurrencyEarn(r.id, source_, r.amount, sub_);
             } else {
@@ -499,6 +511,7 @@ void PopupGift::OnApplicationPause(bool paused) {
                 if (r.id == ENERGY && Services().LogRefillEnergy) Services().LogRefillEnergy(source_);
             }
         }
+        DrawPacks(packIds);
     }
     GrantOwedPacks();
     RunGrant();

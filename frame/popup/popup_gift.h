@@ -1,7 +1,8 @@
 // The shared reward popup: shows a list of rewards (after a gift-box opening, or at once), waits for the
 // claim, grants the list, logs it under the caller's source, flies the icons to the HUD, saves and runs
-// the caller's completion. Card packs of the list are opened in the same popup, one after another, each
-// with its pack animation, and their contents are shown and claimed in a step of their own.
+// the caller's completion. Card packs of the list are drawn (and so granted) at the claim with the rest,
+// then shown in the same popup one after another, each after its pack animation, and their contents are
+// claimed in a step of their own.
 //
 // Rewards are never lost or paid twice: a list is granted once whether by the claim or by an application
 // pause, packs that cannot be opened are logged and skipped, and the completion runs once per Show.
@@ -79,10 +80,16 @@ private:
     bool ProcessRewards();
     void FlyOut(const GiftReward& r, size_t tileIndex);
     // ---- pack opening ----
+    struct DrawnPack {
+        int rarity = 0;
+        std::vector<GiftReward> contents;  // already the player's
+        bool isCards = false;
+    };
+    void DrawPacks(const std::vector<std::string>& packIds);
     bool OpenNextPack();
-    void StartCardPackAnimation(int rarity);
-    engine::Task OpenPackAfterAnimation(int rarity);
-    bool OpenCardExchangePack(int rarity);
+    void StartCardPackAnimation();
+    engine::Task OpenPackAfterAnimation();
+    void ShowOpenedPack();
     std::optional<std::vector<GiftReward>> DrawPack(int rarity, bool& isCards);
     // ---- contents ----
     void ShowRewardContents();
@@ -114,8 +121,8 @@ private:
     bool hasRewarded_ = false;
     bool addedByPack_ = false;      // the list on show was added to the player's data by its pack
     double appearTimeStamp_ = 0;
-    std::deque<std::string> packsToOpen_;  // claimed packs not yet opened, in list order
-    std::optional<int> openingRarity_;     // the pack whose animation is running
+    std::deque<DrawnPack> packsToShow_;  // packs drawn at the claim and not shown yet, in list order
+    std::optional<DrawnPack> opening_;   // the pack whose animation is running
     engine::TaskId openCongratulationCoroutine_ = 0;
     engine::TaskId packTask_ = 0;
     engine::TaskId contentsTask_ = 0;

@@ -79,23 +79,25 @@ TEST_F(PopupGiftTest, TwoCoinEntriesAndADecorationAreGrantedEachOnceWithOneSave)
     EXPECT_EQ(completions, 1);
 }
 
-TEST_F(PopupGiftTest, APackAndCoinsGrantTheCoinsThenOpenThePackThenCloseOnTheSecondClaim) {
+TEST_F(PopupGiftTest, APackAndCoinsAreGrantedAtTheClaimThenThePackShowsAfterItsAnimation) {
     rules[1] = true;
     rewardDraws[1] = {{{"m_1", 3}, {"ss_000", 2}}};
     Show({{"card_pack_1", 1}, {"ss_003", 5}});
     Frames(1.1f);
     size_t mark = calls.size();
     Tap();
-    EXPECT_EQ(Since(mark), (Calls{"add ss_003 5", "earn coin 5 Mailbox", "fly ss_003 5 from GiftElement", "save map",
-                                  "sfx popup_gift_reward"}));
+    // The pack is drawn before the save of the claim: a stop during its animation loses nothing.
+    EXPECT_EQ(Since(mark), (Calls{"add ss_003 5", "earn coin 5 Mailbox", "fly ss_003 5 from GiftElement",
+                                  "open reward pack 1", "save map", "sfx popup_gift_reward"}));
     PopupGift* p = Popup();
     EXPECT_TRUE(Open());
     EXPECT_FALSE(p->elementHolder->activeSelf());
     EXPECT_EQ(p->cardPackReward->calls, (Calls{"ClearTracks()", "SetSkin(1)", "SetAnimation(0,Appear,false)"}));
     Frames(2.1f);
-    EXPECT_EQ(Count("open reward pack 1"), 0u);
+    EXPECT_FALSE(p->elementHolder->activeSelf());
     Frames(0.2f);
     EXPECT_EQ(Count("open reward pack 1"), 1u);
+    EXPECT_EQ(Count("save map"), 1u);
     EXPECT_EQ(p->rewards(), (std::vector<GiftReward>{{"m_1", 3}, {"ss_000", 2}}));
     EXPECT_TRUE(p->elementHolder->activeSelf());
     Tap();  // the contents are still appearing
@@ -220,7 +222,8 @@ TEST_F(PopupGiftTest, APauseDuringThePackAnimationOpensThePackOnceAndAddsNothing
     Tap();
     size_t mark = calls.size();
     rt.Pause(true);
-    EXPECT_EQ(Since(mark), (Calls{"open reward pack 1", "earn item 3 Mailbox", "save map"}));
+    EXPECT_EQ(Since(mark), (Calls{"earn item 3 Mailbox", "save map"})) << "drawn at the claim";
+    EXPECT_EQ(Count("open reward pack 1"), 1u);
     EXPECT_EQ(completions, 1);
     rt.Pause(false);
     Frames(3.1f);
@@ -236,20 +239,19 @@ TEST_F(PopupGiftTest, APackThatCannotBeOpenedIsLoggedAndSkippedAndNothingIsGrant
     struct Case {
         std::string id;
         std::string logged;
-        bool closesOnFirstClaim;
     };
-    for (const Case& c : {Case{"card_pack_9", "PopupGift: Exchange rule not found for rarity 9", false},
-                          Case{"card_pack_x", "PopupGift: the card pack card_pack_x names no rarity", true},
-                          Case{"card_pack_4", "PopupGift: the card pack of rarity 4 gave no card", false}}) {
+    for (const Case& c : {Case{"card_pack_9", "PopupGift: Exchange rule not found for rarity 9"},
+                          Case{"card_pack_x", "PopupGift: the card pack card_pack_x names no rarity"},
+                          Case{"card_pack_4", "PopupGift: the card pack of rarity 4 gave no card"}}) {
         calls.clear();
         completions = 0;
         engine::LogCapture log;
         Show({{c.id, 1}, {"ss_003", 5}});
         Frames(1.1f);
         Tap();
-        EXPECT_EQ(Open(), !c.closesOnFirstClaim) << c.id;
-        Frames(2.3f);
+        EXPECT_FALSE(Open()) << c.id << ": nothing was drawn to show";
         EXPECT_TRUE(log.Contains(c.logged)) << c.id;
+        Frames(2.3f);
         rt.Pause(true);
         rt.Pause(false);
         Frames(1.0f);
@@ -287,10 +289,10 @@ TEST_F(PopupGiftTest, ANewShowOpensThePacksAClaimedListStillOwes) {
     rewardDraws[1] = {{{"m_1", 3}}};
     Show({{"ss_003", 5}, {"card_pack_1", 1}});
     Frames(1.1f);
-    Tap();  // coins granted, the pack animation runs
+    Tap();  // coins granted and the pack drawn, its animation runs
     size_t mark = calls.size();
     Show({{"ss_001", 2}});
-    EXPECT_EQ(Since(mark), (Calls{"open reward pack 1", "earn item 3 Mailbox", "save map"}));
+    EXPECT_EQ(Since(mark), (Calls{"earn item 3 Mailbox", "save map"}));
     Frames(3.0f);
     EXPECT_EQ(Count("open reward pack 1"), 1u);
     EXPECT_EQ(Popup()->rewards(), (std::vector<GiftReward>{{"ss_001", 2}}));
@@ -326,6 +328,10 @@ TEST_F(PopupGiftTest, PackIdsNameTheirRarity) {
     };
     for (const Case& c : {Case{"card_pack_0", true, 0}, Case{"card_pack_12", true, 12}, Case{"card_pack_x", true, -1},
                           Case{"card_pack_", true, -1}, Case{"card_pack_99999999999", true, -1},
+                          Case{"card_pack_ 3", true, 3}, Case{"card_pack_-1 ", true, -1}, Case{"card_pack_+2", true, 2},
+                          Case{"card_pack_2147483647", true, 2147483647}, Case{"card_pack_2147483648", true, -1},
+                          Case{"card_pack_-2147483648", true, -2147483648}, Case{"card_pack_3 4", true, -1},
+                          Case{"pack_1", false, -1},
                           Case{"ss_003", false, -1}, Case{"", false, -1}}) {
         EXPECT_EQ(CardCollectionServices::IsCardExchangePack(c.id), c.pack) << c.id;
         EXPECT_EQ(CardCollectionServices::ExtractRarityFromPackId(c.id), c.rarity) << c.id;

@@ -156,6 +156,7 @@ CliProgram IsleMakeSaveProgram() {
         "isle-make-save", "DATA_DIR", 1, 1, "Writes a returning player's save into DATA_DIR.",
         {
             {"--island-1-open", CliOption::FLAG, "", "island 1 open for travel in the save"},
+            {"--offers-open", CliOption::FLAG, "", "the sale collection and the starter pack open in the save"},
         }};
 }
 

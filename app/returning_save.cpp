@@ -57,9 +57,9 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslan
         saves->gameData->level = 8;
         saves->gameData->questsCompleted.push_back("q_0_20");
     }
-    // The quests that unlock the shipped sale group and the starter pack.
+    // The quests that unlock the shipped sale groups and the starter pack.
     if (offersOpen)
-        for (const char* quest : {"q_0_10", "q_0_15"}) saves->gameData->questsCompleted.push_back(quest);
+        for (const char* quest : {"q_0_10", "q_0_12", "q_0_15"}) saves->gameData->questsCompleted.push_back(quest);
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

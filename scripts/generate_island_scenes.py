@@ -629,7 +629,7 @@ def starter_pack():
 def flash_sale():
     """The flash sale's offer and its confirmation window over the HUD."""
     main = ui_part("mainPopup", children=[
-        ui_part("textSale", "Text"), ui_part("textEnergyHolder", children=[ui_part("textEnergy", "Text")]),
+        ui_part("textSale", "Text"), ui_part("textEnergyHolder", children=[ui_part("textFlashEnergy", "Text")]),
         ui_part("btnCloseFlashSale", "Button"), ui_part("btnBuyFlashSale", "Button")])
     confirm = ui_part("confirmPopup", children=[
         ui_part("textEnergyConfirm", "Text"), ui_part("btnBuyFlashConfirm", "Button"),
@@ -637,7 +637,7 @@ def flash_sale():
     places = {"background": OFFER_PLACES["background"], "mainPopup": CARD_PLACE, "confirmPopup": CARD_PLACE,
               "mainPopup/textSale": (TOP_LEFT, [110, -60], [180, 90]),
               "mainPopup/textEnergyHolder": (CENTRE, [0, 40], [400, 120]),
-              "mainPopup/textEnergyHolder/textEnergy": (CENTRE, [0, 0], [400, 120]),
+              "mainPopup/textEnergyHolder/textFlashEnergy": (CENTRE, [0, 0], [400, 120]),
               "mainPopup/btnCloseFlashSale": CLOSE, "mainPopup/btnBuyFlashSale": (BOTTOM, [0, 80], [300, 110]),
               "confirmPopup/textEnergyConfirm": (CENTRE, [0, 80], [600, 120]),
               "confirmPopup/btnBuyFlashConfirm": (BOTTOM, [150, 80], [260, 110]),

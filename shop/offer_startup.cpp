@@ -1,6 +1,8 @@
 // Wiring of the timed offers into the started game: the sale collection's template with the shipped
-// group, the scene components of the HUD's offers, and the seams of the HUD and the map objects.
+// groups, the scene components of the HUD's offers, and the seams of the HUD and the map objects.
 #include "shop/offer_startup.h"
+
+#include <vector>
 
 #include "engine/animator.h"
 #include "engine/scene.h"
@@ -18,9 +20,13 @@ namespace isle::shop {
 namespace {
 using engine::GameObject;
 
-// The shipped group: three store pages, then the pages of the gem sale and the energy sale.
-constexpr const char* SHIPPED_GROUP = "sale_group_1";
-const char* const SHIPPED_PAGES[] = {"1", "2", "3"};
+// The shipped groups with their store pages; the first also carries the pages of the gem sale and the
+// energy sale.
+struct ShippedGroup {
+    const char* id;
+    std::vector<const char*> pages;
+};
+const ShippedGroup SHIPPED_GROUPS[] = {{"sale_group_1", {"1", "2", "3"}}, {"sale_group_2", {"1", "2"}}};
 constexpr size_t CELLS = 4;
 constexpr float PAGE_CLIP_SECONDS = 0.25f;
 
@@ -133,25 +139,33 @@ void FillSeams() {
 
 engine::GameObject* SaleCollectionPanel::BuildTemplate(engine::GameObject* parent) {
     auto* panel = ui::BuildPanel<SaleCollectionPanel>(parent, "SaleCollectionPanel");
+    // Closed while it is built: its pages show their packs when it opens.
+    panel->gameObject().SetActive(false);
     panel->gameObject().GetComponent<engine::RectTransform>()->SetSize({4000, 4000});
     panel->gameObject().AddComponent<engine::Image>();
     GameObject& popup = *panel->popup;
     popup.AddComponent<engine::RectTransform>()->SetSize({900, 1000});
-    auto* groupObject = Rect(SHIPPED_GROUP, popup, {900, 900});
-    auto* group = groupObject->AddComponent<SalePackGroup>();
-    group->groupPackID = SHIPPED_GROUP;
-    for (const char* id : SHIPPED_PAGES) group->packs.emplace_back(AddPage(*groupObject, id, id));
-    for (auto& page : group->packs)
-        page->buttonBuy->gameObject().GetComponent<CustomPack>()->onPurchaseCompleted.AddListener(
-            [ref = page](const std::string&) {
-                if (auto* p = ref.get()) p->HideAfterBuy();
-            });
-    auto* gem = AddSalePage<SaleGem>(*groupObject, "Gem");
-    auto* energy = AddSalePage<SaleEnergy>(*groupObject, "Energy");
-    energy->packNames = {"sale_energy"};
-    for (BaseSalePopup* sale : {static_cast<BaseSalePopup*>(gem), static_cast<BaseSalePopup*>(energy)})
-        group->packs.emplace_back(sale->gameObject().GetComponent<SalePack>());
-    panel->salePackGroups.emplace_back(group);
+    for (const ShippedGroup& shipped : SHIPPED_GROUPS) {
+        auto* groupObject = Rect(shipped.id, popup, {900, 900});
+        auto* group = groupObject->AddComponent<SalePackGroup>();
+        group->groupPackID = shipped.id;
+        // Page names stay unique across the groups: the first group's are bare.
+        const std::string prefix = panel->salePackGroups.empty() ? "" : std::string(shipped.id) + "_";
+        for (const char* id : shipped.pages) group->packs.emplace_back(AddPage(*groupObject, id, prefix + id));
+        for (auto& page : group->packs)
+            page->buttonBuy->gameObject().GetComponent<CustomPack>()->onPurchaseCompleted.AddListener(
+                [ref = page](const std::string&) {
+                    if (auto* p = ref.get()) p->HideAfterBuy();
+                });
+        if (panel->salePackGroups.empty()) {
+            auto* gem = AddSalePage<SaleGem>(*groupObject, "Gem");
+            auto* energy = AddSalePage<SaleEnergy>(*groupObject, "Energy");
+            energy->packNames = {"sale_energy"};
+            for (BaseSalePopup* sale : {static_cast<BaseSalePopup*>(gem), static_cast<BaseSalePopup*>(energy)})
+                group->packs.emplace_back(sale->gameObject().GetComponent<SalePack>());
+        }
+        panel->salePackGroups.emplace_back(group);
+    }
     panel->buttonPrevious = ui::AddButton(popup, "btnPreviousSale", ui::OnPanel(panel, &SaleCollectionPanel::PreviousPack));
     panel->buttonNext = ui::AddButton(popup, "btnNextSale", ui::OnPanel(panel, &SaleCollectionPanel::NextPack));
     auto* close = ui::AddButton(popup, "btnCloseSale", ui::OnPanel(panel, &SaleCollectionPanel::OnClickClose));

@@ -282,6 +282,7 @@ void SaleCollectionPanel::Show() {
     if (gameObject().activeSelf() || !HasActiveSale()) return;
     if (!Prefs().HasKey(SALE_SHOW_KEY)) Prefs().SetInt(SALE_SHOW_KEY, 1);
     LoadCurrentGroup();
+    HidePages();
     if (auto* p = popup.get()) ui::PopInOverHud(gameObject(), *p);
     else gameObject().SetActive(true);
     StopAllCoroutines();
@@ -293,6 +294,7 @@ void SaleCollectionPanel::Show() {
 
 void SaleCollectionPanel::ShowKind(const std::function<bool(SalePack&)>& carries, std::function<void()> onClose) {
     if (gameObject().activeSelf() || GetTotalActiveSale() == 0) return;
+    HidePages();
     if (auto* p = popup.get()) ui::PopIn(gameObject(), *p);
     else gameObject().SetActive(true);
     StopAllCoroutines();
@@ -300,6 +302,12 @@ void SaleCollectionPanel::ShowKind(const std::function<bool(SalePack&)>& carries
     const auto pages = CurrentPages();
     if (std::any_of(pages.begin(), pages.end(), [&](SalePack* p) { return p && carries(*p); })) ShowFirstPageInstantly();
     if (onClose) onClose_.push_back(std::move(onClose));
+}
+
+// Pages stay hidden while the panel opens: only the page shown reads its pack.
+void SaleCollectionPanel::HidePages() {
+    for (SalePack* page : CurrentPages())
+        if (page) page->gameObject().SetActive(false);
 }
 
 void SaleCollectionPanel::ShowFirstPageInstantly() {

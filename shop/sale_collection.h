@@ -138,6 +138,7 @@ private:
     void LoadCurrentGroup();
     void RotatePackIfNeeded();
     void ShowFirstPageInstantly();
+    void HidePages();
     void UpdateNavigation();
     void ShowKind(const std::function<bool(SalePack&)>& carries, std::function<void()> onClose);
     engine::Task MovePage(int oldIndex);

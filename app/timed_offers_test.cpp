@@ -5,11 +5,8 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
-#include "app/returning_save.h"
-#include "app/shipped_script.h"
-#include "app/started_island.h"
+#include "app/island_game.h"
 #include "data/save/data_controller.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
@@ -28,40 +25,18 @@
 
 namespace isle::app {
 namespace {
-namespace fs = std::filesystem;
 
 int Count(const std::vector<std::string>& list, const std::string& v) {
     return static_cast<int>(std::count(list.begin(), list.end(), v));
 }
 
-struct OffersGame {
-    fs::path data;
-    std::unique_ptr<engine::Runtime> rt;
+// A player past the offers' quests, with what the preference store holds before the start.
+struct OffersGame : IslandGame {
     using Prefs = std::function<void(engine::Preferences&)>;
-    explicit OffersGame(const char* name, bool offersOpen = true, const Prefs& stored = {}) {
-        data = fs::temp_directory_path() / ("isle-" + std::string(name) + "-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        EXPECT_TRUE(MakeReturningSave(data, false, offersOpen));
-        rt = StartToIsland(data, [&](engine::Runtime& r) {
-            if (stored) stored(r.prefs());
-        });
-    }
-    ~OffersGame() {
-        rt.reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    const data::GameData& Player() const { return *data::DataController::Self()->gameData; }
-    std::string Run(const std::string& text, int seconds = 30) {
-        std::string error;
-        auto script = TapScript::Parse(text, error);
-        EXPECT_NE(script, nullptr) << error;
-        return script ? RunScriptToEnd(*rt, *script, seconds) : std::string();
-    }
-    bool Shown(const std::string& name) {
-        auto* go = rt->FindGameObject(name);
-        return go && go->activeInHierarchy();
-    }
+    explicit OffersGame(const char* name, bool offersOpen = true, const Prefs& stored = {})
+        : IslandGame(name, offersOpen, [&](engine::Runtime& r) {
+              if (stored) stored(r.prefs());
+          }) {}
 };
 
 TEST(TimedOffers, TheShippedScriptBuysTheStarterPackFromTheQueueThenAPageOfTheCollectionFromItsIcon) {

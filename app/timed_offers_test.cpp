@@ -358,9 +358,15 @@ TEST(TimedSales, TheGemSaleStartsOnceByClassTheEnergySaleByItsQuestAndAnOldStamp
     prefs.SetInt(shop::SaleCollectionPanel::PURCHASED_PREFIX + std::string("sale_group_1_1"), 1);
     prefs.SetInt(shop::SaleCollectionPanel::PURCHASED_PREFIX + std::string("sale_group_1_2"), 1);
     prefs.SetInt(shop::SaleCollectionPanel::PURCHASED_PREFIX + std::string("sale_group_1_3"), 1);
-    Panel()->Show<shop::SaleEnergy>({});
+    // The supply crate's call opens the collection on the first page not bought: the gem sale's.
+    objects.SaleCollectionPanelShowSaleGem();
     game.rt->StepFor(0.1f);
-    EXPECT_TRUE(game.Shown("page_Gem")) << "the first page not bought";
+    ASSERT_TRUE(game.Shown("page_Gem"));
+    auto* gemPage = game.rt->FindGameObject("page_Gem");
+    const auto* gemPack = gem->ActivePack();
+    ASSERT_NE(gemPack, nullptr);
+    EXPECT_EQ(engine::FindBelow(*gemPage, "mainCell")->GetComponentInChildren<engine::Text>()->text, std::to_string(gemPack->amounts[0]));
+    EXPECT_FALSE(engine::FindBelow(*gemPage, "cells/cell0")->activeSelf()) << "a pack of gems alone";
     game.Run("tap btnNextSale\nseconds 1\n");
     ASSERT_TRUE(game.Shown("page_Energy"));
     auto* page = game.rt->FindGameObject("page_Energy");

@@ -16,6 +16,7 @@
 #include "frame/utils.h"
 #include "objects/objects_links.h"
 #include "shop/flash_sale.h"
+#include "ui/economy/energy_panel.h"
 #include "shop/player_classify_controller.h"
 #include "shop/sale_collection.h"
 #include "shop/sale_kinds.h"
@@ -318,6 +319,17 @@ TEST(FlashSaleLadder, DeclinesAndPurchasesMoveTheLadderAndEachPackKeepsItsCooldo
     EXPECT_EQ(prefs.GetInt(shop::FlashSale::INDEX_KEY), 1);
     EXPECT_EQ(prefs.GetInt(shop::FlashSale::BOUGHT_KEY), 1);
     EXPECT_FALSE(objects.FlashSaleIsActive());
+}
+
+TEST(FlashSaleLadder, AHarvestShortOfEnergyOffersTheFlashSaleInsteadOfTheEnergyPanel) {
+    OffersGame game("offers-flash-harvest", true, QueueQuiet);
+    data::DataWrapperTutorialDialog::CompleteDialog(shop::FlashSale::ENERGY_DIALOG);
+    data::DataWrapperTutorialDialog::CompleteTutorial(shop::FlashSale::ENERGY_TUTORIAL);
+    data::DataWrapperItem::SetEnergy(0);
+    game.Run("tap r_001\nconfirm r_001\nseconds 2\n");
+    EXPECT_TRUE(game.Shown("btnBuyFlashSale"));
+    auto* energy = shop::ExistingPopup<ui::EnergyPanel>();
+    EXPECT_FALSE(energy && energy->IsOpen());
 }
 
 TEST(TimedSales, TheGemSaleStartsOnceByClassTheEnergySaleByItsQuestAndAnOldStampIsMendedAtTheStart) {

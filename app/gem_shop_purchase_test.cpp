@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
-#include "app/returning_save.h"
-#include "app/shipped_script.h"
-#include "app/started_island.h"
+#include "app/island_game.h"
 #include "data/save/data_controller.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "frame/popup/popup_gift.h"
@@ -20,34 +17,12 @@
 
 namespace isle::app {
 namespace {
-namespace fs = std::filesystem;
 using hosted::FakeStore;
 using hosted::PurchaseFailureReason;
 
 constexpr int GEM_1 = 80;  // the shipped "gem_1" pack's gems
 
-struct GemShopGame {
-    fs::path data;
-    std::unique_ptr<engine::Runtime> rt;
-    explicit GemShopGame(const char* name, int level = 0) {
-        data = fs::temp_directory_path() / ("isle-" + std::string(name) + "-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        EXPECT_TRUE(MakeReturningSave(data, false, level));
-        rt = StartToIsland(data);
-    }
-    ~GemShopGame() {
-        rt.reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    const data::GameData& Player() const { return *data::DataController::Self()->gameData; }
-    std::string Run(const std::string& text, int seconds = 30) {
-        std::string error;
-        auto script = TapScript::Parse(text, error);
-        EXPECT_NE(script, nullptr) << error;
-        return script ? RunScriptToEnd(*rt, *script, seconds) : std::string();
-    }
-};
+using GemShopGame = IslandGame;
 
 int Count(const std::vector<std::string>& list, const std::string& v) {
     return static_cast<int>(std::count(list.begin(), list.end(), v));
@@ -170,7 +145,7 @@ TEST(GemShopPurchase, AReceiptForAnotherProductIsRefusedAndAReplayOfAGrantedOneO
 // The shipped packs without items (the growth funds, the pass and side-quest unlocks) are bought for
 // what they open, not for a popup: the first growth fund, whose icon shows from level 10.
 TEST(GemShopPurchase, AnEmptyPackIsRecordedAndSavedThreeFramesAfterTheStoreWithoutAPopup) {
-    GemShopGame game("empty-pack", 10);
+    GemShopGame game("empty-pack", {.level = 10});
     auto store = std::make_shared<FakeStore>();
     store->products = {{"isle.tier_3", "Growth fund", "", "$2.99"}};
     shop::IAPPurchaseRoad::Get().Install(store);

@@ -28,7 +28,7 @@ struct IslandTravel : testing::Test {
     void SetUp() override {
         data = fs::temp_directory_path() / ("isle-travel-" + std::to_string(::getpid()));
         fs::remove_all(data);
-        ASSERT_TRUE(MakeReturningSave(data, true));
+        ASSERT_TRUE(MakeReturningSave(data, {.secondIslandOpen = true}));
         rt = StartToIsland(data);
         ASSERT_FALSE(IslandLoadedLine().empty());
     }

@@ -9,7 +9,9 @@ int main(int argc, char** argv) {
     isle::app::CliArgs args;
     if (auto exit = isle::app::ParseCli(isle::app::IsleMakeSaveProgram(), argc, argv, args)) return *exit;
     const std::string& folder = args.operands.front();
-    if (!isle::app::MakeReturningSave(folder, args.Has("--island-1-open"))) return 1;
+    if (!isle::app::MakeReturningSave(folder, {.secondIslandOpen = args.Has("--island-1-open"),
+                                               .offersOpen = args.Has("--offers-open")}))
+        return 1;
     if (args.Has("--preordered") && !isle::app::AddStorePreorder(folder)) return 1;
     std::printf("isle-make-save: a returning player's save is in %s\n", folder.c_str());
     return 0;

@@ -27,7 +27,7 @@ protected:
 
     void SetUp() override {
         std::filesystem::remove_all(data);
-        ASSERT_TRUE(MakeReturningSave(data, secondIslandOpen_));
+        ASSERT_TRUE(MakeReturningSave(data, {.secondIslandOpen = secondIslandOpen_}));
     }
     void TearDown() override {
         rt.reset();

@@ -25,7 +25,7 @@
 
 namespace isle::app {
 
-bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslandOpen, int level) {
+bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options) {
     engine::RuntimeOptions opts;
     opts.dataFolder = dataFolder;
     engine::Runtime rt(opts);
@@ -54,12 +54,15 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslan
     saves->gameData->dialogs.push_back("d_0_01");
     saves->gameData->level = 6;
     data::DataWrapperItem::SetCoin(RETURNING_COINS);  // enough for a row of seeds
-    if (secondIslandOpen) {
+    if (options.secondIslandOpen) {
         // Island 1 opens at its unlock level once the home island's final quest is done.
         saves->gameData->level = 8;
         saves->gameData->questsCompleted.push_back("q_0_20");
     }
-    if (level > 0) saves->gameData->level = level;
+    if (options.level > 0) saves->gameData->level = options.level;
+    // The quests that unlock the shipped sale groups and the starter pack.
+    if (options.offersOpen)
+        for (const char* quest : {"q_0_10", "q_0_12", "q_0_15"}) saves->gameData->questsCompleted.push_back(quest);
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

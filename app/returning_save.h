@@ -10,9 +10,15 @@ constexpr int RETURNING_COINS = 100;
 
 // Runs in a runtime of its own; false (with a log line) when the save controller or the home island's
 // zone table does not come up.
-// With `secondIslandOpen` the player is far enough for island 1's world-map entry to open; a `level`
-// above 0 is the player's level instead of the returning player's.
-bool MakeReturningSave(const std::filesystem::path& dataFolder, bool secondIslandOpen = false, int level = 0);
+// How far the returning player is: with `secondIslandOpen` far enough for island 1's world-map entry to
+// open, with `offersOpen` for the sale collection and the starter pack; a `level` above 0 is the player's
+// level instead of the returning player's.
+struct ReturningSaveOptions {
+    bool secondIslandOpen = false;
+    bool offersOpen = false;
+    int level = 0;
+};
+bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options = {});
 
 // The store of the device holds the game's pre-order, bought before the game came out and not yet
 // delivered to it (the embedded store's own file); false when the file cannot be written.

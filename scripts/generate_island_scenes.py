@@ -600,6 +600,70 @@ def with_growth_pack_icon(root):
     return root
 
 
+# The timed offers' cells: a pack's items, in order.
+OFFER_CELLS = 4
+OFFER_PLACES = {
+    "background": (CENTRE, [0, 0], [4000, 4000], {"Image": {"color": DIM}}),
+    "mainPopup": CARD_PLACE, "mainPopup/cells": (CENTRE, [0, 40], [760, 220]),
+    **{f"mainPopup/cells/cell{i}": (CENTRE, [-285 + 190 * i, 0], [170, 200]) for i in range(OFFER_CELLS)},
+    **{f"mainPopup/cells/cell{i}/icon": (CENTRE, [0, 20], [120, 120]) for i in range(OFFER_CELLS)},
+    **{f"mainPopup/cells/cell{i}/textAmount": (BOTTOM, [0, 20], [170, 44]) for i in range(OFFER_CELLS)},
+}
+
+
+def offer_cells():
+    return ui_part("cells", children=[ui_part(f"cell{i}", "SaleElement", children=[
+        ui_part("icon", "Image"), ui_part("textAmount", "Text")]) for i in range(OFFER_CELLS)])
+
+
+def starter_pack():
+    """The starter pack's popup over the HUD, with its pack's cells, close and buy buttons."""
+    popup = ui_part("mainPopup", children=[offer_cells(), ui_part("btnCloseStarterPack", "Button"),
+                                           ui_part("btnBuyStarterPack", "Button")])
+    places = dict(OFFER_PLACES, **{"mainPopup/btnCloseStarterPack": CLOSE,
+                                   "mainPopup/btnBuyStarterPack": (BOTTOM, [0, 80], [300, 110])})
+    return lay_out({"name": "StarterPack", "components": [comp("RectTransform"), comp("StarterPack")],
+                    "children": [ui_part("background", "Image"), popup]}, places)
+
+
+def flash_sale():
+    """The flash sale's offer and its confirmation window over the HUD."""
+    main = ui_part("mainPopup", children=[
+        ui_part("textSale", "Text"), ui_part("textEnergyHolder", children=[ui_part("textFlashEnergy", "Text")]),
+        ui_part("btnCloseFlashSale", "Button"), ui_part("btnBuyFlashSale", "Button")])
+    confirm = ui_part("confirmPopup", children=[
+        ui_part("textEnergyConfirm", "Text"), ui_part("btnBuyFlashConfirm", "Button"),
+        ui_part("btnNoFlashSale", "Button"), ui_part("btnCloseFlashConfirm", "Button")])
+    places = {"background": OFFER_PLACES["background"], "mainPopup": CARD_PLACE, "confirmPopup": CARD_PLACE,
+              "mainPopup/textSale": (TOP_LEFT, [110, -60], [180, 90]),
+              "mainPopup/textEnergyHolder": (CENTRE, [0, 40], [400, 120]),
+              "mainPopup/textEnergyHolder/textFlashEnergy": (CENTRE, [0, 0], [400, 120]),
+              "mainPopup/btnCloseFlashSale": CLOSE, "mainPopup/btnBuyFlashSale": (BOTTOM, [0, 80], [300, 110]),
+              "confirmPopup/textEnergyConfirm": (CENTRE, [0, 80], [600, 120]),
+              "confirmPopup/btnBuyFlashConfirm": (BOTTOM, [150, 80], [260, 110]),
+              "confirmPopup/btnNoFlashSale": (BOTTOM, [-150, 80], [260, 110]),
+              "confirmPopup/btnCloseFlashConfirm": CLOSE}
+    return lay_out({"name": "FlashSale", "components": [comp("RectTransform"), comp("FlashSale")],
+                    "children": [ui_part("background", "Image"), main, confirm]}, places)
+
+
+def with_offers(root):
+    """The sale collection's and the starter pack's icons among the HUD's offers, and the offers' popups."""
+    def button(name, label, y):
+        return {"name": name, "position": [REFERENCE[0] / 2 - 20, y, 0],
+                "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
+                               comp("Image", sprite=f"UI/Popup/{name}"), comp("Button")],
+                "children": [at(ui_part(label, "Text"), 0, -70)]}
+    # The sale icon's controller holds its button; the starter pack finds its icon straight below the group.
+    sale = {"name": "saleCollectionIcon", "components": [comp("RectTransform", **STRETCH), comp("SaleCollectionController")],
+            "children": [button("saleIcon", "textCountDown", -160)]}
+    for group in root["children"][0]["children"]:
+        if group["name"] == "saleCollection":
+            group["children"] += [sale, button("iconStarterPack", "countDownText", -300)]
+    root["children"][2:2] = [starter_pack(), flash_sale()]
+    return root
+
+
 STORAGE_TABS = ["TabResourceInventory", "TabSpecialInventory", "TabToolInventory"]
 
 
@@ -1269,7 +1333,7 @@ def island(map_id, buildings):
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
     ] + world_widgets(map_id) + [
-        *with_build_shop_badge(with_growth_pack_icon(ui_root())),
+        *with_build_shop_badge(with_offers(with_growth_pack_icon(ui_root()))),
         dialog_panel(),
         tutorial_controller(map_id, placed),
         cloud_cover(),

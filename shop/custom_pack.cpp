@@ -34,6 +34,15 @@ std::string NewGuid() {
     return text;
 }
 
+CustomPack& PackButtonOn(engine::GameObject& go) {
+    auto* button = go.GetComponent<QenIAPButton>();
+    if (!button) button = go.AddComponent<QenIAPButton>();
+    auto* pack = go.GetComponent<CustomPack>();
+    if (!pack) pack = go.AddComponent<CustomPack>();
+    pack->iapButton = button;
+    return *pack;
+}
+
 // ---- QenIAPButton ------------------------------------------------------------------------------------
 
 void QenIAPButton::OnEnable() {

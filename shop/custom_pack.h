@@ -55,6 +55,9 @@ private:
     engine::EventToken failToken_ = 0;
 };
 
+// The pack button on `go`, with its store button, made when it has none yet.
+CustomPack& PackButtonOn(engine::GameObject& go);
+
 // A GUID in its 36-character text form, from the runtime's random source.
 std::string NewGuid();
 

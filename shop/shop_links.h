@@ -31,6 +31,10 @@ struct ShopLinks {
         LogInAppPurchase;
     std::function<void(const std::string& source, float price)> LogIAP;
     std::function<void(const std::string& popupName)> LogShowIAPPopup;
+    // FirebaseServiceController.LogSaleGem, LogSaleGemBuySuccess and LogFlashSale.
+    std::function<void(const std::string& source, const std::string& action)> LogSaleGem;
+    std::function<void(const std::string& source, const std::string& packId)> LogSaleGemBuySuccess;
+    std::function<void(const std::string& action)> LogFlashSale;
 
     static ShopLinks& Get() { return engine::Runtime::Current().Get<ShopLinks>(); }
 };

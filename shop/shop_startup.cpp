@@ -14,6 +14,7 @@
 #include "shop/iap_pack_controller.h"
 #include "shop/iap_purchase_road.h"
 #include "shop/iap_transaction_status.h"
+#include "shop/offer_startup.h"
 #include "shop/player_classify_controller.h"
 #include "shop/preorder_ui.h"
 #include "shop/shop_panel.h"
@@ -59,10 +60,7 @@ AdsController* Hub() { return AdsController::Instance(); }
 
 // A pack button made on a caller's object, with one completion listener however often it is set up.
 void SetupPackOn(engine::GameObject& go, const std::string& packName, std::function<void()> onComplete) {
-    auto* button = go.GetComponent<QenIAPButton>();
-    if (!button) button = go.AddComponent<QenIAPButton>();
-    auto* pack = go.GetComponent<CustomPack>();
-    if (!pack) pack = go.AddComponent<CustomPack>();
+    CustomPack* pack = &PackButtonOn(go);
     pack->SetupPack(packName);
     pack->onPurchaseCompleted.RemoveListener(pack->linkToken);
     pack->linkToken = 0;
@@ -170,6 +168,7 @@ void InstallHooks() {
     ShopCoinPanel::AssignPrefab(&ShopCoinPanel::BuildTemplate);
     IAPTransactionStatus::AssignPrefab(&IAPTransactionStatus::BuildTemplate);
     PreorderUI::AssignPrefab(&PreorderUI::BuildTemplate);
+    InstallOffers();
 }
 }  // namespace
 

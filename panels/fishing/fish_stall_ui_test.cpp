@@ -145,15 +145,20 @@ TEST_F(FishStall, APageCountsFishReceivedOnThisIslandAndPaysItsGiftOnce) {
     EXPECT_EQ(page->textQuantity->text, "1/2");
     Take();
     page->OnClickGiftInfo(nullptr);
-    EXPECT_TRUE(Starting("PopupGift").empty());  // a preview only
+    EXPECT_EQ(Gift(), "");  // a preview only
 
     data::DataWrapperQuest::GetAchievement(data::AchievementType::ReceiveItem, "f_c")->count = 1;
     Ui()->Tab(0);
     Ui()->Tab(1);
     EXPECT_EQ(page->textQuantity->text, "2/2");
+    const int gems = Owned("ss_001");
     page->OnClickGiftInfo(nullptr);
+    EXPECT_EQ(Gift(), "1 fish_collection_fish_4 Ingame ss_001x5");
+    ClaimGift();
     page->OnClickGiftInfo(nullptr);
-    EXPECT_EQ(Starting("PopupGift"), (std::vector<std::string>{"PopupGift 1 fish_collection_fish_4 Ingame box ss_001x5"}));
+    EXPECT_EQ(Gift(), "");
+    ClaimGift();
+    EXPECT_EQ(Owned("ss_001"), gems + 5);
     EXPECT_FALSE(Shown(page->giftBox));
 
     StateWrapperFixture::Open(std::make_shared<data::MapState>());

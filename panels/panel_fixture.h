@@ -1,9 +1,11 @@
 // Test kit of the building panels: the state wrappers' fixture with production tables, the game's wiring
 // of every layer, and the island's UI from the shipped scene, so the reward popup, the toast and the
-// missing-items and energy popups are the game's own and tests read what they show. Recording fakes
-// stand behind the hooks of the map, the camera, the characters, the sounds, the ads and the analytics,
-// and the bus messages the panels send go into the same ordered call list. Helpers step frames, move
-// the clock and read widgets.
+// missing-items and energy popups, the passive hints and the HUD are the game's own and tests read what
+// they show. Recording fakes still stand behind the hooks that reach the island (its buildings, the
+// camera, the characters and the guide arrow), the sounds and icons, the quest list and the running
+// tutorial, the salvage's upgrade button, and the ads, the shop and the analytics of the layers above;
+// the bus messages the panels send go into the same ordered call list. Helpers step frames, move the
+// clock and read widgets.
 #pragma once
 #include <gtest/gtest.h>
 

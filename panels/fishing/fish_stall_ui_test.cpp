@@ -144,18 +144,20 @@ TEST_F(FishStall, APageCountsFishReceivedOnThisIslandAndPaysItsGiftOnce) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->textQuantity->text, "1/2");
     Take();
-    page->OnClickGiftInfo(nullptr);
+    const std::string box = page->giftBox->Path();  // the page's press
+    ASSERT_TRUE(engine::ClickButton(rt, box));
     EXPECT_EQ(Gift(), "");  // a preview only
+    EXPECT_TRUE(Shown(page->popupGiftInfo));
 
     data::DataWrapperQuest::GetAchievement(data::AchievementType::ReceiveItem, "f_c")->count = 1;
     Ui()->Tab(0);
     Ui()->Tab(1);
     EXPECT_EQ(page->textQuantity->text, "2/2");
     const int gems = Owned("ss_001");
-    page->OnClickGiftInfo(nullptr);
+    ASSERT_TRUE(engine::ClickButton(rt, box));
     EXPECT_EQ(Gift(), "1 fish_collection_fish_4 Ingame ss_001x5");
     ClaimGift();
-    page->OnClickGiftInfo(nullptr);
+    page->OnClickGiftInfo(nullptr);  // the box is hidden by now; its handler pays once all the same
     EXPECT_EQ(Gift(), "");
     ClaimGift();
     EXPECT_EQ(Owned("ss_001"), gems + 5);

@@ -23,7 +23,7 @@ struct Characters : HarvestFixture {
     void Request(Character* c, const data::CountObject& cost, const std::string& name, bool* done = nullptr) {
         c->SubscribeHarvestCommand(
             cost, [done] { return done && *done; }, [this, name] { calls.push_back("activate " + name); },
-            [this, name] { calls.push_back("refused " + name + (toasts.empty() ? "" : " after a toast")); });
+            [this, name] { calls.push_back("refused " + name + (Toast().empty() ? "" : " after a toast")); });
     }
     engine::Vec3 World(Cell c) { return world::GridBuildSystem::Instance()->CellToWorld(c); }
 };
@@ -57,14 +57,14 @@ TEST_F(Characters, TheReserveCountsEveryCharactersUnfinishedCommandsOfTheSameIte
     EXPECT_EQ(CharacterController::Instance()->GetAllHarvestQueueCost("ss_000"), 10);
     // The refusal ran before its toast; the first energy refusal plays the energy dialog, then its tutorial.
     EXPECT_EQ(calls, (std::vector<std::string>{"refused ss_000", "dialog d_energy", "tutorial tt_energy"}));
-    EXPECT_EQ(toasts, (std::vector<std::string>{"Not enough energy"}));
+    EXPECT_EQ(Toast(), "Not enough energy");
 
     data::DataWrapperTutorialDialog::CompleteDialog("d_energy");
     calls.clear();
     Request(amelia, Energy(1), "again");
     Request(amelia, {"m_01", 1}, "item");
     EXPECT_EQ(calls, (std::vector<std::string>{"refused again after a toast", "flash sale check", "refused item after a toast"}));
-    EXPECT_EQ(toasts.back(), "Not enough item");
+    EXPECT_EQ(Toast(), "Not enough item");
 }
 
 TEST_F(Characters, CommandsRunOneAtATimeAndAStalledOneIsActivatedEveryIdleFrame) {
@@ -184,12 +184,14 @@ TEST_F(Characters, AGroundTapWalksTheNearestIdleCharacterOrSaysWhyNot) {
     CharacterController* controller = CharacterController::Instance();
     Character* amelia = CharacterOf(CharacterName::Amelia);
     controller->MoveCharacterToPosition({7, 1}, {});
-    EXPECT_EQ(toasts, (std::vector<std::string>{"Notis_cannotmove"}));
+    EXPECT_EQ(Toast(), "Notis_cannotmove");
     EXPECT_FALSE(amelia->IsMoving());
     world::GridOccupant rock("r_rock");
     world::IsometricPathFinding::Instance()->SubscribeObstacle({{4, 1}}, &rock);
+    DismissToast();
     controller->MoveCharacterToPosition({4, 1}, {});  // unreachable
-    EXPECT_EQ(toasts.size(), 2u);
+    EXPECT_NE(Toast(), "");
+    DismissToast();
     controller->MoveCharacterToPosition({5, 2}, {});
     EXPECT_TRUE(amelia->IsMoving());
     rt.StepFor(5, 0.05f);
@@ -197,7 +199,7 @@ TEST_F(Characters, AGroundTapWalksTheNearestIdleCharacterOrSaysWhyNot) {
     Request(amelia, {"ss_004", 0}, "busy");
     controller->MoveCharacterToPosition({1, 1}, {});  // all busy: nothing, not even a toast
     EXPECT_FALSE(amelia->IsMoving());
-    EXPECT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(Toast(), "");
 }
 
 TEST_F(Characters, StrollsBeginWithTheirTutorialAndPauseWhileOneRuns) {

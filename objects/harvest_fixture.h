@@ -1,6 +1,7 @@
 // Test fixture of the harvest: the island fixture (ASCII grid whose digits are zones, anchors, clock)
-// with the full map objects, an island's characters under their controller, a small resource table,
-// and recording fakes behind every seam of the map objects.
+// with the UI layer and the full map objects, an island's characters under their controller, the
+// island's UI root with its toast, a small resource table, and recording fakes behind the seams of the
+// map objects that the layers above fill.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "objects/object_components.h"
 #include "objects/objects_links.h"
 #include "objects/objects_install.h"
+#include "ui/popup/notify.h"
+#include "ui/ui_install.h"
 #include "world/map/island_fixture.h"
 
 namespace isle::objects::testing {
@@ -55,7 +58,12 @@ struct HarvestFixture : world::testing::IslandFixture {
     bool started_ = false;
 
     HarvestFixture() {
+        ui::InstallUi(rt);
         InstallObjects(rt);
+        // The island's UI root and the toast it lists, as the shipped islands have them.
+        roots.push_back({{"name", "UI"},
+                         {"components", json::array({{{"type", "RectTransform"}},
+                                                     {{"type", "UIHolder"}, {"fields", {{"popups", json::array({"Notify"})}}}}})}});
         for (int r = 0; r < 8; ++r) rows.push_back(std::string(16, '0'));
         layout["zoneAdjancents"] = json::array({{{"zoneId", 0}, {"adjancentZones", json::array()}}});
         AddDecorArea(0, true);
@@ -199,6 +207,14 @@ struct HarvestFixture : world::testing::IslandFixture {
         else if (count < have) data::DataWrapperItem::RemoveItem(id, have - count);
     }
     int Has(const std::string& id) { return data::DataWrapperItem::GetItem(id); }
+    // The toast on show, empty when none; a dismissed one makes room to see whether another comes.
+    static std::string Toast() {
+        auto* n = ui::Notify::Instance();
+        return n && n->IsOpen() && n->conten ? n->conten->text : std::string();
+    }
+    static void DismissToast() {
+        if (auto* n = ui::Notify::Instance()) n->gameObject().SetActive(false);
+    }
 };
 
 }  // namespace isle::objects::testing

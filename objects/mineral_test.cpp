@@ -136,11 +136,11 @@ TEST_F(MineralHarvest, ARefusalRoutesByCostIdAndGivesTheCellsBack) {
     for (const Case& c : cases) {
         Mineral* m = MineralAt(c.at);
         calls.clear();
-        toasts.clear();
+        DismissToast();
         m->OnClickHarvest();
         rt.Step(0.02f);
         EXPECT_EQ(calls, c.help) << m->id;
-        EXPECT_EQ(toasts, std::vector<std::string>{c.toast}) << m->id;
+        EXPECT_EQ(Toast(), c.toast) << m->id;
         EXPECT_FALSE(m->isHarvesting) << m->id;
         EXPECT_FALSE(finder->IsTileMoveable(c.at)) << m->id << " takes its cell back";
     }
@@ -180,7 +180,7 @@ TEST_F(MineralHarvest, WithNoPathTheBlockersOnTheWayAreGreyedUntilTheNextMineral
     ASSERT_NE(Open(), nullptr);
     Mineral* far = MineralAt({9, 1});
     far->OnClick();
-    EXPECT_EQ(toasts, (std::vector<std::string>{"No path leads there yet"}));
+    EXPECT_EQ(Toast(), "No path leads there yet");
     ASSERT_GE(far->highLightMinerals.size(), 2u);
     EXPECT_EQ(calls, (std::vector<std::string>{"arrow " + far->highLightMinerals[0]->gameObject().name + " 1"}));
     EXPECT_EQ(far->highLightMinerals[0]->CurrentCellPos().x, 4);  // the first on the way from Amelia
@@ -251,10 +251,10 @@ TEST_F(MineralHarvest, CompletionsByABombOrWithABrokenRollPayAsDecided) {
     EXPECT_TRUE(log.Contains("the reward sets of r_broken have none for the roll"));
 
     // A quest gate: the tap stops at its toast, before any selection.
-    toasts.clear();
+    DismissToast();
     calls.clear();
     MineralAt({12, 4})->OnClick();
-    EXPECT_EQ(toasts, (std::vector<std::string>{"complete_previous_task"}));
+    EXPECT_EQ(Toast(), "complete_previous_task");
     EXPECT_TRUE(calls.empty());
 }
 

@@ -1,6 +1,11 @@
-// Test kit of the building panels: the state wrappers' fixture with production tables, a UI root, every
-// panel hook filled with a recording fake, and the bus messages the panels send written into the same
-// ordered call list. Helpers step frames, move the clock and read widgets.
+// Test kit of the building panels: the state wrappers' fixture with production tables, the game's wiring
+// of every layer, and the island's UI from the shipped scene, so the reward popup, the toast and the
+// missing-items and energy popups, the passive hints and the HUD are the game's own and tests read what
+// they show. Recording fakes still stand behind the hooks that reach the island (its buildings, the
+// camera, the characters and the guide arrow), the sounds and icons, the quest list and the running
+// tutorial, the salvage's upgrade button, and the ads, the shop and the analytics of the layers above;
+// the bus messages the panels send go into the same ordered call list. Helpers step frames, move the
+// clock and read widgets.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,11 +26,34 @@
 #include "frame/message_manager.h"
 #include "isle/source_dir.h"
 #include "frame/popup/base_popup.h"
+#include "frame/popup/popup_gift.h"
+#include "ui/economy/energy_panel.h"
+#include "ui/economy/resource_missing_multiple.h"
+#include "quests/tutorial/tutorial_obstacle.h"
+#include "ui/hud/hud_seams.h"
+#include "ui/hud/ui_play.h"
+#include "ui/popup/notify.h"
+#include "ui/popup/ui_holder.h"
 #include "panels/panel_layers.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
 
 namespace isle::panels::testing {
+
+// An object of a shipped island scene by its name, anywhere in the tree; null when there is none.
+inline nlohmann::json ShippedSceneObject(const std::string& scene, const std::string& name) {
+    std::ifstream f(std::filesystem::path(ISLE_SOURCE_DIR) / "content" / "scenes" / (scene + ".json"));
+    std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& o) -> nlohmann::json {
+        if (o.value("name", "") == name) return o;
+        for (const auto& c : o.value("children", nlohmann::json::array()))
+            if (auto hit = find(c); !hit.is_null()) return hit;
+        return nullptr;
+    };
+    const nlohmann::json doc = nlohmann::json::parse(f);
+    for (const auto& root : doc.at("objects"))
+        if (auto hit = find(root); !hit.is_null()) return hit;
+    return nullptr;
+}
 
 struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle {
     static constexpr float DT = 1.0f / 60;
@@ -33,12 +61,10 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
     engine::GameObject* uiRoot = nullptr;
 
     // Scripted answers of the fakes.
-    bool adsCanShow = true, videoReady = true, missingShown = false, giftShown = false;
+    bool adsCanShow = true, videoReady = true;
     int adsCooldown = 0;
     std::string activeTutorial;
     std::vector<PanelBuilding> buildings;
-    std::function<void()> lastMissingBuy, lastMissingClose;
-    std::vector<data::CountObject> lastMissing;
     std::function<void()> lastAdReward;
 
     PanelFixture() {
@@ -74,9 +100,7 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
         Start();
         configs.push_back(std::make_unique<data::ConfigWrapperResource>());
         configs.back()->LoadConfig(data::MakeFakeSource(tables));
-        uiRoot = engine::GameObject::Create("UIRoot");
-        uiRoot->AddComponent<engine::RectTransform>()->sizeDelta = {1080, 1920};
-        frame::UIHolder::Get().root = uiRoot;
+        BuildUiRoot();
         auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();
         using T = frame::QenMessageType;
         for (T t : {T::OnAlterCrafting, T::OnFinishTime, T::OnCollectToolCraft, T::OnCompleteCooking, T::OnAlterCooking,
@@ -111,13 +135,6 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
     void FillFakes() {
         links().SaveData = [this](bool map) { ++saves; calls.push_back(map ? "save map" : "save"); };
         auto& f = PanelFrameLinks::Get();
-        f.PopupGiftShow = [this](const std::vector<data::CountObject>& r, int box, const std::string& src,
-                                 const std::string& sub, std::function<void()>, bool showBox, bool) {
-            std::string line = "PopupGift " + std::to_string(box) + " " + src + " " + sub + (showBox ? " box" : "");
-            for (auto& c : r) line += " " + c.id + "x" + std::to_string(c.countValue);
-            calls.push_back(line);
-        };
-        f.IsPopupGiftShown = [this] { return giftShown; };
         f.GetIconSprite = [](const std::string& id, std::function<void(std::optional<engine::Sprite>)> done) {
             done(engine::Sprite{"Icons/" + id + ".png", {64, 64}});
         };
@@ -152,27 +169,8 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
         q.ActiveTutorial = [this] { return activeTutorial; };
         q.QuestPanelShow = [this] { calls.push_back("QuestPanel.Show"); };
         q.QuestPanelHide = [this] { calls.push_back("QuestPanel.Hide"); };
-        q.SpawnPassiveTutorial = [this](engine::GameObject* parent, int id) {
-            calls.push_back("PassiveTutorial " + std::to_string(id));
-            return engine::GameObject::Create("Hint", parent);
-        };
         auto& h = PanelHudLinks::Get();
-        h.NotifyShow = [this](const std::string& t) { calls.push_back("Notify " + t); };
-        h.UIPlayShow = [this] { calls.push_back("UIPlay.Show"); };
-        h.UIPlayHide = [this] { calls.push_back("UIPlay.Hide"); };
-        h.OnClickAddGem = [this] { calls.push_back("GemShop"); };
-        h.ResourceMissingMultipleInit = [this](const std::vector<data::CountObject>& missing, std::function<void()> buy,
-                                               std::function<void()> appear, std::function<void()> close) {
-            std::string line = "ResourceMissing";
-            for (auto& c : missing) line += " " + c.id + "x" + std::to_string(c.countValue);
-            calls.push_back(line);
-            lastMissing = missing;
-            lastMissingBuy = std::move(buy);
-            lastMissingClose = std::move(close);
-            if (appear) appear();
-        };
-        h.IsResourceMissingShown = [this] { return missingShown; };
-        h.EnergyPanelShow = [this](std::function<void()>) { calls.push_back("EnergyPanel.Show"); };
+        ui::PanelLinks::Get().ShopPanelShow = [this] { calls.push_back("GemShop"); };  // the shop's, through the HUD
         h.UpgradeButtonInit = [this](const std::string& id, std::function<void()>) { calls.push_back("UpgradeButton " + id); };
         auto& s = PanelShopLinks::Get();
         s.CanShowAds = [this](const std::string&) { return adsCanShow; };
@@ -218,6 +216,75 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
         now += seconds;
         Frames(static_cast<float>(seconds) > 3 ? 1.05f : static_cast<float>(seconds) + 0.05f);
     }
+    // The island's UI as the shipped scene has it, through the scene loader: the HUD, the reward fly-out
+    // canvases and the list of panels the holder hands their templates.
+    void BuildUiRoot() {
+        auto& scenes = rt.scenes();
+        auto ui = scenes.BuildObject(ShippedSceneObject("MAP_0", "UI"), "content/scenes/MAP_0.json", "UI");
+        uiRoot = scenes.GetActiveScene()->Add(std::move(ui));
+        if (auto* rect = uiRoot->GetComponent<engine::RectTransform>()) rect->sizeDelta = {1080, 1920};
+    }
+    // The reward popup's list on show and not yet claimed: "[<box> ]<source> <sub> id×n...", empty when none.
+    std::string Gift() {
+        auto* p = frame::PopupGift::Instance();
+        if (!p || !p->IsOpen() || p->hasRewarded()) return "";
+        std::string line;
+        if (p->boxReward && p->boxReward->gameObject().activeSelf())
+            line = std::to_string(std::stoi(p->boxReward->skinName()) - 1) + " ";
+        line += p->source() + " " + p->sourceSub();
+        for (auto& r : p->rewards()) line += " " + r.id + "x" + std::to_string(r.amount);
+        return line;
+    }
+    // A reward of the popup's own, on show until claimed.
+    void ShowOtherGift() {
+        PanelFrameLinks::Get().PopupGiftShow({data::CountObject("ss_003", 1)}, 0, "other", "", {}, false, false);
+    }
+    // A press on the reward popup once its claim is open: the list is granted and the popup closes.
+    void ClaimGift() {
+        Frames(frame::PopupGift::CLAIM_DELAY + 0.1f);
+        auto& input = engine::Input::Current();
+        const double t = rt.time().unscaledTime;
+        input.Press({540, 960}, t);
+        rt.Step(DT);
+        input.Release({540, 960}, t + 0.05);
+        rt.Step(DT);
+    }
+    // The toast on show, empty when none.
+    std::string Toast() {
+        auto* n = ui::Notify::Instance();
+        return n && n->IsOpen() && n->conten ? n->conten->text : std::string();
+    }
+    // The missing-items popup on show: "id×n..." of its list, empty when closed.
+    std::string Missing() {
+        auto* p = ui::ResourceMissingMultiple::Instance();
+        if (!p || !p->IsOpen()) return "";
+        std::string line;
+        for (auto& c : p->missingItems) line += (line.empty() ? "" : " ") + c.id + "x" + std::to_string(c.countValue);
+        return line;
+    }
+    // The missing-items popup's buy button.
+    void BuyMissing() {
+        auto* p = ui::ResourceMissingMultiple::Instance();
+        auto* buy = p ? engine::FindBelow(p->gameObject(), "popup/btnBuy") : nullptr;
+        ASSERT_NE(buy, nullptr);
+        ASSERT_TRUE(engine::ClickButton(rt, buy->Path()));
+    }
+    // The passive hints of that id on show.
+    int Hints(int id) {
+        int n = 0;
+        for (auto* hint : rt.FindAll<quests::PassiveTutorialObject>())
+            if (hint->id == id && hint->gameObject().activeInHierarchy()) ++n;
+        return n;
+    }
+    // The HUD is in view (a hidden one has slid out and faded).
+    bool HudShown() {
+        auto* hud = ui::UIPlay::Instance();
+        return hud && hud->canvasGroup && hud->canvasGroup->alpha == 1;
+    }
+    bool EnergyPanelOpen() {
+        auto* p = ui::EnergyPanel::Instance();
+        return p && p->IsOpen();
+    }
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
     bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
     size_t Count(const std::string& call) const { return static_cast<size_t>(std::count(calls.begin(), calls.end(), call)); }
@@ -237,20 +304,5 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
         return go && go->activeInHierarchy();
     }
 };
-
-// An object of a shipped island scene by its name, anywhere in the tree; null when there is none.
-inline nlohmann::json ShippedSceneObject(const std::string& scene, const std::string& name) {
-    std::ifstream f(std::filesystem::path(ISLE_SOURCE_DIR) / "content" / "scenes" / (scene + ".json"));
-    std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& o) -> nlohmann::json {
-        if (o.value("name", "") == name) return o;
-        for (const auto& c : o.value("children", nlohmann::json::array()))
-            if (auto hit = find(c); !hit.is_null()) return hit;
-        return nullptr;
-    };
-    const nlohmann::json doc = nlohmann::json::parse(f);
-    for (const auto& root : doc.at("objects"))
-        if (auto hit = find(root); !hit.is_null()) return hit;
-    return nullptr;
-}
 
 }  // namespace isle::panels::testing

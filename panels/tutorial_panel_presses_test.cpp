@@ -62,13 +62,13 @@ TEST_F(TutorialOrderPress, DeliversTheSelectedOrderThenClosesTheBoardWithTheHud)
     helper->OnClickCompleteOrder();
     Frames(1.9f);
     EXPECT_TRUE(Ui()->gameObject().activeSelf()) << "the board stays through the fill";
-    EXPECT_FALSE(Has("UIPlay.Show"));
+    EXPECT_FALSE(HudShown());
     Frames(0.7f);
     EXPECT_EQ(Owned("m_01"), 0);
     EXPECT_EQ(Source()->completeCount, 1);
     EXPECT_EQ(Starting("14 "), std::vector<std::string>{"14 os_0 1"});
     EXPECT_FALSE(Ui()->gameObject().activeSelf());
-    EXPECT_TRUE(Has("UIPlay.Show"));
+    EXPECT_TRUE(HudShown());
     EXPECT_TRUE(Has("QuestPanel.Show"));
     EXPECT_TRUE(Ui()->canClose) << "a close with the HUD lets the board open again";
 }

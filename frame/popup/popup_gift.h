@@ -61,6 +61,8 @@ public:
     // State of the showing, for the HUD and tests.
     const std::vector<GiftReward>& rewards() const { return rewards_; }
     bool hasRewarded() const { return hasRewarded_; }
+    const std::string& source() const { return source_; }
+    const std::string& sourceSub() const { return sub_; }
     double appearTimeStamp() const { return appearTimeStamp_; }
 
     void Update() override;

@@ -227,14 +227,15 @@ TEST_F(StrollTest, AWalkWithoutAPathIsRefusedWithAToastAndTheAnimalStays) {
     OpenAnimals();
     Animal* a = Place({5, 4});
     const engine::Vec3 before = a->transform().position();
-    toasts.clear();
+    DismissToast();
     a->Move({8, 3}, 1, {});  // a cell without a walkable tile
-    ASSERT_EQ(toasts.size(), 1u);
+    ASSERT_NE(Toast(), "");
     EXPECT_FALSE(a->IsWalking());
     // A cell taken by a character's obstacle is refused the same way.
     world::IsometricPathFinding::Instance()->SubscribeObstacle({{7, 4}}, &a->gameObject());
+    DismissToast();
     a->Move({7, 4}, 1, {});
-    EXPECT_EQ(toasts.size(), 2u);
+    EXPECT_NE(Toast(), "");
     rt.StepFor(3, 0.05f);
     EXPECT_EQ(a->transform().position(), before);
     EXPECT_TRUE(Occupied({5, 4}));

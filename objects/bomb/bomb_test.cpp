@@ -119,7 +119,7 @@ TEST_F(BombTest, ABombResourceWithoutItsGemsRefusesAndAnUnknownPackFallsBack) {
     bomb->OnClick();
     bomb->OnClickHarvest();
     EXPECT_FALSE(bomb->hasActivate);
-    EXPECT_EQ(toasts, std::vector<std::string>{"Not enough item"});
+    EXPECT_EQ(Toast(), "Not enough item");
     EXPECT_EQ(calls.back(), "gem shop");
     EXPECT_EQ(Has("ss_001"), 2);
 }
@@ -157,11 +157,11 @@ TEST_F(BombTest, APlacedBombIsPaidInFullOrNotAtAll) {
     Own("ss_001", 6);
     Bomb* bought = SpawnBomb(true);
     Own("ss_001", 5);
-    toasts.clear();
+    DismissToast();
     bought->Init(BOMB);
     EXPECT_FALSE(bought->IsExploding);
     EXPECT_EQ(Has("ss_001"), 5);
-    EXPECT_EQ(toasts, std::vector<std::string>{"Not enough item"});
+    EXPECT_EQ(Toast(), "Not enough item");
     Own("ss_001", 6);
     Bomb* paid = SpawnBomb(true);
     paid->Init(BOMB);

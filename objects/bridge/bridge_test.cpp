@@ -19,7 +19,7 @@ using testing::HarvestFixture;
 constexpr const char* BRIDGE = "br_0_1";
 
 struct BridgeTest : HarvestFixture {
-    std::vector<std::string> toasts, popups;
+    std::vector<std::string> popups;
 
     BridgeTest() {
         // Zone 0 on the left, zone 1 on the right; the bridge spans the two empty columns between.
@@ -31,7 +31,6 @@ struct BridgeTest : HarvestFixture {
         tables->assets["Config/ConfigBridges"] =
             R"([{"mapId":0,"id":"br_0_1","unlockLevel":4,"unlockQuest":""},
                 {"mapId":0,"id":"br_0_2","unlockLevel":1,"unlockQuest":"q_gate"}])";
-        data::DataLinks::Get().NotifyShow = [this](const std::string& t) { toasts.push_back(t); };
         ObjectsLinks::Get().UpgradeBridgeUIInit = [this](const std::string& id, bool animate) {
             popups.push_back(id + (animate ? " animated" : ""));
         };
@@ -90,8 +89,7 @@ TEST_F(BridgeTest, ATapOnTheLockedBridgeSaysWhatIsMissingOrOpensItsPopup) {
 
     data::DataWrapperInfo::SetLevel(3);
     Tap(bridge);
-    EXPECT_EQ(toasts.size(), 1u);
-    EXPECT_NE(toasts.back().find("4"), std::string::npos) << toasts.back();  // the level it needs
+    EXPECT_NE(Toast().find("4"), std::string::npos) << Toast();  // the level it needs
     EXPECT_TRUE(popups.empty());
 
     data::DataWrapperInfo::SetLevel(4);  // equal is enough; the empty quest asks nothing
@@ -101,8 +99,9 @@ TEST_F(BridgeTest, ATapOnTheLockedBridgeSaysWhatIsMissingOrOpensItsPopup) {
     bridge->OnClick();  // no release this frame: a drag or a hold, not a tap
     EXPECT_EQ(popups.size(), 1u);
 
+    DismissToast();
     Tap(Find("br_0_2"));  // its quest is not done
-    EXPECT_EQ(toasts.size(), 2u);
+    EXPECT_NE(Toast(), "");
     EXPECT_EQ(popups.size(), 1u);
 }
 
@@ -112,11 +111,11 @@ TEST_F(BridgeTest, NoReachableAnchorIsToldAndABuiltBridgeIgnoresTaps) {
     data::DataWrapperInfo::SetLevel(5);
     Tap(Find(BRIDGE));
     EXPECT_TRUE(popups.empty());
-    EXPECT_EQ(toasts.size(), 1u);
+    EXPECT_NE(Toast(), "");
     Build(BRIDGE);
-    toasts.clear();
+    DismissToast();
     Tap(Find(BRIDGE));
-    EXPECT_TRUE(toasts.empty());
+    EXPECT_EQ(Toast(), "");
     EXPECT_TRUE(popups.empty());
 }
 

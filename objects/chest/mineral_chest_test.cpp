@@ -248,10 +248,10 @@ TEST_F(ChestTest, ABoxedInMainCharacterGoesToAmeliasAnchorAndAChestNoOneReachesR
     EXPECT_EQ(CharacterOf(CharacterName::Reze)->CellPos(), (Cell{2, 6}));
 
     Panel()->Close();
-    toasts.clear();
+    DismissToast();
     Chest(walled)->OnClick();
     EXPECT_FALSE(Panel()->IsOpen());
-    EXPECT_EQ(toasts, std::vector<std::string>{"No path leads there yet"});
+    EXPECT_EQ(Toast(), "No path leads there yet");
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(FarmTest, OneSeedDraggedOverThreePlotsPlantsEachAndPaysEach) {
     // The third could not be paid: the panel closes for the coin shop and the plot stays empty.
     EXPECT_FALSE(Plot(2)->HasPlant());
     EXPECT_EQ(calls, (std::vector<std::string>{"planting close", "coin shop"}));
-    EXPECT_EQ(toasts, (std::vector<std::string>{frame::GameUtils::GetTranslateText("Not enough coin")}));
+    EXPECT_EQ(Toast(), frame::GameUtils::GetTranslateText("Not enough coin"));
     const auto lines = bus.Take();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "OnStartCrafting p_corn 1"), 2);
     EXPECT_EQ(data::DataWrapperPlant::GetFarmStateByIndex(1)->timeStampPlant, int(now));

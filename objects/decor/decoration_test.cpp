@@ -115,7 +115,7 @@ TEST_F(DecorFixture, ADecorationOfALockedGroupShowsTheToastAndOpensNothing) {
     area->decorations.emplace_back(Get("d_gate_001"));
     area->SetUnlockDecoration(false);
     Get("d_gate_001")->OnClick();
-    EXPECT_EQ(toasts, (std::vector<std::string>{"area_not_unlock"}));
+    EXPECT_EQ(Toast(), "area_not_unlock");
     EXPECT_TRUE(upgradePanels.empty());
     area->SetUnlockDecoration(true);
     Get("d_gate_001")->OnClick();

@@ -2,6 +2,7 @@
 
 #include "frame/game_utils.h"
 #include "panels/construction/construction_fixture.h"
+#include "quests/quest_element.h"
 #include "ui/hud/hud_seams.h"
 
 namespace isle::panels {
@@ -19,6 +20,7 @@ struct LivingTabs : testing::ConstructionFixture {
             {"id":"a_swan","unlockLevel":1,"cost":{"id":"ss_001","count":"3"},"levelLimits":[{"level":1,"limit":1}]}])";
         a["Config/ConfigTrees"] = R"([{"id":"tr_9","level":1,"unlockLevel":9,"cost":5,"levelLimits":[{"level":1,"limit":3}]},
             {"id":"tr_1","level":1,"unlockLevel":2,"cost":15,"levelLimits":[{"level":1,"limit":3}]}])";
+        a["Config/ConfigQuests_0"] = R"([{"id":"q_cow","mapId":0,"type":2,"requirement":[{"id":"a_cow","count":"1"}]}])";
     }
     void SetUp() override {
         ConstructionFixture::SetUp();
@@ -29,6 +31,21 @@ struct LivingTabs : testing::ConstructionFixture {
     TabTree* Trees() { return Ui()->TabOf<TabTree>(NotiController::Tree); }
     bool Badge(int tab) { return Ui()->uiGroups[tab].noti->activeSelf(); }
 };
+
+TEST_F(LivingTabs, AnAnimalQuestsFindOpensTheShopOnTheAnimalTabWithTheHandOnItsAnimal) {
+    // The quest list's entry, through the wiring of the quests, the HUD and the shop.
+    auto state = std::make_shared<data::QuestState>(*data::ConfigWrapperQuest::GetQuestData("q_cow"));
+    map->questStates.push_back(state);
+    auto* entry = quests::QuestElement::BuildTemplate(uiRoot)->GetComponent<quests::QuestElement>();
+    entry->Init(state, {});
+    entry->OnClickFind(true);
+    Frames(0.6f);
+    ASSERT_TRUE(Ui()->IsOpen());
+    EXPECT_TRUE(Ui()->uiGroups[NotiController::Animal].tab->activeSelf());
+    ASSERT_TRUE(Animals()->handTut);
+    EXPECT_TRUE(Animals()->handTut->activeInHierarchy());
+    EXPECT_EQ(Animals()->handTut->parent(), &Animals()->Row("a_cow")->gameObject());
+}
 
 TEST_F(LivingTabs, RowsCanBuyOnlyWhenUnlockedAndUnderTheLimit) {
     Ui()->Show(NotiController::Animal);

@@ -65,18 +65,19 @@ TEST_F(BuildShop, ShowingATabSendsItAndHidesTheHudAndCloseBringsItBackWhenAsked)
     EXPECT_TRUE(TabShown(NotiController::DecorStorage));
     EXPECT_FALSE(TabShown(NotiController::Building));
     EXPECT_TRUE(Has("45 4"));
-    EXPECT_TRUE(Has("UIPlay.Hide"));
+    Frames(ui::UIPlay::HIDE_SECONDS + 0.1f);
+    EXPECT_FALSE(HudShown());
     Ui()->Tab(NotiController::Building);
     EXPECT_TRUE(Has("45 0"));
     Take();
     Ui()->Close(false);
     Frames(0.6f);
     EXPECT_FALSE(Ui()->IsOpen());
-    EXPECT_FALSE(Has("UIPlay.Show"));
+    EXPECT_FALSE(HudShown());
     Ui()->Show(0);
     Ui()->Close(true);
     Frames(0.6f);
-    EXPECT_TRUE(Has("UIPlay.Show"));
+    EXPECT_TRUE(HudShown());
 }
 
 TEST_F(BuildShop, AwayFromHomeOnlyTheTreeTabShows) {

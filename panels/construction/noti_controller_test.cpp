@@ -141,11 +141,13 @@ TEST_F(Badges, TheShippedIslandsControllerFindsTheHudBadgeByItsPathAndRaisesIt) 
         ASSERT_FALSE(badge.is_null()) << path;
         EXPECT_FALSE(badge.value("active", true));
 
-        // The HUD's chain of objects as the scene names them, then the controller from the document.
+        // The HUD's chain of objects as the scene names them (the island's UI holds the first of them),
+        // then the controller from the document.
         engine::GameObject* at = nullptr;
         for (size_t from = 0; from <= path.size();) {
             size_t to = std::min(path.find('/', from), path.size());
-            at = engine::GameObject::Create(path.substr(from, to - from), at);
+            engine::GameObject* held = engine::FindUiObject(rt, path.substr(0, to));
+            at = held ? held : engine::GameObject::Create(path.substr(from, to - from), at);
             from = to + 1;
         }
         at->SetActive(false);

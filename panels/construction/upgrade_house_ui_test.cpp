@@ -188,7 +188,7 @@ TEST_F(UpgradeButtonTest, ShowsOnHomeBelowTheMaximumAndGreyBelowTheUnlockLevel) 
     data::DataWrapperInfo::SetLevel(9);
     button->Init("b_h3", [] {});
     EXPECT_TRUE(button->gameObject().GetComponent<engine::Button>()->interactable());
-    EXPECT_TRUE(Has("PassiveTutorial 3"));
+    EXPECT_EQ(Hints(3), 1);
 
     State("b_h3")->level = 2;
     button->Init("b_h3", [] {});

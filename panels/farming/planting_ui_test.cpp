@@ -104,7 +104,7 @@ TEST_F(Planting, PreselectionDetailArrowsAndTheHint) {
     }
     Take();
     Frames(3.1f);
-    EXPECT_EQ(Count("PassiveTutorial 9"), 1u);
+    EXPECT_EQ(Hints(9), 1);
     Ui()->OnClickClose();
     Frames(0.6f);
     Ui()->Show(nullptr, "p_06");  // locked: nothing highlighted, no card

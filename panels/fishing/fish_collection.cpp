@@ -131,9 +131,16 @@ void AddCollectionPages(engine::GameObject* tab) {
         page->textQuantity = MakeText(go, "TextQuantity");
         page->sliderQuantity = MakeNode(go, "SliderQuantity")->AddComponent<engine::Slider>();
         page->popupGiftInfo = MakeNode(go, "PopupGiftInfo");
-        auto* box = MakeNode(go, "GiftBox");
+        auto* boxImage = MakeImage(go, "GiftBox", {120, 120});
+        auto* box = &boxImage->gameObject();
         page->giftBox = box;
         page->giftAnimator = box->AddComponent<engine::Animator>();
+        // The box is the page's press: its gift, or the preview of it.
+        auto* press = box->AddComponent<engine::Button>();
+        press->targetGraphic = boxImage;
+        press->onClick.AddListener([self = engine::Ref<TabCollection>(page), at = engine::Ref<engine::GameObject>(box)] {
+            if (auto* p = self.get()) p->OnClickGiftInfo(at.get());
+        });
     }
 }
 

@@ -144,16 +144,23 @@ TEST_F(FishStall, APageCountsFishReceivedOnThisIslandAndPaysItsGiftOnce) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->textQuantity->text, "1/2");
     Take();
-    page->OnClickGiftInfo(nullptr);
-    EXPECT_TRUE(Starting("PopupGift").empty());  // a preview only
+    const std::string box = page->giftBox->Path();  // the page's press
+    ASSERT_TRUE(engine::ClickButton(rt, box));
+    EXPECT_EQ(Gift(), "");  // a preview only
+    EXPECT_TRUE(Shown(page->popupGiftInfo));
 
     data::DataWrapperQuest::GetAchievement(data::AchievementType::ReceiveItem, "f_c")->count = 1;
     Ui()->Tab(0);
     Ui()->Tab(1);
     EXPECT_EQ(page->textQuantity->text, "2/2");
-    page->OnClickGiftInfo(nullptr);
-    page->OnClickGiftInfo(nullptr);
-    EXPECT_EQ(Starting("PopupGift"), (std::vector<std::string>{"PopupGift 1 fish_collection_fish_4 Ingame box ss_001x5"}));
+    const int gems = Owned("ss_001");
+    ASSERT_TRUE(engine::ClickButton(rt, box));
+    EXPECT_EQ(Gift(), "1 fish_collection_fish_4 Ingame ss_001x5");
+    ClaimGift();
+    page->OnClickGiftInfo(nullptr);  // the box is hidden by now; its handler pays once all the same
+    EXPECT_EQ(Gift(), "");
+    ClaimGift();
+    EXPECT_EQ(Owned("ss_001"), gems + 5);
     EXPECT_FALSE(Shown(page->giftBox));
 
     StateWrapperFixture::Open(std::make_shared<data::MapState>());

@@ -8,7 +8,6 @@ namespace isle::panels {
 namespace {
 
 struct Fishing : testing::PanelFixture {
-    std::function<void()> giftClosed;
     Fishing() {
         auto& a = tables->assets;
         a["Config/ConfigBuildings"] = R"([{"id":"b_fish","level":1,"ingredient":["t_b1","t_b2","t_b3"]}])";
@@ -19,12 +18,6 @@ struct Fishing : testing::PanelFixture {
         PanelFixture::SetUp();
         frame::ManagerContainer::GetManager<frame::MessageManager>()->AddSubscriber(frame::QenMessageType::OnCompleteFishing, this);
         rt.random().Seed(7);
-        PanelFrameLinks::Get().PopupGiftShow = [this](const std::vector<data::CountObject>& r, int box, const std::string& src,
-                                                      const std::string& sub, std::function<void()> done, bool, bool) {
-            calls.push_back("PopupGift " + std::to_string(box) + " " + src + " " + sub + " " + r.at(0).id + "x" +
-                            std::to_string(r.at(0).countValue));
-            giftClosed = std::move(done);
-        };
         auto& f = FishingLinks::Get();
         f.SetFlip = [this](const std::string& c, bool) { calls.push_back("SetFlip " + c); };
         f.PlayAnimation = [this](const std::string& c, const std::string& a) { calls.push_back(c + " " + a); };
@@ -77,15 +70,16 @@ TEST_F(Fishing, ThreeZoneTapsFromHalfLandAFishThroughTheGiftPopupThenTheNextBait
     EXPECT_FALSE(Ui()->startFishing);
     EXPECT_FALSE(Shown(Ui()->fishingPopup));
     Frames(1.9f);
-    EXPECT_TRUE(Starting("PopupGift").empty());
+    EXPECT_EQ(Gift(), "");
     Frames(0.2f);
-    auto gifts = Starting("PopupGift");
-    ASSERT_EQ(gifts.size(), 1u);
-    EXPECT_TRUE(gifts[0] == "PopupGift 3 fishing Ingame f_1x1" || gifts[0] == "PopupGift 3 fishing Ingame f_2x1") << gifts[0];
+    const std::string gift = Gift();
+    EXPECT_TRUE(gift == "3 fishing Ingame f_1x1" || gift == "3 fishing Ingame f_2x1") << gift;
     EXPECT_EQ(Starting("LogFishingComplete").size(), 1u);
     EXPECT_FALSE(Has("57 b_fish 1"));
-    ASSERT_TRUE(giftClosed);
-    giftClosed();
+    // The catch is the player's once the popup is claimed, and the panel is ready again.
+    ClaimGift();
+    EXPECT_EQ(Gift(), "");
+    EXPECT_EQ(Owned("f_1") + Owned("f_2"), 1);
     EXPECT_TRUE(Has("57 b_fish 1"));
     EXPECT_TRUE(Ready());
     EXPECT_EQ(Ui()->slotSelected.get(), Ui()->toolElements[1].get());
@@ -128,7 +122,7 @@ TEST_F(Fishing, EveryWayToLoseTheFishEscapesAndReturnsToReadyTwoSecondsLater) {
         Frames(2.05f);
         EXPECT_TRUE(Ready());
         EXPECT_EQ(Owned("t_b1"), 1);
-        EXPECT_TRUE(Starting("PopupGift").empty());
+        EXPECT_EQ(Gift(), "");
     }
 }
 
@@ -166,7 +160,8 @@ TEST_F(Fishing, WithoutBaitTheReelAsksForOneAndCloseStaticClosesButNeverMidCast)
     EXPECT_FALSE(Ui()->slotSelected);
     Take();
     Ui()->OnClickFishing();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Notify choose_your_bait"}));
+    EXPECT_EQ(Toast(), "choose_your_bait");
+    EXPECT_TRUE(Take().empty());
     Ui()->CloseStatic();
     Frames(0.6f);
     EXPECT_FALSE(Ui()->IsOpen());
@@ -196,7 +191,7 @@ TEST_F(Fishing, ABaitWithAnEmptyCatchListEndsAsAnEscape) {
     TapInZone();
     Take();
     Frames(2.1f);
-    EXPECT_TRUE(Starting("PopupGift").empty());
+    EXPECT_EQ(Gift(), "");
     EXPECT_TRUE(Has("LogFishingMiss"));
     EXPECT_TRUE(Ready());
 }

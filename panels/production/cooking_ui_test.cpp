@@ -125,7 +125,7 @@ TEST_F(Cooking, TheSlotsTakeTheInjectedPointerATapFeedsOneAndAHoldThree) {
     SetBars({0, 0, 0});
     Own("m_02", 20);
     Open();
-    const std::string slot = "UIRoot/CookingUI/Popup/Slot1";
+    const std::string slot = "UI/CookingUI/Popup/Slot1";
     ASSERT_TRUE(engine::TapPath(rt, slot));
     EXPECT_EQ(Owned("m_02"), 19);
     ASSERT_TRUE(engine::DragPath(rt, slot, {0, 0}, 1, 0.05f, 0.95f));  // held 1.05 s
@@ -169,7 +169,7 @@ TEST_F(Cooking, SkipAllOverABarWithTwentySecondsAndOneWithAHundredAsksOneAd) {
     Bars()[0] = {15, static_cast<int>(now)};
     Ui()->Init("b_cook");
     Ui()->OnClickSkipAll();
-    EXPECT_TRUE(Has("Notify No video is ready yet, try again soon"));
+    EXPECT_EQ(Toast(), "No video is ready yet, try again soon");
 }
 
 TEST_F(Cooking, AClosedMidFillPanelHasPaidAndShowsTheBarCoolingOnReopening) {
@@ -207,10 +207,10 @@ TEST_F(Cooking, TheTutorialPanelClosesOnceTheThirdBarHasFilled) {
     EXPECT_FALSE(Has("loop b_cook_clip"));
     EXPECT_EQ(Energies()[2], 15);
     EXPECT_TRUE(Ui()->IsOpen());
-    EXPECT_FALSE(Has("UIPlay.Show"));  // still filling
+    EXPECT_FALSE(HudShown());  // still filling
     Frames(2);
     EXPECT_FALSE(Ui()->IsOpen());
-    EXPECT_TRUE(Has("UIPlay.Show"));
+    EXPECT_TRUE(HudShown());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "frame/cloud_seams.h"
 #include "frame/player_pref_controller.h"
 #include "panels/panel_fixture.h"
+#include "ui/levelup/levelup_ui.h"
 #include "panels/production/time_clock_ui.h"
 
 namespace isle::panels {
@@ -127,10 +128,10 @@ TEST_F(Crafting, ADropOnTheQueueZoneQueuesTheOwnedToolAndADropElsewhereIsIgnored
 
 TEST_F(Crafting, AToolDraggedByPathFromTheListOntoTheQueueIsQueued) {
     Open();
-    auto* from = engine::FindUiObject(rt, "UIRoot/CraftingUI/Popup/ScrollView/Tool0/Icon");
+    auto* from = engine::FindUiObject(rt, "UI/CraftingUI/Popup/ScrollView/Tool0/Icon");
     ASSERT_NE(from, nullptr);
     engine::Vec2 delta = engine::ScreenCenterOf(*Ui()->center) - engine::ScreenCenterOf(*from);
-    ASSERT_TRUE(engine::DragPath(rt, "UIRoot/CraftingUI/Popup/ScrollView/Tool0/Icon", delta));
+    ASSERT_TRUE(engine::DragPath(rt, "UI/CraftingUI/Popup/ScrollView/Tool0/Icon", delta));
     auto q = data::DataWrapperTool::GetCraftingToolsByBuildingId("b_smith");
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0]->id, "t_02");
@@ -142,13 +143,16 @@ TEST_F(Crafting, MissingMaterialsGoThroughThePopupAndQueueOnlyAfterItsBuy) {
     Open();
     PickUp(1);  // t_01 needs 2 m_01 and 1 m_02
     ReleaseOver(*Ui()->slotCraftZone);
-    EXPECT_TRUE(Has("ResourceMissing m_01x1 m_02x1"));
+    EXPECT_EQ(Missing(), "m_01x1 m_02x1");
     EXPECT_TRUE(data::DataWrapperTool::GetCraftingToolsByBuildingId("b_smith").empty());
-    Own("m_01", 2);
-    Own("m_02", 1);
+    // The buy pays the missing two in gems; the entry takes what it needs.
+    Own("ss_001", 10);
     Take();
-    lastMissingBuy();
+    BuyMissing();
     EXPECT_EQ(data::DataWrapperTool::GetCraftingToolsByBuildingId("b_smith").size(), 1u);
+    EXPECT_EQ(Owned("ss_001"), 7);
+    EXPECT_EQ(Owned("m_01"), 0);
+    EXPECT_EQ(Owned("m_02"), 0);
     EXPECT_TRUE(Has("sfx finish_gem"));
     EXPECT_TRUE(Has("save"));
 }
@@ -333,11 +337,11 @@ TEST_F(Crafting, TheAdButtonAnswersWhyItCannotShow) {
     Open();
     adsCanShow = false;
     Ui()->OnClickReduceTime();
+    EXPECT_EQ(Toast(), "Please wait a little before the next video");
     adsCanShow = true;
     videoReady = false;
     Ui()->OnClickReduceTime();
-    EXPECT_EQ(Starting("Notify"), (std::vector<std::string>{"Notify Please wait a little before the next video",
-                                                         "Notify No video is ready yet, try again soon"}));
+    EXPECT_EQ(Toast(), "No video is ready yet, try again soon");
     EXPECT_FALSE(Has("ShowVideoReward"));
 }
 
@@ -356,13 +360,15 @@ TEST_F(Crafting, NextAndPreviousWrapOverTheCraftingBuildingsAboveLevelZero) {
 }
 
 TEST_F(Crafting, ALevelUpOrADialogClosesThePanelAndBringsTheHudBack) {
-    for (auto type : {frame::QenMessageType::OnLevelUp, frame::QenMessageType::OnShowDialog}) {
+    // The dialog first: the level-up popup, once up, holds the HUD back until it closes.
+    for (auto type : {frame::QenMessageType::OnShowDialog, frame::QenMessageType::OnLevelUp}) {
         Open();
         Take();
         data::wrapper::Send(frame::Message(type));
         Frames(1);
         EXPECT_FALSE(Ui()->IsOpen());
-        EXPECT_TRUE(Has("UIPlay.Show"));
+        if (type == frame::QenMessageType::OnShowDialog) EXPECT_TRUE(HudShown());
+        else EXPECT_EQ(HudShown(), !ui::LevelupUI::IsActive());
         EXPECT_TRUE(Has("Zoom 5 1"));
     }
 }
@@ -370,7 +376,7 @@ TEST_F(Crafting, ALevelUpOrADialogClosesThePanelAndBringsTheHudBack) {
 TEST_F(Crafting, TheDragHintComesAfterThreeSecondsUpToLevelFourAndGoesOnAPress) {
     Open();
     Frames(3);
-    EXPECT_TRUE(Has("PassiveTutorial 4"));
+    EXPECT_EQ(Hints(4), 1);
     ASSERT_TRUE(Ui()->passiveTutObject);
     engine::Input::Of(rt).Press({5, 5});
     Frames(0.1f);
@@ -381,7 +387,7 @@ TEST_F(Crafting, TheDragHintComesAfterThreeSecondsUpToLevelFourAndGoesOnAPress) 
     Take();
     Open();
     Frames(3.5f);
-    EXPECT_FALSE(Has("PassiveTutorial 4"));
+    EXPECT_EQ(Hints(4), 0);
 }
 
 }  // namespace

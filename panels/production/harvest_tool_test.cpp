@@ -79,10 +79,14 @@ TEST_F(Bubbles, TheSalvageBubbleShowsItsRecipeAndOpensThePanelBehindTheRewardPop
     b->OnClickHarvest();
     auto c = Take();
     auto at = [&](const std::string& s) { return std::find(c.begin(), c.end(), s) - c.begin(); };
-    EXPECT_LT(at("MoveTo b_17 1"), at("PopupGift 3 salvage_craft Ingame box m_01x5"));
-    EXPECT_LT(at("PopupGift 3 salvage_craft Ingame box m_01x5"), at("sfx harvest_tool"));
+    EXPECT_LT(at("MoveTo b_17 1"), at("sfx harvest_tool"));
     EXPECT_LT(at("sfx harvest_tool"), at("save"));
-    EXPECT_TRUE(SalvageUI::Instance()->IsOpen());
+    EXPECT_EQ(Gift(), "3 salvage_craft Ingame m_01x5");
+    ASSERT_TRUE(SalvageUI::Instance()->IsOpen());
+    // Behind it: the popup is drawn over the panel.
+    auto* popup = frame::PopupGift::Instance();
+    ASSERT_EQ(popup->gameObject().parent(), SalvageUI::Instance()->gameObject().parent());
+    EXPECT_GT(popup->gameObject().GetSiblingIndex(), SalvageUI::Instance()->gameObject().GetSiblingIndex());
     EXPECT_TRUE(data::DataWrapperTool::GetCraftingToolsByBuildingId("b_17").empty());
     EXPECT_EQ(Owned("t_69"), 0);
     Frames(0.05f);

@@ -42,14 +42,16 @@ TEST_F(Salvage, TheFirstSalvageOfARecipeGoesAheadWithWhatIsOwnedAndTheSecondNeed
     EXPECT_EQ(Owned("m_02"), 0);
     EXPECT_FALSE(Shown(Ui()->toolDetail) && Ui()->toolDetail->ToolId != "t_60");
 
-    Take();
     Recipe("t_60").OnClick();
     Recipe("t_60").OnClick();
     EXPECT_EQ(Queue().size(), 1u);
-    EXPECT_TRUE(Has("ResourceMissing m_02x2"));
-    Own("m_02", 2);
-    lastMissingBuy();
+    EXPECT_EQ(Missing(), "m_02x2");
+    // The popup's buy pays the two in gems, and the salvage goes ahead with them.
+    Own("ss_001", 10);
+    BuyMissing();
     EXPECT_EQ(Queue().size(), 2u);
+    EXPECT_EQ(Owned("ss_001"), 6);
+    EXPECT_EQ(Owned("m_02"), 0);
 }
 
 TEST_F(Salvage, ShortEnergyAndGemsOpenTheirPanelsAndOnlyItemsGoToTheMissingPopup) {
@@ -60,7 +62,9 @@ TEST_F(Salvage, ShortEnergyAndGemsOpenTheirPanelsAndOnlyItemsGoToTheMissingPopup
     Own("ss_000", 0);
     Take();
     Recipe("t_61").OnClick();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"EnergyPanel.Show", "ShopPanel.Show", "ResourceMissing m_02x1"}));
+    EXPECT_TRUE(EnergyPanelOpen());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"ShopPanel.Show"}));
+    EXPECT_EQ(Missing(), "m_02x1");
     EXPECT_EQ(Queue().size(), 1u);
 }
 
@@ -70,22 +74,24 @@ TEST_F(Salvage, ACollectDrawsARewardSetGrantsItThroughTheGiftPopupAndAddsTheReci
     Recipe("t_60").OnClick();
     Finish(0);
     int exp = data::DataWrapperInfo::Exp();
+    const int m01 = Owned("m_01"), m02 = Owned("m_02"), m24 = Owned("m_24");
     Take();
     Ui()->slot[0]->Harvest();
-    auto gifts = Starting("PopupGift");
-    ASSERT_EQ(gifts.size(), 1u);
-    EXPECT_TRUE(gifts[0] == "PopupGift 3 salvage_craft Ingame box m_01x1" ||
-                gifts[0] == "PopupGift 3 salvage_craft Ingame box m_02x2" ||
-                gifts[0] == "PopupGift 3 salvage_craft Ingame box m_24x3")
-        << gifts[0];
+    const std::string gift = Gift();
+    EXPECT_TRUE(gift == "3 salvage_craft Ingame m_01x1" || gift == "3 salvage_craft Ingame m_02x2" ||
+                gift == "3 salvage_craft Ingame m_24x3")
+        << gift;
     EXPECT_EQ(data::DataWrapperInfo::Exp(), exp + 7);
     auto c = Take();
     auto at = [&](const std::string& s) { return std::find(c.begin(), c.end(), s) - c.begin(); };
-    EXPECT_LT(at(gifts[0]), at("OnCollectToolCraft t_60"));
     EXPECT_LT(at("OnCollectToolCraft t_60"), at("OnAlterCrafting"));
     EXPECT_LT(at("OnAlterCrafting"), at("save"));
     EXPECT_TRUE(Queue().empty());
     EXPECT_EQ(Owned("t_60"), 0);
+    // The set drawn is the player's once claimed.
+    ClaimGift();
+    EXPECT_EQ(Gift(), "");
+    EXPECT_EQ((Owned("m_01") - m01) + (Owned("m_02") - m02) / 2 + (Owned("m_24") - m24) / 3, 1);
 }
 
 TEST_F(Salvage, TheTutorialCollectGrantsOneM24AndCountsIt) {
@@ -93,11 +99,15 @@ TEST_F(Salvage, TheTutorialCollectGrantsOneM24AndCountsIt) {
     Recipe("t_69").OnClick();
     Recipe("t_69").OnClick();
     Finish(0);
-    giftShown = true;  // does not stop the tutorial
-    Take();
+    ShowOtherGift();  // a reward on show does not stop the tutorial
     Ui()->slot[0]->HarvestOnTut();
-    EXPECT_EQ(Starting("PopupGift"), (std::vector<std::string>{"PopupGift 3 salvage_craft Ingame box m_24x1"}));
     EXPECT_EQ(Achievement(data::AchievementType::ReceiveItem, "m_24"), 1);
+    ClaimGift();
+    EXPECT_EQ(Gift(), "3 salvage_craft Ingame m_24x1");
+    ClaimGift();
+    EXPECT_EQ(Owned("m_24"), 1);
+    // The claim counts what it adds, as for any reward.
+    EXPECT_EQ(Achievement(data::AchievementType::ReceiveItem, "m_24"), 2);
 }
 
 TEST_F(Salvage, AFullQueueTakesNoFifthEntryEvenWhenTheRewardPopupRefusesTheCollect) {
@@ -107,13 +117,13 @@ TEST_F(Salvage, AFullQueueTakesNoFifthEntryEvenWhenTheRewardPopupRefusesTheColle
     for (int i = 0; i < 4; ++i) Recipe("t_69").OnClick();
     EXPECT_EQ(Queue().size(), 4u);
     Finish(0);
-    giftShown = true;
+    ShowOtherGift();
     Recipe("t_69").OnClick();
     EXPECT_EQ(map->toolStates.size(), 4u);
-    giftShown = false;
+    ClaimGift();
     Recipe("t_69").OnClick();  // collects the finished one, then queues
     EXPECT_EQ(Queue().size(), 4u);
-    EXPECT_EQ(Starting("PopupGift").size(), 1u);
+    EXPECT_EQ(Gift(), "3 salvage_craft Ingame m_01x5");
 }
 
 TEST_F(Salvage, TheAdCutMovesEveryEntryByTheFirstsRemainingTimeOnce) {
@@ -149,7 +159,7 @@ TEST_F(Salvage, FinishNowShortOfGemsOpensTheGemShopAndKeepsThePanelOpen) {
 TEST_F(Salvage, AfterACollectFromOutsideTheNextCloseIsImmediateAndTheOneAfterAnimates) {
     Ui()->EarnRewardOutside({data::CountObject("m_01", 2)});
     EXPECT_TRUE(Has("MoveTo b_17 1"));
-    EXPECT_TRUE(Has("PopupGift 3 salvage_craft Ingame box m_01x2"));
+    EXPECT_EQ(Gift(), "3 salvage_craft Ingame m_01x2");
     EXPECT_TRUE(Ui()->IsOpen());
     Frames(1);
     Take();

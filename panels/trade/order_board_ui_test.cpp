@@ -120,11 +120,11 @@ TEST_F(Board, TheTutorialsDeliveryCallsBackOnceTheOrderIsPaid) {
 }
 
 TEST_F(Board, ChestsOpenAtFiveTenAndFifteenAndNotAfter) {
-    struct Case { int before; std::string gift; };
-    const Case cases[] = {{4, "PopupGift 0 trade_boat_box_0 Ingame box m_01x3"},
-                          {14, "PopupGift 2 trade_boat_box_2 Ingame box ss_001x9"},
-                          {15, ""},
-                          {6, ""}};
+    struct Case { int before; std::string gift, item; int paid; };
+    const Case cases[] = {{4, "0 trade_boat_box_0 Ingame m_01x3", "m_01", 3},
+                          {14, "2 trade_boat_box_2 Ingame ss_001x9", "ss_001", 9},
+                          {15, "", "ss_001", 0},
+                          {6, "", "m_01", 0}};
     for (auto& c : cases) {
         Place(Simple(3));
         Source()->completeCount = c.before;
@@ -132,17 +132,20 @@ TEST_F(Board, ChestsOpenAtFiveTenAndFifteenAndNotAfter) {
         Open();
         Take();
         Give();
-        auto gifts = Starting("PopupGift");
+        const int owned = Owned(c.item);
+        const std::string gift = Gift();
         if (c.gift.empty()) {
-            EXPECT_TRUE(gifts.empty()) << c.before;
+            EXPECT_EQ(gift, "") << c.before;
             EXPECT_TRUE(Starting("1 order_").empty()) << c.before;
         } else {
-            EXPECT_EQ(gifts, std::vector<std::string>{c.gift});
+            EXPECT_EQ(gift, c.gift);
             const int n = c.before + 1;
             EXPECT_TRUE(Has("1 order_" + std::to_string(n) + " 1"));
-            EXPECT_TRUE(Has("LogTradeBoat " + c.gift.substr(12, 16)));
+            EXPECT_TRUE(Has("LogTradeBoat " + c.gift.substr(2, 16)));
             EXPECT_EQ(Achievement(data::AchievementType::ReceiveItem, "order_" + std::to_string(n)), 1);
+            ClaimGift();
         }
+        EXPECT_EQ(Owned(c.item), owned + c.paid) << c.before;
         Ui()->Close(true);
         Frames(1);
     }
@@ -232,7 +235,7 @@ TEST_F(Board, DoubleRewardNeedsLevelFourAndPaysTwiceWithoutTheCounter) {
     videoReady = false;
     Take();
     Ui()->OnClickWatchAdsX2();
-    EXPECT_TRUE(Has("Notify No video is ready yet, try again soon"));
+    EXPECT_EQ(Toast(), "No video is ready yet, try again soon");
 }
 
 TEST_F(Board, TheGiverIsDrawnOnceAndKept) {
@@ -283,7 +286,7 @@ TEST_F(Board, TheGoldenRewardPaysItsCardCountsAsADeliveryAndStaysAwayAfterARenew
     EXPECT_EQ(Source()->timeStampRefreshGolden, now);
     EXPECT_EQ(Starting("14 "), std::vector<std::string>{"14 os_0 1"});
     EXPECT_TRUE(Starting("62 ").empty());
-    EXPECT_EQ(Starting("PopupGift"), std::vector<std::string>{"PopupGift 0 trade_boat_box_0 Ingame box m_01x3"});
+    EXPECT_EQ(Gift(), "0 trade_boat_box_0 Ingame m_01x3");
     EXPECT_EQ(Ui()->currentOrderRequest, Ui()->orderRequests[0].get());
     Frames(2);
     EXPECT_FALSE(Ui()->GoldenShown());

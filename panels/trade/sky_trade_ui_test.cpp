@@ -76,8 +76,11 @@ TEST_F(SkyTrade, TooLittleEnergyToastsAndBuysNothing_AlsoWhenSpentDuringTheFill)
     Ui()->Show();
     Take();
     Ui()->OnClickCollect();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Notify Not enough energy"}));
+    EXPECT_EQ(Toast(), "Not enough energy");
+    EXPECT_TRUE(Take().empty());
     EXPECT_FALSE(Ui()->isCollecting);
+    Frames(ui::Notify::APPEAR_SECONDS + ui::Notify::STAY_SECONDS + ui::Notify::HIDE_SECONDS + 0.1f);
+    ASSERT_EQ(Toast(), "");
 
     Own("ss_000", 36);
     Ui()->OnClickCollect();
@@ -86,7 +89,7 @@ TEST_F(SkyTrade, TooLittleEnergyToastsAndBuysNothing_AlsoWhenSpentDuringTheFill)
     Frames(2.1f);
     EXPECT_EQ(Owned("m_01"), 0);
     EXPECT_EQ(Owned("ss_000"), 10);
-    EXPECT_TRUE(Has("Notify Not enough energy"));
+    EXPECT_EQ(Toast(), "Not enough energy");
     EXPECT_FALSE(Has("62 energyScore 36"));
     EXPECT_FALSE(Ui()->isCollecting);
     EXPECT_TRUE(Tile(1)->canClick);

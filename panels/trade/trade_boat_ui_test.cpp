@@ -13,7 +13,6 @@ using data::CountObject;
 using Prefs = frame::PlayerPrefController;
 
 struct Boat : testing::PanelFixture {
-    std::function<void()> claim;
     Boat() {
         auto& a = tables->assets;
         a["Config/ConfigMaterials"] = R"([
@@ -33,13 +32,6 @@ struct Boat : testing::PanelFixture {
         now = 1'700'000'000;
         auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();
         for (T t : {T::OnCompleteOrder, T::OnCompleteTradeBoat}) mm->AddSubscriber(t, this);
-        auto& f = PanelFrameLinks::Get();
-        auto record = f.PopupGiftShow;
-        f.PopupGiftShow = [this, record](const std::vector<CountObject>& r, int box, const std::string& src, const std::string& sub,
-                                         std::function<void()> done, bool showBox, bool pack) {
-            record(r, box, src, sub, nullptr, showBox, pack);
-            claim = std::move(done);
-        };
     }
     // A boat drawn now: three groups of three requests of one m_01 each.
     std::shared_ptr<data::OrderSourceState> Dock() {
@@ -74,7 +66,6 @@ struct Boat : testing::PanelFixture {
         Bubble().OnClickSend();
         Frames(0.05f);
     }
-    int Gifts() { return static_cast<int>(Starting("PopupGift").size()); }
 };
 
 TEST_F(Boat, OneGroupSentAfterTheConfirmationPaysTwoRewardsAndLeavesForSixHours) {
@@ -84,15 +75,17 @@ TEST_F(Boat, OneGroupSentAfterTheConfirmationPaysTwoRewardsAndLeavesForSixHours)
     Open();
     Deliver(0, 2);
     EXPECT_EQ(Prefs::OldPointTradeBoat(), 1);
-    EXPECT_EQ(Gifts(), 0);
+    EXPECT_EQ(Gift(), "");
     Ui()->OnClickSend();
     EXPECT_TRUE(Ui()->popupConfirmTradeBoat->activeSelf());
-    EXPECT_EQ(Gifts(), 0);
+    EXPECT_EQ(Gift(), "");
+    const int coins = Owned("ss_003"), gems = Owned("ss_001");
     Ui()->SendTradeBoat();
-    EXPECT_EQ(Starting("PopupGift"), std::vector<std::string>{"PopupGift 1 trade_boat_reward Ingame box ss_003x10 ss_001x2"});
+    EXPECT_EQ(Gift(), "1 trade_boat_reward Ingame ss_003x10 ss_001x2");
     EXPECT_EQ(Prefs::OldPointTradeBoat(), 0);
-    ASSERT_TRUE(claim);
-    claim();
+    ClaimGift();
+    EXPECT_EQ(Owned("ss_003"), coins + 10);
+    EXPECT_EQ(Owned("ss_001"), gems + 2);
     EXPECT_TRUE(Has(std::to_string(static_cast<int>(T::OnCompleteTradeBoat))));
     EXPECT_TRUE(Source()->isCompleted);
     EXPECT_EQ(Source()->timeCompleted, now + 21600);
@@ -137,14 +130,12 @@ TEST_F(Boat, TheThirdGroupSendsTheBoatOnceWithAllSixRewards) {
     Take();
     Deliver(2, 2);  // two completion checks run, one per message
     Frames(0.1f);
-    EXPECT_EQ(Starting("PopupGift"), std::vector<std::string>{
-                                         "PopupGift 1 trade_boat_reward Ingame box ss_003x10 ss_001x2 ss_000x7 m_01x1 m_02x3 ss_003x4"});
-    ASSERT_TRUE(claim);
-    claim();
+    EXPECT_EQ(Gift(), "1 trade_boat_reward Ingame ss_003x10 ss_001x2 ss_000x7 m_01x1 m_02x3 ss_003x4");
+    ClaimGift();
     Ui()->OnClickSend();
     Ui()->SendTradeBoat();
     Frames(0.1f);
-    EXPECT_EQ(Gifts(), 1);
+    EXPECT_EQ(Gift(), "");
     EXPECT_EQ(Count(std::to_string(static_cast<int>(T::OnCompleteTradeBoat))), 1u);
 }
 
@@ -152,14 +143,14 @@ TEST_F(Boat, OwedGroupsArePaidFromTheRenewedBoatBeforeThePanelOpens) {
     Dock();
     Prefs::SetOldPointTradeBoat(2);
     Open();
-    EXPECT_EQ(Starting("PopupGift"), std::vector<std::string>{"PopupGift 1 trade_boat_reward Ingame box ss_003x10 ss_001x2 ss_000x7 m_01x1"});
+    EXPECT_EQ(Gift(), "1 trade_boat_reward Ingame ss_003x10 ss_001x2 ss_000x7 m_01x1");
     EXPECT_EQ(Prefs::OldPointTradeBoat(), 0);
     EXPECT_TRUE(Ui()->isShowOldGift);
     EXPECT_EQ(Ui()->popup->transform().localScale.x, 0);
     Ui()->Close();
     Frames(1);
     EXPECT_TRUE(TradeBoatUI::IsOpen()) << "not closable while paying";
-    claim();
+    ClaimGift();
     Frames(0.6f);
     EXPECT_FALSE(Ui()->isShowOldGift);
     EXPECT_FLOAT_EQ(Ui()->popup->transform().localScale.x, 1);
@@ -173,7 +164,7 @@ TEST_F(Boat, ASendWithoutRewardsLogsAndKeepsTheBoat) {
     Open();
     Ui()->OnClickSend();
     Ui()->SendTradeBoat();
-    EXPECT_EQ(Gifts(), 0);
+    EXPECT_EQ(Gift(), "");
     EXPECT_EQ(Prefs::OldPointTradeBoat(), 0);
     EXPECT_FALSE(Source()->isCompleted);
 }

@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "data/config/config_wrapper_resource.h"
 #include "data/wrappers/data_wrapper_state_fixture.h"
 #include "engine/input.h"
+#include "engine/scene.h"
 #include "engine/tween.h"
 #include "engine/ui_pointer_events.h"
 #include "engine/ui_widgets.h"
@@ -49,7 +51,9 @@ inline nlohmann::json ShippedSceneObject(const std::string& scene, const std::st
             if (auto hit = find(c); !hit.is_null()) return hit;
         return nullptr;
     };
-    const nlohmann::json doc = nlohmann::json::parse(f);
+    // The layers above this one (the shop's and events' parts of the HUD) are not registered here.
+    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const nlohmann::json doc = nlohmann::json::parse(engine::WithoutUnregisteredObjects(text));
     for (const auto& root : doc.at("objects"))
         if (auto hit = find(root); !hit.is_null()) return hit;
     return nullptr;

@@ -708,6 +708,17 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              return bar ? &bar->gameObject() : nullptr;
          },
          "buttonNo", 3},
+        {"planting",
+         [](IslandClickTest& t) -> engine::GameObject* {
+             engine::GameObject* plot = FirstOf<objects::Farm>(*t.rt);
+             const std::optional<engine::Vec3> bare = BarePointOf(*plot->GetComponent<world::ITouchableGridObject>());
+             if (!bare) return nullptr;
+             t.Click(t.LookAt(*bare));
+             t.rt->StepFor(1.5f, 1.0f / 60);
+             auto* p = panels::ExistingPopup<panels::PlantingUI>();
+             return p && p->IsOpen() ? &p->gameObject() : nullptr;
+         },
+         "btnClose", 1},
         {"dialog",
          [&dialogsShown](IslandClickTest& t) -> engine::GameObject* {
              auto* dialog = quests::DialogController::Instance();

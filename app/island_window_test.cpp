@@ -674,7 +674,7 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
     struct Row {
         const char* panel;
         std::function<engine::GameObject*(IslandClickTest&)> open;  // the panel's root
-        const char* closeButton;
+        const char* closeButton;  // null: the list stays
         size_t fewestButtons;
     } rows[] = {
         {"storage",
@@ -719,6 +719,13 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              return p && p->IsOpen() ? &p->gameObject() : nullptr;
          },
          "btnClose", 1},
+        {"quest list",
+         [](IslandClickTest& t) -> engine::GameObject* {
+             // Always there beside the island: nothing opens it.
+             t.rt->StepFor(1, 1.0f / 60);
+             return t.rt->FindGameObject("QuestList");
+         },
+         nullptr, 1},
         {"dialog",
          [&dialogsShown](IslandClickTest& t) -> engine::GameObject* {
              auto* dialog = quests::DialogController::Instance();
@@ -793,6 +800,7 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
                     }
                 EXPECT_GT(changed * 10, seen) << name << " hardly shows: " << changed << " of " << seen;
             }
+            if (!row.closeButton) continue;
             EXPECT_TRUE(tapNamed(*this, root, row.closeButton)) << "no " << row.closeButton << " is shown";
             rt->StepFor(2, 1.0f / 60);
             EXPECT_FALSE(root->activeInHierarchy() && !buttons.empty() &&

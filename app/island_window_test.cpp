@@ -18,7 +18,12 @@
 #include "engine/runtime.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui_widgets.h"
+#include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_tool.h"
+#include "frame/manager_container.h"
+#include "frame/message_manager.h"
+#include "world/map/map_manager.h"
 #include "objects/animal/animal.h"
 #include "objects/character_controller.h"
 #include "objects/character.h"
@@ -139,6 +144,12 @@ TEST_F(IslandWindowTest, FirstIslandFrameShowsGroundAndObjectsInFrontOfTheOnesBe
 }
 
 std::vector<const DrawItem*> HudItems(const std::vector<DrawItem>& items);
+// Whether `o` lies at or below `root`.
+bool Below(const engine::GameObject* o, const engine::GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
 
 // Whether a text a player reads is a content id or a string table key instead of words.
 bool LooksLikeId(const std::string& text) {
@@ -193,6 +204,21 @@ TEST_F(IslandWindowTest, FirstIslandShowsPicturesNamesAndGround) {
             default: break;
         }
     }
+    // Every character on screen stands drawn with its own picture.
+    int characters = 0;
+    for (objects::Character* c : rt->FindAll<objects::Character>()) {
+        if (!c->gameObject().activeInHierarchy()) continue;
+        const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(c->transform().position());
+        if (at.x < 0 || at.y < 0 || at.x >= 1280 || at.y >= 720) continue;
+        ++characters;
+        const DrawItem* drawn = nullptr;
+        for (const DrawItem& d : items)
+            if (d.kind == DrawItem::Kind::Sprite && Below(d.object, &c->gameObject())) drawn = &d;
+        ASSERT_NE(drawn, nullptr) << c->gameObject().name << " is not drawn";
+        EXPECT_TRUE(painter->PictureOf(drawn->key)->listed) << c->gameObject().name << " has no picture of its own";
+    }
+    EXPECT_GE(characters, 1);
+
     // Three kinds of ground at least (each row shaded in turn, so count the lighter rows' colours).
     std::map<uint32_t, int> kinds;
     for (const DrawItem& d : items)
@@ -628,11 +654,68 @@ TEST_F(IslandClickTest, AClickOnTheHudsStorageButtonOpensTheStoragePanel) {
 }
 
 
-// Whether `o` lies at or below `root`.
-bool Below(const engine::GameObject* o, const engine::GameObject* root) {
-    for (; o; o = o->parent())
-        if (o == root) return true;
-    return false;
+// The bubbles over the island show what they are about in words and pictures: a stone's harvest bubble
+// its energy cost, a workshop's collect bubble the tool it makes and the time left.
+TEST_F(IslandClickTest, BubblesOverTheIslandShowTheirCostOrTheItemAndTheTimeLeft) {
+    const auto pictures = window::ShippedPictures(*rt);
+
+    // The stone's bubble, opened by a click.
+    engine::GameObject* stone = rt->FindGameObject("r_001");
+    ASSERT_NE(stone, nullptr);
+    data::DataWrapperItem::AddItem(objects::Mineral::ENERGY, 20);
+    Click(LookAt(stone->transform().position()));
+    auto* bubble = stone->GetComponentInChildren<ui::HarvestMineralUI>(true);
+    ASSERT_TRUE(bubble && bubble->gameObject().activeInHierarchy());
+    rt->StepFor(ui::HarvestMineralUI::OPEN_SECONDS);
+
+    // A tool under way in the workshop, as the crafting panel queues it.
+    auto* workshop = world::MapManager::Instance()->GetBuildingById("b_0_3");
+    ASSERT_NE(workshop, nullptr);
+    data::DataWrapperBuilding::GetBuildingState("b_0_3")->level = 1;
+    data::DataWrapperTool::CraftTool("t_01", "b_0_3");
+    frame::ManagerContainer::GetManager<frame::MessageManager>()->SendMessage(
+        frame::Message(frame::QenMessageType::OnAlterCrafting));
+    rt->StepFor(1.1f);
+    engine::GameObject* collect = workshop->gameObject().Find("canvas/bubble0");
+    ASSERT_TRUE(collect && collect->activeInHierarchy());
+
+    struct Row {
+        const char* bubble;
+        engine::GameObject* root;
+        bool (*expected)(const std::string&);  // the words a player reads
+        bool picture;                          // and a picture of its own beside them
+    } rows[] = {
+        {"stone", &bubble->gameObject(), [](const std::string& t) { return t == "1"; }, false},
+        {"workshop", collect,
+         [](const std::string& t) { return t.size() == 7 && t[2] == 'm' && t[3] == ' ' && t.back() == 's'; }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bubble);
+        LookAt(row.root->transform().position());
+        const std::vector<DrawItem> items = draw.Collect(*rt);
+        const auto& screen = engine::Screen::Current();
+        window::OffscreenCanvas canvas(screen.width, screen.height, rt->assets().root() / "art", pictures);
+        window::DrawListPainter* painter = canvas.painter();
+        ASSERT_NE(painter, nullptr);
+        canvas.Paint(items);
+        canvas.SavePng(std::string(ISLE_APP_TEST_OUTPUT "/bubble-") + row.bubble + ".png");
+        const DrawItem* text = nullptr;
+        const DrawItem* icon = nullptr;
+        for (const DrawItem& d : items) {
+            if (!Below(d.object, row.root)) continue;
+            if (d.kind == DrawItem::Kind::Text) text = &d;
+            if (d.kind == DrawItem::Kind::Image && !d.key.empty()) icon = &d;
+        }
+        ASSERT_NE(text, nullptr) << "no words are drawn";
+        EXPECT_TRUE(row.expected(window::StripRichText(text->text))) << text->text;
+        const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(row.root->transform().position());
+        EXPECT_LT(std::fabs(Middle(text->screen).x - at.x), 60) << "the words stand away from their bubble";
+        EXPECT_GE(text->fontSize, 10) << "too small to read";
+        if (canvas.hasFont()) EXPECT_GT(LitPixels(canvas, text->screen), 10) << "the words hardly show";
+        if (!row.picture) continue;
+        ASSERT_NE(icon, nullptr) << "no picture is drawn";
+        if (painter->hasPictures()) EXPECT_TRUE(painter->PictureOf(icon->key)->listed) << icon->key;
+    }
 }
 
 // Each panel a player opens on the shipped island, opened the game's way on each screen: every button

@@ -19,6 +19,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/ui_widgets.h"
 #include "data/wrappers/data_wrapper_building.h"
+#include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_tool.h"
 #include "frame/manager_container.h"
@@ -40,6 +41,7 @@
 #include "panels/farming/planting_ui.h"
 #include "panels/panel_widgets.h"
 #include "ui/harvest/harvest_mineral_ui.h"
+#include "ui/levelup/levelup_ui.h"
 #include "ui/popup/notify.h"
 #include "ui/storage/inventory_ui.h"
 #include "world/building_manager.h"
@@ -753,11 +755,22 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
         return false;
     };
     auto hud = [](IslandClickTest& t) { return t.rt->FindGameObject("UI"); };
+    // What the player's harvests would bring: enough experience for the next level, whose popup
+    // may be closed once it has stood its two seconds.
+    auto levelUp = [](IslandClickTest& t) {
+        data::DataWrapperInfo::AddExp(100000);
+        t.rt->StepFor(ui::LevelupUI::CLOSABLE_AFTER + 0.5f, 1.0f / 60);
+    };
+    auto tapMiddle = [](IslandClickTest& t) {
+        const auto& screen = engine::Screen::Current();
+        t.Click({screen.width / 2.f, screen.height / 2.f, 0});
+        t.rt->StepFor(1.5f, 1.0f / 60);
+    };
     size_t dialogsShown = 0;
     struct Row {
         const char* panel;
         std::function<engine::GameObject*(IslandClickTest&)> open;  // the panel's root
-        const char* closeButton;  // null: the list stays
+        const char* closeButton;  // null: the list stays; empty: a tap anywhere closes it
         size_t fewestButtons;
     } rows[] = {
         {"storage",
@@ -767,14 +780,23 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              return p ? &p->gameObject() : nullptr;
          },
          "btnClose", 4},
+        {"level-up",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             levelUp(t);
+             auto* p = panels::ExistingPopup<ui::LevelupUI>();
+             return p && ui::LevelupUI::IsActive() ? &p->gameObject() : nullptr;
+         },
+         "", 0},
         {"world map",
-         [](IslandClickTest& t) -> engine::GameObject* {
-             // The HUD's map button waits for a later quest than this save's: the popup's own road.
-             auto* p = ui::MapPopup::Instance();
-             if (!p) return nullptr;
-             p->Show();
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             // The HUD's map button shows from the next level on: a tap closes the level-up popup,
+             // and one on the button opens the map.
+             levelUp(t);
+             tapMiddle(t);
+             if (!tapNamed(t, hud(t), "btnMap")) return nullptr;
              t.rt->StepFor(4, 1.0f / 60);
-             return &p->gameObject();
+             auto* p = panels::ExistingPopup<ui::MapPopup>();
+             return p && p->IsOpen() ? &p->gameObject() : nullptr;
          },
          "btnClose", 3},
         {"move bar",
@@ -883,10 +905,23 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
                     }
                 EXPECT_GT(changed * 10, seen) << name << " hardly shows: " << changed << " of " << seen;
             }
+            // Nor do the words it shows run into each other.
+            std::vector<const DrawItem*> texts;
+            for (const DrawItem& d : items)
+                if (d.kind == DrawItem::Kind::Text && Below(d.object, root) && !(d.clip && !d.clip->Contains(Middle(d.screen))))
+                    texts.push_back(&d);
+            for (size_t i = 0; i < texts.size(); ++i)
+                for (size_t j = i + 1; j < texts.size(); ++j) {
+                    const engine::Rect &a = texts[i]->screen, &b = texts[j]->screen;
+                    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+                    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+                    EXPECT_FALSE(w > 2 && h > 2) << "\"" << texts[i]->text << "\" runs into \"" << texts[j]->text << "\"";
+                }
             if (!row.closeButton) continue;
-            EXPECT_TRUE(tapNamed(*this, root, row.closeButton)) << "no " << row.closeButton << " is shown";
+            if (!*row.closeButton) tapMiddle(*this);
+            else EXPECT_TRUE(tapNamed(*this, root, row.closeButton)) << "no " << row.closeButton << " is shown";
             rt->StepFor(2, 1.0f / 60);
-            EXPECT_FALSE(root->activeInHierarchy() && !buttons.empty() &&
+            EXPECT_FALSE(root->activeInHierarchy() && (!buttons.empty() || !*row.closeButton) &&
                          shownButtons(draw.Collect(*rt), root).size() == buttons.size())
                 << "a tap on " << row.closeButton << " leaves the panel open";
         }

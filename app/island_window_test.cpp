@@ -421,6 +421,9 @@ struct IslandClickTest : IslandWindowTest {
         rt->Step(1.0f / 60);
         return cam->WorldToScreenPoint(at);
     }
+    // Centres the camera on a point of the object's picture that no other tappable object covers and
+    // returns where it is on the screen.
+    std::optional<engine::Vec3> LookAtBare(engine::GameObject* object);
     void Mouse(Uint32 type, engine::Vec3 point) {
         SDL_Event e{};
         e.type = type;
@@ -559,6 +562,13 @@ std::optional<engine::Vec3> BarePointOf(world::ITouchableGridObject& touchable) 
             if (bare && own) return engine::Vec3{p.x, p.y, at.z};
         }
     return std::nullopt;
+}
+
+std::optional<engine::Vec3> IslandClickTest::LookAtBare(engine::GameObject* object) {
+    auto* touchable = object ? object->GetComponent<world::ITouchableGridObject>() : nullptr;
+    const std::optional<engine::Vec3> bare = touchable ? BarePointOf(*touchable) : std::nullopt;
+    if (!bare) return std::nullopt;
+    return LookAt(*bare);
 }
 
 template <class T>
@@ -801,13 +811,11 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
          "btnClose", 3},
         {"move bar",
          [](IslandClickTest& t) -> engine::GameObject* {
-             engine::GameObject* house = FirstOf<world::BuildingObject>(*t.rt);
-             const std::optional<engine::Vec3> bare = BarePointOf(*house->GetComponent<world::ITouchableGridObject>());
-             if (!bare) return nullptr;
-             const engine::Vec3 point = t.LookAt(*bare);
-             t.Mouse(SDL_MOUSEBUTTONDOWN, point);
+             const std::optional<engine::Vec3> point = t.LookAtBare(FirstOf<world::BuildingObject>(*t.rt));
+             if (!point) return nullptr;
+             t.Mouse(SDL_MOUSEBUTTONDOWN, *point);
              t.rt->StepFor(1.5f, 1.0f / 60);
-             t.Mouse(SDL_MOUSEBUTTONUP, point);
+             t.Mouse(SDL_MOUSEBUTTONUP, *point);
              t.rt->StepFor(0.5f, 1.0f / 60);
              auto* bar = objects::MoveObjectBar::Instance();
              return bar ? &bar->gameObject() : nullptr;
@@ -815,10 +823,9 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
          "buttonNo", 3},
         {"planting",
          [](IslandClickTest& t) -> engine::GameObject* {
-             engine::GameObject* plot = FirstOf<objects::Farm>(*t.rt);
-             const std::optional<engine::Vec3> bare = BarePointOf(*plot->GetComponent<world::ITouchableGridObject>());
-             if (!bare) return nullptr;
-             t.Click(t.LookAt(*bare));
+             const std::optional<engine::Vec3> point = t.LookAtBare(FirstOf<objects::Farm>(*t.rt));
+             if (!point) return nullptr;
+             t.Click(*point);
              t.rt->StepFor(1.5f, 1.0f / 60);
              auto* p = panels::ExistingPopup<panels::PlantingUI>();
              return p && p->IsOpen() ? &p->gameObject() : nullptr;

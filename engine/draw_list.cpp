@@ -357,21 +357,27 @@ private:
             item.color = color;
             item.clip = clip;
             item.object = &go;
-            if (auto* image = dynamic_cast<Image*>(g)) {
-                item.kind = DrawItem::Kind::Image;
-                item.key = image->spriteKey();
-                item.fill = image->fillAmount;
-            } else if (auto* text = dynamic_cast<Text*>(g)) {
-                if (text->text.empty()) continue;
-                item.kind = DrawItem::Kind::Text;
-                item.text = text->text;
-                // In screen pixels: the canvas scales its texts with everything else.
-                item.fontSize = text->fontSize * std::fabs(go.transform().lossyScale().y);
-            } else {
-                continue;
-            }
+            // In screen pixels: the canvas scales its texts with everything else.
+            if (!Shows(item, *g, go, 1)) continue;
             ui_.push_back(std::move(item));
         }
+    }
+
+    // What an image or a text shows; false for a graphic that shows nothing. A text's size is scaled
+    // by its object's and by `pixelsPerUnit`.
+    static bool Shows(DrawItem& item, const Graphic& g, const GameObject& go, float pixelsPerUnit) {
+        if (auto* image = dynamic_cast<const Image*>(&g)) {
+            item.kind = DrawItem::Kind::Image;
+            item.key = image->spriteKey();
+            item.fill = image->fillAmount;
+            return true;
+        }
+        auto* text = dynamic_cast<const Text*>(&g);
+        if (!text || text->text.empty()) return false;
+        item.kind = DrawItem::Kind::Text;
+        item.text = text->text;
+        item.fontSize = text->fontSize * std::fabs(go.transform().lossyScale().y) * pixelsPerUnit;
+        return true;
     }
 
     // A bubble's picture or its timer over a map object: its rectangle is in world units, and so is
@@ -387,18 +393,7 @@ private:
             if (!Overlap(item.screen, screen_)) return;
             item.color = color;
             item.object = &go;
-            if (auto* image = dynamic_cast<Image*>(g)) {
-                item.kind = DrawItem::Kind::Image;
-                item.key = image->spriteKey();
-                item.fill = image->fillAmount;
-            } else if (auto* text = dynamic_cast<Text*>(g)) {
-                if (text->text.empty()) continue;
-                item.kind = DrawItem::Kind::Text;
-                item.text = text->text;
-                item.fontSize = text->fontSize * std::fabs(go.transform().lossyScale().y) * std::fabs(toScreen_.perY.y);
-            } else {
-                continue;
-            }
+            if (!Shows(item, *g, go, std::fabs(toScreen_.perY.y))) continue;
             b_.labels.push_back(std::move(item));
         }
     }

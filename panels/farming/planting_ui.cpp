@@ -279,6 +279,8 @@ engine::GameObject* PlantingUI::BuildTemplate(engine::GameObject* parent) {
     auto* background = MakeImage(root, "Background");
     Stretch(background->gameObject());
     background->color = DIM;
+    // It dims, and lets the finger through: a seed pulled out of the list pans and plants the island.
+    background->raycastTarget = false;
     ui->background = &background->gameObject();
     // The list stands left of the middle, where the camera brings the plot, with its card above it: a
     // seed pulled to the right leaves both behind. All of it fits the smallest canvas a screen makes

@@ -723,10 +723,14 @@ TEST_F(IslandClickTest, BubblesOverTheIslandShowTheirCostOrTheItemAndTheTimeLeft
         const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(row.root->transform().position());
         EXPECT_LT(std::fabs(Middle(text->screen).x - at.x), 60) << "the words stand away from their bubble";
         EXPECT_GE(text->fontSize, 10) << "too small to read";
-        if (canvas.hasFont()) EXPECT_GT(LitPixels(canvas, text->screen), 10) << "the words hardly show";
+        if (canvas.hasFont()) {
+            EXPECT_GT(LitPixels(canvas, text->screen), 10) << "the words hardly show";
+        }
         if (!row.picture) continue;
         ASSERT_NE(icon, nullptr) << "no picture is drawn";
-        if (painter->hasPictures()) EXPECT_TRUE(painter->PictureOf(icon->key)->listed) << icon->key;
+        if (painter->hasPictures()) {
+            EXPECT_TRUE(painter->PictureOf(icon->key)->listed) << icon->key;
+        }
     }
 }
 
@@ -925,8 +929,11 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
                     EXPECT_FALSE(w > 2 && h > 2) << "\"" << texts[i]->text << "\" runs into \"" << texts[j]->text << "\"";
                 }
             if (!row.closeButton) continue;
-            if (!*row.closeButton) tapMiddle(*this);
-            else EXPECT_TRUE(tapNamed(*this, root, row.closeButton)) << "no " << row.closeButton << " is shown";
+            if (!*row.closeButton) {
+                tapMiddle(*this);
+            } else {
+                EXPECT_TRUE(tapNamed(*this, root, row.closeButton)) << "no " << row.closeButton << " is shown";
+            }
             rt->StepFor(2, 1.0f / 60);
             EXPECT_FALSE(root->activeInHierarchy() && (!buttons.empty() || !*row.closeButton) &&
                          shownButtons(draw.Collect(*rt), root).size() == buttons.size())

@@ -571,6 +571,13 @@ std::optional<engine::Vec3> IslandClickTest::LookAtBare(engine::GameObject* obje
     return LookAt(*bare);
 }
 
+// The popup's root while it is open, else null.
+template <class T>
+engine::GameObject* OpenPopupRoot() {
+    auto* p = panels::ExistingPopup<T>();
+    return p && p->IsOpen() ? &p->gameObject() : nullptr;
+}
+
 template <class T>
 engine::GameObject* FirstOf(engine::Runtime& rt) {
     for (T* o : rt.FindAll<T>())
@@ -790,8 +797,7 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
         {"storage",
          [&](IslandClickTest& t) -> engine::GameObject* {
              if (!tapNamed(t, hud(t), "bag")) return nullptr;
-             auto* p = panels::ExistingPopup<ui::InventoryUI>();
-             return p ? &p->gameObject() : nullptr;
+             return OpenPopupRoot<ui::InventoryUI>();
          },
          "btnClose", 4},
         {"level-up",
@@ -809,8 +815,7 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              tapMiddle(t);
              if (!tapNamed(t, hud(t), "btnMap")) return nullptr;
              t.rt->StepFor(4, 1.0f / 60);
-             auto* p = panels::ExistingPopup<ui::MapPopup>();
-             return p && p->IsOpen() ? &p->gameObject() : nullptr;
+             return OpenPopupRoot<ui::MapPopup>();
          },
          "btnClose", 3},
         {"move bar",
@@ -831,8 +836,7 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              if (!point) return nullptr;
              t.Click(*point);
              t.rt->StepFor(1.5f, 1.0f / 60);
-             auto* p = panels::ExistingPopup<panels::PlantingUI>();
-             return p && p->IsOpen() ? &p->gameObject() : nullptr;
+             return OpenPopupRoot<panels::PlantingUI>();
          },
          "btnClose", 1},
         {"quest list",

@@ -206,7 +206,7 @@ TEST_F(IslandWindowTest, FirstIslandShowsPicturesNamesAndGround) {
             default: break;
         }
     }
-    // Every character on screen stands drawn with its own picture.
+    // Every character on screen stands drawn with its own picture and its name.
     int characters = 0;
     for (objects::Character* c : rt->FindAll<objects::Character>()) {
         if (!c->gameObject().activeInHierarchy()) continue;
@@ -217,6 +217,11 @@ TEST_F(IslandWindowTest, FirstIslandShowsPicturesNamesAndGround) {
         for (const DrawItem& d : items)
             if (d.kind == DrawItem::Kind::Sprite && Below(d.object, &c->gameObject())) drawn = &d;
         ASSERT_NE(drawn, nullptr) << c->gameObject().name << " is not drawn";
+        const DrawItem* name = nullptr;
+        for (const DrawItem& d : items)
+            if (d.kind == DrawItem::Kind::Text && Below(d.object, &c->gameObject())) name = &d;
+        ASSERT_NE(name, nullptr) << c->gameObject().name << " stands without her name";
+        EXPECT_EQ(name->text, c->gameObject().name);
         EXPECT_TRUE(painter->PictureOf(drawn->key)->listed) << c->gameObject().name << " has no picture of its own";
     }
     EXPECT_GE(characters, 1);

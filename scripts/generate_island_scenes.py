@@ -982,6 +982,13 @@ CHARACTERS = {0: [("Amelia", 0), ("Reze", 1), ("Frank", 2), ("Cupid", 4)],
 ROCKS = {0: [("nh_rock_0", [-2.5, 2.0, 0])], 1: []}
 
 
+def name_tag(name):
+    """A character's name over her head, on its strip."""
+    backing, label = world_text("nameTag", [0.9, 0.28], [0, 0.98], 0.24)
+    label["components"][1]["fields"]["text"] = name
+    return [backing, label]
+
+
 def characters(map_id):
     def one(name, number):
         type_ = "CharacterGrayson" if name == "Grayson" else "Character"
@@ -993,7 +1000,8 @@ def characters(map_id):
                 "children": [{"name": "body", "components": [comp("Animator", controller="Character"), comp("MecanimAnimationController"),
                                                              comp("SpriteRenderer", sprite=f"character_{name}",
                                                                   bounds=[-0.3, 0, 0.6, 0.8])],
-                              "children": [{"name": "shadow", "components": [comp("SpriteRenderer")]}]}]}
+                              "children": [{"name": "shadow", "components": [comp("SpriteRenderer")]}]},
+                             *name_tag(name)]}
     return {"name": "Characters",
             "components": [comp("CharacterController", fxTap="fx_tap", clickGroundClip="sfx_tap_ground")],
             "children": [one(n, k) for n, k in CHARACTERS[map_id]]}

@@ -18,7 +18,13 @@
 #include "engine/runtime.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui_widgets.h"
+#include "data/wrappers/data_wrapper_building.h"
+#include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_tool.h"
+#include "frame/manager_container.h"
+#include "frame/message_manager.h"
+#include "world/map/map_manager.h"
 #include "objects/animal/animal.h"
 #include "objects/character_controller.h"
 #include "objects/character.h"
@@ -35,6 +41,7 @@
 #include "panels/farming/planting_ui.h"
 #include "panels/panel_widgets.h"
 #include "ui/harvest/harvest_mineral_ui.h"
+#include "ui/levelup/levelup_ui.h"
 #include "ui/popup/notify.h"
 #include "ui/storage/inventory_ui.h"
 #include "world/building_manager.h"
@@ -139,6 +146,12 @@ TEST_F(IslandWindowTest, FirstIslandFrameShowsGroundAndObjectsInFrontOfTheOnesBe
 }
 
 std::vector<const DrawItem*> HudItems(const std::vector<DrawItem>& items);
+// Whether `o` lies at or below `root`.
+bool Below(const engine::GameObject* o, const engine::GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
 
 // Whether a text a player reads is a content id or a string table key instead of words.
 bool LooksLikeId(const std::string& text) {
@@ -193,6 +206,26 @@ TEST_F(IslandWindowTest, FirstIslandShowsPicturesNamesAndGround) {
             default: break;
         }
     }
+    // Every character on screen stands drawn with its own picture and its name.
+    int characters = 0;
+    for (objects::Character* c : rt->FindAll<objects::Character>()) {
+        if (!c->gameObject().activeInHierarchy()) continue;
+        const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(c->transform().position());
+        if (at.x < 0 || at.y < 0 || at.x >= 1280 || at.y >= 720) continue;
+        ++characters;
+        const DrawItem* drawn = nullptr;
+        for (const DrawItem& d : items)
+            if (d.kind == DrawItem::Kind::Sprite && Below(d.object, &c->gameObject())) drawn = &d;
+        ASSERT_NE(drawn, nullptr) << c->gameObject().name << " is not drawn";
+        const DrawItem* name = nullptr;
+        for (const DrawItem& d : items)
+            if (d.kind == DrawItem::Kind::Text && Below(d.object, &c->gameObject())) name = &d;
+        ASSERT_NE(name, nullptr) << c->gameObject().name << " stands without her name";
+        EXPECT_EQ(name->text, c->gameObject().name);
+        EXPECT_TRUE(painter->PictureOf(drawn->key)->listed) << c->gameObject().name << " has no picture of its own";
+    }
+    EXPECT_GE(characters, 1);
+
     // Three kinds of ground at least (each row shaded in turn, so count the lighter rows' colours).
     std::map<uint32_t, int> kinds;
     for (const DrawItem& d : items)
@@ -393,6 +426,9 @@ struct IslandClickTest : IslandWindowTest {
         rt->Step(1.0f / 60);
         return cam->WorldToScreenPoint(at);
     }
+    // Centres the camera on a point of the object's picture that no other tappable object covers and
+    // returns where it is on the screen.
+    std::optional<engine::Vec3> LookAtBare(engine::GameObject* object);
     void Mouse(Uint32 type, engine::Vec3 point) {
         SDL_Event e{};
         e.type = type;
@@ -533,6 +569,20 @@ std::optional<engine::Vec3> BarePointOf(world::ITouchableGridObject& touchable) 
     return std::nullopt;
 }
 
+std::optional<engine::Vec3> IslandClickTest::LookAtBare(engine::GameObject* object) {
+    auto* touchable = object ? object->GetComponent<world::ITouchableGridObject>() : nullptr;
+    const std::optional<engine::Vec3> bare = touchable ? BarePointOf(*touchable) : std::nullopt;
+    if (!bare) return std::nullopt;
+    return LookAt(*bare);
+}
+
+// The popup's root while it is open, else null.
+template <class T>
+engine::GameObject* OpenPopupRoot() {
+    auto* p = panels::ExistingPopup<T>();
+    return p && p->IsOpen() ? &p->gameObject() : nullptr;
+}
+
 template <class T>
 engine::GameObject* FirstOf(engine::Runtime& rt) {
     for (T* o : rt.FindAll<T>())
@@ -628,11 +678,72 @@ TEST_F(IslandClickTest, AClickOnTheHudsStorageButtonOpensTheStoragePanel) {
 }
 
 
-// Whether `o` lies at or below `root`.
-bool Below(const engine::GameObject* o, const engine::GameObject* root) {
-    for (; o; o = o->parent())
-        if (o == root) return true;
-    return false;
+// The bubbles over the island show what they are about in words and pictures: a stone's harvest bubble
+// its energy cost, a workshop's collect bubble the tool it makes and the time left.
+TEST_F(IslandClickTest, BubblesOverTheIslandShowTheirCostOrTheItemAndTheTimeLeft) {
+    const auto pictures = window::ShippedPictures(*rt);
+
+    // The stone's bubble, opened by a click.
+    engine::GameObject* stone = rt->FindGameObject("r_001");
+    ASSERT_NE(stone, nullptr);
+    data::DataWrapperItem::AddItem(objects::Mineral::ENERGY, 20);
+    Click(LookAt(stone->transform().position()));
+    auto* bubble = stone->GetComponentInChildren<ui::HarvestMineralUI>(true);
+    ASSERT_TRUE(bubble && bubble->gameObject().activeInHierarchy());
+    rt->StepFor(ui::HarvestMineralUI::OPEN_SECONDS);
+
+    // A tool under way in the workshop, as the crafting panel queues it.
+    auto* workshop = world::MapManager::Instance()->GetBuildingById("b_0_3");
+    ASSERT_NE(workshop, nullptr);
+    data::DataWrapperBuilding::GetBuildingState("b_0_3")->level = 1;
+    data::DataWrapperTool::CraftTool("t_01", "b_0_3");
+    frame::ManagerContainer::GetManager<frame::MessageManager>()->SendMessage(
+        frame::Message(frame::QenMessageType::OnAlterCrafting));
+    rt->StepFor(1.1f);
+    engine::GameObject* collect = workshop->gameObject().Find("canvas/bubble0");
+    ASSERT_TRUE(collect && collect->activeInHierarchy());
+
+    struct Row {
+        const char* bubble;
+        engine::GameObject* root;
+        bool (*expected)(const std::string&);  // the words a player reads
+        bool picture;                          // and a picture of its own beside them
+    } rows[] = {
+        {"stone", &bubble->gameObject(), [](const std::string& t) { return t == "1"; }, false},
+        {"workshop", collect,
+         [](const std::string& t) { return t.size() == 7 && t[2] == 'm' && t[3] == ' ' && t.back() == 's'; }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bubble);
+        LookAt(row.root->transform().position());
+        const std::vector<DrawItem> items = draw.Collect(*rt);
+        const auto& screen = engine::Screen::Current();
+        window::OffscreenCanvas canvas(screen.width, screen.height, rt->assets().root() / "art", pictures);
+        window::DrawListPainter* painter = canvas.painter();
+        ASSERT_NE(painter, nullptr);
+        canvas.Paint(items);
+        canvas.SavePng(std::string(ISLE_APP_TEST_OUTPUT "/bubble-") + row.bubble + ".png");
+        const DrawItem* text = nullptr;
+        const DrawItem* icon = nullptr;
+        for (const DrawItem& d : items) {
+            if (!Below(d.object, row.root)) continue;
+            if (d.kind == DrawItem::Kind::Text) text = &d;
+            if (d.kind == DrawItem::Kind::Image && !d.key.empty()) icon = &d;
+        }
+        ASSERT_NE(text, nullptr) << "no words are drawn";
+        EXPECT_TRUE(row.expected(window::StripRichText(text->text))) << text->text;
+        const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(row.root->transform().position());
+        EXPECT_LT(std::fabs(Middle(text->screen).x - at.x), 60) << "the words stand away from their bubble";
+        EXPECT_GE(text->fontSize, 10) << "too small to read";
+        if (canvas.hasFont()) {
+            EXPECT_GT(LitPixels(canvas, text->screen), 10) << "the words hardly show";
+        }
+        if (!row.picture) continue;
+        ASSERT_NE(icon, nullptr) << "no picture is drawn";
+        if (painter->hasPictures()) {
+            EXPECT_TRUE(painter->PictureOf(icon->key)->listed) << icon->key;
+        }
+    }
 }
 
 // Each panel a player opens on the shipped island, opened the game's way on each screen: every button
@@ -670,44 +781,76 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
         return false;
     };
     auto hud = [](IslandClickTest& t) { return t.rt->FindGameObject("UI"); };
+    // What the player's harvests would bring: enough experience for the next level, whose popup
+    // may be closed once it has stood its two seconds.
+    auto levelUp = [](IslandClickTest& t) {
+        data::DataWrapperInfo::AddExp(100000);
+        t.rt->StepFor(ui::LevelupUI::CLOSABLE_AFTER + 0.5f, 1.0f / 60);
+    };
+    auto tapMiddle = [](IslandClickTest& t) {
+        const auto& screen = engine::Screen::Current();
+        t.Click({screen.width / 2.f, screen.height / 2.f, 0});
+        t.rt->StepFor(1.5f, 1.0f / 60);
+    };
     size_t dialogsShown = 0;
     struct Row {
         const char* panel;
         std::function<engine::GameObject*(IslandClickTest&)> open;  // the panel's root
-        const char* closeButton;
+        const char* closeButton;  // null: the list stays; empty: a tap anywhere closes it
         size_t fewestButtons;
     } rows[] = {
         {"storage",
          [&](IslandClickTest& t) -> engine::GameObject* {
              if (!tapNamed(t, hud(t), "bag")) return nullptr;
-             auto* p = panels::ExistingPopup<ui::InventoryUI>();
-             return p ? &p->gameObject() : nullptr;
+             return OpenPopupRoot<ui::InventoryUI>();
          },
          "btnClose", 4},
+        {"level-up",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             levelUp(t);
+             auto* p = panels::ExistingPopup<ui::LevelupUI>();
+             return p && ui::LevelupUI::IsActive() ? &p->gameObject() : nullptr;
+         },
+         "", 0},
         {"world map",
-         [](IslandClickTest& t) -> engine::GameObject* {
-             // The HUD's map button waits for a later quest than this save's: the popup's own road.
-             auto* p = ui::MapPopup::Instance();
-             if (!p) return nullptr;
-             p->Show();
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             // The HUD's map button shows from the next level on: a tap closes the level-up popup,
+             // and one on the button opens the map.
+             levelUp(t);
+             tapMiddle(t);
+             if (!tapNamed(t, hud(t), "btnMap")) return nullptr;
              t.rt->StepFor(4, 1.0f / 60);
-             return &p->gameObject();
+             return OpenPopupRoot<ui::MapPopup>();
          },
          "btnClose", 3},
         {"move bar",
          [](IslandClickTest& t) -> engine::GameObject* {
-             engine::GameObject* house = FirstOf<world::BuildingObject>(*t.rt);
-             const std::optional<engine::Vec3> bare = BarePointOf(*house->GetComponent<world::ITouchableGridObject>());
-             if (!bare) return nullptr;
-             const engine::Vec3 point = t.LookAt(*bare);
-             t.Mouse(SDL_MOUSEBUTTONDOWN, point);
+             const std::optional<engine::Vec3> point = t.LookAtBare(FirstOf<world::BuildingObject>(*t.rt));
+             if (!point) return nullptr;
+             t.Mouse(SDL_MOUSEBUTTONDOWN, *point);
              t.rt->StepFor(1.5f, 1.0f / 60);
-             t.Mouse(SDL_MOUSEBUTTONUP, point);
+             t.Mouse(SDL_MOUSEBUTTONUP, *point);
              t.rt->StepFor(0.5f, 1.0f / 60);
              auto* bar = objects::MoveObjectBar::Instance();
              return bar ? &bar->gameObject() : nullptr;
          },
          "buttonNo", 3},
+        {"planting",
+         [](IslandClickTest& t) -> engine::GameObject* {
+             const std::optional<engine::Vec3> point = t.LookAtBare(FirstOf<objects::Farm>(*t.rt));
+             if (!point) return nullptr;
+             t.Click(*point);
+             t.rt->StepFor(1.5f, 1.0f / 60);
+             return OpenPopupRoot<panels::PlantingUI>();
+         },
+         "btnClose", 1},
+        {"quest list",
+         [](IslandClickTest& t) -> engine::GameObject* {
+             // Always there beside the island: nothing opens it.
+             t.rt->StepFor(1, 1.0f / 60);
+             return t.rt->FindGameObject("QuestList");
+         },
+         nullptr, 1},
         {"dialog",
          [&dialogsShown](IslandClickTest& t) -> engine::GameObject* {
              auto* dialog = quests::DialogController::Instance();
@@ -782,9 +925,26 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
                     }
                 EXPECT_GT(changed * 10, seen) << name << " hardly shows: " << changed << " of " << seen;
             }
-            EXPECT_TRUE(tapNamed(*this, root, row.closeButton)) << "no " << row.closeButton << " is shown";
+            // Nor do the words it shows run into each other.
+            std::vector<const DrawItem*> texts;
+            for (const DrawItem& d : items)
+                if (d.kind == DrawItem::Kind::Text && Below(d.object, root) && !(d.clip && !d.clip->Contains(Middle(d.screen))))
+                    texts.push_back(&d);
+            for (size_t i = 0; i < texts.size(); ++i)
+                for (size_t j = i + 1; j < texts.size(); ++j) {
+                    const engine::Rect &a = texts[i]->screen, &b = texts[j]->screen;
+                    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+                    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+                    EXPECT_FALSE(w > 2 && h > 2) << "\"" << texts[i]->text << "\" runs into \"" << texts[j]->text << "\"";
+                }
+            if (!row.closeButton) continue;
+            if (!*row.closeButton) {
+                tapMiddle(*this);
+            } else {
+                EXPECT_TRUE(tapNamed(*this, root, row.closeButton)) << "no " << row.closeButton << " is shown";
+            }
             rt->StepFor(2, 1.0f / 60);
-            EXPECT_FALSE(root->activeInHierarchy() && !buttons.empty() &&
+            EXPECT_FALSE(root->activeInHierarchy() && (!buttons.empty() || !*row.closeButton) &&
                          shownButtons(draw.Collect(*rt), root).size() == buttons.size())
                 << "a tap on " << row.closeButton << " leaves the panel open";
         }

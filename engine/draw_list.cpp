@@ -119,6 +119,7 @@ struct SpriteHit {
 
 struct DrawList::Buffers {
     std::vector<DrawItem> tiles, ui;
+    std::vector<DrawItem> labels;  // interface graphics placed in the world: over the sprites
     std::vector<SpriteHit> sprites;  // the first spriteCount are this frame's
     size_t spriteCount = 0;
     std::vector<SpriteKey> spriteKeys;
@@ -132,7 +133,7 @@ struct DrawList::Buffers {
     std::vector<size_t> tileIndex;
     std::vector<DrawItem> tileSorted;
     void Clear() {
-        tiles.clear(), ui.clear(), spriteKeys.clear(), canvases.clear();
+        tiles.clear(), ui.clear(), labels.clear(), spriteKeys.clear(), canvases.clear();
         spriteCount = 0;
     }
 };
@@ -156,7 +157,7 @@ public:
 
     // The list's items of the last frame are written over in place, so their strings keep their room.
     void Finish(std::vector<DrawItem>& out) {
-        out.resize(tiles_.size() + b_.spriteCount + ui_.size());
+        out.resize(tiles_.size() + b_.spriteCount + b_.labels.size() + ui_.size());
         size_t at = 0;
         for (DrawItem& tile : tiles_) out[at++] = std::move(tile);
 
@@ -177,6 +178,7 @@ public:
             std::sort(packed.begin(), packed.end(), before);
         }
         for (const auto& [_, index] : packed) WriteSprite(out[at++], sprites_[spriteKeys_[index].item]);
+        for (DrawItem& label : b_.labels) out[at++] = std::move(label);
 
         std::stable_sort(canvases_.begin(), canvases_.end(),
                          [](const CanvasRun& a, const CanvasRun& b) { return a.sortingOrder < b.sortingOrder; });
@@ -248,6 +250,8 @@ private:
                 }
         } else if (cam_) {
             if (tiles) CollectTiles(*tiles);
+            if (!spriteCount)
+                if (auto* rt = go.GetComponent<RectTransform>()) CollectWorldUi(go, *rt);
             if (spriteCount) {
                 for (size_t i = 0; i < spriteCount; ++i) CollectSprite(go, *spriteSlots[i], at, group);
                 if (moreSprites)
@@ -353,20 +357,44 @@ private:
             item.color = color;
             item.clip = clip;
             item.object = &go;
-            if (auto* image = dynamic_cast<Image*>(g)) {
-                item.kind = DrawItem::Kind::Image;
-                item.key = image->spriteKey();
-                item.fill = image->fillAmount;
-            } else if (auto* text = dynamic_cast<Text*>(g)) {
-                if (text->text.empty()) continue;
-                item.kind = DrawItem::Kind::Text;
-                item.text = text->text;
-                // In screen pixels: the canvas scales its texts with everything else.
-                item.fontSize = text->fontSize * std::fabs(go.transform().lossyScale().y);
-            } else {
-                continue;
-            }
+            // In screen pixels: the canvas scales its texts with everything else.
+            if (!Shows(item, *g, go, 1)) continue;
             ui_.push_back(std::move(item));
+        }
+    }
+
+    // What an image or a text shows; false for a graphic that shows nothing. A text's size is scaled
+    // by its object's and by `pixelsPerUnit`.
+    static bool Shows(DrawItem& item, const Graphic& g, const GameObject& go, float pixelsPerUnit) {
+        if (auto* image = dynamic_cast<const Image*>(&g)) {
+            item.kind = DrawItem::Kind::Image;
+            item.key = image->spriteKey();
+            item.fill = image->fillAmount;
+            return true;
+        }
+        auto* text = dynamic_cast<const Text*>(&g);
+        if (!text || text->text.empty()) return false;
+        item.kind = DrawItem::Kind::Text;
+        item.text = text->text;
+        item.fontSize = text->fontSize * std::fabs(go.transform().lossyScale().y) * pixelsPerUnit;
+        return true;
+    }
+
+    // A bubble's picture or its timer over a map object: its rectangle is in world units, and so is
+    // a text's size.
+    void CollectWorldUi(GameObject& go, const RectTransform& rt) {
+        for (auto& c : go.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->enabled()) continue;
+            Color color = Multiply(g->color, g->tint, 1);
+            if (color.a <= 0) continue;
+            DrawItem item;
+            item.screen = toScreen_.Box(BoundingBox(rt.GetWorldCorners()));
+            if (!Overlap(item.screen, screen_)) return;
+            item.color = color;
+            item.object = &go;
+            if (!Shows(item, *g, go, std::fabs(toScreen_.perY.y))) continue;
+            b_.labels.push_back(std::move(item));
         }
     }
 

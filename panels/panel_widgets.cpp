@@ -13,6 +13,20 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name) {
     return MakeNode(parent, name)->AddComponent<engine::Text>();
 }
 
+engine::Text* MakeText(engine::GameObject* parent, const std::string& name, engine::Vec2 size, float fontSize) {
+    auto* text = MakeNode(parent, name, size)->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    return text;
+}
+
+void Stretch(engine::GameObject& go) {
+    auto* rt = go.GetComponent<engine::RectTransform>();
+    if (!rt) rt = go.AddComponent<engine::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+}
+
 engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, engine::Vec2 size) {
     return MakeNode(parent, name, size)->AddComponent<engine::Image>();
 }

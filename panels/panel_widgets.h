@@ -11,6 +11,9 @@ namespace isle::panels {
 // A child object with a rectangle (size in pixels, centred on the parent).
 engine::GameObject* MakeNode(engine::GameObject* parent, const std::string& name, engine::Vec2 size = {100, 100});
 engine::Text* MakeText(engine::GameObject* parent, const std::string& name);
+engine::Text* MakeText(engine::GameObject* parent, const std::string& name, engine::Vec2 size, float fontSize);
+// Makes the object's rectangle cover its parent's, whatever the screen.
+void Stretch(engine::GameObject& go);
 engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, engine::Vec2 size = {100, 100});
 
 // Activation of an object that may be gone.

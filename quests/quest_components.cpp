@@ -69,10 +69,30 @@ void InstallQuestSeams() {
 engine::GameObject* BuildQuestList(engine::Scene& scene) {
     auto* list = scene.CreateRoot("QuestList");
     list->SetActive(false);  // every part in place before the list wakes
+    // Its own canvas under the HUD's and the popups': the column of entries stands at the screen's left
+    // edge beside the HUD's side buttons, below its top bar, on every screen.
+    list->AddComponent<engine::RectTransform>()->sizeDelta = {1080, 1920};
+    list->AddComponent<engine::Canvas>()->sortingOrder = -1;
+    list->AddComponent<engine::CanvasScaler>();
     list->AddComponent<engine::CanvasGroup>();
     auto* area = engine::GameObject::Create("QuestArea", list);
-    engine::GameObject::Create("Holder", area);
-    engine::GameObject::Create("Hand", list)->SetActive(false);
+    auto* areaRect = area->AddComponent<engine::RectTransform>();
+    areaRect->anchorMin = {0, 0};
+    areaRect->anchorMax = {1, 1};
+    areaRect->sizeDelta = {0, 0};
+    auto* holder = engine::GameObject::Create("Holder", area);
+    auto* holderRect = holder->AddComponent<engine::RectTransform>();
+    holderRect->anchorMin = holderRect->anchorMax = {0, 1};
+    holderRect->pivot = {0, 1};
+    holderRect->sizeDelta = {QuestElement::SIDE, 760};
+    holderRect->SetAnchoredPosition({150, -160});
+    holder->AddComponent<engine::VerticalLayoutGroup>()->spacing = 16;
+    auto* hand = engine::GameObject::Create("Hand", list);
+    hand->AddComponent<engine::RectTransform>()->sizeDelta = {80, 80};
+    auto* handImage = hand->AddComponent<engine::Image>();
+    handImage->sprite = engine::Sprite{"UI/Quest/Hand", {}};
+    handImage->raycastTarget = false;
+    hand->SetActive(false);
     list->AddComponent<QuestPanel>()->finishQuestClip = "sfx_quest_complete";
     list->SetActive(true);
     return list;

@@ -600,24 +600,49 @@ std::unique_ptr<engine::Component> QuestElement::Clone() const {
 
 engine::GameObject* QuestElement::BuildTemplate(engine::GameObject* parent, int rewardSlots) {
     using engine::GameObject;
+    auto part = [](GameObject* parent, const char* name, engine::Vec2 size, engine::Vec2 at) {
+        auto* go = GameObject::Create(name, parent);
+        go->AddComponent<engine::RectTransform>()->sizeDelta = size;
+        go->transform().localPosition = {at.x, at.y, 0};
+        return go;
+    };
+    auto picture = [&](GameObject* parent, const char* name, engine::Vec2 size, engine::Vec2 at, const std::string& key) {
+        auto* go = part(parent, name, size, at);
+        auto* image = go->AddComponent<engine::Image>();
+        if (!key.empty()) image->sprite = engine::Sprite{key, {}};
+        image->raycastTarget = false;
+        return go;
+    };
+    auto text = [&](GameObject* parent, const char* name, engine::Vec2 size, engine::Vec2 at, float fontSize) {
+        auto* t = part(parent, name, size, at)->AddComponent<engine::Text>();
+        t->fontSize = fontSize;
+        t->raycastTarget = false;
+        return t;
+    };
     auto* go = GameObject::Create("QuestElement", parent);
-    go->AddComponent<engine::RectTransform>();
+    go->AddComponent<engine::RectTransform>()->sizeDelta = {SIDE, SIDE};
+    go->AddComponent<engine::Image>()->color = {0.12f, 0.13f, 0.18f, 0.85f};
     auto* anim = go->AddComponent<engine::Animator>();
     anim->controller = "QuestElement";
     for (const char* s : {"Idle", "IdleOn", "Appear", "Disappear", "Complete"}) anim->AddState(s);
     go->AddComponent<engine::Button>();
-    GameObject::Create("TextProgress", go)->AddComponent<engine::Text>();
-    GameObject::Create("TextDescription", go)->AddComponent<engine::Text>();
-    GameObject::Create("Icon", go)->AddComponent<engine::Image>();
-    for (const char* name : {"IconWait", "IconFind", "IconTick"}) GameObject::Create(name, go)->SetActive(false);
-    auto* detail = GameObject::Create("Detail", go);
+    const float half = SIDE / 2;
+    // The quest's words on a strip beside its picture, where the island shows through least.
+    picture(go, "DescriptionPlate", {300, 96}, {half + 160, 0}, "")->GetComponent<engine::Image>()->color = {0.12f, 0.13f, 0.18f, 0.7f};
+    text(go, "TextDescription", {284, 90}, {half + 160, 0}, 24);
+    picture(go, "Icon", {96, 96}, {0, 12}, "");
+    text(go, "TextProgress", {SIDE, 36}, {0, -half + 22}, 26);
+    picture(go, "IconWait", {44, 44}, {half - 18, half - 18}, "UI/Quest/IconWait")->SetActive(false);
+    picture(go, "IconFind", {44, 44}, {half - 18, half - 18}, "UI/Quest/IconFind")->SetActive(false);
+    picture(go, "IconTick", {52, 52}, {half - 18, half - 18}, "UI/Quest/IconTick")->SetActive(false);
+    auto* detail = part(go, "Detail", {300, 110}, {half + 160, -half - 40});
     detail->transform().localScale = engine::Vec3{0, 1, 1};
-    auto* rewards = GameObject::Create("Rewards", detail);
+    auto* rewards = part(detail, "Rewards", {300, 110}, {0, 0});
     for (int i = 0; i < rewardSlots; ++i) {
-        auto* slot = GameObject::Create("Reward" + std::to_string(i), rewards);
+        auto* slot = part(rewards, ("Reward" + std::to_string(i)).c_str(), {90, 90}, {-100 + 100.f * float(i), 0});
         slot->AddComponent<QuestElementReward>();
-        GameObject::Create("Icon", slot)->AddComponent<engine::Image>();
-        GameObject::Create("Quantity", slot)->AddComponent<engine::Text>();
+        picture(slot, "Icon", {70, 70}, {0, 8}, "");
+        text(slot, "Quantity", {90, 30}, {0, -32}, 22);
         slot->SetActive(false);
     }
     auto* element = go->AddComponent<QuestElement>();

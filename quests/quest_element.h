@@ -32,6 +32,7 @@ public:
 
 class QuestElement : public engine::Component, public frame::IMessageHandle {
 public:
+    static constexpr float SIDE = 140;  // an entry's square, in canvas units
     // The message each quest type listens to, by type 0 to 18; types 8, 9 and 12 never take theirs.
     static constexpr int LISTENER_BY_TYPE[19] = {3, 1, 4, 6, 2, 30, 32, 7, 3, 3, 55, 57, 3, 14, 58, 54, 61, 63, 64};
     static constexpr const char* RED = "<color=#E42923>";

@@ -969,7 +969,7 @@ def nearest(cells, to):
 def harvest_bubble():
     """The harvest bubble a mineral or loot pile opens over itself, closed until then."""
     def panel(name, label):
-        return {"name": name, "children": [{"name": label, "components": [comp("Text")]}]}
+        return {"name": name, "children": world_text(label, [0.6, 0.34], [0, 0.02], 0.3)}
     return {"name": "HarvestUI", "active": False,
             "components": [comp("CircleCollider2D", radius=0.6),
                            comp("HarvestMineralUI", spriteBubbleBlue="Gameplay/bubble_blue.png",
@@ -1046,6 +1046,13 @@ CHARACTERS = {0: [("Amelia", 0), ("Reze", 1), ("Frank", 2), ("Cupid", 4)],
 ROCKS = {0: [("nh_rock_0", [-2.5, 2.0, 0])], 1: []}
 
 
+def name_tag(name):
+    """A character's name over her head, on its strip."""
+    backing, label = world_text("nameTag", [0.9, 0.28], [0, 0.98], 0.24)
+    label["components"][1]["fields"]["text"] = name
+    return [backing, label]
+
+
 def characters(map_id):
     def one(name, number):
         type_ = "CharacterGrayson" if name == "Grayson" else "Character"
@@ -1053,8 +1060,12 @@ def characters(map_id):
                 "components": [comp(type_, characterName=number, walkSpeed=2, runSpeed=4,
                                     touchClip="sfx_character_touch"),
                                comp("CircleCollider2D", radius=0.25, offset=[0, 0.3])],  # meets the quest zones
-                "children": [{"name": "body", "components": [comp("Animator", controller="Character"), comp("MecanimAnimationController")],
-                              "children": [{"name": "shadow", "components": [comp("SpriteRenderer")]}]}]}
+                # the body's picture turns with it as the character faces left or right
+                "children": [{"name": "body", "components": [comp("Animator", controller="Character"), comp("MecanimAnimationController"),
+                                                             comp("SpriteRenderer", sprite=f"character_{name}",
+                                                                  bounds=[-0.3, 0, 0.6, 0.8])],
+                              "children": [{"name": "shadow", "components": [comp("SpriteRenderer")]}]},
+                             *name_tag(name)]}
     return {"name": "Characters",
             "components": [comp("CharacterController", fxTap="fx_tap", clickGroundClip="sfx_tap_ground")],
             "children": [one(n, k) for n, k in CHARACTERS[map_id]]}
@@ -1189,13 +1200,30 @@ WORKED_KINDS = {"CraftingBuilding", "CookingBuilding", "SalvageBuilding", "Fishi
 CRAFTING_CLIP = "sfx_crafting"  # the working sound of a worked building's panel
 
 
+def world_part(name, size, at, *graphics):
+    """A picture or a text over a map object; its rectangle and text size are in world units."""
+    return {"name": name, "position": [at[0], at[1], 0],
+            "components": [comp("RectTransform", sizeDelta=size)] + [g for g in graphics]}
+
+
+WORLD_TEXT_BACKING = [0.1, 0.1, 0.14, 0.75]
+
+
+def world_text(name, size, at, font_size):
+    """A text on a dark strip of its own size, legible over any ground."""
+    return [world_part(name + "Backing", size, at, comp("Image", color=WORLD_TEXT_BACKING, raycastTarget=False)),
+            world_part(name, size, at, comp("Text", fontSize=font_size, raycastTarget=False))]
+
+
 def collect_bubble(type_, name, x):
-    def face(face_name, *parts):
-        return {"name": face_name, "children": [{"name": n, "components": [comp(t)]} for n, t in parts]}
+    icon = comp("Image", raycastTarget=False)
+    # Only the entry under way counts down, so its time may spread over its neighbours' room.
+    active = {"name": "PanelActive", "children": [world_part("Icon", [0.42, 0.42], [0, 0.1], icon),
+                                                   *world_text("TextTime", [1.3, 0.3], [0, -0.3], 0.26)]}
+    complete = {"name": "PanelComplete", "children": [world_part("Icon", [0.42, 0.42], [0, 0], icon)]}
     return {"name": name, "active": False, "position": [x, 0, -1],
             "components": [comp("CircleCollider2D", radius=0.2), comp(type_, harvestClip="harvest_tool")],
-            "children": [face("PanelActive", ("Icon", "Image"), ("TextTime", "Text")),
-                         face("PanelComplete", ("Icon", "Image"))]}
+            "children": [active, complete]}
 
 
 def building(b, position=None):
@@ -1239,7 +1267,7 @@ def trade_boat(position):
               "children": [avatar(TRADE_BOAT, 0.5), {"name": "tick", "active": False,
                                                      "components": [comp("SpriteRenderer", sprite="tick")]}]}
     away = {"name": "boatAway", "active": False, "components": [comp("CircleCollider2D", radius=0.4)],
-            "children": [{"name": "countDown", "components": [comp("Text")]}]}
+            "children": [avatar(TRADE_BOAT + "_away", 0.4, collider=False), *world_text("countDown", [1.0, 0.34], [0, 0.8], 0.28)]}
     return {"name": TRADE_BOAT, "position": position,
             "components": [comp("OrderSourceObject", id=TRADE_BOAT, unlockLevel=trade_boat_unlock_level(),
                                 sourceObject="boat", sourceInactiveObject="boatAway", tickIcon="boat/tick",

@@ -75,9 +75,14 @@ engine::GameObject* HarvestCropUI::BuildTemplate(engine::GameObject* parent) {
     auto* root = MakeNode(parent, "HarvestCropUI", {1080, 1920});
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<HarvestCropUI>();
-    ui->popupCutter = &MakeImage(root, "PopupCutter", {200, 200})->gameObject();
+    // The picker and the cutter that follows the finger carry the cutter's picture, not a bare box.
+    auto* picker = MakeImage(root, "PopupCutter", {200, 200});
+    picker->sprite = engine::Sprite{"UI/Popup/PopupCutter", {}};
+    ui->popupCutter = &picker->gameObject();
     ui->popupCutter->AddComponent<CutterPickerExit>()->panel = ui;
-    ui->propCutter = &MakeImage(root, "PropCutter", {120, 120})->gameObject();
+    auto* cutter = MakeImage(root, "PropCutter", {120, 120});
+    cutter->sprite = engine::Sprite{"UI/Popup/PropCutter", {}};
+    ui->propCutter = &cutter->gameObject();
     ui->guidePanel = MakeNode(root, "GuidePanel", {400, 200});
     return root;
 }

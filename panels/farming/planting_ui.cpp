@@ -20,6 +20,12 @@ constexpr const char* PLANT_TUTORIAL = "tt0_1_11";
 constexpr const char* TUTORIAL_SEED = "p_01";
 constexpr int PASSIVE_HINT = 9;
 constexpr float SEED_LIST_X = -300;
+constexpr float SEED_SIDE = 180;
+constexpr float LIST_HEIGHT = 540;
+constexpr float LIST_Y = -110;
+constexpr engine::Color DIM{0, 0, 0, 0.3f};
+constexpr engine::Color PLATE{0.12f, 0.13f, 0.18f, 0.94f};
+constexpr engine::Color ROW_PLATE{0.24f, 0.26f, 0.34f, 1};
 }  // namespace
 
 bool PlantTutorialGuard() {
@@ -37,6 +43,7 @@ void PlantElement::Init(std::function<void(PlantElement*)> click,
     onBeginDrag = std::move(beginDrag);
     onDragCallback = std::move(drag);
     onEndDrag = std::move(endDrag);
+    PanelFrameLinks::Get().LoadIcon(id, icon.get());
     const data::PlantData* row = data::ConfigWrapperPlant::GetPlantData(id);
     if (!IsLevelPlayerEnough()) {
         if (auto* i = icon.get()) i->materialKey = grayMat;
@@ -265,40 +272,81 @@ void PlantingUI::CheckSpawnPassiveTutorial() {
 }
 
 engine::GameObject* PlantingUI::BuildTemplate(engine::GameObject* parent) {
-    auto* root = MakeNode(parent, "PlantingUI", {1080, 1920});
+    auto* root = MakeNode(parent, "PlantingUI");
+    Stretch(*root);
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<PlantingUI>();
-    ui->background = MakeNode(root, "Background", {1080, 1920});
+    auto* background = MakeImage(root, "Background");
+    Stretch(background->gameObject());
+    background->color = DIM;
+    // It dims, and lets the finger through: a seed pulled out of the list pans and plants the island.
+    background->raycastTarget = false;
+    ui->background = &background->gameObject();
     // The list stands left of the middle, where the camera brings the plot, with its card above it: a
-    // seed pulled to the right leaves both behind.
-    auto* box = MakeNode(root, "PopupSeed", {200, 800});
-    box->transform().localPosition = {SEED_LIST_X, 0, 0};
+    // seed pulled to the right leaves both behind. All of it fits the smallest canvas a screen makes
+    // (942 x 1080 units).
+    auto* list = MakeImage(root, "PopupSeed", {SEED_SIDE + 20, LIST_HEIGHT});
+    list->color = PLATE;
+    auto* box = &list->gameObject();
+    box->transform().localPosition = {SEED_LIST_X, LIST_Y, 0};
     ui->popupSeed = box;
     box->AddComponent<engine::RectMask2D>();
     box->AddComponent<engine::Scroller>();
     ui->scrollView = box->AddComponent<engine::SnapScrollView>();
     // The seeds of the island's farm plots, in list order.
     for (const auto& row : data::ConfigWrapperPlant::GetAllPlants()) {
-        const auto* plant = &row;
-        auto* go = MakeNode(box, "Plant_" + plant->id, {180, 180});
+        auto* tile = MakeImage(box, "Plant_" + row.id, {SEED_SIDE, SEED_SIDE});
+        tile->color = ROW_PLATE;
+        auto* go = &tile->gameObject();
         auto* seed = go->AddComponent<PlantElement>();
-        seed->id = plant->id;
-        seed->icon = MakeImage(go, "Icon", {180, 180});
-        seed->textAmount = MakeText(go, "TextAmount");
-        seed->selection = MakeNode(go, "Selection");
+        seed->id = row.id;
+        // Under the icon, so the picture stays clear when lit.
+        auto* lit = MakeImage(go, "Selection", {SEED_SIDE, SEED_SIDE});
+        lit->color = {1, 0.85f, 0.3f, 0.45f};
+        lit->raycastTarget = false;
+        seed->selection = &lit->gameObject();
+        seed->icon = MakeImage(go, "Icon", {120, 120});
+        seed->icon->transform().localPosition = {0, 18, 0};
+        seed->icon->raycastTarget = false;
+        seed->textAmount = MakeText(go, "TextAmount", {SEED_SIDE, 44}, 28);
+        seed->textAmount->transform().localPosition = {0, -62, 0};
+        engine::Ref<PlantElement> ref(seed);
+        go->AddComponent<engine::Button>()->onClick.AddListener([ref] {
+            if (ref) ref->OnClick();
+        });
         ui->plantElements.emplace_back(seed);
     }
-    ui->arrowUp = MakeNode(root, "ArrowUp");
-    ui->arrowDown = MakeNode(root, "ArrowDown");
-    auto* detail = MakeNode(root, "PopupDetail", {300, 300});
-    detail->transform().localPosition = {SEED_LIST_X, 560, 0};
+    const float top = LIST_Y + LIST_HEIGHT / 2, bottom = LIST_Y - LIST_HEIGHT / 2;
+    auto arrow = [&](const char* name, float y) {
+        auto* a = MakeImage(root, name, {60, 40});
+        a->sprite = engine::Sprite{std::string("UI/Popup/") + name, {}};
+        a->raycastTarget = false;
+        a->transform().localPosition = {SEED_LIST_X, y, 0};
+        return &a->gameObject();
+    };
+    ui->arrowUp = arrow("ArrowUp", top + 30);
+    ui->arrowDown = arrow("ArrowDown", bottom - 30);
+    auto* card = MakeImage(root, "PopupDetail", {300, 190});
+    card->color = PLATE;
+    auto* detail = &card->gameObject();
+    detail->transform().localPosition = {SEED_LIST_X, top + 160, 0};
     auto* d = detail->AddComponent<PlantDetail>();
-    d->textPlant = MakeText(detail, "TextPlant");
-    d->textTime = MakeText(detail, "TextTime");
-    d->textCoin = MakeText(detail, "TextCoin");
+    d->textPlant = MakeText(detail, "TextPlant", {280, 56}, 36);
+    d->textPlant->transform().localPosition = {0, 55, 0};
+    d->textTime = MakeText(detail, "TextTime", {280, 48}, 30);
+    d->textCoin = MakeText(detail, "TextCoin", {280, 48}, 30);
+    d->textCoin->transform().localPosition = {0, -55, 0};
     detail->SetActive(false);
     ui->popupDetail = d;
-    ui->plantImage = MakeImage(root, "PlantImage");
+    // The close control beside the card.
+    auto* close = MakeImage(root, "btnClose", {100, 100});
+    close->sprite = engine::Sprite{"UI/Popup/btnClose", {}};
+    close->transform().localPosition = {SEED_LIST_X + 230, top + 160, 0};
+    engine::Ref<PlantingUI> self(ui);
+    close->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self] {
+        if (auto* p = self.get()) p->OnClickClose();
+    });
+    ui->plantImage = MakeImage(root, "PlantImage", {120, 120});
     ui->plantImage->raycastTarget = false;
     ui->plantImage->gameObject().SetActive(false);
     return root;

@@ -59,6 +59,9 @@ void HarvestTool::Awake() {
     iconActive = Part<engine::Image>(self, PANEL_ACTIVE, ICON);
     iconComplete = Part<engine::Image>(self, PANEL_COMPLETE, ICON);
     textTime = Part<engine::Text>(self, PANEL_ACTIVE, TEXT_TIME);
+    // The building binds its bubbles while they are still hidden, before they wake: their pictures
+    // are loaded now that the bubble has its parts.
+    if (tool_) Init(tool_);
 }
 
 void HarvestTool::ReadFields(const nlohmann::json& fields) { engine::ReadField(fields, "harvestClip", harvestClip); }

@@ -1,5 +1,7 @@
 #include "ui/levelup/levelup_ui.h"
 
+#include <algorithm>
+
 #include "data/config/config_wrapper_animal.h"
 #include "data/config/config_wrapper_building.h"
 #include "data/config/config_wrapper_decoration.h"
@@ -144,6 +146,15 @@ void LevelupUI::Fill(engine::GameObject* panel, engine::GameObject* tpl, size_t 
         init(*element, i);
     }
     for (size_t i = count; i < panel->childCount(); ++i) panel->GetChild(i)->SetActive(false);
+    // The shown entries stand side by side, centred in their row.
+    constexpr float GAP = 24;
+    const size_t shown = std::min(count, panel->childCount());
+    for (size_t i = 0; i < shown; ++i) {
+        engine::GameObject* element = panel->GetChild(i);
+        auto* rect = element->GetComponent<engine::RectTransform>();
+        const float pitch = (rect ? rect->size().x : 0) + GAP;
+        element->transform().localPosition.x = (float(i) - float(shown - 1) / 2) * pitch;
+    }
 }
 
 void LevelupUI::Init(int level) {

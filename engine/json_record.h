@@ -28,6 +28,8 @@
 //   so 0.1f is stored as 0.1, not 0.10000000149011612.
 // - OnBeforeSerialize is called on the const record being written, so it is declared const and the fields
 //   it refreshes are `mutable`; a non-const one is a compile error rather than a silently skipped hook.
+// - `json_record::AppendValue(text, record)` appends the same text as the document's compact dump, written
+//   straight from the fields (the large saves are written so).
 // - The macros go at namespace scope, in the record's namespace (found by ADL); up to 256 fields.
 #pragma once
 #include <charconv>
@@ -295,8 +297,8 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
         ::isle::engine::json_record::AfterRead(isle_v);                                          \
     }                                                                                            \
     template <class IsleT>                                                                       \
-        requires std::is_same_v<IsleT, Type>                                                     \
-    void AppendJsonText(std::string& isle_out, const IsleT& isle_v) {                            \
+        requires ::std::is_same_v<IsleT, Type>                                                   \
+    void AppendJsonText(::std::string& isle_out, const IsleT& isle_v) {                          \
         ::isle::engine::json_record::BeforeWrite(isle_v);                                        \
         isle_out += '{';                                                                         \
         [[maybe_unused]] bool isle_first = true;                                                 \
@@ -320,8 +322,8 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
         ::isle::engine::json_record::OwnAfterRead(isle_v);                                             \
     }                                                                                            \
     template <class IsleT>                                                                       \
-        requires std::is_same_v<IsleT, Type>                                                     \
-    void AppendJsonText(std::string& isle_out, const IsleT& isle_v) {                            \
+        requires ::std::is_same_v<IsleT, Type>                                                   \
+    void AppendJsonText(::std::string& isle_out, const IsleT& isle_v) {                          \
         ::isle::engine::json_record::OwnBeforeWrite(isle_v);                                     \
         /* the base's keys first: its text without its closing brace */                          \
         ::isle::engine::json_record::AppendValue(isle_out, static_cast<const Base&>(isle_v));    \

@@ -140,7 +140,7 @@ namespace {
 
 // The event of `eventName` with the parameters in [first, last): moved from when the iterators move.
 template <class It>
-void LogParameters(const std::string& eventName, It first, It last) {
+void LogParameters(std::string eventName, It first, It last) {
     if (Utils::IsBlank(eventName)) {
         engine::Log::Error(CLS, "eventName is null or empty!!");
         return;
@@ -150,7 +150,7 @@ void LogParameters(const std::string& eventName, It first, It last) {
         engine::Log::Error(CLS, "no runtime on this thread; event not queued: " + eventName);
         return;
     }
-    EventItem item(eventName);
+    EventItem item(std::move(eventName));
     item.parameters.reserve(static_cast<size_t>(std::distance(first, last)) + 2);
     item.parameters.emplace_back("sdkVersion", TOVI_SDK_VERSION);
     for (; first != last; ++first) {
@@ -171,8 +171,7 @@ void LogParameters(const std::string& eventName, It first, It last) {
 template <size_t N>
 void LogMoved(const char* eventName, Parameter (&&parameters)[N]) {
     static_assert(N > 0);
-    const std::string name(eventName);
-    LogParameters(name, std::make_move_iterator(std::begin(parameters)), std::make_move_iterator(std::end(parameters)));
+    LogParameters(eventName, std::make_move_iterator(std::begin(parameters)), std::make_move_iterator(std::end(parameters)));
 }
 
 }  // namespace

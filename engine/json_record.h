@@ -28,6 +28,8 @@
 //   so 0.1f is stored as 0.1, not 0.10000000149011612.
 // - OnBeforeSerialize is called on the const record being written, so it is declared const and the fields
 //   it refreshes are `mutable`; a non-const one is a compile error rather than a silently skipped hook.
+// - `json_record::AppendValue(text, record)` appends the same text as the document's compact dump, written
+//   straight from the fields (the large saves are written so).
 // - The macros go at namespace scope, in the record's namespace (found by ADL); up to 256 fields.
 #pragma once
 #include <charconv>
@@ -41,6 +43,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/bounded_json.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace isle::engine {
@@ -191,6 +194,45 @@ bool ExpectObject(const J& j, const char* record) {
     return false;
 }
 
+// The record's text straight from its fields, byte for byte the compact dump of `to_json`'s document
+// (invalid UTF-8 replaced): the macro's records, numbers, texts and lists are written directly, any
+// other value through the JSON library. A type writes itself with an `AppendJsonText(std::string&,
+// const T&)` found beside it.
+template <class T>
+void AppendValue(std::string& out, const T& v) {
+    if constexpr (requires { AppendJsonText(out, v); }) {
+        AppendJsonText(out, v);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += v ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, float>) {
+        AppendJsonDouble(out, ShortestFloat(v));
+    } else if constexpr (std::is_same_v<T, double>) {
+        AppendJsonDouble(out, v);
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, char>) {
+        AppendJsonInteger(out, v);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        AppendJsonString(out, v);
+    } else if constexpr (IsVector<T>::value && !std::is_same_v<T, std::vector<bool>>) {
+        out += '[';
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ',';
+            AppendValue(out, v[i]);
+        }
+        out += ']';
+    } else {
+        out += nlohmann::ordered_json(v).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
+}
+
+// One field: its key (with the comma that parts it from the one before), then its value.
+template <class T>
+void AppendField(std::string& out, bool& first, std::string_view key, const T& v) {
+    if (!first) out += ',';
+    first = false;
+    out += key;
+    AppendValue(out, v);
+}
+
 }  // namespace json_record
 
 // Text helpers over ordered_json. WriteJson: compact when indent < 0.
@@ -238,6 +280,7 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
 
 #define ISLE_JR_WRITE(f) ::isle::engine::json_record::WriteField(isle_j, #f, isle_v.f);
 #define ISLE_JR_READ(f) ::isle::engine::json_record::ReadField(isle_j, #f, isle_v.f, isle_record);
+#define ISLE_JR_TEXT(f) ::isle::engine::json_record::AppendField(isle_out, isle_first, "\"" #f "\":", isle_v.f);
 
 #define ISLE_JSON_RECORD(Type, ...)                                                              \
     template <::isle::engine::json_record::JsonType IsleJ>                                       \
@@ -252,6 +295,15 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
         if (!::isle::engine::json_record::ExpectObject(isle_j, isle_record)) return;             \
         ISLE_JR_FOR_EACH(ISLE_JR_READ, __VA_ARGS__)                                              \
         ::isle::engine::json_record::AfterRead(isle_v);                                          \
+    }                                                                                            \
+    template <class IsleT>                                                                       \
+        requires ::std::is_same_v<IsleT, Type>                                                   \
+    void AppendJsonText(::std::string& isle_out, const IsleT& isle_v) {                          \
+        ::isle::engine::json_record::BeforeWrite(isle_v);                                        \
+        isle_out += '{';                                                                         \
+        [[maybe_unused]] bool isle_first = true;                                                 \
+        ISLE_JR_FOR_EACH(ISLE_JR_TEXT, __VA_ARGS__)                                              \
+        isle_out += '}';                                                                         \
     }
 
 #define ISLE_JSON_RECORD_DERIVED(Type, Base, ...)                                                \
@@ -268,4 +320,15 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
         from_json(isle_j, static_cast<Base&>(isle_v));                                           \
         ISLE_JR_FOR_EACH(ISLE_JR_READ, __VA_ARGS__)                                              \
         ::isle::engine::json_record::OwnAfterRead(isle_v);                                             \
+    }                                                                                            \
+    template <class IsleT>                                                                       \
+        requires ::std::is_same_v<IsleT, Type>                                                   \
+    void AppendJsonText(::std::string& isle_out, const IsleT& isle_v) {                          \
+        ::isle::engine::json_record::OwnBeforeWrite(isle_v);                                     \
+        /* the base's keys first: its text without its closing brace */                          \
+        ::isle::engine::json_record::AppendValue(isle_out, static_cast<const Base&>(isle_v));    \
+        isle_out.pop_back();                                                                     \
+        [[maybe_unused]] bool isle_first = isle_out.back() == '{';                               \
+        ISLE_JR_FOR_EACH(ISLE_JR_TEXT, __VA_ARGS__)                                              \
+        isle_out += '}';                                                                         \
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <map>
 
 namespace isle::engine::testrec {
 
@@ -43,6 +45,28 @@ struct DerivedHooked : Hooked {
     std::string extra = "e";
 };
 ISLE_JSON_RECORD_DERIVED(DerivedHooked, Hooked, extra)
+
+enum class Shade { Dark = 2, Light = 5 };
+
+// Fields the direct text writer hands to the library, beside those it writes itself.
+struct Mixed {
+    std::string name;
+    std::vector<std::vector<float>> grid;
+    std::vector<bool> flags;
+    std::map<std::string, int> counts;
+    Shade shade = Shade::Light;
+    unsigned long long big = 0;
+    double ratio = 0;
+    DerivedHooked derived;
+};
+ISLE_JSON_RECORD(Mixed, name, grid, flags, counts, shade, big, ratio, derived)
+
+struct Empty {};
+ISLE_JSON_RECORD(Empty)
+struct OnlyDerived : Empty {
+    int n = 3;
+};
+ISLE_JSON_RECORD_DERIVED(OnlyDerived, Empty, n)
 
 }  // namespace isle::engine::testrec
 
@@ -185,4 +209,42 @@ TEST_F(JsonRecord, DerivedRecordWritesBaseKeysFirstAndRunsBaseHooksOnce) {
     EXPECT_EQ(r.value, 8);
     EXPECT_EQ(r.extra, "x");
     EXPECT_EQ(r.reads, 1);
+}
+
+// The text written straight from a record is the compact dump of its document, byte for byte.
+TEST_F(JsonRecord, TextWriterWritesWhatTheDocumentDumps) {
+    const auto dump = [](const auto& record) {
+        return ordered_json(record).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    };
+    const auto text = [](const auto& record) {
+        std::string out;
+        json_record::AppendValue(out, record);
+        return out;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    Outer full;
+    full.zeta = "caf\xC3\xA9 \"quoted\"\n\xE2\x82X \xFF";
+    full.items = {Inner{1, 0.1f}, Inner{-2, -0.0f}, Inner{3, 16777217.0f}};
+    full.weights = {1.0f, 2.5e-8f, 3.4028235e38f, nan, -inf};
+    full.stamp = std::numeric_limits<long long>::min();
+    full.on = false;
+    Mixed mixed;
+    mixed.name = "\x01\x7f";
+    mixed.grid = {{0.1f, 1.0f / 3}, {}, {1e-45f}};
+    mixed.flags = {true, false};
+    mixed.counts = {{"b", 2}, {"a", 1}};
+    mixed.big = std::numeric_limits<unsigned long long>::max();
+    mixed.ratio = 1.0 / 3;
+    mixed.derived.value = 9;
+    EXPECT_EQ(text(Outer{}), dump(Outer{}));
+    EXPECT_EQ(text(full), dump(full));
+    EXPECT_EQ(text(Mixed{}), dump(Mixed{}));
+    EXPECT_EQ(text(mixed), dump(mixed));
+    EXPECT_EQ(text(Empty{}), "{}");
+    EXPECT_EQ(text(OnlyDerived{}), dump(OnlyDerived{}));
+    // The hooks run once per write, as for the document.
+    DerivedHooked d;
+    d.value = 5;
+    EXPECT_EQ(text(d), R"({"text":"5","extra":"e"})");
+    EXPECT_EQ(d.writes, 1);
 }

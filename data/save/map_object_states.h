@@ -236,6 +236,18 @@ template <> inline constexpr bool IS_SHARED_STATE<CloudState> = true;
 template <> inline constexpr bool IS_SHARED_STATE<AchievementState> = true;
 template <> inline constexpr bool IS_SHARED_STATE<DecorationState> = true;
 
+// The direct text writer's forms of the two above: a cell as its value or the default, a shared record
+// as its record or a default one.
+inline void AppendJsonText(std::string& out, const Cell& c) {
+    engine::json_record::AppendValue(out, c.value_or(Vector2IntSerializable{}));
+}
+template <class T>
+    requires IS_SHARED_STATE<T>
+void AppendJsonText(std::string& out, const std::shared_ptr<T>& p) {
+    if (p) engine::json_record::AppendValue(out, *p);
+    else engine::json_record::AppendValue(out, T{});
+}
+
 }  // namespace isle::data
 
 template <>

@@ -54,9 +54,12 @@ bool SaveFile::IsValidUtf8(std::string_view s) {
     return true;
 }
 
-std::string SaveFile::EncodeEnvelope(std::string_view utf8) {
+namespace {
+
+// Everything in front of a text of `size` bytes.
+std::string EnvelopeHead(size_t size) {
     std::string out;
-    out.reserve(utf8.size() + 28);
+    out.reserve(SaveFile::ENVELOPE_HEAD_ROOM);
     out.push_back(static_cast<char>(KIND_HEADER));
     PutInt32(out, 1);   // root id
     PutInt32(out, -1);  // header id
@@ -64,16 +67,32 @@ std::string SaveFile::EncodeEnvelope(std::string_view utf8) {
     PutInt32(out, 0);   // minor version
     out.push_back(static_cast<char>(KIND_STRING));
     PutInt32(out, 1);  // object id of the string
-    auto n = static_cast<uint32_t>(utf8.size());
+    auto n = static_cast<uint32_t>(size);
     do {
         uint8_t b = n & 0x7F;
         n >>= 7;
         if (n) b |= 0x80;
         out.push_back(static_cast<char>(b));
     } while (n);
+    return out;
+}
+
+}  // namespace
+
+std::string SaveFile::EncodeEnvelope(std::string_view utf8) {
+    std::string out = EnvelopeHead(utf8.size());
+    out.reserve(out.size() + utf8.size() + 1);
     out.append(utf8);
     out.push_back(static_cast<char>(KIND_END));
     return out;
+}
+
+size_t SaveFile::EnvelopeInPlace(std::string& buffer) {
+    const std::string head = EnvelopeHead(buffer.size() - ENVELOPE_HEAD_ROOM);
+    const size_t start = ENVELOPE_HEAD_ROOM - head.size();
+    buffer.replace(start, head.size(), head);
+    buffer.push_back(static_cast<char>(KIND_END));
+    return start;
 }
 
 EnvelopeRead SaveFile::DecodeEnvelope(std::string_view bytes) {

@@ -29,6 +29,11 @@ public:
     // Layer 3 in memory. Encode takes UTF-8 text; Decode ignores anything after the end byte.
     static std::string EncodeEnvelope(std::string_view utf8);
     static EnvelopeRead DecodeEnvelope(std::string_view bytes);
+    // The most the envelope takes in front of its text.
+    static constexpr size_t ENVELOPE_HEAD_ROOM = 27;
+    // `buffer` is ENVELOPE_HEAD_ROOM spare bytes and then the text: the envelope is made around the text
+    // where it lies, without copying it. Returns where the envelope starts in `buffer`.
+    static size_t EnvelopeInPlace(std::string& buffer);
 
     // Reads a whole file and decodes its envelope; a missing or unreadable file is a failure.
     static EnvelopeRead Read(const std::filesystem::path& path);

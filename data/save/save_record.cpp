@@ -15,16 +15,28 @@ RecordRead Failed(RecordRead::Failure failure, std::string error) { return {fals
 
 RecordWrite SaveRecord::WriteText(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
                                   std::string_view json, std::string* error) {
-    if (json.empty()) {
+    std::string buffer;
+    buffer.reserve(SaveFile::ENVELOPE_HEAD_ROOM + json.size() + 1);
+    buffer.assign(SaveFile::ENVELOPE_HEAD_ROOM, '\0');
+    buffer.append(json);
+    return WriteEnveloped(file, backup, buffer, error);
+}
+
+RecordWrite SaveRecord::WriteEnveloped(const std::filesystem::path& file,
+                                       const std::optional<std::filesystem::path>& backup, std::string& buffer,
+                                       std::string* error) {
+    const size_t size = buffer.size() - SaveFile::ENVELOPE_HEAD_ROOM;
+    if (size == 0) {
         if (error) *error = "nothing to write: the JSON text is empty";
         return RecordWrite::NoText;
     }
-    // Scrambled where it lies in the envelope: one copy of the text, and the UTF-8 check on the way.
-    std::string envelope = SaveFile::EncodeEnvelope(json);
-    if (!frame::Utils::XOROperatorInPlace(envelope.data() + envelope.size() - 1 - json.size(), json.size())) {
+    // Scrambled where it lies, with the UTF-8 check on the way; the envelope then goes around it.
+    if (!frame::Utils::XOROperatorInPlace(buffer.data() + SaveFile::ENVELOPE_HEAD_ROOM, size)) {
         if (error) *error = "the JSON text is not valid UTF-8";
         return RecordWrite::NoText;
     }
+    const size_t start = SaveFile::EnvelopeInPlace(buffer);
+    const std::string_view envelope(buffer.data() + start, buffer.size() - start);
     // The backup is a second name of the file about to be replaced; the write's folder flush covers it
     // when both sit in one folder.
     const bool sameFolder = backup && backup->parent_path() == file.parent_path();

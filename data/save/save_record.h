@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/save/save_file.h"
+#include "engine/json_record.h"
 
 namespace isle::data {
 
@@ -52,16 +53,13 @@ public:
     static RecordRead DecodeText(std::string_view envelopeBytes);
 
     // The JSON text a record is saved as (text that is not valid UTF-8 is written with U+FFFD in its
-    // place); empty, with `error`, when it cannot be made.
+    // place); empty, with `error`, when it cannot be made. Written straight from the record: the same
+    // bytes as the dump of its JSON document, without building the document.
     template <class T>
     static std::string JsonText(const T& record, std::string* error = nullptr) {
-        try {
-            nlohmann::ordered_json j = record;
-            return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        } catch (const std::exception& e) {
-            if (error) *error = std::string("cannot make the JSON text: ") + e.what();
-            return {};
-        }
+        std::string out;
+        if (!AppendRecordText(out, record, error)) return {};
+        return out;
     }
 
     // Parses unscrambled text into `record`. Text that is not a JSON object fails and leaves `record`
@@ -92,9 +90,10 @@ public:
     template <class T>
     static RecordWrite Write(const std::filesystem::path& file, const std::optional<std::filesystem::path>& backup,
                              const T& record, std::string* error = nullptr) {
-        const std::string json = JsonText(record, error);
-        if (json.empty()) return RecordWrite::NoText;
-        return WriteText(file, backup, json, error);
+        // The text goes behind the envelope's room, so the envelope is made around it in place.
+        std::string buffer(SaveFile::ENVELOPE_HEAD_ROOM, '\0');
+        if (!AppendRecordText(buffer, record, error)) return RecordWrite::NoText;
+        return WriteEnveloped(file, backup, buffer, error);
     }
 
     template <class T>
@@ -108,6 +107,20 @@ public:
     }
 
 private:
+    template <class T>
+    static bool AppendRecordText(std::string& out, const T& record, std::string* error) {
+        try {
+            engine::json_record::AppendValue(out, record);
+            return true;
+        } catch (const std::exception& e) {
+            if (error) *error = std::string("cannot make the JSON text: ") + e.what();
+            return false;
+        }
+    }
+    // `buffer`: the envelope's room, then the JSON text.
+    static RecordWrite WriteEnveloped(const std::filesystem::path& file,
+                                      const std::optional<std::filesystem::path>& backup, std::string& buffer,
+                                      std::string* error);
     static bool ParseObject(std::string_view json, nlohmann::ordered_json& j, std::string* error);
     template <class T, class Check>
     static bool ParseInto(std::string_view json, T& record, std::string* error, Check&& check, bool clean) {

@@ -137,6 +137,36 @@ TEST_F(SaveRecordTest, FilesHoldTheSaveFormatByteForByte) {
     EXPECT_EQ(SaveRecord::JsonText(player).rfind(head, 0), 0u);
 }
 
+// The text is written straight from the records; where the document has a form of its own (a null
+// entry of a list, a position never set, a player holding its islands) it still says the same, and
+// what is read back writes the same text again.
+TEST_F(SaveRecordTest, RecordTextIsTheDocumentsDumpAndReadsBackToItself) {
+    GameData player = samples::RichPlayer();
+    player.maps.push_back(std::make_shared<MapState>(samples::FullIsland(2, 1)));
+    player.maps.push_back(nullptr);
+    player.username += " \xE2\x82X";  // broken UTF-8 is replaced as the library replaces it
+    MapState island = samples::FullIsland(3, 2);
+    island.resourceStates.push_back(nullptr);
+    island.buildingStates.push_back(std::make_shared<BuildingState>());
+    island.buildingStates.back()->position.reset();
+    const auto dump = [](const auto& record) {
+        return nlohmann::ordered_json(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    };
+    const std::string playerText = SaveRecord::JsonText(player);
+    const std::string islandText = SaveRecord::JsonText(island);
+    EXPECT_EQ(playerText, dump(player));
+    EXPECT_EQ(islandText, dump(island));
+    ASSERT_EQ(SaveRecord::Write(dir / "data.dat", std::nullopt, player), RecordWrite::Written);
+    ASSERT_EQ(SaveRecord::Write(dir / "MAP_3.dat", std::nullopt, island), RecordWrite::Written);
+    GameData playerBack;
+    MapState islandBack;
+    std::string err;
+    ASSERT_TRUE(SaveRecord::Read(dir / "data.dat", playerBack, &err)) << err;
+    ASSERT_TRUE(SaveRecord::Read(dir / "MAP_3.dat", islandBack, &err)) << err;
+    EXPECT_EQ(SaveRecord::JsonText(playerBack), playerText);
+    EXPECT_EQ(SaveRecord::JsonText(islandBack), islandText);
+}
+
 TEST_F(SaveRecordTest, DeepNestingIsRefusedBeforeItIsRead) {
     auto nested = [](int depth) {
         return "{\"level\":4,\"x\":" + std::string(depth, '[') + std::string(depth, ']') + "}";

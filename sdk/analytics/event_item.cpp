@@ -6,12 +6,14 @@
 
 #include <msgpack.hpp>
 
+#include "engine/json_text.h"
 #include "sdk/core/msgpack_fields.h"
 
 namespace isle::sdk {
 namespace {
 
 using ojson = nlohmann::ordered_json;
+using engine::AppendJsonString;
 
 std::string Dump(const ojson& j) { return j.dump(-1, ' ', false, ojson::error_handler_t::replace); }
 
@@ -45,78 +47,6 @@ EventItem ReadEvent(const msgpack::object& o) {
         }
     }
     return e;
-}
-
-// JSON string text as the JSON library writes it, without building a document: the journal writes one
-// record per logged event. Invalid UTF-8 becomes U+FFFD.
-void AppendJsonString(std::string& out, const std::string& s) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    out += '"';
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const size_t n = s.size();
-    size_t i = 0;
-    while (i < n) {
-        // A run that needs no escape goes in one append.
-        size_t run = i;
-        while (run < n && p[run] >= 0x20 && p[run] < 0x80 && p[run] != '"' && p[run] != '\\') ++run;
-        if (run > i) {
-            out.append(s, i, run - i);
-            i = run;
-            if (i == n) break;
-        }
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default:
-                    if (c < 0x20) {
-                        out += "\\u00";
-                        out += HEX[c >> 4];
-                        out += HEX[c & 0xF];
-                    } else {
-                        out += static_cast<char>(c);
-                    }
-            }
-            ++i;
-            continue;
-        }
-        size_t len = 0;
-        uint32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        }
-        bool ok = len > 0 && i + len <= n;
-        for (size_t k = 1; ok && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-        if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                   (cp >= 0xD800 && cp <= 0xDFFF))) {
-            ok = false;
-        }
-        if (ok) {
-            out.append(s, i, len);
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    out += '"';
 }
 
 std::string ReadText(const ojson& j, const char* key) {
@@ -171,6 +101,7 @@ size_t EventItem::RecordJsonSizeHint() const {
 }
 
 void EventItem::AppendRecordJson(std::string& out) const {
+    out.reserve(out.size() + RecordJsonSizeHint());
     out += "{\"eventName\":";
     AppendJsonString(out, eventName);
     out += ",\"parameters\":[";

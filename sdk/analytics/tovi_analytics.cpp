@@ -114,9 +114,18 @@ AnalyticsContext& AnalyticsStatics::Context(ToviBehaviour& core) {
     return *context;
 }
 
+namespace {
+
+void QueueIn(ToviStatics& statics, EventItem eventItem) {
+    if (!statics.analytics) statics.analytics = std::make_shared<AnalyticsStatics>();
+    statics.analytics->Queue()->Enqueue(std::move(eventItem));
+}
+
+}  // namespace
+
 void AddLogRequestToQueue(EventItem eventItem) {
-    if (engine::Runtime::TryCurrent()) {
-        AnalyticsStatics::Current().Queue()->Enqueue(std::move(eventItem));
+    if (auto* statics = ToviStatics::TryCurrent()) {
+        QueueIn(*statics, std::move(eventItem));
         return;
     }
     // Each runtime keeps its own queue; a thread outside every runtime cannot tell which one is meant.
@@ -131,14 +140,19 @@ namespace {
 
 // The event of `eventName` with the parameters in [first, last): moved from when the iterators move.
 template <class It>
-void LogParameters(const std::string& eventName, It first, It last) {
+void LogParameters(std::string eventName, It first, It last) {
     if (Utils::IsBlank(eventName)) {
         engine::Log::Error(CLS, "eventName is null or empty!!");
         return;
     }
-    EventItem item(eventName);
-    item.parameters.reserve(static_cast<size_t>(std::distance(first, last)) + 3);
-    item.AddParameter(Parameter("sdkVersion", ToviAnalytics::GetToviSDKVersion()));
+    auto* statics = ToviStatics::TryCurrent();
+    if (!statics) {
+        engine::Log::Error(CLS, "no runtime on this thread; event not queued: " + eventName);
+        return;
+    }
+    EventItem item(std::move(eventName));
+    item.parameters.reserve(static_cast<size_t>(std::distance(first, last)) + 2);
+    item.parameters.emplace_back("sdkVersion", TOVI_SDK_VERSION);
     for (; first != last; ++first) {
         decltype(auto) p = *first;
         if (p.name.empty()) {
@@ -147,10 +161,17 @@ void LogParameters(const std::string& eventName, It first, It last) {
         }
         item.AddParameter(Parameter(std::forward<decltype(p)>(p)));
     }
-    auto* core = ToviBehaviour::GetInstance();
+    ToviBehaviour* core = statics->instance.get();
     const int64_t ticks = core ? core->GetServerUtcTime().ticks : DeviceUtcTicks();
     item.AddParameter(Parameter("utcTime", ticks));
-    AddLogRequestToQueue(std::move(item));
+    QueueIn(*statics, std::move(item));
+}
+
+// The loggers' own lists: built in place and moved into the event.
+template <size_t N>
+void LogMoved(const char* eventName, Parameter (&&parameters)[N]) {
+    static_assert(N > 0);
+    LogParameters(eventName, std::make_move_iterator(std::begin(parameters)), std::make_move_iterator(std::end(parameters)));
 }
 
 }  // namespace
@@ -167,7 +188,7 @@ void ToviAnalytics::LevelLog(const std::string& currentLevel, LevelTrackingStatu
                              const std::string& group, const std::string& userType, const std::string& subGroup) {
     auto& hook = OnMainLevelLog();
     if (hook.HasSubscribers()) hook.Invoke(currentLevel, levelStatus);
-    LogEvent("level_log", {{"currentLevel", currentLevel},
+    LogMoved("level_log", {{"currentLevel", currentLevel},
                            {"levelStatus", ToString(levelStatus)},
                            {"duration", duration},
                            {"group", group},
@@ -192,7 +213,7 @@ void ToviAnalytics::LevelLogForMiniGame(const std::string& miniGameName, const s
                                         const std::string& mainLevel) {
     auto& hook = OnMiniGameLevelLog();
     if (hook.HasSubscribers()) hook.Invoke(miniGameName, levelName, levelStatus);
-    LogEvent("level_log_for_mini_game", {{"gameName", miniGameName},
+    LogMoved("level_log_for_mini_game", {{"gameName", miniGameName},
                                          {"mainLevel", mainLevel},
                                          {"levelName", levelName},
                                          {"levelStatus", ToString(levelStatus)},
@@ -222,7 +243,7 @@ void ToviAnalytics::TaskQuestLog(const std::string& targetLevel, const std::stri
         engine::Log::Error(CLS, "taskName is null or empty!!");
         return;
     }
-    LogEvent("task_quest_log", {{"targetLevel", targetLevel},
+    LogMoved("task_quest_log", {{"targetLevel", targetLevel},
                                 {"taskName", taskName},
                                 {"taskPriority", taskPriority},
                                 {"status", ToString(status)},
@@ -256,7 +277,7 @@ void ToviAnalytics::AdImpressionLog(const std::string& targetLevel, const std::s
                                     const std::string& subGroup) {
     auto& hook = OnAdimpressionLog();
     if (hook.HasSubscribers()) hook.Invoke(targetLevel, adType);
-    LogEvent("ad_impression_log", {{"targetLevel", targetLevel},
+    LogMoved("ad_impression_log", {{"targetLevel", targetLevel},
                                    {"adPlatform", adPlatform},
                                    {"adSource", adSource},
                                    {"adType", adType},
@@ -281,7 +302,7 @@ void ToviAnalytics::AdImpressionLog(const std::string& targetLevel, AdPlatform a
 void ToviAnalytics::AdsLog(const std::string& targetLevel, AdType adType, const std::string& adWhere,
                            const std::string& group, const std::string& userType, AdActionType actionType,
                            const std::string& subGroup) {
-    LogEvent("ads_log", {{"targetLevel", targetLevel},
+    LogMoved("ads_log", {{"targetLevel", targetLevel},
                          {"adType", Digits(adType)},
                          {"adWhere", adWhere},
                          {"group", group},
@@ -293,7 +314,7 @@ void ToviAnalytics::AdsLog(const std::string& targetLevel, AdType adType, const 
 void ToviAnalytics::ResourceLog(const std::string& targetLevel, FlowType flowType, const std::string& currency,
                                 const std::string& source, const std::string& sourceDetail, int64_t amount,
                                 const std::string& group, const std::string& userType, const std::string& subGroup) {
-    LogEvent("resource_log", {{"targetLevel", targetLevel},
+    LogMoved("resource_log", {{"targetLevel", targetLevel},
                               {"flowType", Digits(flowType)},
                               {"currency", currency},
                               {"source", source},
@@ -306,7 +327,7 @@ void ToviAnalytics::ResourceLog(const std::string& targetLevel, FlowType flowTyp
 
 void ToviAnalytics::FunnelLog(const std::string& funnelName, int priority, const std::string& actionName,
                               const std::string& group, const std::string& subGroup, const std::string& userType) {
-    LogEvent("funnel_log", {{"funnelName", funnelName},
+    LogMoved("funnel_log", {{"funnelName", funnelName},
                             {"actionName", actionName},
                             {"priority", priority},
                             {"group", group},
@@ -340,7 +361,7 @@ void ToviAnalytics::NotificationLocalClickLog(const std::string& channelId, cons
                                               std::optional<int64_t> deliverTimeUtcMs) {
     const std::string pushTime =
         deliverTimeUtcMs ? std::to_string(DateTime::FromUnixMilliseconds(*deliverTimeUtcMs).ticks) : std::string();
-    LogEvent("notification_local_click", {{"channelId", channelId},
+    LogMoved("notification_local_click", {{"channelId", channelId},
                                           {"notificationId", notificationId},
                                           {"data", data},
                                           {"title", title},
@@ -357,7 +378,7 @@ void ToviAnalytics::LogUserData(const std::string& label, const std::string& jso
         engine::Log::Error(CLS, "the jsonContent is Null or Empty");
         return;
     }
-    LogEvent("user_data_log", {{"label", label}, {"content", jsonContent}});
+    LogMoved("user_data_log", {{"label", label}, {"content", jsonContent}});
 }
 
 void ToviAnalytics::TimePlayRealTimeLog(float timePlay) {
@@ -366,7 +387,7 @@ void ToviAnalytics::TimePlayRealTimeLog(float timePlay) {
     if (whole <= 0 || whole > 2e9) return;
     const int seconds = static_cast<int>(whole);
     engine::Log::Info(CLS, "TimePlayRealTimeLog: " + std::to_string(seconds));
-    LogEvent("time_play_realtime_log", {{"duration", seconds}});
+    LogMoved("time_play_realtime_log", {{"duration", seconds}});
 }
 
 std::string ToviAnalytics::LogSessionTimeUrl() {

@@ -34,6 +34,9 @@ DECOR_CATEGORIES = {"d_06": 1, "d_07": 2, "d_08": 3, "d_09": 4}
 # landing tutorial's stone is the only r_001 while it runs.
 MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"] * 3},
                  1: {0: ["r_101"] * 2 + ["r_103"] * 2 + ["r_104"] * 2}}
+# Last of all, closer together where the landing zone is full: what the second and fourth quests' counts
+# need once their quest has started (a quest counts only what comes in after it begins).
+LAST_MINERALS = {0: {0: ["r_008"] + ["r_005"] * 3}, 1: {}}
 LATE_BUILDINGS = {0: ["b_0_19", "b_0_20", "b_0_21", "b_0_22", "b_17", "b_504"], 1: ["b_1_4"]}
 MORE_DECORATIONS = {0: ["d_06", "d_07", "d_08", "d_09"], 1: []}
 LATE_RING = 2
@@ -1092,12 +1095,18 @@ def detail_panel(name, rise, boost, parts):
     return {"name": name, "active": False, "position": [0, 0.75 + rise, -1], "children": children}
 
 
+def detail_fields(panel_field, name, parts):
+    """The producer's fields that find its bubble and the bubble's labels; without them a tap on it opens
+    nothing."""
+    return {panel_field: name, **{part: f"{name}/{part}" for part, _ in parts}}
+
+
 def plot():
     """A crop plot: its picture and the detail bubble with the crop's name, time, skip and fertilizer."""
-    components, children = movable(comp("Farm"), PLOT_ID, PLOT_RISE)
-    return components, children + [detail_panel("detailPanel", PLOT_RISE, "fertilizer", [
-        ("textTimePlant", "Text"), ("textGemComplete", "Text"), ("textAmountFertilizer", "Text"),
-        ("textNamePlant", "Text"), ("iconGem", "SpriteRenderer")])]
+    parts = [("textTimePlant", "Text"), ("textGemComplete", "Text"), ("textAmountFertilizer", "Text"),
+             ("textNamePlant", "Text"), ("iconGem", "SpriteRenderer")]
+    components, children = movable(comp("Farm", **detail_fields("plantDetailPanel", "detailPanel", parts)), PLOT_ID, PLOT_RISE)
+    return components, children + [detail_panel("detailPanel", PLOT_RISE, "fertilizer", parts)]
 
 
 def decoration(d, **fields):
@@ -1219,13 +1228,17 @@ def island(map_id, buildings):
     # with a wider ring, so that the landing zone stays open to walkers
     scene_buildings += [building(b, centre(pick.take(0, LATE_RING))) for b in LATE_BUILDINGS[map_id]]
     # listed with their zone's own, ahead of the closed zones': a search by name finds an open one first
-    for zone, ids in MORE_MINERALS[map_id].items():
-        more = [obj(f"{rid}_{zone}_more{i}", pick.take(zone, LATE_RING), [mineral_kind(rid)],
-                    [avatar(rid, 0.1)] + extra_parts(rid) + [harvest_bubble()]) for i, rid in enumerate(ids)]
-        minerals[ends[zone]:ends[zone]] = more
-        ends = {z: e + len(more) if e >= ends[zone] and z != zone else e for z, e in ends.items()}
+    def add_minerals(table, tag, ring):
+        nonlocal ends
+        for zone, ids in table[map_id].items():
+            more = [obj(f"{rid}_{zone}_{tag}{i}", pick.take(zone, ring), [mineral_kind(rid)],
+                        [avatar(rid, 0.1)] + extra_parts(rid) + [harvest_bubble()]) for i, rid in enumerate(ids)]
+            minerals[ends[zone]:ends[zone]] = more
+            ends = {z: e + len(more) if e >= ends[zone] and z != zone else e for z, e in ends.items()}
+    add_minerals(MORE_MINERALS, "more", LATE_RING)
     decorations += [obj(f"{d}_001", pick.take(0, LATE_RING), *decoration(d, currentID=f"{d}_001"))
                     for d in MORE_DECORATIONS[map_id]]
+    add_minerals(LAST_MINERALS, "last", 1)
 
     # A cloud on every cell of the zones that start closed, and a ring of sea clouds outside every zone.
     clouds = []
@@ -1283,12 +1296,14 @@ def animal_template(animal_id):
     def view(name):
         return {"name": name, "components": avatar(animal_id, ANIMAL_RISE, collider=False)["components"] + [
             comp("Animator", controller="Animal", states=["Idle", "Touch", "Walk", "Eat"]), comp("MecanimAnimationController")]}
-    return {"name": animal_id, "components": [comp("Animal", id=animal_id, canWandering=True),
+    grow = [("textTimeHarvest", "Text"), ("textGemComplete", "Text"), ("iconGem", "SpriteRenderer")]
+    hungry = [("textAmountFood", "Text")]
+    fields = {**detail_fields("panelGrow", "panelGrow", grow), **detail_fields("panelHungry", "panelHungry", hungry)}
+    return {"name": animal_id, "components": [comp("Animal", id=animal_id, canWandering=True, **fields),
                                               picture_collider(ANIMAL_RISE)],
             "children": [{"name": "avatarHolder", "children": [view("front"), view("back")]},
-                         detail_panel("panelGrow", ANIMAL_RISE, "protein", [
-                             ("textTimeHarvest", "Text"), ("textGemComplete", "Text"), ("iconGem", "SpriteRenderer")]),
-                         dict(detail_panel("panelHungry", ANIMAL_RISE, None, [("textAmountFood", "Text")]), active=False)]}
+                         detail_panel("panelGrow", ANIMAL_RISE, "protein", grow),
+                         dict(detail_panel("panelHungry", ANIMAL_RISE, None, hungry), active=False)]}
 
 
 def templates():
@@ -1304,11 +1319,12 @@ def templates():
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
         write(f"templates/{a}.json", animal_template(a))
     for t in sorted({r["id"] for r in load("Config/ConfigTrees.json")}):
-        components, children = movable(comp("Tree", id=t), t, TREE_RISE)
+        parts = [("textName", "Text"), ("textCountDown", "Text"), ("textGem", "Text"),
+                 ("textAmountFertilizer", "Text"), ("iconGem", "SpriteRenderer")]
+        components, children = movable(comp("Tree", id=t, **detail_fields("energyCountDownPanel", "countDownPanel", parts)),
+                                       t, TREE_RISE)
         write(f"templates/{t}.json", {"name": t, "components": components,
-                                      "children": children + [detail_panel("countDownPanel", TREE_RISE, "fertilizer", [
-                                          ("textName", "Text"), ("textCountDown", "Text"), ("textGem", "Text"),
-                                          ("textAmountFertilizer", "Text"), ("iconGem", "SpriteRenderer")])]})
+                                      "children": children + [detail_panel("countDownPanel", TREE_RISE, "fertilizer", parts)]})
     for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):
         components, children = decoration(d)
         write(f"templates/{d}.json", {"name": d, "components": components, "children": children})

@@ -28,6 +28,10 @@ public:
     // Smaller is drawn further in front.
     static float RenderOrder(engine::Vec3 position);
 
+    // The collider of `found` a press takes: a harvest bubble first, else the touchable drawn in front;
+    // none when nothing there is touchable.
+    static engine::Collider2D* Pick(const std::vector<engine::Collider2D*>& found);
+
     void Awake() override;
     void Update() override;
 

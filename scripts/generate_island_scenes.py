@@ -36,7 +36,7 @@ MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"
                  1: {0: ["r_101"] * 2 + ["r_103"] * 2 + ["r_104"] * 2}}
 # Last of all, closer together where the landing zone is full: what the second and fourth quests' counts
 # need once their quest has started (a quest counts only what comes in after it begins).
-LAST_MINERALS = {0: {0: ["r_008"] + ["r_005"] * 3}, 1: {}}
+LAST_MINERALS = {0: {0: ["r_008"] + ["r_005"] * 3 + ["r_008"] * 2}, 1: {}}
 LATE_BUILDINGS = {0: ["b_0_19", "b_0_20", "b_0_21", "b_0_22", "b_17", "b_504"], 1: ["b_1_4"]}
 MORE_DECORATIONS = {0: ["d_06", "d_07", "d_08", "d_09"], 1: []}
 LATE_RING = 2

@@ -83,6 +83,7 @@ engine::Collider2D* TouchGridController::Pick(const std::vector<engine::Collider
 }
 
 void TouchGridController::PressStep() {
+    pressedOverUI = engine::TouchInputGate::Current().IsPointerOverUI();
     const auto found = engine::TouchInputGate::Current().GetAll2DHits();
     StoreHits(found);
     gridObjects.clear();
@@ -94,7 +95,9 @@ void TouchGridController::PressStep() {
 
 void TouchGridController::ReleaseStep() {
     const engine::TouchInputGate& gate = engine::TouchInputGate::Current();
-    if (gate.IsPointerOverUI()) return;
+    // A touch that began on a panel belongs to it, also when the panel hid itself on that touch (a
+    // dialog's line that moves the camera): the island under it takes nothing.
+    if (gate.IsPointerOverUI() || pressedOverUI) return;
     const auto found = gate.GetAll2DHits();
     StoreHits(found);
     engine::Collider2D* chosen = latestClickCollider.get();

@@ -19,6 +19,7 @@ public:
     engine::Ref<engine::Collider2D> latestClickCollider;
     std::vector<engine::Ref<engine::Collider2D>> gridObjects;
     std::vector<engine::Ref<engine::Collider2D>> hits;
+    bool pressedOverUI = false;  // the last press began on a UI element
 
     // The resource last outlined by a tap, per runtime; none once it is destroyed, and cleared when a
     // scene whose name holds "map" unloads.

@@ -36,7 +36,7 @@ MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"
                  1: {0: ["r_101"] * 2 + ["r_103"] * 2 + ["r_104"] * 2}}
 # Last of all, closer together where the landing zone is full: what the second and fourth quests' counts
 # need once their quest has started (a quest counts only what comes in after it begins).
-LAST_MINERALS = {0: {0: ["r_008"] + ["r_005"] * 3 + ["r_008"] * 2}, 1: {}}
+LAST_MINERALS = {0: {0: ["r_008"] + ["r_005"] * 3 + ["r_008"] * 4}, 1: {}}
 LATE_BUILDINGS = {0: ["b_0_19", "b_0_20", "b_0_21", "b_0_22", "b_17", "b_504"], 1: ["b_1_4"]}
 MORE_DECORATIONS = {0: ["d_06", "d_07", "d_08", "d_09"], 1: []}
 LATE_RING = 2
@@ -894,7 +894,8 @@ def bridge(map_id, zone, cell, anchor):
         # children stand relative to the bridge
         return {"name": "cell", "position": [round(a - b, 4) for a, b in zip(centre(c), centre(cell))]}
     bid = f"br_{map_id}_{zone}"
-    return obj(bid, cell, [comp("Bridge", id=bid)], [
+    # its collider takes the player's tap, which opens the bridge's build panel
+    return obj(bid, cell, [comp("Bridge", id=bid), comp("BoxCollider2D", size=[1, 0.6], offset=[0, 0.05])], [
         {"name": "unlockedSprite", "components": [comp("SpriteRenderer", sprite=bid + "_open", bounds=[-0.5, -0.25, 1, 0.6])]},
         {"name": "lockedSprite", "components": [comp("SpriteRenderer", sprite=bid + "_closed", bounds=[-0.5, -0.25, 1, 0.6])]},
         {"name": "pathFinderAnchorHolder", "children": [at(anchor)]},
@@ -1222,7 +1223,10 @@ def island(map_id, buildings):
     for z in sorted(zones):
         if z != 0:
             cell = pick.take(z)
-            bridges.append(bridge(map_id, z, cell, nearest(zones[0], cell)))
+            # the landing-zone cell Amelia walks to before she builds it stays free of later objects
+            anchor = nearest([c for c in zones[0] if c not in pick.taken], cell)
+            pick.taken.add(anchor)
+            bridges.append(bridge(map_id, z, cell, anchor))
     decorations = [obj(f"{d}_001", pick.take(0), *decoration(d, currentID=f"{d}_001")) for d in DECORATIONS[map_id]]
     order_sources = [{"name": "os_0", "position": centre(pick.take(0))}, trade_boat(centre(pick.take(0)))]
     # with a wider ring, so that the landing zone stays open to walkers
@@ -1235,7 +1239,7 @@ def island(map_id, buildings):
                         [avatar(rid, 0.1)] + extra_parts(rid) + [harvest_bubble()]) for i, rid in enumerate(ids)]
             minerals[ends[zone]:ends[zone]] = more
             ends = {z: e + len(more) if e >= ends[zone] and z != zone else e for z, e in ends.items()}
-    add_minerals(MORE_MINERALS, "more", LATE_RING)
+    add_minerals(MORE_MINERALS, "more", 1)
     decorations += [obj(f"{d}_001", pick.take(0, LATE_RING), *decoration(d, currentID=f"{d}_001"))
                     for d in MORE_DECORATIONS[map_id]]
     add_minerals(LAST_MINERALS, "last", 1)

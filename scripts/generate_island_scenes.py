@@ -32,7 +32,7 @@ DECOR_CATEGORIES = {"d_06": 1, "d_07": 2, "d_08": 3, "d_09": 4}
 # asks for in the zones open by then; the building kinds each island shows once; the special decorations.
 # The first quest's other stones grow where the player mines r_008 (its successor), so that the
 # landing tutorial's stone is the only r_001 while it runs.
-MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"] * 3},
+MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"] * 3, 1: ["r_008"] * 2 + ["r_007"] * 3},
                  1: {0: ["r_101"] * 2 + ["r_103"] * 2 + ["r_104"] * 2}}
 # Last of all, closer together where the landing zone is full: what the second and fourth quests' counts
 # need once their quest has started (a quest counts only what comes in after it begins).

@@ -11,6 +11,7 @@
 #include "app/started_island.h"
 #include "app/shipped_script.h"
 #include "app/tap_script.h"
+#include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_quest.h"
@@ -117,6 +118,7 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         EXPECT_NE(out.find("isle: quests completed: q_0_01 q_0_02 q_0_03 q_0_04 q_0_05 q_0_06", at), std::string::npos) << out;
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_beach") && data::DataWrapperQuest::IsQuestCompleted("q_0_hill"));
         EXPECT_GE(data::DataWrapperInfo::Level(), 4);
+        EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_12"), 1) << "the order board, built";
     }
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -173,6 +173,26 @@ TEST_F(ChestTest, AnOpeningPaysOnceRevealsAndLeavesTheMapFourSecondsLater) {
     EXPECT_EQ(Has("ss_001"), 10);
 }
 
+// A chest a bomb clears was never shown in the panel: it still reveals what it drew, and the tap grants it.
+TEST_F(ChestTest, AChestClearedByABombRevealsAndGrantsWhatItDrew) {
+    AddCharacter(CharacterName::Amelia, AMELIA);
+    AddChest("r_004", CHEST);
+    ASSERT_NE(OpenIsland(), nullptr);
+    Own("ss_001", 10);
+    MineralChest* chest = Chest();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_FALSE(OpenChestPanel::Instance()->IsOpen());
+    chest->CompleteHarvestResource(true);
+    EXPECT_EQ(Has("ss_001"), 10) << "the bomb's budget paid for it";
+    ASSERT_TRUE(Reveal()->gameObject().activeInHierarchy());
+    ASSERT_EQ(Reveal()->rewards.size(), 1u);
+    const data::CountObject won = Reveal()->rewards[0];
+    rt.StepFor(4.2f, 0.1f);
+    Tap();
+    EXPECT_EQ(Has(won.id), won.countValue);
+    EXPECT_FALSE(chest->gameObject().activeSelf());
+}
+
 TEST_F(ChestTest, APauseDuringTheRevealGrantsOnceAndTheTapOnlyCloses) {
     const std::string won = OpenNineSetChest();
     ASSERT_FALSE(won.empty());

@@ -103,12 +103,17 @@ struct ChestTest : HarvestFixture {
         engine::Input::Current().Release({10, 10});
         rt.Step(0.02f);
     }
-    // The nine-set chest on the island, opened with just its price: the reward drawn ("" on a failure).
-    std::string OpenNineSetChest() {
+    // The nine-set chest on the island beside Amelia, with `gems` owned; null on a failure.
+    MineralChest* NineSetChest(int gems) {
         AddCharacter(CharacterName::Amelia, AMELIA);
         AddChest("r_004", CHEST);
-        if (!OpenIsland() || !Chest()) return "";
-        Own("ss_001", 4);
+        if (!OpenIsland() || !Chest()) return nullptr;
+        Own("ss_001", gems);
+        return Chest();
+    }
+    // The nine-set chest on the island, opened with just its price: the reward drawn ("" on a failure).
+    std::string OpenNineSetChest() {
+        if (!NineSetChest(4)) return "";
         Chest()->OnClick();
         Panel()->OnClickOpen();
         return Reveal()->rewards.empty() ? "" : Reveal()->rewards[0].id;
@@ -175,11 +180,7 @@ TEST_F(ChestTest, AnOpeningPaysOnceRevealsAndLeavesTheMapFourSecondsLater) {
 
 // A chest a bomb clears was never shown in the panel: it still reveals what it drew, and the tap grants it.
 TEST_F(ChestTest, AChestClearedByABombRevealsAndGrantsWhatItDrew) {
-    AddCharacter(CharacterName::Amelia, AMELIA);
-    AddChest("r_004", CHEST);
-    ASSERT_NE(OpenIsland(), nullptr);
-    Own("ss_001", 10);
-    MineralChest* chest = Chest();
+    MineralChest* chest = NineSetChest(10);
     ASSERT_NE(chest, nullptr);
     ASSERT_FALSE(OpenChestPanel::Instance()->IsOpen());
     chest->CompleteHarvestResource(true);

@@ -11,6 +11,8 @@
 #include "app/started_island.h"
 #include "app/shipped_script.h"
 #include "app/tap_script.h"
+#include "data/wrappers/data_wrapper_building.h"
+#include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_quest.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
@@ -90,6 +92,33 @@ TEST(NewPlayer, FinishesTheIntroductionAndTheNextStartContinuesThatPlayer) {
         EXPECT_TRUE(DataWrapperTutorialDialog::HasTutorialPlayed("tt0_1_7"));
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
         EXPECT_EQ(data::DataWrapperItem::GetItem("m_01"), stones);
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+// The first island played through by a new player's touches alone: the quests end in their order, and
+// the script's closing report names them with the level reached.
+TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
+    const fs::path data = fs::temp_directory_path() / ("isle-first-island-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    auto script = ShippedScript("first_island_playthrough.tap");
+    ASSERT_NE(script, nullptr);
+    {
+        auto rt = StartToIsland(data);
+        const std::string out = RunScriptToEnd(*rt, *script, 3600, 1.0f / 30);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
+        size_t at = 0;
+        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12"}) {
+            const size_t found = out.find("isle: quest " + std::string(quest) + " done", at);
+            ASSERT_NE(found, std::string::npos) << "missing, in order: " << quest << "\n" << out;
+            at = found;
+        }
+        EXPECT_NE(out.find("isle: quests completed: q_0_01 q_0_02 q_0_03 q_0_04 q_0_05 q_0_06", at), std::string::npos) << out;
+        EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_beach") && data::DataWrapperQuest::IsQuestCompleted("q_0_hill"));
+        EXPECT_GE(data::DataWrapperInfo::Level(), 4);
+        EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_12"), 1) << "the order board, built";
     }
     std::error_code ec;
     fs::remove_all(data, ec);

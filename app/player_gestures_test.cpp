@@ -11,6 +11,7 @@
 #include "data/config/config_wrapper_plant.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "objects/crop/farm.h"
+#include "objects/tree/tree.h"
 
 namespace isle::app {
 namespace {
@@ -76,6 +77,50 @@ TEST_F(PlayerGestures, TheCutterDraggedOverTwoRipePlotsHarvestsEachOnce) {
     EXPECT_FALSE(Plot(0)->HasPlant()) << out;
     EXPECT_FALSE(Plot(2)->HasPlant()) << out;
     EXPECT_EQ(data::DataWrapperItem::GetItem(crop.id), crops + 2 * crop.countValue) << "two plots' crops, once each";
+}
+
+// The bubble a tap opens over a growing tree or crop carries its early finishes: a tap on the gem skip
+// ripens it for gems, a tap on the fertilizer for one fertilizer, and the other stock is left alone.
+TEST_F(PlayerGestures, TheBubbleOverAGrowingTreeOrCropFinishesItForGemsOrFertilizer) {
+    struct Case {
+        const char* producer;
+        const char* button;  // the path of the bubble's button from the island's root
+        bool gems;           // paid in gems, else in fertilizer
+    };
+    const Case cases[] = {{"tr_01", "Grid/Tree/tr_01/countDownPanel/btnSkip", true},
+                          {"tr_01", "Grid/Tree/tr_01/countDownPanel/btn_fertilizer", false},
+                          {"Plot0", "Grid/baseFarm/Plot0/detailPanel/btnSkip", true},
+                          {"Plot0", "Grid/baseFarm/Plot0/detailPanel/btn_fertilizer", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.producer) + " " + c.button);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        const bool plot = std::string(c.producer) == "Plot0";
+        // the gems bought in the gem shop first
+        if (c.gems) Play("wait-island\ntap gemIcon\ntap gem_1\nwait-object PopupGift\nseconds 2\ntap PopupGift\nseconds 1\ntap CloseShop\nseconds 1\n");
+        if (plot) Play("wait-island\ntap Plot0\nseconds 1.5\ndrag Plant_p_01 +200,0 Plot0\nseconds 1\n");
+        auto ripe = [&] {
+            engine::GameObject* go = rt->FindGameObject(c.producer);
+            if (!go) return false;
+            if (auto* farm = go->GetComponent<objects::Farm>()) return farm->HasPlant() && farm->CanHarvest;
+            auto* tree = go->GetComponent<objects::Tree>();
+            return tree && tree->CanHarvest;
+        };
+        ASSERT_FALSE(ripe()) << "grows at the start";
+        const int gems = data::DataWrapperItem::Gem(), fertilizer = data::DataWrapperItem::GetItem("t_54");
+        const std::string path = c.button;
+        const std::string out = Play("wait-island\nseconds 2\ntap " + std::string(c.producer) + "\nwait-object " + path +
+                                     "\nseconds 0.5\ntap " + path + "\nseconds 1\n");
+        EXPECT_TRUE(ripe()) << out;
+        if (c.gems) {
+            EXPECT_LT(data::DataWrapperItem::Gem(), gems);
+            EXPECT_EQ(data::DataWrapperItem::GetItem("t_54"), fertilizer);
+        } else {
+            EXPECT_EQ(data::DataWrapperItem::Gem(), gems);
+            EXPECT_EQ(data::DataWrapperItem::GetItem("t_54"), fertilizer - 1);
+        }
+        rt.reset();
+        SetUp();  // the next case on a fresh save
+    }
 }
 
 // A tap on Amelia, standing in front of the house she starts at, plays her touch.

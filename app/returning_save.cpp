@@ -54,6 +54,7 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
     saves->gameData->dialogs.push_back("d_0_01");
     saves->gameData->level = 6;
     data::DataWrapperItem::SetCoin(RETURNING_COINS);  // enough for a row of seeds
+    for (const char* boost : {"t_54", "t_55"}) data::DataWrapperItem::AddItem(boost, RETURNING_BOOSTS);
     if (options.secondIslandOpen) {
         // Island 1 opens at its unlock level once the home island's final quest is done.
         saves->gameData->level = 8;

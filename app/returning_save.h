@@ -7,6 +7,8 @@ namespace isle::app {
 
 // The coins a returning player owns.
 constexpr int RETURNING_COINS = 100;
+// The fertilizers (t_54) and proteins (t_55) in the bag, for the producers' early finishes.
+constexpr int RETURNING_BOOSTS = 3;
 
 // Runs in a runtime of its own; false (with a log line) when the save controller or the home island's
 // zone table does not come up.

@@ -2,11 +2,15 @@
 #include "app/tap_script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <sstream>
 
+#include "data/data_links.h"
+#include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_quest.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/camera.h"
 #include "engine/child_state_machine.h"
@@ -28,6 +32,7 @@
 #include "quests/tutorial/tutorial_services.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "world/map/map_manager.h"
+#include "world/touch/touch_grid_controller.h"
 
 namespace isle::app {
 namespace {
@@ -36,6 +41,7 @@ using frame::QenMessageType;
 constexpr double STEP_TIME_OUT = 60;  // seconds a wait may take before the script fails
 constexpr int DRAG_FRAMES = 8;        // frames the finger takes from one point of a drag to the next
 constexpr double TAP_SECONDS = 0.05;  // a tap's press to its release
+constexpr double RETAP_SECONDS = 3;   // a bubble that has not opened by then is tapped for again
 
 void Say(const std::string& what) {
     std::printf("isle: %s\n", what.c_str());
@@ -70,9 +76,16 @@ std::optional<engine::Vec2> ScreenPoint(engine::GameObject& go) {
         at.x = b.x + b.width / 2;
         at.y = b.y + b.height / 2;
         constexpr int GRID = 5;
+        // A map object gets the tap where the island's tap router picks it; anything else (a character)
+        // where it is the front-most collider.
+        const bool routed = go.GetComponent<world::ITouchableGridObject>() || go.GetComponentInParent<world::ITouchableGridObject>(true);
         auto front = [&](float x, float y) {
-            engine::Collider2D* hit = engine::Physics2D::Current().OverlapPoint({x, y});
-            return hit && IsBelow(&hit->gameObject(), go);
+            engine::Physics2D& physics = engine::Physics2D::Current();
+            engine::Collider2D* hit = routed ? world::TouchGridController::Pick(physics.OverlapPointAll({x, y})) : physics.OverlapPoint({x, y});
+            if (!hit || !IsBelow(&hit->gameObject(), go)) return false;
+            // nor where a HUD part over the island takes the finger
+            const engine::Vec3 screen = cam->WorldToScreenPoint({x, y, at.z});
+            return engine::TouchInputGate::Current().GetUIElementsAt(screen.xy()).empty();
         };
         bool found = front(at.x, at.y);
         for (int i = 0; !found && i < GRID * GRID; ++i) {
@@ -114,7 +127,8 @@ struct TapScript::BusPrinter : frame::IMessageHandle {
                                                QenMessageType::OnReceiveItem, QenMessageType::OnConsumeItem,
                                                QenMessageType::OnOpenTutorial, QenMessageType::OnCompleteTutorial};
     engine::Runtime* runtime = nullptr;
-    std::function<void(const std::string&)> logTutorial;  // the hook the printer stands in front of
+    std::function<void(const std::string&)> logTutorial;  // the hooks the printer stands in front of
+    std::function<void(const std::string&)> notifyShow;
     explicit BusPrinter(engine::Runtime& rt) : runtime(&rt) {
         if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
             for (QenMessageType t : TYPES) bus->AddSubscriber(t, this);
@@ -124,12 +138,19 @@ struct TapScript::BusPrinter : frame::IMessageHandle {
             Say("tutorial step " + step);
             if (previous) previous(step);
         };
+        auto& toast = data::DataLinks::Get().NotifyShow;
+        notifyShow = toast;
+        toast = [previous = notifyShow](const std::string& text) {
+            Say("toast " + text);
+            if (previous) previous(text);
+        };
     }
     ~BusPrinter() override {
         if (engine::Runtime::TryCurrent() != runtime) return;
         if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
             for (QenMessageType t : TYPES) bus->RemoveSubscriber(t, this);
         quests::TutorialServices::Get().LogTutorial = logTutorial;
+        data::DataLinks::Get().NotifyShow = notifyShow;
     }
     void Handle(const frame::Message& m) override {
         std::string line = "bus " + std::to_string(int(m.type));
@@ -154,7 +175,8 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"confirm", 2, 2},      {"next-dialog", 1, 1},  {"press-hint", 2, 2},
                                   {"seconds", 2, 2},      {"wait-island", 1, 2},  {"wait-object", 2, 2},
                                   {"wait-state", 3, 3},   {"wait-dialog", 2, 2},  {"wait-tutorial", 2, 2},
-                                  {"wait-played", 2, 2},  {"check-item", 2, 2},   {"travel", 2, 2}};
+                                  {"wait-played", 2, 2},  {"check-item", 2, 2},   {"travel", 2, 2},
+                                  {"wait-quest", 2, 2},   {"report", 1, 1}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -186,8 +208,25 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
     return script;
 }
 
+namespace {
+// What a finger at the screen point meets: the UI elements there, else the world's colliders.
+std::string MetAt(engine::Vec2 at) {
+    std::string met;
+    for (engine::GameObject* ui : engine::TouchInputGate::Current().GetUIElementsAt(at)) met += " " + ui->Path();
+    if (!met.empty()) return "UI" + met;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return "nothing";
+    const engine::Vec3 w = cam->ScreenToWorldPoint({at.x, at.y, 0});
+    for (engine::Collider2D* hit : engine::Physics2D::Current().OverlapPointAll({w.x, w.y}))
+        met += " " + hit->gameObject().Path() + " (z " + std::to_string(hit->gameObject().transform().position().z) + ")";
+    return met.empty() ? "nothing" : "the world's" + met;
+}
+}  // namespace
+
 bool TapScript::Fail(const Line& line, const std::string& why) {
-    Say("script line " + std::to_string(line.number) + " failed: " + why);
+    std::string touched;
+    if (lastTouch_) touched = "; the last touch, at (" + std::to_string(int(lastTouch_->x)) + "," + std::to_string(int(lastTouch_->y)) + "), met " + lastMet_;
+    Say("script line " + std::to_string(line.number) + " failed: " + why + touched);
     failed_ = true;
     gesture_.reset();
     printer_.reset();
@@ -198,6 +237,8 @@ bool TapScript::Advance(engine::Runtime& rt) {
     Gesture& g = *gesture_;
     engine::Input& input = engine::Input::Of(rt);
     if (!g.pressed) {
+        lastTouch_ = g.points.front();
+        lastMet_ = MetAt(g.points.front());
         g.pressedAt = rt.time().unscaledTime;
         input.Press(g.points.front(), g.pressedAt);
         g.pressed = true;
@@ -222,8 +263,8 @@ bool TapScript::Advance(engine::Runtime& rt) {
 
 bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
     if (gesture_) {
-        const bool pan = gesture_->pan;
-        return Advance(rt) && !pan;  // after a pan the step looks again
+        const bool again = gesture_->lookAgain;
+        return Advance(rt) && !again;
     }
     const std::string& verb = line.words[0];
     std::vector<engine::Vec2> points;
@@ -234,11 +275,20 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
     for (size_t i = 1; i < last; ++i) {
         engine::GameObject* go = rt.FindGameObject(line.words[i]);
         if (!go || IsUi(*go) || !go->activeInHierarchy()) continue;  // offsets find nothing
-        const std::optional<engine::Vec2> p = ScreenPoint(*go);
-        if (!p) continue;
+        std::optional<engine::Vec2> p = ScreenPoint(*go);
+        bool covered = false;
+        if (!p) {
+            // Covered where it stands (by a HUD part at the screen's edge): brought to the middle too.
+            engine::Camera* cam = engine::Camera::main();
+            if (!cam) continue;
+            p = cam->WorldToScreenPoint(go->transform().position()).xy();
+            const engine::Screen& s = engine::Screen::Current();
+            covered = std::abs(p->x - float(s.width) / 2) > float(s.width) / 4 || std::abs(p->y - float(s.height) / 2) > float(s.height) / 4;
+            if (!covered) continue;
+        }
         sum += *p;
         ++world;
-        away += !Inside(*p);
+        away += covered || !Inside(*p);
     }
     if (away > 0) {
         const engine::Screen& s = engine::Screen::Current();
@@ -251,7 +301,7 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
         for (int i = 0; i < 16 && !gate.GetUIElementsAt(from).empty(); ++i)
             from = centre - delta / 2 + engine::Vec2{float(i % 4 - 1.5f) * s.width / 5, float(i / 4 - 1.5f) * s.height / 5};
         gesture_ = Gesture{{from, from + delta}};
-        gesture_->pan = true;
+        gesture_->lookAgain = true;
         return Advance(rt) && false;
     }
     for (size_t i = 1; i < last; ++i) {
@@ -264,7 +314,22 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
         }
         engine::GameObject* go = rt.FindGameObject(line.words[i]);
         if (go && verb == "confirm") {
-            if (!objects::ObjectsLinks::Get().BubbleOpen(*go)) return false;  // until its bubble opens
+            if (!objects::ObjectsLinks::Get().BubbleOpen(*go)) {
+                // until its bubble opens; a tap that went astray (the island still gliding under the
+                // finger) is tapped again, as a player would
+                const double now = rt.time().unscaledTime;
+                if (retapAt_ < 0) retapAt_ = now + RETAP_SECONDS;
+                if (now < retapAt_) return false;
+                retapAt_ = -1;
+                const std::optional<engine::Vec2> at = OnScreen(*go);
+                if (!at) return false;
+                Say("tap again " + line.words[i]);
+                gesture_ = Gesture{{*at}};
+                gesture_->lookAgain = true;
+                Advance(rt);
+                return false;
+            }
+            retapAt_ = -1;
             go = Bubble(*go);
         }
         const std::optional<engine::Vec2> at = go ? OnScreen(*go) : std::nullopt;
@@ -416,11 +481,50 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
         return animator->currentState(0) == line.words[2];
     }
     if (verb == "travel") return Travel(rt, line) || failed_;
+    if (verb == "wait-quest") {
+        if (!data::DataWrapperQuest::IsQuestCompleted(line.words[1])) {
+            waitingFor_ = "quest " + line.words[1] + " to be completed";
+            return false;
+        }
+        Say("quest " + line.words[1] + " done");
+        return true;
+    }
+    if (verb == "report") {
+        Report();
+        return true;
+    }
     if (verb == "check-item") {
         Say("item " + line.words[1] + " " + std::to_string(data::DataWrapperItem::GetItem(line.words[1])));
         return true;
     }
     return DialogOrTutorial(rt, line);
+}
+
+namespace {
+std::vector<std::pair<std::string, int>> OwnedItems() {
+    std::vector<std::pair<std::string, int>> owned;
+    if (const data::GameData* d = data::DataWrapperItem::Data())
+        for (const data::CountObject& c : d->inventory) owned.emplace_back(c.id, c.countValue);
+    std::sort(owned.begin(), owned.end());
+    return owned;
+}
+}  // namespace
+
+void TapScript::Report() const {
+    const data::GameData* d = data::DataWrapperItem::Data();
+    std::string quests;
+    if (d)
+        for (const std::string& q : d->questsCompleted) quests += " " + q;
+    Say("quests completed:" + quests);
+    Say("level " + std::to_string(data::DataWrapperInfo::Level()) + ", experience " + std::to_string(data::DataWrapperInfo::Exp()));
+    std::string changed;
+    for (const auto& [id, now] : OwnedItems()) {
+        int before = 0;
+        for (const auto& [was, count] : startItems_)
+            if (was == id) before = count;
+        if (now != before) changed += " " + id + " " + std::to_string(before) + "->" + std::to_string(now);
+    }
+    Say("owned amounts changed:" + changed);
 }
 
 bool TapScript::Step(engine::Runtime& rt) {
@@ -435,10 +539,15 @@ bool TapScript::Step(engine::Runtime& rt) {
         world::MapManager* map = world::MapManager::Instance();
         // The bus starts afresh with the managers, so the printer subscribes once the island stands.
         if (!printer_ && map && map->HasLoadMap) printer_ = std::make_unique<BusPrinter>(rt);
+        if (!started_ && map && map->HasLoadMap) {
+            started_ = true;
+            startItems_ = OwnedItems();
+        }
         if (!Run(rt, line)) return false;
         if (failed_) return true;
         ++next_;
         stepStarted_ = -1;
+        retapAt_ = -1;
         waitingFor_.clear();
         // A touch takes its frames; the next step starts on the next one.
         if (line.words[0] == "tap" || line.words[0] == "hold" || line.words[0] == "drag" || line.words[0] == "confirm" ||

@@ -2,8 +2,8 @@
 // touch the screen through the engine's input, wait and look. A target is found by name (or path of
 // names) and touched where it shows on screen (a world object on a part of it that is the front-most
 // hit), so a covered target takes nothing: one covered all over, or inactive, is waited for. Every bus
-// message of the harvest is printed as it is sent, and the tutorials' step logs and their start and end
-// messages too.
+// message of the harvest is printed as it is sent, the tutorials' step logs and their start and end
+// messages too, and the toasts the player reads.
 //
 //   tap <object>                 press and release on the object or UI element, once it shows
 //   hold <object> <s>            press on it, release s seconds of game time later
@@ -21,7 +21,10 @@
 //   wait-played <tutorialId>     until that tutorial is recorded as played
 //   travel <mapId>               taps on the HUD's map button and the island's entry on the world map,
 //                                then until that island has loaded
+//   wait-quest <questId>         until that quest is recorded as completed
 //   check-item <itemId>          prints the owned amount
+//   report                       prints the quests completed, the level and the owned amounts that
+//                                changed since the island first stood
 #pragma once
 #include <memory>
 #include <optional>
@@ -55,18 +58,24 @@ private:
         double releaseAt = -1;  // game time; a hold's release
         double pressedAt = 0;   // the input's clock
         bool pressed = false;
-        bool pan = false;  // the island dragged to bring the step's targets on screen
+        bool lookAgain = false;  // a pan bringing the targets on screen, or a second tap: the step looks again after it
     };
     struct BusPrinter;
     std::vector<Line> lines_;
     size_t next_ = 0;
     double waitUntil_ = -1;
     double stepStarted_ = -1;
+    double retapAt_ = -1;  // a confirm's next tap on its object
     bool failed_ = false;
     std::optional<Gesture> gesture_;
     bool travelling_ = false;
     std::string waitingFor_;  // what the step waits for, for the time-out's line
+    std::optional<engine::Vec2> lastTouch_;  // where the last finger went down, and what it met there,
+    std::string lastMet_;                    // for the time-out's line
     std::unique_ptr<BusPrinter> printer_;
+    std::vector<std::pair<std::string, int>> startItems_;  // owned amounts when the island first stood
+    bool started_ = false;
+    void Report() const;
     bool Fail(const Line& line, const std::string& why);
     // The step of the line; false while it waits.
     bool Run(engine::Runtime& rt, const Line& line);

@@ -32,8 +32,11 @@ DECOR_CATEGORIES = {"d_06": 1, "d_07": 2, "d_08": 3, "d_09": 4}
 # asks for in the zones open by then; the building kinds each island shows once; the special decorations.
 # The first quest's other stones grow where the player mines r_008 (its successor), so that the
 # landing tutorial's stone is the only r_001 while it runs.
-MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"] * 3},
+MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"] * 3, 1: ["r_008"] * 2 + ["r_007"] * 3},
                  1: {0: ["r_101"] * 2 + ["r_103"] * 2 + ["r_104"] * 2}}
+# Last of all, closer together where the landing zone is full: what the second and fourth quests' counts
+# need once their quest has started (a quest counts only what comes in after it begins).
+LAST_MINERALS = {0: {0: ["r_008"] + ["r_005"] * 3 + ["r_008"] * 4}, 1: {}}
 LATE_BUILDINGS = {0: ["b_0_19", "b_0_20", "b_0_21", "b_0_22", "b_17", "b_504"], 1: ["b_1_4"]}
 MORE_DECORATIONS = {0: ["d_06", "d_07", "d_08", "d_09"], 1: []}
 LATE_RING = 2
@@ -955,7 +958,8 @@ def bridge(map_id, zone, cell, anchor):
         # children stand relative to the bridge
         return {"name": "cell", "position": [round(a - b, 4) for a, b in zip(centre(c), centre(cell))]}
     bid = f"br_{map_id}_{zone}"
-    return obj(bid, cell, [comp("Bridge", id=bid)], [
+    # its collider takes the player's tap, which opens the bridge's build panel
+    return obj(bid, cell, [comp("Bridge", id=bid), comp("BoxCollider2D", size=[1, 0.6], offset=[0, 0.05])], [
         {"name": "unlockedSprite", "components": [comp("SpriteRenderer", sprite=bid + "_open", bounds=[-0.5, -0.25, 1, 0.6])]},
         {"name": "lockedSprite", "components": [comp("SpriteRenderer", sprite=bid + "_closed", bounds=[-0.5, -0.25, 1, 0.6])]},
         {"name": "pathFinderAnchorHolder", "children": [at(anchor)]},
@@ -1167,12 +1171,18 @@ def detail_panel(name, rise, boost, parts):
     return {"name": name, "active": False, "position": [0, 0.75 + rise, -1], "children": children}
 
 
+def detail_fields(panel_field, name, parts):
+    """The producer's fields that find its bubble and the bubble's labels; without them a tap on it opens
+    nothing."""
+    return {panel_field: name, **{part: f"{name}/{part}" for part, _ in parts}}
+
+
 def plot():
     """A crop plot: its picture and the detail bubble with the crop's name, time, skip and fertilizer."""
-    components, children = movable(comp("Farm"), PLOT_ID, PLOT_RISE)
-    return components, children + [detail_panel("detailPanel", PLOT_RISE, "fertilizer", [
-        ("textTimePlant", "Text"), ("textGemComplete", "Text"), ("textAmountFertilizer", "Text"),
-        ("textNamePlant", "Text"), ("iconGem", "SpriteRenderer")])]
+    parts = [("textTimePlant", "Text"), ("textGemComplete", "Text"), ("textAmountFertilizer", "Text"),
+             ("textNamePlant", "Text"), ("iconGem", "SpriteRenderer")]
+    components, children = movable(comp("Farm", **detail_fields("plantDetailPanel", "detailPanel", parts)), PLOT_ID, PLOT_RISE)
+    return components, children + [detail_panel("detailPanel", PLOT_RISE, "fertilizer", parts)]
 
 
 def decoration(d, **fields):
@@ -1305,19 +1315,26 @@ def island(map_id, buildings):
     for z in sorted(zones):
         if z != 0:
             cell = pick.take(z)
-            bridges.append(bridge(map_id, z, cell, nearest(zones[0], cell)))
+            # the landing-zone cell Amelia walks to before she builds it stays free of later objects
+            anchor = nearest([c for c in zones[0] if c not in pick.taken], cell)
+            pick.taken.add(anchor)
+            bridges.append(bridge(map_id, z, cell, anchor))
     decorations = [obj(f"{d}_001", pick.take(0), *decoration(d, currentID=f"{d}_001")) for d in DECORATIONS[map_id]]
     order_sources = [{"name": "os_0", "position": centre(pick.take(0))}, trade_boat(centre(pick.take(0)))]
     # with a wider ring, so that the landing zone stays open to walkers
     scene_buildings += [building(b, centre(pick.take(0, LATE_RING))) for b in LATE_BUILDINGS[map_id]]
     # listed with their zone's own, ahead of the closed zones': a search by name finds an open one first
-    for zone, ids in MORE_MINERALS[map_id].items():
-        more = [obj(f"{rid}_{zone}_more{i}", pick.take(zone, LATE_RING), [mineral_kind(rid)],
-                    [avatar(rid, 0.1)] + extra_parts(rid) + [harvest_bubble()]) for i, rid in enumerate(ids)]
-        minerals[ends[zone]:ends[zone]] = more
-        ends = {z: e + len(more) if e >= ends[zone] and z != zone else e for z, e in ends.items()}
+    def add_minerals(table, tag, ring):
+        nonlocal ends
+        for zone, ids in table[map_id].items():
+            more = [obj(f"{rid}_{zone}_{tag}{i}", pick.take(zone, ring), [mineral_kind(rid)],
+                        [avatar(rid, 0.1)] + extra_parts(rid) + [harvest_bubble()]) for i, rid in enumerate(ids)]
+            minerals[ends[zone]:ends[zone]] = more
+            ends = {z: e + len(more) if e >= ends[zone] and z != zone else e for z, e in ends.items()}
+    add_minerals(MORE_MINERALS, "more", 1)
     decorations += [obj(f"{d}_001", pick.take(0, LATE_RING), *decoration(d, currentID=f"{d}_001"))
                     for d in MORE_DECORATIONS[map_id]]
+    add_minerals(LAST_MINERALS, "last", 1)
 
     # A cloud on every cell of the zones that start closed, and a ring of sea clouds outside every zone.
     clouds = []
@@ -1375,12 +1392,14 @@ def animal_template(animal_id):
     def view(name):
         return {"name": name, "components": avatar(animal_id, ANIMAL_RISE, collider=False)["components"] + [
             comp("Animator", controller="Animal", states=["Idle", "Touch", "Walk", "Eat"]), comp("MecanimAnimationController")]}
-    return {"name": animal_id, "components": [comp("Animal", id=animal_id, canWandering=True),
+    grow = [("textTimeHarvest", "Text"), ("textGemComplete", "Text"), ("iconGem", "SpriteRenderer")]
+    hungry = [("textAmountFood", "Text")]
+    fields = {**detail_fields("panelGrow", "panelGrow", grow), **detail_fields("panelHungry", "panelHungry", hungry)}
+    return {"name": animal_id, "components": [comp("Animal", id=animal_id, canWandering=True, **fields),
                                               picture_collider(ANIMAL_RISE)],
             "children": [{"name": "avatarHolder", "children": [view("front"), view("back")]},
-                         detail_panel("panelGrow", ANIMAL_RISE, "protein", [
-                             ("textTimeHarvest", "Text"), ("textGemComplete", "Text"), ("iconGem", "SpriteRenderer")]),
-                         dict(detail_panel("panelHungry", ANIMAL_RISE, None, [("textAmountFood", "Text")]), active=False)]}
+                         detail_panel("panelGrow", ANIMAL_RISE, "protein", grow),
+                         dict(detail_panel("panelHungry", ANIMAL_RISE, None, hungry), active=False)]}
 
 
 def templates():
@@ -1396,11 +1415,12 @@ def templates():
     for a in sorted({r["id"] for r in load("Config/ConfigAnimals.json")}):
         write(f"templates/{a}.json", animal_template(a))
     for t in sorted({r["id"] for r in load("Config/ConfigTrees.json")}):
-        components, children = movable(comp("Tree", id=t), t, TREE_RISE)
+        parts = [("textName", "Text"), ("textCountDown", "Text"), ("textGem", "Text"),
+                 ("textAmountFertilizer", "Text"), ("iconGem", "SpriteRenderer")]
+        components, children = movable(comp("Tree", id=t, **detail_fields("energyCountDownPanel", "countDownPanel", parts)),
+                                       t, TREE_RISE)
         write(f"templates/{t}.json", {"name": t, "components": components,
-                                      "children": children + [detail_panel("countDownPanel", TREE_RISE, "fertilizer", [
-                                          ("textName", "Text"), ("textCountDown", "Text"), ("textGem", "Text"),
-                                          ("textAmountFertilizer", "Text"), ("iconGem", "SpriteRenderer")])]})
+                                      "children": children + [detail_panel("countDownPanel", TREE_RISE, "fertilizer", parts)]})
     for d in sorted({r["id"] for r in load("Config/ConfigDecorations.json")}):
         components, children = decoration(d)
         write(f"templates/{d}.json", {"name": d, "components": components, "children": children})

@@ -88,7 +88,7 @@ void MineralChest::CompleteHarvestResource(bool isExplode) {
     if (!isExplode) data::DataWrapperItem::RemoveItem(Data->cost.id, Data->cost.countValue);
     std::vector<data::CountObject> rewards = Data->rewards;
     if (!Data->randomRewards.empty()) rewards = DrawRewards(*Data, engine::Runtime::Current().random().Range(0, 100));
-    if (OpenChestPanel* panel = OpenChestPanel::Instance()) panel->PopupGiftInit(rewards);
+    if (OpenChestPanel* panel = OpenChestPanel::Instance()) panel->PopupGiftInit(id, rewards);
     StartCoroutine(FinishOpen(std::move(rewards)));
 }
 

@@ -103,12 +103,17 @@ struct ChestTest : HarvestFixture {
         engine::Input::Current().Release({10, 10});
         rt.Step(0.02f);
     }
-    // The nine-set chest on the island, opened with just its price: the reward drawn ("" on a failure).
-    std::string OpenNineSetChest() {
+    // The nine-set chest on the island beside Amelia, with `gems` owned; null on a failure.
+    MineralChest* NineSetChest(int gems) {
         AddCharacter(CharacterName::Amelia, AMELIA);
         AddChest("r_004", CHEST);
-        if (!OpenIsland() || !Chest()) return "";
-        Own("ss_001", 4);
+        if (!OpenIsland() || !Chest()) return nullptr;
+        Own("ss_001", gems);
+        return Chest();
+    }
+    // The nine-set chest on the island, opened with just its price: the reward drawn ("" on a failure).
+    std::string OpenNineSetChest() {
+        if (!NineSetChest(4)) return "";
         Chest()->OnClick();
         Panel()->OnClickOpen();
         return Reveal()->rewards.empty() ? "" : Reveal()->rewards[0].id;
@@ -171,6 +176,22 @@ TEST_F(ChestTest, AnOpeningPaysOnceRevealsAndLeavesTheMapFourSecondsLater) {
     Own("ss_001", 10);
     chest->CompleteHarvestResource(false);
     EXPECT_EQ(Has("ss_001"), 10);
+}
+
+// A chest a bomb clears was never shown in the panel: it still reveals what it drew, and the tap grants it.
+TEST_F(ChestTest, AChestClearedByABombRevealsAndGrantsWhatItDrew) {
+    MineralChest* chest = NineSetChest(10);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_FALSE(OpenChestPanel::Instance()->IsOpen());
+    chest->CompleteHarvestResource(true);
+    EXPECT_EQ(Has("ss_001"), 10) << "the bomb's budget paid for it";
+    ASSERT_TRUE(Reveal()->gameObject().activeInHierarchy());
+    ASSERT_EQ(Reveal()->rewards.size(), 1u);
+    const data::CountObject won = Reveal()->rewards[0];
+    rt.StepFor(4.2f, 0.1f);
+    Tap();
+    EXPECT_EQ(Has(won.id), won.countValue);
+    EXPECT_FALSE(chest->gameObject().activeSelf());
 }
 
 TEST_F(ChestTest, APauseDuringTheRevealGrantsOnceAndTheTapOnlyCloses) {

@@ -164,7 +164,9 @@ void OpenChestPanel::ShowInfo() {
     if (popupInfo) popupInfo->SetActive(!popupInfo->activeSelf());
 }
 
-void OpenChestPanel::PopupGiftInit(const std::vector<data::CountObject>& rewards) {
+void OpenChestPanel::PopupGiftInit(const std::string& chestId, const std::vector<data::CountObject>& rewards) {
+    id = chestId;
+    if (!gameObject().activeSelf()) gameObject().SetActive(true);
     StopAllCoroutines();
     HideArtwork();
     if (fxChest) fxChest->gameObject().SetActive(false);

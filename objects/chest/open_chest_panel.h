@@ -99,7 +99,9 @@ public:
     void Initialize() override;
     void Show(const std::string& chestId, std::function<void()> onOpen);
     void InitPanel(const std::string& chestId);
-    void PopupGiftInit(const std::vector<data::CountObject>& rewards);
+    // The reveal of the chest `chestId`: also one the panel never showed (cleared by a bomb or the
+    // sickle) reveals, and grants, what it drew.
+    void PopupGiftInit(const std::string& chestId, const std::vector<data::CountObject>& rewards);
     void OnClickOpen();
     void ShowInfo();
     void Close();

@@ -45,7 +45,7 @@ public:
 
     // ---- fields ----
     DecorCategory decorCategory = DecorCategory::Normal;
-    bool needPathExist = false;
+    bool needPathExist = true;  // a decoration Amelia cannot reach refuses its tap unless its template says otherwise
     bool setUnlocked = false;
     engine::Ref<engine::GameObject> panelHarvest, panelCountDown, panelPutAway, textNameHolder;
     engine::Ref<engine::Text> textCountDown, textCharge, textName;

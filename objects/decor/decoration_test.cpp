@@ -38,8 +38,11 @@ struct DecorFixture : HarvestFixture {
     static json Label(const std::string& name) {
         return {{"name", name}, {"components", json::array({{{"type", "Text"}}})}};
     }
-    // An authored decoration with its saved state at `level`.
+    // An authored decoration with its saved state at `level`; nobody walks to it unless "needPathExist" is
+    // given (null: the template leaves it to the default).
     void Add(const std::string& id, const std::string& currentID, Cell c, int level, json fields = json::object()) {
+        if (!fields.contains("needPathExist")) fields["needPathExist"] = false;
+        else if (fields["needPathExist"].is_null()) fields.erase("needPathExist");
         fields["id"] = id;
         fields["currentID"] = currentID;
         json o = Object(currentID, c, "Decoration", fields);
@@ -107,6 +110,30 @@ TEST_F(DecorFixture, OnlyGatesAndOneNamedInstanceOpenTheLevelUpPanelBeforeTheOpe
     Get("d_gate_001")->OnClick();
     EXPECT_EQ(upgradePanels, (std::vector<std::string>{"d_gate (2,2)"}));
 }
+
+// Unless its template says otherwise, a decoration opens only when Amelia can walk up to it.
+struct ReachCase {
+    const char* what;
+    json needPathExist;  // null: the default
+    bool amelia;
+    bool opens;
+};
+struct DecorReach : DecorFixture, ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(DecorReach, ADecorationOpensOnlyWhereAmeliaCanReachItUnlessItsTemplateSaysOtherwise) {
+    const ReachCase& c = GetParam();
+    Add("d_25", "d_25_032", {4, 2}, 1, {{"needPathExist", c.needPathExist}});
+    if (c.amelia) AddCharacter(CharacterName::Amelia, {6, 2});
+    Open();
+    Get("d_25_032")->OnClick();
+    EXPECT_EQ(upgradePanels.size(), c.opens ? 1u : 0u);
+    EXPECT_EQ(toasts.size(), c.opens ? 0u : 1u) << "the no-path toast";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecorReach,
+                         ::testing::Values(ReachCase{"by default, without Amelia", nullptr, false, false},
+                                         ReachCase{"by default, Amelia beside it", nullptr, true, true},
+                                         ReachCase{"no path asked for", false, false, true}));
 
 TEST_F(DecorFixture, ADecorationOfALockedGroupShowsTheToastAndOpensNothing) {
     Add("d_gate", "d_gate_001", {2, 2}, 1, {{"decorCategory", 1}});

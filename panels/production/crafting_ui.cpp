@@ -651,6 +651,10 @@ engine::GameObject* CraftingUI::BuildTemplate(engine::GameObject* parent) {
     ui->arrowUp->transform().localPosition = {-400, 500, 0};
     ui->arrowDown = MakeNode(body, "ArrowDown");
     ui->arrowDown->transform().localPosition = {-400, -500, 0};
+    // the player's way out: the panel would otherwise stay up until a collect or a dialog closes it
+    auto* close = MakeImage(body, "BtnClose", {100, 100})->gameObject().AddComponent<engine::Button>();
+    close->transform().localPosition = {450, 750, 0};
+    close->onClick.AddListener([] { CloseStatic(); });
     return root;
 }
 

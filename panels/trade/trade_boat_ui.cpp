@@ -18,9 +18,21 @@
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
 #include "panels/trade/missing_items.h"
+#include "world/map/map_manager.h"
 #include "world/map_objects/map_object_links.h"
 
 namespace isle::panels {
+namespace {
+// The owed-groups mark of the boat of the island being played: each island's boat owes its own groups.
+// Island 0 keeps the key the mark had when one was shared, so a mark saved before stays with it.
+std::string OwedGroupsKey() {
+    const int map = world::MapManager::CurrentMapId();
+    const std::string key = frame::PlayerPrefController::OldPointTradeBoat_KEY;
+    return map == 0 ? key : key + "_" + std::to_string(map);
+}
+int OwedGroups() { return engine::Runtime::Current().prefs().GetInt(OwedGroupsKey(), 0); }
+void SetOwedGroups(int groups) { engine::Runtime::Current().prefs().SetInt(OwedGroupsKey(), groups); }
+}  // namespace
 namespace {
 using T = frame::QenMessageType;
 using data::DataWrapperOrder;
@@ -295,9 +307,9 @@ void TradeBoatUI::Show() {
     if (!listening_) Subscribe(this, {T::OnCompleteOrder, T::OnDataChange}, true);
     listening_ = true;
     SaveData(true);
-    if (CompleteGroups() == 0 && frame::PlayerPrefController::OldPointTradeBoat() > 0) {
-        const int owed = frame::PlayerPrefController::OldPointTradeBoat();
-        frame::PlayerPrefController::SetOldPointTradeBoat(0);
+    if (CompleteGroups() == 0 && OwedGroups() > 0) {
+        const int owed = OwedGroups();
+        SetOwedGroups(0);
         if (!orderSourceState->rewards.empty()) {
             isShowOldGift = true;
             PayRewards(owed);
@@ -392,7 +404,7 @@ engine::Task TradeBoatUI::CheckComplete() {
     if (sending_ || !orderSourceState || orderSourceState->isCompleted) co_return;
     const int c = CompleteGroups();
     if (c >= 3) SendTradeBoat();
-    else if (c > 0) frame::PlayerPrefController::SetOldPointTradeBoat(c);
+    else if (c > 0) SetOwedGroups(c);
 }
 
 void TradeBoatUI::OnClickSend() {
@@ -425,7 +437,7 @@ void TradeBoatUI::SendTradeBoat() {
     const int c = CompleteGroups();
     for (auto& g : orderRequestGroups)
         if (g && g->isComplete) g->CompleteGroup();
-    frame::PlayerPrefController::SetOldPointTradeBoat(0);
+    SetOwedGroups(0);
     if (orderSourceState->rewards.empty()) {
         engine::Log::Error(CLS, "TradeBoat: popupGift hoặc rewards không tồn tại, không thể hiển thị gift!");
         return;
@@ -450,7 +462,7 @@ void TradeBoatUI::OnCompleteGift() {
     if (isShowOldGift) {
         engine::Log::Warn(CLS, "TradeBoat: Đang trong trạng thái show gift cũ, reset trạng thái để tránh stuck");
         isShowOldGift = false;
-        frame::PlayerPrefController::SetOldPointTradeBoat(0);
+        SetOwedGroups(0);
         if (auto* body = popup.get()) engine::Tweens::Scale(*body, 1, 0.5f).SetEase(engine::Ease::OutBack);
         PanelFrameLinks::Get().Play(appearClip);
         PanelFrameLinks::Get().Play(tradeboatClip);

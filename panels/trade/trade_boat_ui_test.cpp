@@ -1,5 +1,7 @@
 #include "panels/trade/trade_boat_ui.h"
 
+#include "data/wrappers/data_wrapper_info.h"
+
 #include "data/wrappers/data_wrapper_order.h"
 #include "engine/input.h"
 #include "frame/player_pref_controller.h"
@@ -155,6 +157,17 @@ TEST_F(Boat, OwedGroupsArePaidFromTheRenewedBoatBeforeThePanelOpens) {
     EXPECT_FALSE(Ui()->isShowOldGift);
     EXPECT_FLOAT_EQ(Ui()->popup->transform().localScale.x, 1);
     EXPECT_FALSE(Source()->isCompleted) << "paying owed groups sends nothing";
+}
+
+// Each island's boat owes its own groups: what island 0's boat owes is not paid by island 1's.
+TEST_F(Boat, OwedGroupsAreKeptPerIsland) {
+    Dock();
+    Prefs::SetOldPointTradeBoat(2);  // owed by island 0's boat
+    data::DataWrapperInfo::CurrentMap()->id = 1;
+    Open();
+    EXPECT_TRUE(Starting("PopupGift").empty()) << "island 1's boat owes nothing";
+    EXPECT_FALSE(Ui()->isShowOldGift);
+    EXPECT_EQ(Prefs::OldPointTradeBoat(), 2) << "island 0's mark is kept for its own boat";
 }
 
 TEST_F(Boat, ASendWithoutRewardsLogsAndKeepsTheBoat) {

@@ -63,36 +63,41 @@ void TouchGridController::StoreHits(const std::vector<engine::Collider2D*>& foun
     hits.assign(found.begin(), found.end());
 }
 
+engine::Collider2D* TouchGridController::Pick(const std::vector<engine::Collider2D*>& found) {
+    engine::Collider2D* chosen = nullptr;
+    for (engine::Collider2D* candidate : found) {
+        ITouchableGridObject* touchable = candidate ? TouchableOf(candidate) : nullptr;
+        if (!touchable) continue;
+        if (IsBubble(*candidate)) return candidate;
+        if (!chosen) {
+            chosen = candidate;
+            continue;
+        }
+        float candidateKey = RenderOrder(touchable->GetRenderPosition());
+        if (engine::GameObject* root = touchable->GetGameObject())
+            if (auto* group = root->GetComponentInChildren<engine::SortingGroup>(true))
+                candidateKey = RenderOrder(group->transform().position());
+        if (candidateKey < RenderOrder(TouchableOf(chosen)->GetRenderPosition())) chosen = candidate;
+    }
+    return chosen;
+}
+
 void TouchGridController::PressStep() {
+    pressedOverUI = engine::TouchInputGate::Current().IsPointerOverUI();
     const auto found = engine::TouchInputGate::Current().GetAll2DHits();
     StoreHits(found);
     gridObjects.clear();
     for (engine::Collider2D* c : found)
         if (TouchableOf(c)) gridObjects.emplace_back(c);
     if (gridObjects.empty()) return;
-
-    latestClickCollider = gridObjects.front();
-    for (const auto& ref : gridObjects) {
-        engine::Collider2D* candidate = ref.get();
-        if (!candidate) continue;
-        if (IsBubble(*candidate)) {
-            latestClickCollider = candidate;
-            return;
-        }
-        ITouchableGridObject* touchable = TouchableOf(candidate);
-        float candidateKey = RenderOrder(touchable->GetRenderPosition());
-        if (engine::GameObject* root = touchable->GetGameObject())
-            if (auto* group = root->GetComponentInChildren<engine::SortingGroup>(true))
-                candidateKey = RenderOrder(group->transform().position());
-        ITouchableGridObject* current = TouchableOf(latestClickCollider.get());
-        const float currentKey = RenderOrder(current->GetRenderPosition());
-        if (candidateKey < currentKey) latestClickCollider = candidate;
-    }
+    latestClickCollider = Pick(found);
 }
 
 void TouchGridController::ReleaseStep() {
     const engine::TouchInputGate& gate = engine::TouchInputGate::Current();
-    if (gate.IsPointerOverUI()) return;
+    // A touch that began on a panel belongs to it, also when the panel hid itself on that touch (a
+    // dialog's line that moves the camera): the island under it takes nothing.
+    if (gate.IsPointerOverUI() || pressedOverUI) return;
     const auto found = gate.GetAll2DHits();
     StoreHits(found);
     engine::Collider2D* chosen = latestClickCollider.get();

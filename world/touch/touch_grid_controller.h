@@ -19,6 +19,7 @@ public:
     engine::Ref<engine::Collider2D> latestClickCollider;
     std::vector<engine::Ref<engine::Collider2D>> gridObjects;
     std::vector<engine::Ref<engine::Collider2D>> hits;
+    bool pressedOverUI = false;  // the last press began on a UI element
 
     // The resource last outlined by a tap, per runtime; none once it is destroyed, and cleared when a
     // scene whose name holds "map" unloads.
@@ -27,6 +28,10 @@ public:
 
     // Smaller is drawn further in front.
     static float RenderOrder(engine::Vec3 position);
+
+    // The collider of `found` a press takes: a harvest bubble first, else the touchable drawn in front;
+    // none when nothing there is touchable.
+    static engine::Collider2D* Pick(const std::vector<engine::Collider2D*>& found);
 
     void Awake() override;
     void Update() override;

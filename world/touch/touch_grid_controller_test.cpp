@@ -139,6 +139,24 @@ TEST_F(TapRouting, PressPicksTheBubbleOrTheObjectInFrontAndReleaseTapsOnlyAClean
     }
 }
 
+// A tap that moves a dialog on may hide the dialog before the finger lifts: the island under it takes
+// nothing, while the same tap with no panel at the press reaches it.
+TEST_F(TapRouting, APressOnAPanelThatHidesBeforeTheReleaseTapsNothingOnTheIsland) {
+    Build({{"board", {0, 1, 0}}});
+    for (bool panelAtPress : {true, false}) {
+        SCOPED_TRACE(panelAtPress ? "a panel under the press" : "no panel");
+        clicks.clear();
+        const double t = rt.time().unscaledTime + 1;
+        uiUnderPointer = panelAtPress;
+        engine::Input::Current().Press({540, 960}, t);
+        rt.Step(0.02f);
+        uiUnderPointer = false;  // the panel hid itself on that touch
+        engine::Input::Current().Release({540, 960}, t + 0.05);
+        rt.Step(0.02f);
+        EXPECT_EQ(clicks, panelAtPress ? std::vector<std::string>{} : std::vector<std::string>{"board"});
+    }
+}
+
 TEST_F(TapRouting, TheChoiceSurvivesAnEmptyPressAndAStaleOneDeliversNothing) {
     Build({{"a", {0, 1, 0}}});
     Tap();

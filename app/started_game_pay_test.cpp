@@ -94,16 +94,19 @@ struct StartedGamePays : ReturningIslandTest {
     }
 };
 
-TEST_F(StartedGamePays, ASalvageCollectedFromItsBubblePaysItsRewardSet) {
+// Each of the shipped salvage recipes.
+struct SalvagePays : StartedGamePays, testing::WithParamInterface<const char*> {};
+
+TEST_P(SalvagePays, ASalvageCollectedFromItsBubblePaysItsRewardSet) {
     ASSERT_NO_FATAL_FAILURE(Start());
     data::DataWrapperInfo::SetLevel(9);  // the salvage yard's level
     auto* salvage = Built(SALVAGE);
     ASSERT_NE(salvage, nullptr);
-    data::DataWrapperTool::CraftTool("t_69", SALVAGE);
+    data::DataWrapperTool::CraftTool(GetParam(), SALVAGE);
     Send(frame::QenMessageType::OnAlterCrafting);
     engine::GameObject* bubbleObject = salvage->gameObject().Find("canvas/bubble0");
     ASSERT_NE(bubbleObject, nullptr);
-    frame::TimeManager::State().alterTime += 16 * 60;  // the recipe's quarter of an hour
+    frame::TimeManager::State().alterTime += 16 * 60;  // the longer recipe's quarter of an hour
     rt->StepFor(1.1f);
     ASSERT_TRUE(bubbleObject->activeInHierarchy());
     TapAt(bubbleObject->transform().position());
@@ -112,6 +115,8 @@ TEST_F(StartedGamePays, ASalvageCollectedFromItsBubblePaysItsRewardSet) {
     EXPECT_TRUE(data::DataWrapperTool::GetCraftingToolsByBuildingId(SALVAGE).empty());
     ASSERT_NO_FATAL_FAILURE(ExpectPaid(gift));
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedRecipes, SalvagePays, testing::Values("t_69", "t_70"));
 
 TEST_F(StartedGamePays, AFullPageOfTheFishCollectionPaysItsGiftOnce) {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -141,7 +146,10 @@ TEST_F(StartedGamePays, AFullPageOfTheFishCollectionPaysItsGiftOnce) {
     EXPECT_TRUE(OnShow().empty()) << "the page's gift is paid once";
 }
 
-TEST_F(StartedGamePays, TheFifthDeliveryOfTheOrderBoardOpensItsFirstChest) {
+// The fifth, tenth and fifteenth deliveries each open a chest of their own.
+struct OrderBoardChest : StartedGamePays, testing::WithParamInterface<int> {};
+
+TEST_P(OrderBoardChest, TheDeliveryThatFillsAChestPaysIt) {
     ASSERT_NO_FATAL_FAILURE(Start());
     auto* board = Built(ORDER_BOARD);
     ASSERT_NE(board, nullptr);
@@ -153,16 +161,18 @@ TEST_F(StartedGamePays, TheFifthDeliveryOfTheOrderBoardOpensItsFirstChest) {
     auto source = data::DataWrapperOrder::GetOrderSource("os_0");
     ASSERT_NE(source, nullptr);
     ASSERT_FALSE(source->orders.empty());
-    source->completeCount = 4;  // four delivered before
+    source->completeCount = GetParam() - 1;  // delivered before
     auto& order = source->orders.front();
     for (const auto& item : order.requirement) data::DataWrapperItem::AddItem(item.id, item.countValue);
     ASSERT_FALSE(ui->orderRequests.empty());
     ui->orderRequests[0]->View();
     ui->OnClickGive();
     rt->StepFor(4.0f);
-    EXPECT_EQ(source->completeCount, 5);
+    EXPECT_EQ(source->completeCount, GetParam());
     ASSERT_NO_FATAL_FAILURE(ExpectPaid(OnShow()));
 }
+
+INSTANTIATE_TEST_SUITE_P(FifthTenthAndFifteenth, OrderBoardChest, testing::Values(5, 10, 15));
 
 TEST_F(StartedGamePays, ATradeBoatSentWithAFullGroupPaysTheGroupsRewards) {
     // A player who has reached the boat's level comes back: the boat is in.

@@ -1,8 +1,9 @@
 // A returning player's gestures on the home island, played by tap scripts through the engine's input
-// only: a seed dragged from the planting panel over plots, the cutter dragged over ripe plots, a tap on
-// Amelia.
+// only: a seed dragged from the planting panel over plots, the cutter dragged over ripe plots, the HUD's
+// sickle dragged over stones, a tap on Amelia.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "app/shipped_script.h"
 #include "data/config/config_wrapper_plant.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "frame/qen_message_type.h"
 #include "objects/crop/farm.h"
+#include "world/map_objects/mineral.h"
 
 namespace isle::app {
 namespace {
@@ -76,6 +79,41 @@ TEST_F(PlayerGestures, TheCutterDraggedOverTwoRipePlotsHarvestsEachOnce) {
     EXPECT_FALSE(Plot(0)->HasPlant()) << out;
     EXPECT_FALSE(Plot(2)->HasPlant()) << out;
     EXPECT_EQ(data::DataWrapperItem::GetItem(crop.id), crops + 2 * crop.countValue) << "two plots' crops, once each";
+}
+
+// The HUD's sickle: a tap on its control puts the icon out; pulled off it over the island, the icon
+// harvests each energy stone under the finger at once, with nobody walking there, and once although the
+// finger comes back to it; a stone that costs a tool is passed over.
+TEST_F(PlayerGestures, TheSickleDraggedOverStonesHarvestsEachEnergyStoneOnceAndPassesOverOthers) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Play("wait-island\n"));
+    // The first stone of each kind, as the script finds them by name.
+    struct Stone {
+        const char* name;
+        bool harvested;
+        engine::Ref<world::Mineral> mineral;
+    } stones[] = {{"r_013", true, {}}, {"r_007", false, {}}, {"r_001", true, {}}};
+    int energyCost = 0;
+    std::map<std::string, int> rewards;
+    for (Stone& s : stones) {
+        engine::GameObject* go = rt->FindGameObject(s.name);
+        s.mineral = go ? go->GetComponent<world::Mineral>() : nullptr;
+        ASSERT_TRUE(s.mineral && s.mineral->Data) << s.name;
+        ASSERT_EQ(s.mineral->Data->cost.id == "ss_000", s.harvested) << s.name << ": the sickle takes the energy stones";
+        if (!s.harvested) continue;
+        energyCost += s.mineral->Data->cost.countValue;
+        for (const data::CountObject& r : s.mineral->Data->rewards) rewards[r.id] += r.countValue;
+    }
+    const int energy = data::DataWrapperItem::Energy();
+    for (auto& [id, n] : rewards) n += data::DataWrapperItem::GetItem(id);
+
+    const std::string out = Play("seconds 5\ntap sickle\nseconds 1\ndrag SickleIcon r_013 r_013 r_007 r_007 r_013 r_013 r_001 r_001\nseconds 0.5\n");
+    for (const Stone& s : stones)
+        EXPECT_EQ(!s.mineral->gameObject().activeInHierarchy(), s.harvested) << s.name << "\n" << out;
+    EXPECT_EQ(data::DataWrapperItem::Energy(), energy - energyCost) << "one price per stone";
+    for (const auto& [id, n] : rewards) EXPECT_EQ(data::DataWrapperItem::GetItem(id), n) << id;
+    EXPECT_EQ(out.find("isle: bus " + std::to_string(int(frame::QenMessageType::OnClickMineral))), std::string::npos)
+        << "no stone was tapped\n" << out;
 }
 
 // A tap on Amelia, standing in front of the house she starts at, plays her touch.

@@ -1,17 +1,21 @@
 // A returning player's gestures on the home island, played by tap scripts through the engine's input
-// only: a seed dragged from the planting panel over plots, the cutter dragged over ripe plots, a tap on
-// Amelia.
+// only: a seed dragged from the planting panel over plots, the cutter dragged over ripe plots, the HUD's
+// sickle dragged over stones, a tap on Amelia.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/returning_island_fixture.h"
 #include "app/shipped_script.h"
 #include "data/config/config_wrapper_plant.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "frame/qen_message_type.h"
 #include "objects/crop/farm.h"
 #include "objects/tree/tree.h"
+#include "world/map_objects/mineral.h"
 
 namespace isle::app {
 namespace {
@@ -35,6 +39,36 @@ protected:
     static int SeedCost() {
         const data::PlantData* row = data::ConfigWrapperPlant::GetPlantData(SEED);
         return row ? row->cost : -1;
+    }
+    // The first stone of each kind named, as a script finds it, with whether it is to be harvested, and
+    // what the player owns once those are: the energy and each reward.
+    struct Stone {
+        const char* name;
+        bool harvested;
+        engine::Ref<world::Mineral> mineral;
+    };
+    struct Owned {
+        int energy;
+        std::map<std::string, int> items;
+    };
+    Owned Find(std::vector<Stone>& stones) {
+        Owned after{data::DataWrapperItem::Energy(), {}};
+        for (Stone& s : stones) {
+            engine::GameObject* go = rt->FindGameObject(s.name);
+            s.mineral = go ? go->GetComponent<world::Mineral>() : nullptr;
+            EXPECT_TRUE(s.mineral && s.mineral->Data) << s.name;
+            if (!s.harvested || !s.mineral || !s.mineral->Data) continue;
+            after.energy -= s.mineral->Data->cost.countValue;
+            for (const data::CountObject& r : s.mineral->Data->rewards) after.items[r.id] += r.countValue;
+        }
+        for (auto& [id, n] : after.items) n += data::DataWrapperItem::GetItem(id);
+        return after;
+    }
+    static void Check(const std::vector<Stone>& stones, const Owned& after, const std::string& out) {
+        for (const Stone& s : stones)
+            if (s.mineral) EXPECT_EQ(!s.mineral->gameObject().activeInHierarchy(), s.harvested) << s.name << "\n" << out;
+        EXPECT_EQ(data::DataWrapperItem::Energy(), after.energy) << "one price per stone";
+        for (const auto& [id, n] : after.items) EXPECT_EQ(data::DataWrapperItem::GetItem(id), n) << id;
     }
 };
 
@@ -121,6 +155,37 @@ TEST_F(PlayerGestures, TheBubbleOverAGrowingTreeOrCropFinishesItForGemsOrFertili
         rt.reset();
         SetUp();  // the next case on a fresh save
     }
+}
+
+// The HUD's sickle: a tap on its control puts the icon out; pulled off it over the island, the icon
+// harvests each energy stone under the finger at once, with nobody walking there, and once although the
+// finger comes back to it; a stone that costs a tool is passed over.
+TEST_F(PlayerGestures, TheSickleDraggedOverStonesHarvestsEachEnergyStoneOnceAndPassesOverOthers) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Play("wait-island\n"));
+    std::vector<Stone> stones{{"r_013", true, {}}, {"r_007", false, {}}, {"r_001", true, {}}};
+    const Owned after = Find(stones);
+    ASSERT_FALSE(HasFailure());
+    for (const Stone& s : stones)
+        ASSERT_EQ(s.mineral->Data->cost.id == "ss_000", s.harvested) << s.name << ": the sickle takes the energy stones";
+
+    const std::string out = Play("seconds 5\ntap sickle\nseconds 1\ndrag SickleIcon r_013 r_013 r_007 r_007 r_013 r_013 r_001 r_001\nseconds 0.5\n");
+    Check(stones, after, out);
+    EXPECT_EQ(out.find("isle: bus " + std::to_string(int(frame::QenMessageType::OnClickMineral))), std::string::npos)
+        << "no stone was tapped\n" << out;
+}
+
+// Two stones tapped and confirmed one after the other: Amelia takes both in turn, with nothing but
+// waiting, and each pays once.
+TEST_F(PlayerGestures, TwoStonesConfirmedInARowAreBothHarvestedByAmelia) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Play("wait-island\nseconds 5\n"));
+    std::vector<Stone> stones{{"r_013", true, {}}, {"r_001", true, {}}};
+    const Owned after = Find(stones);
+    ASSERT_FALSE(HasFailure());
+    const std::string out = Play("tap r_013\nconfirm r_013\ntap r_001\nconfirm r_001\nseconds 20\n", 120);
+    Check(stones, after, out);
+    for (const char* id : {"r_013", "r_001"}) EXPECT_NE(out.find(std::string("isle: bus 3 ") + id), std::string::npos) << out;
 }
 
 // A tap on Amelia, standing in front of the house she starts at, plays her touch.

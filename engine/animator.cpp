@@ -5,13 +5,137 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
 namespace isle::engine {
 namespace {
 constexpr const char* CLS = "Animator";
+// Closing up the clock's empty slots pays once they are this many and half of all.
+constexpr size_t COMPACT_AT = 64;
+}  // namespace
+
+// ---- the timing and its place in the clock ------------------------------------------------------
+
+// A copy takes the timing, not the place in the clock: it is stepped once it starts itself.
+Animator::Animator(const Animator& o)
+    : Clonable(o),
+      layers_(o.layers_),
+      onAnimationEvent(o.onAnimationEvent),
+      controller(o.controller),
+      states(o.states),
+      calls(o.calls),
+      local_(o.T()),
+      plays_(o.plays_),
+      floats_(o.floats_),
+      bools_(o.bools_),
+      ints_(o.ints_),
+      triggers_(o.triggers_) {
+    local_.flags &= uint8_t(~LIVE);
 }
+
+Animator::~Animator() {
+    if (slot_ >= 0)
+        if (Runtime* rt = Runtime::TryCurrent()) rt->animators().Remove(slot_);
+}
+
+Animator::Timing& Animator::T() { return slot_ < 0 ? local_ : Runtime::Current().animators().timings_[size_t(slot_)]; }
+const Animator::Timing& Animator::T() const {
+    return slot_ < 0 ? local_ : Runtime::Current().animators().timings_[size_t(slot_)];
+}
+
+void Animator::SetFlag(uint8_t flag, bool on) {
+    Timing& t = T();
+    t.flags = on ? uint8_t(t.flags | flag) : uint8_t(t.flags & ~flag);
+}
+
+void Animator::Start() {
+    if (slot_ < 0) slot_ = Runtime::Current().animators().Add(*this, local_);
+    SetFlag(LIVE, true);
+}
+
+void Animator::OnEnable() {
+    if (started()) SetFlag(LIVE, true);
+}
+
+void Animator::OnDisable() { SetFlag(LIVE, false); }
+
+int32_t AnimatorClock::Add(Animator& owner, const Animator::Timing& timing) {
+    timings_.push_back(timing);
+    owners_.push_back(&owner);
+    return int32_t(timings_.size() - 1);
+}
+
+void AnimatorClock::Remove(int32_t slot) {
+    if (slot < 0 || size_t(slot) >= owners_.size() || !owners_[size_t(slot)]) return;
+    owners_[size_t(slot)] = nullptr;
+    timings_[size_t(slot)].flags = 0;
+    ++empty_;
+}
+
+void AnimatorClock::Compact() {
+    size_t w = 0;
+    for (size_t i = 0; i < owners_.size(); ++i) {
+        if (!owners_[i]) continue;
+        timings_[w] = timings_[i];
+        owners_[w] = owners_[i];
+        owners_[w]->slot_ = int32_t(w);
+        ++w;
+    }
+    timings_.resize(w);
+    owners_.resize(w);
+    empty_ = 0;
+}
+
+// Most frames cross no event and no end: only the timing moves. Animators started meanwhile wait for
+// the next frame, as they would in the update phase.
+namespace {
+constexpr uint8_t RUNNING = Animator::LIVE | Animator::PLAYING;
+// Whether the frame only moves the timing on.
+bool OnlyTime(const Animator::Timing& t, float dt) { return !(t.flags & Animator::CHANGED) && dt > 0 && dt < t.due; }
+// The animators that must look lie all over the heap: the clock asks for one this many entries ahead,
+// and for its layers and object half as many ahead, once the animator itself has come in.
+constexpr size_t PREFETCH_AHEAD = 64;
+// The component's flags, the clock's slot, the layers and the event's listeners, laid out first.
+constexpr size_t HOT_BYTES = sizeof(Component) + 128;
+void PrefetchLines(const void* p, size_t bytes) {
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+}
+}  // namespace
+
+bool AnimatorClock::MustLook(size_t i, float deltaTime) const {
+    const Animator::Timing& t = timings_[i];
+    return (t.flags & RUNNING) == RUNNING && !OnlyTime(t, deltaTime * t.speed);
+}
+
+void AnimatorClock::Step(float deltaTime) {
+    if (empty_ >= COMPACT_AT && empty_ * 2 >= timings_.size()) Compact();
+    const size_t n = timings_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + PREFETCH_AHEAD < n && MustLook(i + PREFETCH_AHEAD, deltaTime))
+            PrefetchLines(owners_[i + PREFETCH_AHEAD], HOT_BYTES);
+        if (i + PREFETCH_AHEAD / 2 < n && MustLook(i + PREFETCH_AHEAD / 2, deltaTime)) {
+            const Animator* a = owners_[i + PREFETCH_AHEAD / 2];
+            PrefetchLines(a->layers_.data(), a->layers_.size() * sizeof(Animator::Layer));
+            PrefetchLines(&a->gameObject(), 64);
+            PrefetchLines(a->Liveness().get(), 1);  // the handle its first event takes
+        }
+        Animator::Timing& t = timings_[i];
+        if ((t.flags & RUNNING) != RUNNING) continue;
+        const float dt = deltaTime * t.speed;
+        if (OnlyTime(t, dt)) {
+            t.due -= dt;
+            t.pending += dt;
+            continue;
+        }
+        Animator* a = owners_[i];
+        if (!Runtime::Live(*a)) continue;
+        GuardedCall("Runtime", [a] { return a->gameObject().Path() + ": Animator.Update"; }, [a, deltaTime] { a->Step(deltaTime); });
+    }
+}
+
+// ---- states ------------------------------------------------------------------------------------
 
 void Animator::AddState(const std::string& name, float length, int layer) { states.push_back({name, length, layer, {}}); }
 
@@ -47,10 +171,10 @@ AnimationClip Animator::ClipFor(const std::string& state) const {
 
 void Animator::Enter(int layer, const std::string& state, float normalizedTime) {
     Flush();
-    due_ = 0;  // the next frame looks at the layers again
+    T().due = 0;  // the next frame looks at the layers again
     if (layer >= int(layers_.size())) layers_.resize(size_t(layer) + 1);
     Layer& l = layers_[size_t(layer)];
-    playing_ = true;
+    SetFlag(PLAYING, true);
     const bool same = l.state == state;
     if (!same || !std::isnan(normalizedTime)) {
         l.state = state;
@@ -59,7 +183,7 @@ void Animator::Enter(int layer, const std::string& state, float normalizedTime) 
         l.cursor.time = std::min(nt, 1.f) * l.cursor.clip.length;
         l.cursor.fresh = nt == 0;
         ++l.generation;
-        parametersChanged_ = true;  // a transition may leave the new state
+        SetFlag(CHANGED, true);  // a transition may leave the new state
     }
     ++plays_[state];
 }
@@ -102,14 +226,15 @@ bool Animator::Transition(int layer) {
 }
 
 void Animator::Flush() {
-    if (pending_ == 0) return;
+    Timing& t = T();
+    if (t.pending == 0) return;
     for (Layer& l : layers_)
-        if (!l.state.empty() && !l.cursor.ended) l.cursor.time += pending_;
-    pending_ = 0;
+        if (!l.state.empty() && !l.cursor.ended) l.cursor.time += t.pending;
+    t.pending = 0;
 }
 
 void Animator::ComputeDue() {
-    due_ = std::numeric_limits<float>::infinity();
+    float due = std::numeric_limits<float>::infinity();
     for (const Layer& l : layers_) {
         if (l.state.empty() || l.cursor.ended) continue;
         const ClipCursor& c = l.cursor;
@@ -119,22 +244,16 @@ void Animator::ComputeDue() {
                 next = std::min(next, e.time);
                 break;
             }
-        due_ = std::min(due_, next - c.time);
+        due = std::min(due, next - c.time);
     }
+    T().due = due;
 }
 
-void Animator::Update() {
-    if (!playing_) return;
-    const float dt = Runtime::Current().time().deltaTime * speed;
-    // Most frames cross no event and no end: only the time moves, without touching the layers.
-    if (!parametersChanged_ && dt > 0 && dt < due_) {
-        due_ -= dt;
-        pending_ += dt;
-        return;
-    }
+void Animator::Step(float frameDelta) {
+    const float dt = frameDelta * T().speed;
     Flush();
-    if (parametersChanged_) {
-        parametersChanged_ = false;
+    if (T().flags & CHANGED) {
+        SetFlag(CHANGED, false);
         for (size_t i = 0; i < layers_.size(); ++i)
             if (!layers_[i].state.empty()) Transition(int(i));
     }
@@ -178,7 +297,7 @@ bool Animator::IsStatePlaying(const std::string& state) const {
 float Animator::normalizedTime(int layer) const {
     return layer >= 0 && layer < int(layers_.size()) && !layers_[size_t(layer)].state.empty()
                ? layers_[size_t(layer)].cursor.normalizedTime() +
-                     (layers_[size_t(layer)].cursor.ended ? 0 : pending_ / layers_[size_t(layer)].cursor.clip.length)
+                     (layers_[size_t(layer)].cursor.ended ? 0 : T().pending / layers_[size_t(layer)].cursor.clip.length)
                : 0;
 }
 
@@ -198,7 +317,7 @@ float Animator::GetFloat(const std::string& n) const {
 void Animator::SetBool(const std::string& n, bool v) {
     calls.push_back("SetBool(" + n + "," + (v ? "true" : "false") + ")");
     bools_[n] = v;
-    parametersChanged_ = true;
+    SetFlag(CHANGED, true);
 }
 bool Animator::GetBool(const std::string& n) const {
     auto it = bools_.find(n);
@@ -207,7 +326,7 @@ bool Animator::GetBool(const std::string& n) const {
 void Animator::SetInteger(const std::string& n, int v) {
     calls.push_back("SetInteger(" + n + "," + std::to_string(v) + ")");
     ints_[n] = v;
-    parametersChanged_ = true;
+    SetFlag(CHANGED, true);
 }
 int Animator::GetInteger(const std::string& n) const {
     auto it = ints_.find(n);
@@ -216,7 +335,7 @@ int Animator::GetInteger(const std::string& n) const {
 void Animator::SetTrigger(const std::string& n) {
     calls.push_back("SetTrigger(" + n + ")");
     triggers_[n] = true;
-    parametersChanged_ = true;
+    SetFlag(CHANGED, true);
 }
 void Animator::ResetTrigger(const std::string& n) {
     calls.push_back("ResetTrigger(" + n + ")");
@@ -243,7 +362,9 @@ float Animator::GetCurrentClipLength(int layer) const {
 
 void Animator::ReadFields(const nlohmann::json& f) {
     ReadField(f, "controller", controller);
+    float speed = T().speed;
     ReadField(f, "speed", speed);
+    SetSpeed(speed);
     auto it = f.find("states");
     if (it == f.end()) return;
     if (!it->is_array()) throw FieldError("'states' must be an array");

@@ -3,7 +3,11 @@
 // `controller`; triggers, booleans and integers move between states by the table's transitions. A state
 // the table lacks is logged once and ends after its declared or the default length, raising the events
 // its declaration names at its end. Disabled, inactive or at time scale 0 nothing advances.
+// The runtime's AnimatorClock steps every animator once a frame, after the update phase: the timing
+// it reads lies in one compact array, so a frame that crosses no event, end or change touches no
+// animator.
 #pragma once
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
@@ -15,7 +19,19 @@
 namespace isle::engine {
 
 class Animator : public Clonable<Animator> {
+    // What a frame that must look reads first, right after the component's own flags.
+    struct Layer {
+        std::string state;
+        ClipCursor cursor;
+        unsigned generation = 0;  // bumped on every entry, so a handler's Play stops the old clip
+    };
+    int32_t slot_ = -1;  // in the runtime's clock, from the first Start; before it `local_` holds the timing
+    std::vector<Layer> layers_;  // by layer index
+
 public:
+    // Animation events (the name of the method the clip calls).
+    UiEvent<std::string> onAnimationEvent;
+
     struct StateInfo {
         std::string name;
         float length = AnimationClips::DEFAULT_LENGTH;  // seconds of the state's clip
@@ -23,24 +39,31 @@ public:
         std::vector<std::string> events;  // raised at the end when the table has no clip for the state
     };
 
-    float speed = 1;
-
-private:
-    // What every frame reads, side by side: the time every layer has run on since it was last looked
+    // What every frame reads of an animator: the time every layer has run on since it was last looked
     // at, and how far the nearest event or end of any layer is; shorter frames only add to the first.
-    float pending_ = 0;
-    float due_ = 0;
-    bool parametersChanged_ = false;
-    bool playing_ = false;  // some layer has a state
+    struct Timing {
+        float pending = 0;
+        float due = 0;
+        float speed = 1;
+        uint8_t flags = 0;
+    };
+    static constexpr uint8_t LIVE = 1;     // started and enabled
+    static constexpr uint8_t PLAYING = 2;  // some layer has a state
+    static constexpr uint8_t CHANGED = 4;  // a parameter or the state changed: transitions are looked at
 
-public:
+    Animator() = default;
+    Animator(const Animator& o);
+    Animator& operator=(const Animator&) = delete;
+    ~Animator() override;
+
+    float speed() const { return T().speed; }
+    void SetSpeed(float speed) { T().speed = speed; }
+
     std::string controller;  // the clip table's entry
     // Design-time states. With none declared, any name plays.
     std::vector<StateInfo> states;
     // Every call, in order: "Play(Open)", "SetTrigger(Show)", "SetBool(isOn,true)", ...
     std::vector<std::string> calls;
-    // Animation events (the name of the method the clip calls).
-    UiEvent<std::string> onAnimationEvent;
 
     void AddState(const std::string& name, float length = AnimationClips::DEFAULT_LENGTH, int layer = 0);
     bool HasState(const std::string& name, int layer = -1) const;
@@ -73,22 +96,25 @@ public:
     // Raises an event now, outside any clip (the engine's own tests).
     void FireEvent(const std::string& name) { onAnimationEvent.Invoke(name); }
 
-    void Update() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void ReadFields(const nlohmann::json& f) override;
 
 private:
+    friend class AnimatorClock;
+    // A frame that crosses an event or an end, or follows a change.
+    void Step(float frameDelta);
+    Timing& T();
+    const Timing& T() const;
+    void SetFlag(uint8_t flag, bool on);
+    Timing local_;
     const StateInfo* FindState(const std::string& name, int layer) const;
     const AnimatorControllerClips* Table() const;
     AnimationClip ClipFor(const std::string& state) const;
     void Enter(int layer, const std::string& state, float normalizedTime);
     // The first transition whose condition holds from the layer's state; triggers are consumed.
     bool Transition(int layer);
-    struct Layer {
-        std::string state;
-        ClipCursor cursor;
-        unsigned generation = 0;  // bumped on every entry, so a handler's Play stops the old clip
-    };
-    std::vector<Layer> layers_;  // by layer index
     void Flush();
     void ComputeDue();
     std::map<std::string, int> plays_;
@@ -96,6 +122,24 @@ private:
     std::map<std::string, bool> bools_;
     std::map<std::string, int> ints_;
     std::map<std::string, bool> triggers_;
+};
+
+// The timing of every started animator of one runtime, in the order they started, and the frame's pass
+// over it. Slots of destroyed animators are left empty and closed up once they are many.
+class AnimatorClock {
+public:
+    void Step(float deltaTime);
+    size_t size() const { return timings_.size(); }
+
+private:
+    friend class Animator;
+    bool MustLook(size_t i, float deltaTime) const;
+    int32_t Add(Animator& owner, const Animator::Timing& timing);
+    void Remove(int32_t slot);
+    void Compact();
+    std::vector<Animator::Timing> timings_;
+    std::vector<Animator*> owners_;  // beside the timings, touched only when an animator must look
+    size_t empty_ = 0;
 };
 
 }  // namespace isle::engine

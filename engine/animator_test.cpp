@@ -54,7 +54,7 @@ TEST_F(AnimatorTest, EventsFallOnTheirFramesOncePerLoopNotWhilePausedTwiceAsOfte
     EXPECT_TRUE(events.empty());
     rt.time().timeScale = 1;
 
-    anim->speed = 2;
+    anim->SetSpeed(2);
     anim->PlayFromStart("Swing");
     Frames(10);  // 2.5 s of clip in 1.25 s
     EXPECT_EQ(events, (std::vector<std::string>{"53:hit", "55:done", "57:hit", "59:done", "61:hit"}));
@@ -174,6 +174,34 @@ TEST_F(AnimatorTest, DeclaredStatesPerLayerAndTheRecordedCalls) {
     EXPECT_EQ(events.back(), "0:OnClickClose");
     anim->gameObject().SetActive(false);
     EXPECT_FALSE(anim->IsStatePlaying("Idle"));
+}
+
+// The runtime keeps every animator's timing: a copy of a playing one plays on from where the original
+// stood, at its speed, on its own; many destroyed around them leave both on their frames.
+TEST_F(AnimatorTest, ACopyPlaysOnByItselfAndOthersDestroyedAroundLeaveItsFrames) {
+    auto make = [this](const char* name) {
+        auto* a = GameObject::Create(name)->AddComponent<Animator>();
+        a->controller = "Test";
+        a->Play("Swing");
+        return a;
+    };
+    auto record = [this](std::string who) {
+        return [this, who](std::string e) { events.push_back(who + std::to_string(rt.time().frameCount) + ":" + e); };
+    };
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 100; ++i) crowd.push_back(&make("Crowd")->gameObject());
+    Animator* original = make("Original");
+    original->SetSpeed(2);
+    original->onAnimationEvent.AddListener(record("original "));
+    Frames(1);  // 0.25 s of the loop
+    Animator* copy = rt.scenes().Instantiate(original->gameObject(), nullptr)->GetComponent<Animator>();
+    ASSERT_NE(copy, nullptr);
+    copy->onAnimationEvent.AddListener(record("copy "));
+    for (GameObject* go : crowd) GameObject::Destroy(go);
+    Frames(7);  // frames 2..8: 1.75 s more
+    EXPECT_EQ(events, (std::vector<std::string>{"original 2:hit", "copy 2:hit", "original 4:done", "copy 4:done",
+                                                "original 6:hit", "copy 6:hit", "original 8:done", "copy 8:done"}));
+    EXPECT_FLOAT_EQ(copy->speed(), 2);
 }
 
 TEST(AnimationClipsTable, BadRowsAreLoggedAndSkipped) {

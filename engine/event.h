@@ -42,23 +42,33 @@ public:
     size_t Count() const { return handlers_.size(); }
 
     void Invoke(Args... args) {
+        if (handlers_.empty()) return;
+        if (handlers_.size() == 1) {
+            // The usual single subscriber needs no copy of the list, only of itself, which it may remove.
+            std::shared_ptr<Handler> fn = handlers_.front().fn;
+            Call(*fn, args...);
+            return;
+        }
         auto copy = handlers_;
         std::weak_ptr<const int> alive = life_;
         for (auto& e : copy) {
             // A handler may destroy the event's owner; a handler removed by an earlier one is skipped.
             if (alive.expired()) return;
             if (!Contains(e.token)) continue;
-            try {
-                (*e.fn)(args...);
-            } catch (const std::exception& ex) {
-                Log::Error("Event", std::string("handler threw: ") + ex.what());
-            } catch (...) {
-                Log::Error("Event", "handler threw an unknown error");
-            }
+            Call(*e.fn, args...);
         }
     }
 
 private:
+    static void Call(Handler& fn, Args&... args) {
+        try {
+            fn(args...);
+        } catch (const std::exception& ex) {
+            Log::Error("Event", std::string("handler threw: ") + ex.what());
+        } catch (...) {
+            Log::Error("Event", "handler threw an unknown error");
+        }
+    }
     struct Entry {
         EventToken token;
         std::shared_ptr<Handler> fn;

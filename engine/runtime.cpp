@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "engine/animator.h"
 #include "engine/guard.h"
 #include "engine/log.h"
 #include "isle/source_dir.h"
@@ -47,6 +48,7 @@ Runtime::Runtime(RuntimeOptions options)
     clockFollowsFrames_ = options.clockFollowsFrames;
     prefs_ = std::make_unique<Preferences>(files_.root() / "prefs.json");
     scenes_ = std::make_unique<SceneManager>(*this);
+    animators_ = std::make_unique<AnimatorClock>();
 }
 
 Runtime::~Runtime() {
@@ -261,6 +263,7 @@ void Runtime::Step(float dt) {
     if (fixedSteps == 8) fixedAccumulator_ = 0;  // a long frame does not snowball
 
     RunPhase(UPDATE, "Update", [](Component& c) { c.Update(); });
+    animators_->Step(time_.deltaTime);
     scheduler_.Tick({time_.frameCount, time_.time, time_.unscaledTime});
     RunPhase(LATE_UPDATE, "LateUpdate", [](Component& c) { c.LateUpdate(); });
     lateUpdate.Invoke();

@@ -30,6 +30,8 @@
 
 namespace isle::engine {
 
+class AnimatorClock;
+
 struct RuntimeOptions {
     // Empty: a fresh temporary folder, removed with the runtime.
     std::filesystem::path dataFolder;
@@ -70,6 +72,7 @@ public:
     DeviceInfo& device() { return device_; }
     ReachabilitySource& reachability() { return reachability_; }
     MainThreadQueue& mainThread() { return mainThread_; }
+    AnimatorClock& animators() { return *animators_; }
 
     // Per-runtime service of type T, made on first use and destroyed (in reverse order) with the runtime.
     template <class T>
@@ -144,6 +147,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
+    friend class AnimatorClock;
     struct HolderBase {
         virtual ~HolderBase() = default;
         virtual void* ptr() = 0;
@@ -192,6 +196,7 @@ private:
     ReachabilitySource reachability_;
     MainThreadQueue mainThread_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<AnimatorClock> animators_;  // outlives every component the teardown destroys
     std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> services_;
     std::vector<std::type_index> serviceOrder_;
 

@@ -13,6 +13,7 @@
 #include "panels/farming/farming_links.h"
 #include "panels/farming/harvest_crop_ui.h"
 #include "panels/farming/planting_ui.h"
+#include "panels/farming/sickle.h"
 #include "panels/fishing/fish_stall_ui.h"
 #include "panels/fishing/fishing_ui.h"
 #include "panels/panel_building_services.h"
@@ -116,6 +117,7 @@ void InstallPanels() {
     SkyTradeUI::AssignPrefab(&SkyTradeUI::BuildTemplate);
     HarvestCropUI::AssignPrefab(&HarvestCropUI::BuildTemplate);
     PlantingUI::AssignPrefab(&PlantingUI::BuildTemplate);
+    InstallSickle();
     FarmingLinks::Get().IsZoneUnlock = [](world::Cell cell) {
         auto* m = world::MapManager::Instance();
         return m && m->IsZoneUnlock(cell);

@@ -667,6 +667,22 @@ def with_offers(root):
     return root
 
 
+def with_sickle_control(root):
+    """The sickle's toggle over the storage button on the bottom right, with its lit look hidden."""
+    at, size = [-15, 160], [130, 130]
+    control = {"name": "sickle",
+               "position": [REFERENCE[0] * (BOTTOM_RIGHT[0] - 0.5) + at[0], REFERENCE[1] * (BOTTOM_RIGHT[1] - 0.5) + at[1], 0],
+               "components": [comp("RectTransform", anchorMin=BOTTOM_RIGHT, anchorMax=BOTTOM_RIGHT, pivot=BOTTOM_RIGHT,
+                                   sizeDelta=size),
+                              comp("Image", sprite="UI/HUD/sickle"), comp("Button"), comp("SickleController")],
+               "children": [dict(ui_part("highlight", comp("Image", color=[1, 0.9, 0.4, 0.45], raycastTarget=False), rect=STRETCH),
+                                 active=False)]}
+    for group in root["children"][0]["children"]:
+        if group["name"] == "panelBot":
+            group["children"].append(control)
+    return root
+
+
 STORAGE_TABS = ["TabResourceInventory", "TabSpecialInventory", "TabToolInventory"]
 
 
@@ -1378,7 +1394,7 @@ def island(map_id, buildings):
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
     ] + world_widgets(map_id) + [
-        *with_build_shop_badge(with_offers(with_growth_pack_icon(ui_root()))),
+        *with_build_shop_badge(with_offers(with_sickle_control(with_growth_pack_icon(ui_root())))),
         dialog_panel(),
         tutorial_controller(map_id, placed),
         cloud_cover(),

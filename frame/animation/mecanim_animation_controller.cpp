@@ -18,7 +18,7 @@ void MecanimAnimationController::OnDestroy() {
 }
 
 void MecanimAnimationController::SetSpeed(float speed) {
-    if (auto* a = animator.get()) a->speed = speed;
+    if (auto* a = animator.get()) a->SetSpeed(speed);
 }
 
 void MecanimAnimationController::SetMachineSkin(const std::string& skinName) {

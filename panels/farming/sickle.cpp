@@ -13,10 +13,14 @@
 #include "engine/physics2d.h"
 #include "engine/touch_input_gate.h"
 #include "engine/tween.h"
+#include "engine/scene.h"
 #include "frame/popup/base_popup.h"
+#include "objects/mineral.h"
 #include "panels/farming/farming_links.h"
 #include "panels/panel_links.h"
 #include "panels/panel_widgets.h"
+#include "ui/settings/panel_motion.h"
+#include "ui/ui_parts.h"
 #include "world/map_objects/mineral.h"
 
 namespace isle::panels {
@@ -79,6 +83,12 @@ void SickleIcon::OnExit() {
     engine::TouchInputGate::Current().AddBlocker(this);
 }
 
+void SickleIcon::OnPointerUp(const engine::PointerEventData& e) {
+    for (auto* hit : engine::UiRaycastAll(e.position))
+        for (auto* g = hit; g; g = g->parent())
+            if (g == &gameObject()) return OnUpAsButton();
+}
+
 void SickleIcon::Update() {
     if (!isActive) return;
     auto& input = engine::Input::Current();
@@ -101,6 +111,12 @@ void SickleIcon::Update() {
     SickleHarvestAt({w.x, w.y});
 }
 
+void SickleController::Awake() {
+    ui::BindPart(gameObject(), "highlight", highlight);
+    if (auto* button = gameObject().GetComponent<engine::Button>())
+        button->onClick.AddListener(ui::OnPanel(this, &SickleController::OnClickSickle));
+}
+
 void SickleController::OnEnable() {
     SetShown(highlight, false);
     isActive = false;
@@ -110,15 +126,31 @@ void SickleController::OnClickSickle() {
     isActive = !isActive;
     if (!sickleIcon) {
         auto* parent = frame::UIHolder::Get().itemPropCanvasOverlay.get();
-        auto* go = MakeNode(parent ? parent : &gameObject(), "SickleIcon", {120, 120});
-        auto* icon = go->AddComponent<SickleIcon>();
-        icon->invisibleRaycastImage = &MakeImage(go, "InvisibleRaycastImage", {120, 120})->gameObject();
-        sickleIcon = icon;
+        sickleIcon = BuildIcon(parent ? parent : &gameObject());
     }
     sickleIcon->restPoint = RestPoint();
     sickleIcon->transform().SetPosition(sickleIcon->restPoint);
     SetShown(sickleIcon, isActive);
     SetShown(highlight, isActive);
+}
+
+SickleIcon* SickleController::BuildIcon(engine::GameObject* parent) {
+    auto* go = MakeNode(parent, "SickleIcon", {120, 120});
+    auto* look = go->AddComponent<engine::Image>();
+    look->sprite = engine::Sprite{"UI/HUD/sickleIcon", {}};
+    look->raycastTarget = false;  // the touch target below takes the finger, and only until the drag
+    auto* icon = go->AddComponent<SickleIcon>();
+    auto* target = MakeImage(go, "InvisibleRaycastImage", {120, 120});
+    target->color.a = 0;
+    icon->invisibleRaycastImage = &target->gameObject();
+    return icon;
+}
+
+void InstallSickle() {
+    engine::ComponentRegistry::Register<SickleController>(SickleController::TYPE_NAME);
+    FarmingLinks::Get().CompleteHarvestResource = [](world::Mineral& m, bool) {
+        if (auto* mineral = dynamic_cast<objects::Mineral*>(&m)) mineral->CompleteHarvestResource(false);
+    };
 }
 
 }  // namespace isle::panels

@@ -1,7 +1,9 @@
-// The sickle: a toggle that puts a sickle icon on the screen; dragged over the map it harvests, on one
-// frame in six, every energy-costing mineral under the finger that the player may harvest.
+// The sickle: a toggle of the island's HUD that puts a sickle icon on the screen; dragged over the map
+// it harvests, on one frame in six, every energy-costing mineral under the finger that the player may
+// harvest.
 #pragma once
 #include "engine/math.h"
+#include "engine/ui_pointer_events.h"
 #include "engine/ui_widgets.h"
 
 namespace isle::panels {
@@ -9,7 +11,11 @@ namespace isle::panels {
 // One check at a world point: harvests each qualifying mineral under it once. Returns how many.
 int SickleHarvestAt(engine::Vec2 world);
 
-class SickleIcon : public engine::Component {
+// The icon's own pointer events: pressed on it, released on it, left it.
+class SickleIcon : public engine::Clonable<SickleIcon>,
+                   public engine::IPointerDownHandler,
+                   public engine::IPointerUpHandler,
+                   public engine::IPointerExitHandler {
 public:
     engine::Ref<engine::GameObject> invisibleRaycastImage;
     bool isActive = false;
@@ -23,16 +29,27 @@ public:
     void OnUpAsButton() { isMouseDown = false; }
     void OnExit();
     void Update() override;
+    void OnPointerDown(const engine::PointerEventData&) override { OnDown(); }
+    void OnPointerUp(const engine::PointerEventData& e) override;
+    void OnPointerExit(const engine::PointerEventData&) override { OnExit(); }
 };
 
-class SickleController : public engine::Component {
+// On the HUD's control: its button flips the sickle; `highlight` is the part of that name below it.
+class SickleController : public engine::Clonable<SickleController> {
 public:
+    static constexpr const char* TYPE_NAME = "SickleController";
     engine::Ref<engine::GameObject> highlight;
     engine::Ref<SickleIcon> sickleIcon;
     bool isActive = false;
 
+    void Awake() override;
     void OnEnable() override;
     void OnClickSickle();
+    // The icon, its picture and the touch target that lets it be pressed.
+    static SickleIcon* BuildIcon(engine::GameObject* parent);
 };
+
+// The scene's control type and the harvest the sickle calls.
+void InstallSickle();
 
 }  // namespace isle::panels

@@ -169,7 +169,9 @@ TEST_F(PlayerGestures, TheSickleDraggedOverStonesHarvestsEachEnergyStoneOnceAndP
     for (const Stone& s : stones)
         ASSERT_EQ(s.mineral->Data->cost.id == "ss_000", s.harvested) << s.name << ": the sickle takes the energy stones";
 
-    const std::string out = Play("seconds 5\ntap sickle\nseconds 1\ndrag SickleIcon r_013 r_013 r_007 r_007 r_013 r_013 r_001 r_001\nseconds 0.5\n");
+    // Two drags, as the three stones do not fit on one screen.
+    const std::string out = Play("seconds 5\ntap sickle\nseconds 1\ndrag SickleIcon r_007 r_007 r_001 r_001 r_007\nseconds 0.5\n"
+                                 "drag SickleIcon r_013 r_013\nseconds 0.5\n");
     Check(stones, after, out);
     EXPECT_EQ(out.find("isle: bus " + std::to_string(int(frame::QenMessageType::OnClickMineral))), std::string::npos)
         << "no stone was tapped\n" << out;

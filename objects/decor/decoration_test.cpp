@@ -118,6 +118,7 @@ struct ReachCase {
     bool amelia;
     bool opens;
 };
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.what; }
 struct DecorReach : DecorFixture, ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(DecorReach, ADecorationOpensOnlyWhereAmeliaCanReachItUnlessItsTemplateSaysOtherwise) {
@@ -127,7 +128,7 @@ TEST_P(DecorReach, ADecorationOpensOnlyWhereAmeliaCanReachItUnlessItsTemplateSay
     Open();
     Get("d_25_032")->OnClick();
     EXPECT_EQ(upgradePanels.size(), c.opens ? 1u : 0u);
-    EXPECT_EQ(toasts.size(), c.opens ? 0u : 1u) << "the no-path toast";
+    EXPECT_EQ(Toast().empty(), c.opens) << "the no-path toast: " << Toast();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecorReach,

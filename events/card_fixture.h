@@ -37,9 +37,11 @@ struct CardFixture : data::testing::StateWrapperFixture {
         tables->assets["Config/ConfigCardExchangeRules"] = RULES;
         tables->assets["Config/ConfigCardCollectionMilestones"] = MILESTONES;
         tables->assets["Config/ConfigCardCollectionEvent"] = EVENT;
-        data::DataLinks::Get().SaveData = [this](bool includeMap) {
+        // Counts the saves and still makes them, through the game's own save.
+        data::DataLinks::Get().SaveData = [this, save = data::DataLinks::Get().SaveData](bool includeMap) {
             ++saves;
             saveFlags.push_back(includeMap);
+            if (save) save(includeMap);
         };
         auto* mm = frame::ManagerContainer::GetManager<frame::MessageManager>();
         using T = frame::QenMessageType;

@@ -31,6 +31,7 @@
 #include "quests/tutorial/tutorial_controller.h"
 #include "quests/tutorial/tutorial_services.h"
 #include "ui/harvest/harvest_mineral_ui.h"
+#include "ui/worldmap/cloud_open_scene.h"
 #include "world/map/map_manager.h"
 #include "world/touch/touch_grid_controller.h"
 
@@ -456,6 +457,16 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
     if (verb == "tap" || verb == "hold" || verb == "drag" || verb == "confirm") return Touch(rt, line);
     if (verb == "wait-island") {
         if (!map || !map->HasLoadMap) return false;
+        // A player's eye waits for the opening zoom: a target aimed at while it runs slides from under
+        // the finger.
+        if (const ui::CloudOpenScene* cloud = ui::CloudOpenScene::Instance(); cloud && cloud->isZooming) return false;
+        const engine::Camera* cam = engine::Camera::main();
+        const float size = cam ? cam->orthographicSize : 0;
+        if (size != lastCameraSize_) {
+            lastCameraSize_ = size;
+            return false;
+        }
+        lastCameraSize_ = -1;
         if (line.words.size() < 2) return true;
         const auto id = frame::Utils::TryParseInt(line.words[1]);
         if (!id) return Fail(line, "no island id " + line.words[1]);

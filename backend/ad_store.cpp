@@ -27,9 +27,12 @@ constexpr const char* SCHEMA =
 
 }  // namespace
 
-AdStore::AdStore(const std::string& path) : db_(OpenDatabase(path, SCHEMA)) {}
+AdStore::AdStore(const std::string& path) : AdStore(OpenConnection(path)) {}
 
-AdStore::~AdStore() { sqlite3_close(db_); }
+AdStore::AdStore(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {}
+
+AdStore::~AdStore() = default;
 
 void AdStore::SetConfig(const sdk::ToviAds::AdsConfig& config) {
     std::lock_guard lock(mutex_);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct Response;
 
 namespace isle::backend {
 
+class Connection;
+
 struct StoredAdAction {
     std::string userId;
     sdk::ActionAdsData action;
@@ -35,6 +38,7 @@ public:
 
     // Throws std::runtime_error when the database cannot be opened.
     explicit AdStore(const std::string& path);
+    explicit AdStore(std::shared_ptr<Connection> connection);  // shared with other stores
     ~AdStore();
     AdStore(const AdStore&) = delete;
     AdStore& operator=(const AdStore&) = delete;
@@ -52,7 +56,8 @@ public:
     bool Handle(const httplib::Request& req, httplib::Response& res, const std::string& userId, int64_t nowTicks);
 
 private:
-    std::mutex mutex_;
+    std::shared_ptr<Connection> connection_;  // before mutex_ and db_, which are its
+    std::recursive_mutex& mutex_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
     sdk::ToviAds::AdsConfig config_;

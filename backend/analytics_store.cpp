@@ -9,33 +9,26 @@
 
 #include "backend/http_answer.h"
 #include "backend/log_value.h"
+#include "backend/sqlite_statement.h"
 #include "engine/log.h"
 
 namespace isle::backend {
 
-AnalyticsStore::AnalyticsStore(const std::string& path) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
-        std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("cannot open " + path + ": " + error);
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    char* err = nullptr;
-    if (sqlite3_exec(db_,
-                     "CREATE TABLE IF NOT EXISTS session_times (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                     " user_id TEXT NOT NULL, duration INTEGER NOT NULL, is_first INTEGER NOT NULL,"
-                     " received_at INTEGER NOT NULL)",
-                     nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string error = err ? err : "unknown";
-        sqlite3_free(err);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("cannot create the session table: " + error);
-    }
-}
+namespace {
 
-AnalyticsStore::~AnalyticsStore() { sqlite3_close(db_); }
+constexpr const char* SCHEMA =
+    "CREATE TABLE IF NOT EXISTS session_times (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_id TEXT NOT NULL, duration INTEGER NOT NULL, is_first INTEGER NOT NULL,"
+    " received_at INTEGER NOT NULL)";
+
+}  // namespace
+
+AnalyticsStore::AnalyticsStore(const std::string& path) : AnalyticsStore(OpenConnection(path)) {}
+
+AnalyticsStore::AnalyticsStore(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {}
+
+AnalyticsStore::~AnalyticsStore() = default;
 
 void AnalyticsStore::RecordSessionTime(const SessionTimeReport& report) {
     std::lock_guard lock(mutex_);

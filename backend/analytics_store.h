@@ -1,7 +1,7 @@
 // What the back-end substitute keeps of the analytics beside the event pages: the session-time reports.
-// A connection of its own to the back-end's database file.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +14,8 @@ struct Response;
 }  // namespace httplib
 
 namespace isle::backend {
+
+class Connection;
 
 struct SessionTimeReport {
     std::string userId;
@@ -30,6 +32,7 @@ public:
 
     // Throws std::runtime_error when the database cannot be opened.
     explicit AnalyticsStore(const std::string& path);
+    explicit AnalyticsStore(std::shared_ptr<Connection> connection);  // shared with other stores
     ~AnalyticsStore();
     AnalyticsStore(const AnalyticsStore&) = delete;
     AnalyticsStore& operator=(const AnalyticsStore&) = delete;
@@ -43,7 +46,8 @@ public:
                            int64_t nowTicks);
 
 private:
-    std::mutex mutex_;
+    std::shared_ptr<Connection> connection_;  // before mutex_ and db_, which are its
+    std::recursive_mutex& mutex_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };

@@ -78,9 +78,12 @@ int CompareVersions(const std::string& a, const std::string& b) {
     return 0;
 }
 
-AppStore::AppStore(const std::string& path) : db_(OpenDatabase(path, SCHEMA)) {}
+AppStore::AppStore(const std::string& path) : AppStore(OpenConnection(path)) {}
 
-AppStore::~AppStore() { sqlite3_close(db_); }
+AppStore::AppStore(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {}
+
+AppStore::~AppStore() = default;
 
 void AppStore::SetAppVersion(const std::string& appId, int32_t os, const sdk::UpdateInfo& latest) {
     std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct Response;
 
 namespace isle::backend {
 
+class Connection;
+
 struct StoredReport {
     std::string userId;  // empty for the reports that need no login
     std::string body;    // the JSON as received
@@ -29,6 +32,7 @@ class AppStore {
 public:
     // Throws std::runtime_error when the database cannot be opened.
     explicit AppStore(const std::string& path);
+    explicit AppStore(std::shared_ptr<Connection> connection);  // shared with other stores
     ~AppStore();
     AppStore(const AppStore&) = delete;
     AppStore& operator=(const AppStore&) = delete;
@@ -49,7 +53,8 @@ private:
     void StoreReport(const char* kind, const std::string& userId, const std::string& body);
     std::vector<StoredReport> Reports(const char* kind);
 
-    std::mutex mutex_;
+    std::shared_ptr<Connection> connection_;  // before mutex_ and db_, which are its
+    std::recursive_mutex& mutex_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };

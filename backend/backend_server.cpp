@@ -73,15 +73,16 @@ int64_t CheckJsonPage(const std::string& body) {
 BackendServer::BackendServer(BackendOptions options)
     : options_(std::move(options)),
       store_(options_.databasePath, options_.databaseVfs),
-      analytics_(options_.databasePath),
-      users_(options_.databasePath),
-      mails_(options_.databasePath),
-      apps_(options_.databasePath),
-      notifications_(options_.databasePath),
-      leaderboards_(options_.databasePath),
-      giftCodes_(options_.databasePath),
-      rankings_(options_.databasePath),
-      ads_(options_.databasePath) {
+      connection_(OpenConnection(options_.databasePath)),
+      analytics_(connection_),
+      users_(connection_),
+      mails_(connection_),
+      apps_(connection_),
+      notifications_(connection_),
+      leaderboards_(connection_),
+      giftCodes_(connection_),
+      rankings_(connection_),
+      ads_(connection_) {
     ads_.SetMediaFolder(options_.mediaFolder);
     if (options_.tokenLifetimeSeconds <= 0) {
         engine::Log::Error(CLS, "token lifetime " + std::to_string(options_.tokenLifetimeSeconds) +
@@ -166,10 +167,7 @@ std::vector<RecordedRequest> BackendServer::Requests() const {
 void BackendServer::ObserveStatements(std::function<void(const std::string& sql)> observer) {
     statementObserver_ = std::move(observer);
     const StatementObserver* o = statementObserver_ ? &statementObserver_ : nullptr;
-    for (sqlite3* db : {store_.db_, analytics_.db_, users_.db_, mails_.db_, apps_.db_, notifications_.db_,
-                        leaderboards_.db_, giftCodes_.db_, rankings_.db_, ads_.db_}) {
-        backend::ObserveStatements(db, o);
-    }
+    for (sqlite3* db : {store_.db_, analytics_.db_}) backend::ObserveStatements(db, o);
     if (store_.reader_ != store_.db_) backend::ObserveStatements(store_.reader_, o);
 }
 

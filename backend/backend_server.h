@@ -124,7 +124,8 @@ private:
     int64_t NowTicks() const;
 
     BackendOptions options_;
-    BackendStore store_;
+    BackendStore store_;  // logins and event pages: connections of its own, for its group commits
+    std::shared_ptr<Connection> connection_;  // every other store's
     AnalyticsStore analytics_;
     UserStore users_;
     MailStore mails_;

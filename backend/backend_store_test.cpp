@@ -1,13 +1,22 @@
 // The store's schema: made on a new database, found again on an existing one, refused on a file that is
-// not a database (without leaking the connection).
+// not a database (without leaking the connection); stores sharing one connection keep their
+// transactions apart.
 #include "backend/backend_store.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
+
+#include "backend/gift_code_store.h"
+#include "backend/sqlite_statement.h"
+#include "backend/user_store.h"
+#include "engine/log.h"
 
 namespace isle::backend {
 namespace {
@@ -53,6 +62,51 @@ TEST(BackendStore, RefusesAFileThatIsNotADatabase) {
         for (int i = 0; i < 200; ++i) out << "this is not a database ";
     }
     EXPECT_THROW(BackendStore{path.string()}, std::runtime_error);
+}
+
+// A player at the key limit: each further key is refused and its transaction rolled back, while another
+// store on the same connection writes from another thread. A write that slipped into the refused
+// transaction would be undone with it, or the transaction would fail to begin.
+TEST(SharedConnection, AStoresRolledBackTransactionTakesNoOtherStoresWrite) {
+    engine::Log::SetConsoleEnabled(false);
+    ScratchFolder scratch;
+    const std::string path = (scratch.dir / "backend.db").string();
+    constexpr int WRITES = 60;
+    {
+        auto connection = OpenConnection(path);
+        UserStore users(connection);
+        GiftCodeStore codes(connection);
+        auto post = [&](const nlohmann::ordered_json& body) {
+            httplib::Request req;
+            req.method = "POST";
+            req.path = "/api/user/set/custom/data";
+            req.body = body.dump();
+            httplib::Response res;
+            users.Handle(req, res, "full", "");
+            return res.status;
+        };
+        for (size_t batch = 0; batch < UserStore::MAX_KEYS_PER_PLAYER / UserStore::MAX_KEYS_PER_REQUEST; ++batch) {
+            nlohmann::ordered_json keys;
+            for (size_t k = 0; k < UserStore::MAX_KEYS_PER_REQUEST; ++k)
+                keys["k" + std::to_string(batch) + "_" + std::to_string(k)] = "v";
+            ASSERT_EQ(post(keys), 200);
+        }
+        std::thread refused([&] {
+            for (int i = 0; i < WRITES; ++i) EXPECT_EQ(post({{"over" + std::to_string(i), "v"}}), 413);
+        });
+        for (int i = 0; i < WRITES; ++i) codes.AddGiftCode({"code" + std::to_string(i), "gems", 1, 1});
+        refused.join();
+        EXPECT_EQ(users.CustomData("full").size(), UserStore::MAX_KEYS_PER_PLAYER);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    {
+        Statement count(db, "SELECT COUNT(*) FROM gift_codes");
+        ASSERT_TRUE(count.Step());
+        EXPECT_EQ(count.Int(0), WRITES);
+    }
+    sqlite3_close(db);
+    engine::Log::SetConsoleEnabled(true);
 }
 
 }  // namespace

@@ -51,9 +51,12 @@ bool PlainEmail(const std::string& email) {
 
 }  // namespace
 
-GiftCodeStore::GiftCodeStore(const std::string& path) : db_(OpenDatabase(path, SCHEMA)) {}
+GiftCodeStore::GiftCodeStore(const std::string& path) : GiftCodeStore(OpenConnection(path)) {}
 
-GiftCodeStore::~GiftCodeStore() { sqlite3_close(db_); }
+GiftCodeStore::GiftCodeStore(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {}
+
+GiftCodeStore::~GiftCodeStore() = default;
 
 void GiftCodeStore::AddGiftCode(const GiftCode& code) {
     std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 // back-end substitute, in SQLite. A player redeems a code once; a code pays at most its quota.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -13,6 +14,8 @@ struct Response;
 }  // namespace httplib
 
 namespace isle::backend {
+
+class Connection;
 
 struct GiftCode {
     std::string code;
@@ -33,6 +36,7 @@ public:
 
     // Throws std::runtime_error when the database cannot be opened.
     explicit GiftCodeStore(const std::string& path);
+    explicit GiftCodeStore(std::shared_ptr<Connection> connection);  // shared with other stores
     ~GiftCodeStore();
     GiftCodeStore(const GiftCodeStore&) = delete;
     GiftCodeStore& operator=(const GiftCodeStore&) = delete;
@@ -47,7 +51,8 @@ public:
     bool Handle(const httplib::Request& req, httplib::Response& res, const std::string& userId, int64_t nowTicks);
 
 private:
-    std::mutex mutex_;
+    std::shared_ptr<Connection> connection_;  // before mutex_ and db_, which are its
+    std::recursive_mutex& mutex_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };

@@ -54,9 +54,12 @@ std::optional<nlohmann::json> ReadObject(const std::string& body, httplib::Respo
 
 }  // namespace
 
-LeaderboardStore::LeaderboardStore(const std::string& path) : db_(OpenDatabase(path, SCHEMA)) {}
+LeaderboardStore::LeaderboardStore(const std::string& path) : LeaderboardStore(OpenConnection(path)) {}
 
-LeaderboardStore::~LeaderboardStore() { sqlite3_close(db_); }
+LeaderboardStore::LeaderboardStore(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {}
+
+LeaderboardStore::~LeaderboardStore() = default;
 
 void LeaderboardStore::AddSeasonEvent(const sdk::ToviLeaderboadSeason::EventRawData& e) {
     std::lock_guard lock(mutex_);

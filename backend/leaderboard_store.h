@@ -3,6 +3,7 @@
 // their highest total; rows rank by score, the earlier update first on ties; a reward pays once.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -17,6 +18,8 @@ struct Response;
 
 namespace isle::backend {
 
+class Connection;
+
 class BackendServer;
 
 class LeaderboardStore {
@@ -28,6 +31,7 @@ public:
 
     // Throws std::runtime_error when the database cannot be opened.
     explicit LeaderboardStore(const std::string& path);
+    explicit LeaderboardStore(std::shared_ptr<Connection> connection);  // shared with other stores
     ~LeaderboardStore();
     LeaderboardStore(const LeaderboardStore&) = delete;
     LeaderboardStore& operator=(const LeaderboardStore&) = delete;
@@ -50,7 +54,8 @@ public:
 private:
     std::string Board(const char* scores, const std::string& where, const std::string& key, const std::string& userId,
                       bool inCountry, int32_t limit);
-    std::recursive_mutex mutex_;
+    std::shared_ptr<Connection> connection_;  // before mutex_ and db_, which are its
+    std::recursive_mutex& mutex_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };

@@ -41,9 +41,12 @@ void Ack(httplib::Response& res, bool ok) { Answer(res, 200, ok ? "1" : "0", "te
 
 }  // namespace
 
-MailStore::MailStore(const std::string& path) : db_(OpenDatabase(path, SCHEMA)) {}
+MailStore::MailStore(const std::string& path) : MailStore(OpenConnection(path)) {}
 
-MailStore::~MailStore() { sqlite3_close(db_); }
+MailStore::MailStore(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {}
+
+MailStore::~MailStore() = default;
 
 void MailStore::AddMail(const sdk::MailBoxItem& mail, const std::string& userId, const std::string& lang) {
     std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 // and each player's read, used, input and deleted marks, in SQLite, with the routes under /api/mail/.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -16,6 +17,8 @@ struct Response;
 
 namespace isle::backend {
 
+class Connection;
+
 class BackendServer;
 
 class MailStore {
@@ -26,6 +29,7 @@ public:
 
     // Throws std::runtime_error when the database cannot be opened.
     explicit MailStore(const std::string& path);
+    explicit MailStore(std::shared_ptr<Connection> connection);  // shared with other stores
     ~MailStore();
     MailStore(const MailStore&) = delete;
     MailStore& operator=(const MailStore&) = delete;
@@ -40,7 +44,8 @@ public:
     bool Handle(const httplib::Request& req, httplib::Response& res, const std::string& userId, int64_t nowTicks);
 
 private:
-    std::recursive_mutex mutex_;
+    std::shared_ptr<Connection> connection_;  // before mutex_ and db_, which are its
+    std::recursive_mutex& mutex_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };

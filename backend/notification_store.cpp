@@ -26,9 +26,12 @@ constexpr const char* SCHEMA =
 
 }  // namespace
 
-NotificationStore::NotificationStore(const std::string& path) : db_(OpenDatabase(path, SCHEMA)) {}
+NotificationStore::NotificationStore(const std::string& path) : NotificationStore(OpenConnection(path)) {}
 
-NotificationStore::~NotificationStore() { sqlite3_close(db_); }
+NotificationStore::NotificationStore(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {}
+
+NotificationStore::~NotificationStore() = default;
 
 void NotificationStore::AddNotification(const sdk::NotificationDataItem& item, const std::string& userId) {
     std::lock_guard lock(mutex_);

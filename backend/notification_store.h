@@ -1,6 +1,7 @@
 // The notifications the back-end substitute keeps for players (for everyone, or for one player) and
 // each player's claims, in SQLite, with the routes under /api/user/notification/.
 #pragma once
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -15,6 +16,8 @@ struct Response;
 
 namespace isle::backend {
 
+class Connection;
+
 class BackendServer;
 
 class NotificationStore {
@@ -24,6 +27,7 @@ public:
 
     // Throws std::runtime_error when the database cannot be opened.
     explicit NotificationStore(const std::string& path);
+    explicit NotificationStore(std::shared_ptr<Connection> connection);  // shared with other stores
     ~NotificationStore();
     NotificationStore(const NotificationStore&) = delete;
     NotificationStore& operator=(const NotificationStore&) = delete;
@@ -35,7 +39,8 @@ public:
     bool Handle(const httplib::Request& req, httplib::Response& res, const std::string& userId);
 
 private:
-    std::mutex mutex_;
+    std::shared_ptr<Connection> connection_;  // before mutex_ and db_, which are its
+    std::recursive_mutex& mutex_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };

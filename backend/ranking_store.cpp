@@ -40,9 +40,12 @@ void Refuse(httplib::Response& res, int status, const std::string& message) {
 
 }  // namespace
 
-RankingStore::RankingStore(const std::string& path) : db_(OpenDatabase(path, SCHEMA)) {}
+RankingStore::RankingStore(const std::string& path) : RankingStore(OpenConnection(path)) {}
 
-RankingStore::~RankingStore() { sqlite3_close(db_); }
+RankingStore::RankingStore(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {}
+
+RankingStore::~RankingStore() = default;
 
 void RankingStore::AddEvent(const RankingEvent& e) {
     nlohmann::ordered_json record;

@@ -3,6 +3,7 @@
 // each player's highest; rows rank by score, the earlier update first; a reward pays once.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct Response;
 }  // namespace httplib
 
 namespace isle::backend {
+
+class Connection;
 
 struct RankingEvent {
     int32_t rankingType = 2;
@@ -42,6 +45,7 @@ public:
     static constexpr int32_t BOARD_LIMIT = 50;
 
     explicit RankingStore(const std::string& path);
+    explicit RankingStore(std::shared_ptr<Connection> connection);  // shared with other stores
     ~RankingStore();
     RankingStore(const RankingStore&) = delete;
     RankingStore& operator=(const RankingStore&) = delete;
@@ -54,7 +58,8 @@ public:
     bool Handle(const httplib::Request& req, httplib::Response& res, const std::string& userId, int64_t nowTicks);
 
 private:
-    std::mutex mutex_;
+    std::shared_ptr<Connection> connection_;  // before mutex_ and db_, which are its
+    std::recursive_mutex& mutex_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -123,6 +125,38 @@ inline sqlite3* OpenDatabase(const std::string& path, const char* schema) {
         throw std::runtime_error("cannot create the schema of " + path + ": " + error);
     }
     return db;
+}
+
+// A connection and the lock its statements and transactions run under. The stores of one server share
+// one: the file is opened, set up and its schema read once instead of once a store.
+class Connection {
+public:
+    // Throws std::runtime_error, closing what it opened, when the file cannot be opened or set up.
+    explicit Connection(const std::string& path) : db_(OpenDatabase(path, "")) {}
+    ~Connection() { sqlite3_close(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs a store's schema on the connection and gives the connection; throws as OpenDatabase does.
+    sqlite3* Attach(const char* schema) {
+        std::lock_guard lock(mutex_);
+        char* err = nullptr;
+        if (sqlite3_exec(db_, schema, nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string error = err ? err : "unknown";
+            sqlite3_free(err);
+            throw std::runtime_error("cannot create a schema: " + error);
+        }
+        return db_;
+    }
+    std::recursive_mutex& mutex() { return mutex_; }
+
+private:
+    sqlite3* db_;
+    std::recursive_mutex mutex_;
+};
+
+inline std::shared_ptr<Connection> OpenConnection(const std::string& path) {
+    return std::make_shared<Connection>(path);
 }
 
 }  // namespace isle::backend

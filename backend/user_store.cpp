@@ -97,9 +97,12 @@ void AnswerAck(httplib::Response& res) { Answer(res, 200, "1", "text/plain"); }
 
 }  // namespace
 
-UserStore::UserStore(const std::string& path) : db_(OpenDatabase(path, SCHEMA)) {}
+UserStore::UserStore(const std::string& path) : UserStore(OpenConnection(path)) {}
 
-UserStore::~UserStore() { sqlite3_close(db_); }
+UserStore::UserStore(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {}
+
+UserStore::~UserStore() = default;
 
 bool UserStore::SetValues(const std::string& table, const std::string& userId, const nlohmann::ordered_json& values) {
     if (values.empty()) return true;

@@ -2,6 +2,7 @@
 // referrers and invite codes, in SQLite, with the routes under /api/user/.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ struct Response;
 
 namespace isle::backend {
 
+class Connection;
+
 class BackendServer;
 
 class UserStore {
@@ -31,6 +34,7 @@ public:
 
     // Throws std::runtime_error when the database cannot be opened.
     explicit UserStore(const std::string& path);
+    explicit UserStore(std::shared_ptr<Connection> connection);  // shared with other stores
     ~UserStore();
     UserStore(const UserStore&) = delete;
     UserStore& operator=(const UserStore&) = delete;
@@ -52,7 +56,8 @@ private:
     nlohmann::ordered_json ReadValues(const std::string& table, const std::string& userId);
     int64_t InviteCount(const std::string& code);
 
-    std::recursive_mutex mutex_;
+    std::shared_ptr<Connection> connection_;  // before mutex_ and db_, which are its
+    std::recursive_mutex& mutex_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
 };

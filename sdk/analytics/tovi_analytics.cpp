@@ -139,8 +139,10 @@ std::string ToviAnalytics::GetToviSDKVersion() { return TOVI_SDK_VERSION; }
 namespace {
 
 // The event of `eventName` with the parameters in [first, last): moved from when the iterators move.
+// `distinct`: the names are the SDK's own, unique and neither "sdkVersion" nor "utcTime", so no name
+// needs looking for among the earlier ones.
 template <class It>
-void LogParameters(std::string eventName, It first, It last) {
+void LogParameters(std::string eventName, It first, It last, bool distinct = false) {
     if (Utils::IsBlank(eventName)) {
         engine::Log::Error(CLS, "eventName is null or empty!!");
         return;
@@ -159,11 +161,13 @@ void LogParameters(std::string eventName, It first, It last) {
             engine::Log::Error(CLS, "Parameter name is null or empty!!");
             continue;
         }
-        item.AddParameter(Parameter(std::forward<decltype(p)>(p)));
+        if (distinct) item.parameters.emplace_back(std::forward<decltype(p)>(p));
+        else item.AddParameter(Parameter(std::forward<decltype(p)>(p)));
     }
     ToviBehaviour* core = statics->instance.get();
     const int64_t ticks = core ? core->GetServerUtcTime().ticks : DeviceUtcTicks();
-    item.AddParameter(Parameter("utcTime", ticks));
+    if (distinct) item.parameters.emplace_back("utcTime", ticks);
+    else item.AddParameter(Parameter("utcTime", ticks));
     QueueIn(*statics, std::move(item));
 }
 
@@ -171,7 +175,8 @@ void LogParameters(std::string eventName, It first, It last) {
 template <size_t N>
 void LogMoved(const char* eventName, Parameter (&&parameters)[N]) {
     static_assert(N > 0);
-    LogParameters(eventName, std::make_move_iterator(std::begin(parameters)), std::make_move_iterator(std::end(parameters)));
+    LogParameters(eventName, std::make_move_iterator(std::begin(parameters)), std::make_move_iterator(std::end(parameters)),
+                  true);
 }
 
 }  // namespace

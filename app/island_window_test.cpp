@@ -41,6 +41,7 @@
 #include "data/wrappers/data_wrapper_quest.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "ui/economy/resource_missing_multiple.h"
+#include "ui/growth/growth_pack_panel.h"
 #include "ui/worldmap/map_popup.h"
 #include "objects/tree/tree.h"
 #include "panels/farming/planting_ui.h"
@@ -885,6 +886,14 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              t.Click(*point);
              t.rt->StepFor(1.5f, 1.0f / 60);
              return OpenPopupRoot<ui::ResourceMissingMultiple>();
+         },
+         "btnClose", 2},
+        {"growth pack",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             engine::GameObject* ui = hud(t);
+             engine::GameObject* icon = ui ? ui->Find("UIPlay/saleCollection/growthPackIcon") : nullptr;
+             if (!icon || !tapNamed(t, icon, "icon")) return nullptr;
+             return OpenPopupRoot<ui::GrowthPackPanel>();
          },
          "btnClose", 2},
     };

@@ -95,7 +95,11 @@ struct QuestFixture : data::testing::StateWrapperFixture {
             strings += std::string(strings.size() > 1 ? "," : "") + "\"" + id + "_1\":\"" + id + "\"";
             dialogTable.dialogJSONFiles.push_back("Dialog/" + id);
         }
-        strings += "}";
+        EnglishTexts(strings + "}");
+        dialogTable.LoadConfig(data::MakeFakeSource(tables));
+    }
+    // The game's string table in English with these texts ({"key":"text",...}).
+    static void EnglishTexts(const std::string& strings) {
         frame::Localization::Get().table = std::make_unique<engine::StringTable>(
             [strings](const std::string& path) -> std::optional<std::string> {
                 if (path == "strings/locales.json") return R"({"default":"en","locales":[{"code":"en","name":"English"}]})";
@@ -103,7 +107,6 @@ struct QuestFixture : data::testing::StateWrapperFixture {
                 return std::nullopt;
             });
         frame::Localization::Get().table->Load();
-        dialogTable.LoadConfig(data::MakeFakeSource(tables));
     }
     data::ConfigWrapperDialog dialogTable;
     // The dialog on show on the island, empty when none.

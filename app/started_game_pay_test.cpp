@@ -207,7 +207,7 @@ TEST_F(StartedGamePays, ATradeBoatSentWithAFullGroupPaysTheGroupsRewards) {
     ASSERT_EQ(ui->CompleteGroups(), 1);
     ASSERT_NO_FATAL_FAILURE(Press(ui->sendButton.get()));
     rt->StepFor(0.6f);  // the confirmation grows in
-    ASSERT_NO_FATAL_FAILURE(Press(ui->popupConfirmTradeBoat->Find("BtnYes")));
+    ASSERT_NO_FATAL_FAILURE(Press(ui->popupConfirmTradeBoat->Find("buttonYes")));
     rt->StepFor(0.5f);
     ASSERT_NO_FATAL_FAILURE(ExpectPaid(OnShow()));
     EXPECT_TRUE(source->isCompleted);

@@ -734,7 +734,7 @@ C* MakeCard(engine::GameObject* parent, const std::string& name) {
     auto* go = MakeNode(parent, name, {200, 240});
     auto* card = go->AddComponent<C>();
     card->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-    go->AddComponent<engine::Image>();
+    go->AddComponent<engine::Image>()->color = {0.24f, 0.26f, 0.34f, 1};  // a plate the card's words read on
     go->AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<C>(card)] {
         if (auto* c = self.get()) c->View();
     });

@@ -533,10 +533,10 @@ engine::GameObject* TradeBoatUI::BuildTemplate(engine::GameObject* parent) {
     ui->grayButton = &MakeImage(body, "BtnGray", {260, 110})->gameObject();
     ui->grayButton->transform().localPosition = {0, -690, 0};
     ui->popupConfirmTradeBoat = &MakeImage(root, "PopupConfirm", {700, 400})->gameObject();
-    press(ui->popupConfirmTradeBoat.get(), "BtnYes", {-170, -110, 0}, [self] {
+    press(ui->popupConfirmTradeBoat.get(), "buttonYes", {-170, -110, 0}, [self] {
         if (auto* u = self.get()) u->SendTradeBoat();
     });
-    press(ui->popupConfirmTradeBoat.get(), "BtnNo", {170, -110, 0}, [self] {
+    press(ui->popupConfirmTradeBoat.get(), "buttonNo", {170, -110, 0}, [self] {
         if (auto* u = self.get()) u->ConfirmClose();
     });
     ui->popupConfirmTradeBoat->SetActive(false);

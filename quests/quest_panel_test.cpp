@@ -47,14 +47,7 @@ struct QuestPanelTest : testing::QuestFixture {
         Start();
         if (!DialogController::Instance()) ASSERT_NO_FATAL_FAILURE(BuildIsland());
         Bus().AddSubscriber(QenMessageType::OnSpawnNewQuest, &spawnRecorder);
-        auto* go = engine::GameObject::Create("QuestPanel");
-        auto* area = engine::GameObject::Create("QuestArea", go);
-        auto* holder = engine::GameObject::Create("Holder", area);
-        panel = go->AddComponent<QuestPanel>();
-        panel->elementHolder = holder;
-        panel->questArea = area;
-        panel->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-        panel->hand = engine::GameObject::Create("Hand", go);
+        panel = BuildQuestList(*rt.scenes().GetActiveScene())->GetComponent<QuestPanel>();  // as every island's
         t0 = rt.time().time;
         rt.StepFor(0.1f);
     }

@@ -35,7 +35,13 @@
 #include "objects/mineral.h"
 #include "objects/widgets/move_object_ui.h"
 #include "quests/dialog/dialog_controller.h"
+#include "quests/quest_element.h"
+#include "quests/quest_panel.h"
+#include "data/config/config_wrapper_quest.h"
+#include "data/wrappers/data_wrapper_quest.h"
+#include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "ui/economy/resource_missing_multiple.h"
+#include "ui/growth/growth_pack_panel.h"
 #include "ui/worldmap/map_popup.h"
 #include "objects/tree/tree.h"
 #include "panels/farming/planting_ui.h"
@@ -792,7 +798,6 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
         t.Click({screen.width / 2.f, screen.height / 2.f, 0});
         t.rt->StepFor(1.5f, 1.0f / 60);
     };
-    size_t dialogsShown = 0;
     struct Row {
         const char* panel;
         std::function<engine::GameObject*(IslandClickTest&)> open;  // the panel's root
@@ -852,16 +857,45 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
          },
          nullptr, 1},
         {"dialog",
-         [&dialogsShown](IslandClickTest& t) -> engine::GameObject* {
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             // The quest on the list has its opening dialog still to see (each screen sees it afresh):
+             // the player's tap on its entry plays it.
+             auto* list = quests::QuestPanel::Instance();
              auto* dialog = quests::DialogController::Instance();
-             if (!dialog) return nullptr;
-             // Dialogs of the next island, not yet seen: a skipped one is not shown again.
-             const char* const unseen[] = {"d_1_01", "d_1_15", "d_map_1"};
-             dialog->Show(unseen[dialogsShown++ % std::size(unseen)], false);
-             t.rt->StepFor(2, 1.0f / 60);
-             return &dialog->gameObject();
+             if (!list || !dialog || list->activeElements.empty()) return nullptr;
+             auto* entry = list->activeElements.front().second.get();
+             auto state = entry ? data::DataWrapperQuest::GetQuestState(entry->progress->id) : nullptr;
+             const auto* row = state ? data::ConfigWrapperQuest::GetQuestData(state->id) : nullptr;
+             if (!row || row->dialogId.empty()) return nullptr;
+             state->hasPlayDialog = false;
+             auto* played = data::DataWrapperTutorialDialog::GetAllDialogs();
+             played->erase(std::remove(played->begin(), played->end(), row->dialogId), played->end());
+             if (!tapNamed(t, &list->gameObject(), entry->gameObject().name)) return nullptr;
+             t.rt->StepFor(1, 1.0f / 60);
+             return dialog->Popup() && dialog->Popup()->activeInHierarchy() ? &dialog->gameObject() : nullptr;
          },
          "skip", 1},
+        {"missing items",
+         [](IslandClickTest& t) -> engine::GameObject* {
+             // The hungry cow's feed is not in the storage.
+             objects::Animal* cow = nullptr;
+             for (auto* a : t.rt->FindAll<objects::Animal>())
+                 if (a->id == "a_02" && a->gameObject().activeInHierarchy()) cow = a;
+             const std::optional<engine::Vec3> point = t.LookAtBare(cow ? &cow->gameObject() : nullptr);
+             if (!point) return nullptr;
+             t.Click(*point);
+             t.rt->StepFor(1.5f, 1.0f / 60);
+             return OpenPopupRoot<ui::ResourceMissingMultiple>();
+         },
+         "btnClose", 2},
+        {"growth pack",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             engine::GameObject* ui = hud(t);
+             engine::GameObject* icon = ui ? ui->Find("UIPlay/saleCollection/growthPackIcon") : nullptr;
+             if (!icon || !tapNamed(t, icon, "icon")) return nullptr;
+             return OpenPopupRoot<ui::GrowthPackPanel>();
+         },
+         "btnClose", 2},
     };
     const engine::Vec2 screens[] = {{1280, 720}, {720, 1280}, {1080, 2520}};
     const auto pictures = window::ShippedPictures(*rt);

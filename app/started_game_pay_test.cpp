@@ -53,6 +53,11 @@ struct StartedGamePays : ReturningIslandTest {
         return Building(id);
     }
     void TapAt(engine::Vec3 world) { Tap(ScreenOf(world)); }
+    // A tap on a panel's part where the player sees it.
+    void Press(engine::GameObject* part) {
+        ASSERT_TRUE(part && part->activeInHierarchy()) << "not on show";
+        Tap(engine::ScreenCenterOf(*part));
+    }
     void TapCentre() { Tap({engine::Screen::Current().width / 2.0f, engine::Screen::Current().height / 2.0f}); }
     static void Send(frame::QenMessageType type) {
         frame::ManagerContainer::GetManager<frame::MessageManager>()->SendMessage(frame::Message(type));
@@ -165,8 +170,8 @@ TEST_P(OrderBoardChest, TheDeliveryThatFillsAChestPaysIt) {
     auto& order = source->orders.front();
     for (const auto& item : order.requirement) data::DataWrapperItem::AddItem(item.id, item.countValue);
     ASSERT_FALSE(ui->orderRequests.empty());
-    ui->orderRequests[0]->View();
-    ui->OnClickGive();
+    ASSERT_NO_FATAL_FAILURE(Press(&ui->orderRequests[0]->gameObject()));
+    ASSERT_NO_FATAL_FAILURE(Press(ui->popupInfo->btnGive.get()));
     rt->StepFor(4.0f);
     EXPECT_EQ(source->completeCount, GetParam());
     ASSERT_NO_FATAL_FAILURE(ExpectPaid(OnShow()));
@@ -200,8 +205,9 @@ TEST_F(StartedGamePays, ATradeBoatSentWithAFullGroupPaysTheGroupsRewards) {
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(panels::TradeBoatUI::IsOpen());
     ASSERT_EQ(ui->CompleteGroups(), 1);
-    ui->OnClickSend();
-    ui->SendTradeBoat();
+    ASSERT_NO_FATAL_FAILURE(Press(ui->sendButton.get()));
+    rt->StepFor(0.6f);  // the confirmation grows in
+    ASSERT_NO_FATAL_FAILURE(Press(ui->popupConfirmTradeBoat->Find("buttonYes")));
     rt->StepFor(0.5f);
     ASSERT_NO_FATAL_FAILURE(ExpectPaid(OnShow()));
     EXPECT_TRUE(source->isCompleted);

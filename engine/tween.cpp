@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/ui_widgets.h"
 
 namespace isle::engine {
 namespace detail {
@@ -713,6 +714,11 @@ Tween Tweens::Path(GameObject& go, std::vector<Vec3> waypoints, float d, PathTyp
 }
 
 Tween Tweens::Fade(Component& comp, float alpha, float d) {
+    // The widgets' own alphas: a group's, or a picture's or text's colour.
+    if (auto* g = dynamic_cast<CanvasGroup*>(&comp))
+        return MakeValue<float>(&comp, [g] { return g->alpha; }, [g](float v) { g->alpha = v; }, 0, alpha, d);
+    if (auto* w = dynamic_cast<Graphic*>(&comp))
+        return MakeValue<float>(&comp, [w] { return w->color.a; }, [w](float v) { w->color.a = v; }, 0, alpha, d);
     auto* a = dynamic_cast<IAlphaTweenable*>(&comp);
     if (!a) {
         Log::Error("Tweens", "Fade: the component has no alpha");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime.h"
+#include "engine/ui_widgets.h"
 
 using namespace isle::engine;
 
@@ -278,4 +279,25 @@ TEST_F(TweenTest, ASequenceKilledByItsOwnCallbackStopsThere) {
     EXPECT_FALSE(s.IsActive());
     EXPECT_FALSE(completed);
     EXPECT_EQ(pos().x, 0);
+}
+
+// A panel fades in by its group while it grows, and a picture or a text fades by its colour.
+TEST(TweenFade, AGroupAPictureAndATextReachTheirAlphaBesideAScaleOnTheSameObject) {
+    Runtime rt;
+    rt.scenes().RegisterBuilder("map", [](Scene&) {});
+    rt.scenes().LoadScene("map");
+    GameObject* panel = GameObject::Create("Popup");
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    auto* picture = GameObject::Create("Picture", panel)->AddComponent<Image>();
+    auto* words = GameObject::Create("Words", panel)->AddComponent<Text>();
+    Tweens::Fade(*group, 1, 0.3f);
+    Tweens::Scale(*panel, 1, 0.3f);
+    Tweens::Fade(*picture, 0.25f, 0.3f);
+    Tweens::Fade(*words, 0, 0.3f);
+    for (int i = 0; i < 30; ++i) rt.Step(1.0f / 60);
+    EXPECT_EQ(group->alpha, 1);
+    EXPECT_EQ(picture->color.a, 0.25f);
+    EXPECT_EQ(words->color.a, 0);
+    EXPECT_EQ(words->color.r, 1);  // only the alpha moves
 }

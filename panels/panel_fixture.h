@@ -19,6 +19,7 @@
 
 #include "data/config/config_wrapper_resource.h"
 #include "data/wrappers/data_wrapper_state_fixture.h"
+#include "data/wrappers/shipped_scene_object.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/tween.h"
@@ -42,22 +43,7 @@
 
 namespace isle::panels::testing {
 
-// An object of a shipped island scene by its name, anywhere in the tree; null when there is none.
-inline nlohmann::json ShippedSceneObject(const std::string& scene, const std::string& name) {
-    std::ifstream f(std::filesystem::path(ISLE_SOURCE_DIR) / "content" / "scenes" / (scene + ".json"));
-    std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& o) -> nlohmann::json {
-        if (o.value("name", "") == name) return o;
-        for (const auto& c : o.value("children", nlohmann::json::array()))
-            if (auto hit = find(c); !hit.is_null()) return hit;
-        return nullptr;
-    };
-    // The layers above this one (the shop's and events' parts of the HUD) are not registered here.
-    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const nlohmann::json doc = nlohmann::json::parse(engine::WithoutUnregisteredObjects(text));
-    for (const auto& root : doc.at("objects"))
-        if (auto hit = find(root); !hit.is_null()) return hit;
-    return nullptr;
-}
+using data::testing::ShippedSceneObject;
 
 struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle {
     static constexpr float DT = 1.0f / 60;
@@ -223,9 +209,7 @@ struct PanelFixture : data::testing::StateWrapperFixture, frame::IMessageHandle 
     // The island's UI as the shipped scene has it, through the scene loader: the HUD, the reward fly-out
     // canvases and the list of panels the holder hands their templates.
     void BuildUiRoot() {
-        auto& scenes = rt.scenes();
-        auto ui = scenes.BuildObject(ShippedSceneObject("MAP_0", "UI"), "content/scenes/MAP_0.json", "UI");
-        uiRoot = scenes.GetActiveScene()->Add(std::move(ui));
+        uiRoot = data::testing::AddShippedSceneObject(rt, "MAP_0", "UI");
         if (auto* rect = uiRoot->GetComponent<engine::RectTransform>()) rect->sizeDelta = {1080, 1920};
     }
     // The reward popup's list on show and not yet claimed: "[<box> ]<source> <sub> id×n...", empty when none.

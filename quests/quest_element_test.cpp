@@ -5,7 +5,13 @@
 #include "data/wrappers/data_wrapper_map.h"
 #include "engine/log.h"
 #include "frame/player_pref_controller.h"
+#include "objects/widgets/arrow_find.h"
 #include "quests/quest_fixture.h"
+#include "quests/tutorial/tutorial_controller.h"
+#include "ui/economy/energy_panel.h"
+#include "ui/worldmap/map_complete_panel.h"
+#include "ui/worldmap/map_popup.h"
+#include "world/grid_build_system.h"
 
 namespace isle::quests {
 namespace {
@@ -27,8 +33,8 @@ struct QuestElementTest : testing::QuestFixture {
             {"id":"q_whale","mapId":0,"type":18,"unlockLevel":99,"requirement":[{"id":"whale","count":"1"}]},
             {"id":"q_cell","mapId":0,"type":0,"unlockLevel":99,"focusCell":"3,x","requirement":[{"id":"r_01","count":"1"}]},
             {"id":"q_goto","mapId":0,"type":0,"unlockLevel":99,"focusCell":"4,7","requirement":[{"id":"r_01","count":"1"}]},
+            {"id":"q_spend","mapId":0,"type":0,"unlockLevel":99,"requirement":[{"id":"energy","count":"1"}]},
             {"id":"q_energy","mapId":0,"type":8,"unlockLevel":99,"requirement":[{"id":"r_01","count":"1"}]},
-            {"id":"q_animal","mapId":0,"type":2,"unlockLevel":99,"requirement":[{"id":"a_cow","count":"1"}]},
             {"id":"q_island","mapId":0,"type":7,"unlockLevel":99,"requirement":[{"id":"q_0_final","count":"1"}]},
             {"id":"dung_1","mapId":0,"type":0,"unlockLevel":99,"requirement":[{"id":"r_01","count":"1"}]},
             {"id":"q_0_final","mapId":0,"type":0,"unlockLevel":99,"exp":10,"requirement":[{"id":"r_01","count":"1"}]}])";
@@ -76,28 +82,33 @@ TEST_F(QuestElementTest, MessageRulesByType) {
 }
 
 TEST_F(QuestElementTest, ReachedProgressWaitsForTheOpeningDialog) {
+    Dialogs({"dlg_1"});
+    ASSERT_NO_FATAL_FAILURE(BuildIsland());
     auto* e = Entry("q_dlg");
     EXPECT_TRUE(e->iconWait->activeSelf());
-    rt.Step(0.016f);  // the dialog plays on the next frame
-    ASSERT_EQ(pendingDialogs.size(), 1u);
+    rt.StepFor(1);  // the dialog plays on the next frame, behind the island's bars
+    ASSERT_EQ(DialogOnShow(), "dlg_1");
     Send(QenMessageType::OnMiningResource, "r_01");
     EXPECT_EQ(e->progress->progress, 1);
     EXPECT_FALSE(e->IsCompleted());
 
-    pendingDialogs[0]();
+    ASSERT_NO_FATAL_FAILURE(SkipDialog());
+    EXPECT_EQ(DialogOnShow(), "");
     EXPECT_TRUE(e->progress->hasPlayDialog);
     EXPECT_FALSE(e->iconWait->activeSelf());
     EXPECT_TRUE(e->IsCompleted());
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TutorialShow tt_a"), 0);  // it completed instead
+    EXPECT_EQ(TutorialController::Active(), "");  // it completed instead of showing tt_a
 }
 
 TEST_F(QuestElementTest, AHighLevelPlayerWithAPriorityPopupWaitsForTheList) {
     data.level = 6;
-    priorityPopup = true;
+    Dialogs({"dlg_1"});
+    ASSERT_NO_FATAL_FAILURE(BuildIsland());
+    QueueHudPopup();
     auto* e = Entry("q_dlg");
-    rt.Step(0.016f);
+    rt.StepFor(0.3f);  // the popup still waits its turn
     EXPECT_TRUE(e->iconWait->activeSelf());
-    EXPECT_TRUE(pendingDialogs.empty());
+    EXPECT_EQ(DialogOnShow(), "");
     EXPECT_TRUE(e->NeedsToShowDialog());
 }
 
@@ -114,6 +125,7 @@ TEST_F(QuestElementTest, AHiddenQuestCompletesOnALaterUtcDay) {
 }
 
 TEST_F(QuestElementTest, AWhaleQuestOfAPlayerWithAVisitUsedCompletesAndUnlocksSocial) {
+    ASSERT_NO_FATAL_FAILURE(BuildIsland());
     frame::PlayerPrefController::SetOriginalUserWhaleVisitCount(4);
     engine::LogCapture log;
     auto* e = Entry("q_whale");
@@ -140,13 +152,17 @@ TEST_F(QuestElementTest, TheEventIslandQuestStartsTheEventOnceAndHidesWhenItIsOv
 }
 
 TEST_F(QuestElementTest, CompletionRunsInOrderAndShowsTheIslandCompletePanelForTheFinalQuest) {
+    ASSERT_NO_FATAL_FAILURE(BuildIsland());
     RecordMessages(QenMessageType::OnCompleteQuest);
     auto* e = Entry("q_0_final");
     EXPECT_EQ(Take(), (Strings{"LogQuest q_0_final start", "LogQuestStart q_0_final 0", "TrackTask ta_q_0_final 0 main_quest"}));
     EXPECT_TRUE(e->progress->hasLog);
     Send(QenMessageType::OnMiningResource, "r_01");
     EXPECT_EQ(Take(), (Strings{"Message 7 q_0_final", "LogQuest q_0_final end", "TrackTask ta_q_0_final 2 main_quest",
-                               "LogQuestComplete q_0_final 0", "MapCompletePanelShow"}));
+                               "LogQuestComplete q_0_final 0"}));
+    auto* complete = ui::MapCompletePanel::Instance();
+    ASSERT_NE(complete, nullptr);
+    EXPECT_TRUE(complete->gameObject().activeInHierarchy());
     EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_final"));
     EXPECT_EQ(data.exp, 10);
     Send(QenMessageType::OnMiningResource, "r_01");  // unsubscribed: nothing more
@@ -163,48 +179,61 @@ TEST_F(QuestElementTest, APooledEntryDropsTheListenerOfItsPreviousQuest) {
     EXPECT_EQ(Bus().SubscriberCount(QenMessageType::OnMiningResource), 0u);
 }
 
+std::string At(engine::Vec3 p) { return std::to_string(std::lround(p.x * 100)) + "," + std::to_string(std::lround(p.y * 100)); }
+// Where the guide arrow points as "x,y" in world units, empty when it is hidden.
+std::string Arrow() {
+    auto* arrow = objects::ArrowFind::Instance();
+    if (!arrow || !arrow->IsShown()) return "";
+    return At(arrow->ArrowPosition());
+}
+std::string AtCell(int x, int y) { return At(world::GridBuildSystem::Instance()->CellToWorld({x, y})); }
+bool EnergyPanelOpen() {
+    auto* panel = ui::EnergyPanel::Instance();
+    return panel && panel->IsOpen();
+}
+
 TEST_F(QuestElementTest, FindPointsAtTheFocusCellOrLogsAnUnreadableOne) {
+    ASSERT_NO_FATAL_FAILURE(BuildIsland());
     engine::LogCapture log;
     Entry("q_cell")->OnClickFind(true);
     EXPECT_TRUE(log.Contains("Can not Parse 3,x  in q_cell"));
-    auto* go = Entry("q_goto");
-    auto* plots = Entry("q_plot");
-    Take();
-    go->OnClickFind(true);
-    EXPECT_EQ(Take(), (Strings{"ArrowFindShowCell 4,7"}));
-    plots->OnClickFind(false);
-    EXPECT_EQ(Take(), (Strings{"FindSource b_0_1 false"}));
+    EXPECT_EQ(Arrow(), "");
+    Entry("q_goto")->OnClickFind(true);
+    EXPECT_EQ(Arrow(), AtCell(4, 7));
 }
 
 TEST_F(QuestElementTest, FindRulesByQuest) {
-    struct Case {
-        const char* quest;
-        Strings calls;
-    } cases[] = {
-        {"q_animal", {"OnClickBuildingIcon", "BuildingUIShow 1", "ShowHandAtAnimal a_cow"}},
-        {"q_island", {"PointToIsland 0"}},
-        {"q_whale", {"ArrowFindShowWhale"}},
-        {"dung_1", {}},
-        {"q_boat", {"FindSource x true"}},
-    };
-    for (auto& c : cases) {
-        auto* e = Entry(c.quest);
-        Take();
-        e->OnClickFind(true);
-        EXPECT_EQ(Take(), c.calls) << c.quest;
-    }
+    ASSERT_NO_FATAL_FAILURE(BuildIsland());
+    auto* dungeon = Entry("dung_1");
+    auto* whale = Entry("q_whale");
+    Take();
+    dungeon->OnClickFind(true);  // a dungeon's quest finds nothing
+    whale->OnClickFind(true);
+    EXPECT_EQ(Take(), (Strings{"ArrowFindShowWhale"}));
+    EXPECT_EQ(Arrow(), "");
+    EXPECT_FALSE(EnergyPanelOpen());
+
+    Entry("q_spend")->OnClickFind(true);  // the source of its requirement: the energy panel
+    rt.StepFor(1);
+    EXPECT_TRUE(EnergyPanelOpen());
+
+    Entry("q_island")->OnClickFind(true);
+    rt.StepFor(1);
+    auto* map = ui::MapPopup::Instance();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->gameObject().activeInHierarchy()) << "the world map opens at the island";
 }
 
 TEST_F(QuestElementTest, TheFirstTapOffersTheFindButtonAndTheSecondFinds) {
-    auto* e = Entry("q_boat");
-    Take();
+    ASSERT_NO_FATAL_FAILURE(BuildIsland());
+    auto* e = Entry("q_goto");
     e->OnClick();
     EXPECT_TRUE(e->iconFind->activeSelf());
     EXPECT_EQ(e->animator->currentState(), "Appear");
-    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Arrow(), "");
     e->OnClick();
     EXPECT_FALSE(e->iconFind->activeSelf());
-    EXPECT_EQ(Take(), (Strings{"FindSource x true"}));
+    EXPECT_EQ(Arrow(), AtCell(4, 7));
 
     auto* dungeon = Entry("dung_1");
     dungeon->OnClick();

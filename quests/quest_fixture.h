@@ -1,6 +1,7 @@
 // Test fixture of the quests: the state wrappers' fixture (runtime, bus, tables, player record on
-// island 0, a clock the test moves) with recording fakes behind every quest seam, and helpers to build
-// quest entries and send bus messages.
+// island 0, a clock the test moves) with the game's wiring up to the quests, recording stand-ins only
+// for the parts not built yet, the island's own HUD, dialog and tutorial controllers and guide arrow
+// from the shipped scene on request, and helpers to build quest entries and send bus messages.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,7 +10,13 @@
 #include <vector>
 
 #include "data/wrappers/data_wrapper_state_fixture.h"
+#include "data/wrappers/shipped_scene_object.h"
+#include "data/config/config_wrapper_dialog.h"
+#include "engine/ui_widgets.h"
+#include "frame/game_utils.h"
 #include "frame/message_manager.h"
+#include "quests/dialog/dialog_controller.h"
+#include "ui/hud/ui_play.h"
 #include "quests/quest_element.h"
 #include "quests/quest_links.h"
 #include "data/data_install.h"
@@ -24,14 +31,11 @@ namespace isle::quests::testing {
 using Strings = std::vector<std::string>;
 
 struct QuestFixture : data::testing::StateWrapperFixture {
-    Strings calls;  // every seam call, in order
-    bool priorityPopup = false;
-    bool hasTranslation = true;
-    std::vector<std::function<void()>> pendingDialogs;  // DialogShow's completions, run by the test
+    Strings calls;  // the not-built parts' calls and the recorded bus messages, in order
     std::map<std::string, data::EventPassQuestElementState> eventPass;  // the event pass, in memory
 
     QuestFixture() {
-        // The game's own wiring up to the quests; the quest seams' fakes below record what the quests ask.
+        // The game's own wiring up to the quests.
         frame::InstallFrame(rt);
         data::InstallData(rt);
         world::InstallWorld(rt);
@@ -46,31 +50,13 @@ struct QuestFixture : data::testing::StateWrapperFixture {
         }
         a["Config/ConfigMapDatas"] = maps + "]";
         a["Config/ConfigMapEventDatas"] = R"([{"mapId":10,"timeStart":"1/1/1970","timeEnd":"1/1/2100","timeActive":10}])";
+        // Only what waits for parts not built yet (the analytics, the social layer, the cloud's sign-in)
+        // records here; the quests' own hooks stay as their install filled them.
         auto& l = QuestLinks::Get();
         auto record = [this](std::string line) { calls.push_back(std::move(line)); };
-        l.TutorialShow = [record](const std::string& id) { record("TutorialShow " + id); };
-        l.BlockScreen = [record](bool b) { record(std::string("BlockScreen ") + (b ? "true" : "false")); };
-        l.HasDialogTranslation = [this](const std::string&) { return hasTranslation; };
-        l.DialogShow = [this, record](const std::string& id, std::function<void()> done) {
-            record("DialogShow " + id);
-            pendingDialogs.push_back(std::move(done));
-        };
-        l.HudExists = [] { return true; };
-        l.IsAnyPriorityPopupActiveOrQueued = [this] { return priorityPopup; };
-        l.OnClickBuildingIcon = [record] { record("OnClickBuildingIcon"); };
         l.EnableFriendIcon = [record] { record("EnableFriendIcon"); };
-        l.PointToIsland = [record](int id) { record("PointToIsland " + std::to_string(id)); };
-        l.MapCompletePanelShow = [record] { record("MapCompletePanelShow"); };
-        l.BuildingUIShow = [record](int tab) { record("BuildingUIShow " + std::to_string(tab)); };
-        l.ShowHandAtAnimal = [record](const std::string& id) { record("ShowHandAtAnimal " + id); };
-        l.ArrowFindShowCell = [record](engine::Vec2Int c) {
-            record("ArrowFindShowCell " + std::to_string(c.x) + "," + std::to_string(c.y));
-        };
         l.ArrowFindShowWhale = [record] { record("ArrowFindShowWhale"); };
-        l.FindSource = [record](const std::string& id, bool open) {
-            record("FindSource " + id + (open ? " true" : " false"));
-            return true;
-        };
+        // The event pass lies in the layer above, which fills this hook at start-up.
         l.GetEventPassQuestState = [this](const std::string& id) -> data::EventPassQuestElementState* {
             auto it = eventPass.find(id);
             return it == eventPass.end() ? nullptr : &it->second;
@@ -87,6 +73,55 @@ struct QuestFixture : data::testing::StateWrapperFixture {
         };
         l.TrackLevel = [record] { record("TrackLevel"); };
         l.HasSignedInUser = [] { return false; };
+    }
+
+    // The island's HUD and popups, its dialog and tutorial controllers and its guide arrow, as the
+    // shipped scene has them, through the scene loader (after Start(): they read the tables).
+    // The island's grid comes without the objects on it, and its map manager without a map loaded.
+    void BuildIsland() {
+        auto grid = data::testing::ShippedSceneObject("MAP_0", "Grid");
+        for (auto& layer : grid["children"]) layer.erase("children");
+        rt.scenes().GetActiveScene()->Add(rt.scenes().BuildObject(grid, "content/scenes/MAP_0.json", "Grid"));
+        for (const char* name : {"MapManager", "UI", "DialogController", "TutorialController", "ArrowFind"})
+            ASSERT_NE(data::testing::AddShippedSceneObject(rt, "MAP_0", name), nullptr) << name;
+        rt.Step(0.016f);
+    }
+
+    // One-line dialogs in the tables and the string table, as the island's dialog controller reads them.
+    void Dialogs(const Strings& ids) {
+        std::string strings = "{";
+        for (const auto& id : ids) {
+            tables->assets["Dialog/" + id] = R"([{"characterId":0,"dialogTranslationKey":")" + id + R"(_1"}])";
+            strings += std::string(strings.size() > 1 ? "," : "") + "\"" + id + "_1\":\"" + id + "\"";
+            dialogTable.dialogJSONFiles.push_back("Dialog/" + id);
+        }
+        EnglishTexts(strings + "}");
+        dialogTable.LoadConfig(data::MakeFakeSource(tables));
+    }
+    // The game's string table in English with these texts ({"key":"text",...}).
+    static void EnglishTexts(const std::string& strings) {
+        frame::Localization::Get().table = std::make_unique<engine::StringTable>(
+            [strings](const std::string& path) -> std::optional<std::string> {
+                if (path == "strings/locales.json") return R"({"default":"en","locales":[{"code":"en","name":"English"}]})";
+                if (path == "strings/string_table_collection.en.json") return strings;
+                return std::nullopt;
+            });
+        frame::Localization::Get().table->Load();
+    }
+    data::ConfigWrapperDialog dialogTable;
+    // The dialog on show on the island, empty when none.
+    static std::string DialogOnShow() {
+        auto* d = DialogController::Instance();
+        return d && d->Popup() && d->Popup()->activeInHierarchy() ? d->CurrentDialogId : std::string();
+    }
+    // The player's press on the dialog's skip.
+    void SkipDialog() {
+        ASSERT_TRUE(engine::ClickButton(rt, "DialogController/popup/skip"));
+        rt.StepFor(0.5f);
+    }
+    // A start-up popup in the HUD's queue, as the shop's and events' popups register.
+    static void QueueHudPopup() {
+        if (auto* hud = ui::UIPlay::Instance()) hud->RegisterPopupToQueue(ui::UIPlay::PopupType::LeaderboardReward);
     }
 
     frame::MessageManager& Bus() { return *frame::ManagerContainer::GetManager<frame::MessageManager>(); }

@@ -45,15 +45,9 @@ struct QuestPanelTest : testing::QuestFixture {
 
     void StartPanel() {
         Start();
+        if (!DialogController::Instance()) ASSERT_NO_FATAL_FAILURE(BuildIsland());
         Bus().AddSubscriber(QenMessageType::OnSpawnNewQuest, &spawnRecorder);
-        auto* go = engine::GameObject::Create("QuestPanel");
-        auto* area = engine::GameObject::Create("QuestArea", go);
-        auto* holder = engine::GameObject::Create("Holder", area);
-        panel = go->AddComponent<QuestPanel>();
-        panel->elementHolder = holder;
-        panel->questArea = area;
-        panel->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-        panel->hand = engine::GameObject::Create("Hand", go);
+        panel = BuildQuestList(*rt.scenes().GetActiveScene())->GetComponent<QuestPanel>();  // as every island's
         t0 = rt.time().time;
         rt.StepFor(0.1f);
     }
@@ -66,6 +60,7 @@ struct QuestPanelTest : testing::QuestFixture {
 };
 
 TEST_F(QuestPanelTest, CompletionsOfOneFramePlayTwoSecondsApartBeforeAnyNewQuest) {
+    Dialogs({"dlg_d"});
     StartPanel();
     EXPECT_EQ(Order().size(), 2u);
     EXPECT_TRUE(timeline.empty());  // the start shows quests without presenting them
@@ -77,8 +72,8 @@ TEST_F(QuestPanelTest, CompletionsOfOneFramePlayTwoSecondsApartBeforeAnyNewQuest
     EXPECT_EQ(Order().size(), 2u);
     EXPECT_EQ(panel->poolElements.size(), 1u);  // one finished entry was reused for a successor
 
-    ASSERT_EQ(pendingDialogs.size(), 1u);
-    pendingDialogs[0]();
+    ASSERT_EQ(DialogOnShow(), "dlg_d");
+    ASSERT_NO_FATAL_FAILURE(SkipDialog());
     rt.StepFor(3);
     EXPECT_EQ(timeline.back(), "new q_d @8");
 }
@@ -143,14 +138,17 @@ TEST_F(QuestPanelTest, SlidesAndForcedCompletion) {
 
 TEST_F(QuestPanelTest, TheFirstOwedDialogPlaysOnRequest) {
     data.level = 6;
-    priorityPopup = true;  // the dialog of q_d waits for the HUD's popups
+    Dialogs({"dlg_d"});
+    Start();
+    data::DataWrapperQuest::CompleteQuest("q_b");
+    BuildIsland();
+    QueueHudPopup();  // the dialog of q_d, on the list from the start, waits for the HUD's popups
     StartPanel();
-    Send(QenMessageType::OnMiningResource, "r_02");
     rt.StepFor(3);
-    EXPECT_TRUE(pendingDialogs.empty());
+    EXPECT_EQ(DialogOnShow(), "");
     panel->ShowFirstQuestDialog();
-    rt.Step(0.016f);
-    EXPECT_EQ(pendingDialogs.size(), 1u);
+    rt.StepFor(1);
+    EXPECT_EQ(DialogOnShow(), "dlg_d");
 }
 
 TEST_F(QuestPanelTest, DeveloperToolsRespawnTheList) {

@@ -5,6 +5,7 @@
 #include "data/wrappers/data_wrapper_character.h"
 #include "engine/collider.h"
 #include "engine/log.h"
+#include "data/wrappers/shipped_scene_object.h"
 #include "quests/quest_fixture.h"
 
 namespace isle::quests {
@@ -22,26 +23,35 @@ struct QuestZoneTest : testing::QuestFixture {
             {"id":"q_go","mapId":0,"type":5,"unlockLevel":99,"requirement":[{"id":"q_zone","count":"1"}]}])";
         Start();
         characters.Initialize(gameData);
-        data::DataWrapperCharacter::UnlockCharacter(static_cast<int>(data::CharacterName::Amelia));
-        QuestLinks::Get().GetCharacterName = [](engine::GameObject& go) -> std::optional<data::CharacterName> {
-            if (go.name == "Amelia") return data::CharacterName::Amelia;
-            if (go.name == "Robert") return data::CharacterName::Robert;
-            return std::nullopt;
-        };
+        data.unlockCharacter = {static_cast<int>(data::CharacterName::Amelia)};  // only Amelia so far
+        island = data::testing::AddShippedSceneObject(rt, "MAP_0", "Characters");  // Amelia, Reze, Frank, Cupid
         RecordMessages(QenMessageType::OnReachQuestZone);
     }
     int ZoneCounter() { return Achievement(data::AchievementType::ReachZone, "z_spot"); }
 
+    engine::GameObject* island = nullptr;
+
     QuestZoneComplete* WalkInZone() {
         auto* go = engine::GameObject::Create("Zone");
+        go->transform().SetPosition({40, 40, 0});  // away from where the characters stand
         go->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
         auto* zone = go->AddComponent<QuestZoneComplete>();
         zone->questId = "q_zone";
+        rt.Step(0.016f);
         return zone;
     }
+    // One of the island's characters (or another thing with a body) walks into the zone and out again.
     void Walk(QuestZoneComplete* zone, const char* who) {
-        auto* body = engine::GameObject::Create(who)->AddComponent<engine::BoxCollider2D>();
-        zone->OnTriggerEnter2D({body, "Untagged"});
+        engine::GameObject* walker = island->Find(who);
+        if (!walker) {
+            walker = engine::GameObject::Create(who);
+            walker->AddComponent<engine::BoxCollider2D>();
+        }
+        const engine::Vec3 from = walker->transform().position();
+        walker->transform().SetPosition(zone->transform().position());
+        rt.Step(0.016f);
+        walker->transform().SetPosition(from);
+        rt.Step(0.016f);
     }
 };
 
@@ -79,7 +89,7 @@ TEST_F(QuestZoneTest, AWalkInZoneCountsOnlyUnlockedCharactersWhileItsQuestIsOpen
     auto* zone = WalkInZone();
     int actions = 0;
     zone->onCharacterHitCollider.push_back([&] { ++actions; });
-    Walk(zone, "Robert");  // locked
+    Walk(zone, "Reze");  // locked
     Walk(zone, "Crate");  // no character
     EXPECT_TRUE(Take().empty());
     Walk(zone, "Amelia");

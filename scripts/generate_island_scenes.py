@@ -368,7 +368,7 @@ DIALOG_PLACES = {
 }
 
 GROWTH_PACK_PLACES = {
-    "popup": CARD_PLACE, "popup/btnClose": CLOSE, "popup/textTitle": (TOP, [0, -60], [600, 70]),
+    "popup": CARD_PLACE, "popup/btnClose": CLOSE, "popup/textTitle": (TOP, [0, -60], [460, 70]),
     "popup/textSale": (TOP_LEFT, [110, -60], [180, 60]), "popup/textTotalEnergy": (TOP, [0, -130], [600, 50]),
     "popup/btnBuy": (BOTTOM, [0, 80], [300, 110]), "popup/scroll": (CENTRE, [0, 0], [820, 640], {"RectMask2D": {}}),
     "popup/scroll/content": (CENTRE, [0, 0], [820, 640]),

@@ -734,6 +734,10 @@ C* MakeCard(engine::GameObject* parent, const std::string& name) {
     auto* go = MakeNode(parent, name, {200, 240});
     auto* card = go->AddComponent<C>();
     card->canvasGroup = go->AddComponent<engine::CanvasGroup>();
+    go->AddComponent<engine::Image>()->color = {0.24f, 0.26f, 0.34f, 1};  // a plate the card's words read on
+    go->AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<C>(card)] {
+        if (auto* c = self.get()) c->View();
+    });
     card->popup = MakeNode(go, "Popup");
     card->highlight = MakeNode(go, "Highlight");
     card->iconTime = MakeNode(go, "IconTime");
@@ -754,6 +758,12 @@ engine::GameObject* OrderBoardUI::BuildTemplate(engine::GameObject* parent) {
     ui->progressSlider = MakeImage(body, "Progress");
     ui->fillImage = MakeImage(body, "FillGive");
     ui->btnRefresh = MakeNode(body, "BtnRefreshShow");
+    // The player's way out: nothing else closes the board.
+    auto* close = MakeImage(body, "BtnClose", {100, 100})->gameObject().AddComponent<engine::Button>();
+    close->transform().localPosition = {450, 750, 0};
+    close->onClick.AddListener([self = engine::Ref<OrderBoardUI>(ui)] {
+        if (auto* u = self.get()) u->Close(true);
+    });
     for (int i = 0; i < 6; ++i) {
         auto* card = MakeCard<OrderRequest>(ui->panelActive.get(), "Order" + std::to_string(i));
         card->gameObject().transform().localPosition = {-300.0f + 200.0f * static_cast<float>(i % 4), 500.0f - 260.0f * (i / 4), 0};
@@ -771,6 +781,7 @@ engine::GameObject* OrderBoardUI::BuildTemplate(engine::GameObject* parent) {
     golden->textEnergy = MakeText(golden->popup.get(), "TextEnergy");
     ui->goldenOrder = golden;
     auto* infoGo = MakeNode(body, "PopupInfo", {900, 500});
+    infoGo->transform().localPosition = {0, -350, 0};  // below the cards, so each stays in reach
     auto* info = infoGo->AddComponent<PopupInfo>();
     info->iconChar = MakeImage(infoGo, "IconChar");
     info->nameText = MakeText(infoGo, "Name");
@@ -780,8 +791,11 @@ engine::GameObject* OrderBoardUI::BuildTemplate(engine::GameObject* parent) {
     info->textTimeRefresh = MakeText(info->refreshPanel.get(), "TextTimeRefresh");
     info->baseOrder = MakeNode(info->activePanel.get(), "BaseOrder");
     info->textAds = MakeText(infoGo, "TextAds");
-    info->btnGive = MakeNode(info->activePanel.get(), "BtnGive");
-    info->btnGive->AddComponent<engine::Button>();
+    info->btnGive = &MakeImage(info->activePanel.get(), "BtnGive", {260, 110})->gameObject();
+    info->btnGive->transform().localPosition = {250, -180, 0};
+    info->btnGive->AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<OrderBoardUI>(ui)] {
+        if (auto* u = self.get()) u->OnClickGive();
+    });
     info->btnRefresh = MakeNode(info->activePanel.get(), "BtnRefresh");
     info->btnWatchAds = MakeNode(infoGo, "BtnWatchAds");
     info->btnWatchAdsX2 = MakeNode(info->activePanel.get(), "BtnWatchAdsX2");

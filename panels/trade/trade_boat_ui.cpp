@@ -519,9 +519,30 @@ engine::GameObject* TradeBoatUI::BuildTemplate(engine::GameObject* parent) {
     ui->panelActive = MakeNode(body, "PanelActive");
     ui->panelComplete = MakeNode(body, "PanelComplete");
     ui->textTimeReset = MakeText(body, "TextTimeReset");
-    ui->sendButton = MakeNode(body, "BtnSend");
-    ui->grayButton = MakeNode(body, "BtnGray");
-    ui->popupConfirmTradeBoat = MakeNode(root, "PopupConfirm");
+    // The send press, and the confirmation it asks for while fewer than all groups are full.
+    engine::Ref<TradeBoatUI> self(ui);
+    auto press = [](engine::GameObject* parent, const std::string& name, engine::Vec3 at, std::function<void()> click) {
+        auto* go = MakeImage(parent, name, {260, 110})->gameObject().AddComponent<engine::Button>();
+        go->transform().localPosition = at;
+        go->onClick.AddListener(std::move(click));
+        return &go->gameObject();
+    };
+    ui->sendButton = press(body, "BtnSend", {0, -690, 0}, [self] {
+        if (auto* u = self.get()) u->OnClickSend();
+    });
+    ui->grayButton = &MakeImage(body, "BtnGray", {260, 110})->gameObject();
+    ui->grayButton->transform().localPosition = {0, -690, 0};
+    ui->popupConfirmTradeBoat = &MakeImage(root, "PopupConfirm", {700, 400})->gameObject();
+    press(ui->popupConfirmTradeBoat.get(), "buttonYes", {-170, -110, 0}, [self] {
+        if (auto* u = self.get()) u->SendTradeBoat();
+    });
+    press(ui->popupConfirmTradeBoat.get(), "buttonNo", {170, -110, 0}, [self] {
+        if (auto* u = self.get()) u->ConfirmClose();
+    });
+    ui->popupConfirmTradeBoat->SetActive(false);
+    press(body, "BtnClose", {450, 750, 0}, [self] {  // nothing else closes the panel
+        if (auto* u = self.get()) u->Close();
+    })->GetComponent<engine::RectTransform>()->sizeDelta = {100, 100};
     for (int g = 0; g < 3; ++g) {
         auto* go = MakeNode(ui->panelActive.get(), "Group" + std::to_string(g), {900, 300});
         go->transform().localPosition = {0, 400.0f - 350.0f * static_cast<float>(g), 0};

@@ -42,13 +42,7 @@ struct DialogFixture : testing::QuestFixture {
         a["Dialog/d_hook"] = R"([{"characterId":0,"dialogTranslationKey":"d_hook_1"},{"characterId":0,"dialogTranslationKey":"d_0_15_2"}])";
         a["Dialog/d_skip"] = R"([{"characterId":0,"dialogTranslationKey":"d_skip_1"},{"characterId":0,"dialogTranslationKey":"d_daophu1_7"}])";
         std::string strings = R"({"d_a_1":"Hi","d_a_2":"There","d_a_3":"Bye","d_hook_1":"One","d_0_15_2":"Plant","d_skip_1":"S","d_daophu1_7":"T"})";
-        frame::Localization::Get().table = std::make_unique<engine::StringTable>(
-            [strings](const std::string& path) -> std::optional<std::string> {
-                if (path == "strings/locales.json") return R"({"default":"en","locales":[{"code":"en","name":"English"}]})";
-                if (path == "strings/string_table_collection.en.json") return strings;
-                return std::nullopt;
-            });
-        frame::Localization::Get().table->Load();
+        EnglishTexts(strings);
         Start();
         dialogs.dialogJSONFiles = {"Dialog/d_a", "Dialog/d_hook", "Dialog/d_skip"};
         dialogs.LoadConfig(data::MakeFakeSource(tables));

@@ -130,13 +130,7 @@ TEST_F(TutorialDocument, ADialogPanelFromTheSceneShowsItsLinesThroughItsNextButt
     tables->assets["Dialog/d_doc"] =
         R"([{"characterId": 1, "dialogTranslationKey": "dlg_doc_1", "emotion": 0},
             {"characterId": 0, "dialogTranslationKey": "dlg_doc_2", "emotion": 0}])";
-    frame::Localization::Get().table = std::make_unique<engine::StringTable>(
-        [](const std::string& path) -> std::optional<std::string> {
-            if (path == "strings/locales.json") return R"({"default":"en","locales":[{"code":"en","name":"English"}]})";
-            if (path == "strings/string_table_collection.en.json") return R"({"dlg_doc_1":"Hello.","dlg_doc_2":"Hi."})";
-            return std::nullopt;
-        });
-    frame::Localization::Get().table->Load();
+    EnglishTexts(R"({"dlg_doc_1":"Hello.","dlg_doc_2":"Hi."})");
     data::ConfigWrapperDialog dialogs;
     dialogs.dialogJSONFiles = {"Dialog/d_doc"};
     dialogs.LoadConfig(data::MakeFakeSource(tables));

@@ -72,7 +72,8 @@ void GrowthPackElement::Init(bool boughtPack) {
     Invoke("buy", 0, [self, boughtPack] {
         if (self) self->TakeOverBuy(boughtPack);
     });
-    SetShown(btnClaim, !claimed);
+    // The row's buy stands where its claim will be, so the claim shows once the pack is bought.
+    SetShown(btnClaim, !claimed && boughtPack);
     if (!claimed) {
         if (auto* claim = btnClaim->GetComponent<engine::Button>()) claim->SetInteractable(true);
         SetText(textClaim, frame::GameUtils::GetTranslateText("claim"));

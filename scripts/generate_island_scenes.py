@@ -667,6 +667,23 @@ def with_offers(root):
     return root
 
 
+def with_ad_buttons(root):
+    """The remove-ads button with its badge among the HUD's offers on the right, hidden until the gate
+    shows the offer once."""
+    badge = {"name": "btnStatus", "position": [45, 45, 0],
+             "components": [comp("RectTransform", sizeDelta=[36, 36]), comp("Image", sprite="UI/HUD/btnStatus", raycastTarget=False)]}
+    button = {"name": "btnRemoveAd", "position": [REFERENCE[0] / 2 - 20, -440, 0],
+              "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
+                             comp("Image", sprite="UI/HUD/btnRemoveAd"), comp("Button")],
+              "children": [badge]}
+    controller = {"name": "removeAdController", "components": [comp("RectTransform", **STRETCH), comp("RemoveAdController")],
+                  "children": [button]}
+    for group in root["children"][0]["children"]:
+        if group["name"] == "saleCollection":
+            group["children"].append(controller)
+    return root
+
+
 def with_sickle_control(root):
     """The sickle's toggle over the storage button on the bottom right, with its lit look hidden."""
     at, size = [-15, 160], [130, 130]
@@ -1394,7 +1411,7 @@ def island(map_id, buildings):
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
     ] + world_widgets(map_id) + [
-        *with_build_shop_badge(with_offers(with_sickle_control(with_growth_pack_icon(ui_root())))),
+        *with_build_shop_badge(with_ad_buttons(with_offers(with_sickle_control(with_growth_pack_icon(ui_root()))))),
         dialog_panel(),
         tutorial_controller(map_id, placed),
         cloud_cover(),

@@ -2,8 +2,10 @@
 #include "shop/shop_startup.h"
 
 #include "data/data_links.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "frame/ui_behaviours/ui_behaviour_services.h"
+#include "hosted/ads/embedded_mediation.h"
 #include "hosted/store/embedded_store.h"
 #include "objects/objects_links.h"
 #include "panels/panel_links.h"
@@ -14,9 +16,11 @@
 #include "shop/iap_pack_controller.h"
 #include "shop/iap_purchase_road.h"
 #include "shop/iap_transaction_status.h"
+#include "shop/max_ads_controller.h"
 #include "shop/offer_startup.h"
 #include "shop/player_classify_controller.h"
 #include "shop/preorder_ui.h"
+#include "shop/remove_ad.h"
 #include "shop/shop_panel.h"
 #include "ui/dev/cheat_services.h"
 #include "ui/economy/energy_panel.h"
@@ -55,6 +59,39 @@ public:
     }
     std::type_index GetManagerType() const override { return typeid(IAPStoreController); }
 };
+
+// The mediation service's record for the SDK's report, and its frame tick in real time: its ads take the
+// screen while game time stands still.
+class MediationTicker : public frame::GameManager {
+public:
+    void Initialize() override {
+        SetMaxInfo();
+        auto* container = frame::ManagerContainer::Instance();
+        if (!container) return;
+        container->StartCoroutine(
+            []() -> engine::Task {
+                while (true) {
+                    co_await engine::NextFrame{};
+                    if (auto p = MediationShared()) p->Update(engine::Runtime::Current().time().unscaledDeltaTime);
+                }
+            }(),
+            false);
+    }
+    std::type_index GetManagerType() const override { return typeid(MediationTicker); }
+};
+
+// The phone's ad activity covers the game: the application pauses and game time stops until it closes.
+void InstallMediation() {
+    auto& rt = engine::Runtime::Current();
+    auto& host = rt.Get<hosted::MediationHost>();
+    if (host.platform) return;
+    host.platform = std::make_shared<hosted::EmbeddedMediation>([rt = &rt, scale = 1.0f](bool paused) mutable {
+        if (paused) scale = std::exchange(rt->time().timeScale, 0.0f);
+        else rt->time().timeScale = scale;
+        engine::Log::Info("Mediation", paused ? "the ad took the screen" : "the ad gave the screen back");
+        rt->Pause(paused);
+    });
+}
 
 AdsController* Hub() { return AdsController::Instance(); }
 
@@ -169,15 +206,21 @@ void InstallHooks() {
     IAPTransactionStatus::AssignPrefab(&IAPTransactionStatus::BuildTemplate);
     PreorderUI::AssignPrefab(&PreorderUI::BuildTemplate);
     InstallOffers();
+    InstallRemoveAds();
 }
 }  // namespace
 
 void InstallShop(frame::ManagerContainer& container) {
     // The hub is a scene singleton beside the container before the class table asks it to load.
+    InstallMediation();
     auto* hub = engine::GameObject::Create("AdsController", &container.gameObject());
+    // The providers are the hub's children, found as it registers.
+    engine::GameObject::Create("MaxAdsController", hub)->AddComponent<MaxAdsController>();
     hub->AddComponent<AdsController>();
+    ToviMaxTracking::Initialize(container.gameObject());
+    InitMaxSDK();
     container.managerGroups.push_back({{std::make_shared<IAPPackController>(), std::make_shared<PlayerClassifyController>()}});
-    container.managerGroups.push_back({{std::make_shared<IAPStoreController>()}});
+    container.managerGroups.push_back({{std::make_shared<IAPStoreController>(), std::make_shared<MediationTicker>()}});
     InstallHooks();
 }
 

@@ -668,19 +668,28 @@ def with_offers(root):
 
 
 def with_ad_buttons(root):
-    """The remove-ads button with its badge among the HUD's offers on the right, hidden until the gate
-    shows the offer once."""
-    badge = {"name": "btnStatus", "position": [45, 45, 0],
+    """The remove-ads button and the ads relax ladder's button, each with its badge, among the HUD's
+    offers on the right; each controller shows its own button."""
+    badge = {"name": "btnStatus", "position": [-30, 35, 0],
              "components": [comp("RectTransform", sizeDelta=[36, 36]), comp("Image", sprite="UI/HUD/btnStatus", raycastTarget=False)]}
-    button = {"name": "btnRemoveAd", "position": [REFERENCE[0] / 2 - 20, -440, 0],
+    # A column left of the sale icons, at their heights, so both fit a landscape screen too.
+    button = {"name": "btnRemoveAd", "position": [REFERENCE[0] / 2 - 160, -160, 0],
               "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
                              comp("Image", sprite="UI/HUD/btnRemoveAd"), comp("Button")],
               "children": [badge]}
     controller = {"name": "removeAdController", "components": [comp("RectTransform", **STRETCH), comp("RemoveAdController")],
                   "children": [button]}
+    relax_badge = dict(badge, name="iconStatus",
+                       components=[comp("RectTransform", sizeDelta=[36, 36]), comp("Image", sprite="UI/HUD/iconStatus", raycastTarget=False)])
+    relax_button = {"name": "btnAdsRelax", "position": [REFERENCE[0] / 2 - 160, -300, 0],
+                    "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
+                                   comp("Image", sprite="UI/HUD/btnAdsRelax"), comp("Button")],
+                    "children": [relax_badge]}
+    relax = {"name": "adsRelaxController", "components": [comp("RectTransform", **STRETCH), comp("AdsRelaxController")],
+             "children": [relax_button]}
     for group in root["children"][0]["children"]:
         if group["name"] == "saleCollection":
-            group["children"].append(controller)
+            group["children"] += [controller, relax]
     return root
 
 

@@ -14,6 +14,7 @@
 #include "frame/game_utils.h"
 #include "frame/utils.h"
 #include "shop/ads_controller.h"
+#include "shop/panel_place.h"
 #include "shop/player_classify_controller.h"
 #include "shop/shop_links.h"
 #include "shop/shop_panel.h"
@@ -69,15 +70,6 @@ void SetUIHolderAlpha(float alpha) {
 
 RemoveAdPanel* Offer() { return RemoveAdPanel::Instance(); }
 
-// A part of the offer's window where a finger finds it.
-GameObject& Place(GameObject& part, engine::Vec2 at, engine::Vec2 size, bool image = true) {
-    auto* rect = part.GetComponent<engine::RectTransform>();
-    if (!rect) rect = part.AddComponent<engine::RectTransform>();
-    rect->SetSize(size);
-    rect->SetAnchoredPosition(at);
-    if (image && !part.GetComponent<engine::Image>()) part.AddComponent<engine::Image>();
-    return part;
-}
 }  // namespace
 
 // ---- the HUD's side ---------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // Wiring of the shop into the started game.
 #include "shop/shop_startup.h"
 
+#include <functional>
+
 #include "data/data_links.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -12,6 +14,7 @@
 #include "quests/quest_links.h"
 #include "quests/side/side_quest_links.h"
 #include "shop/ads_controller.h"
+#include "shop/ads_relax.h"
 #include "shop/custom_pack.h"
 #include "shop/iap_pack_controller.h"
 #include "shop/iap_purchase_road.h"
@@ -30,6 +33,20 @@
 
 namespace isle::shop {
 namespace {
+// Runs `tick` once a frame on the persistent host, for as long as the game runs.
+void TickEveryFrame(std::function<void()> tick) {
+    auto* container = frame::ManagerContainer::Instance();
+    if (!container) return;
+    container->StartCoroutine(
+        [](std::function<void()> fn) -> engine::Task {
+            while (true) {
+                co_await engine::NextFrame{};
+                fn();
+            }
+        }(std::move(tick)),
+        false);
+}
+
 // The store of this machine over the catalogue's tiers, and its frame tick on the persistent host.
 class IAPStoreController : public frame::GameManager {
 public:
@@ -46,16 +63,7 @@ public:
             road.Install(std::make_shared<hosted::EmbeddedStore>(engine::Runtime::Current().files().root(),
                                                                  std::move(products), [] { return NewGuid(); }));
         }
-        auto* container = frame::ManagerContainer::Instance();
-        if (!container) return;
-        container->StartCoroutine(
-            []() -> engine::Task {
-                while (true) {
-                    co_await engine::NextFrame{};
-                    IAPPurchaseRoad::Get().Tick();
-                }
-            }(),
-            false);
+        TickEveryFrame([] { IAPPurchaseRoad::Get().Tick(); });
     }
     std::type_index GetManagerType() const override { return typeid(IAPStoreController); }
 };
@@ -66,16 +74,9 @@ class MediationTicker : public frame::GameManager {
 public:
     void Initialize() override {
         SetMaxInfo();
-        auto* container = frame::ManagerContainer::Instance();
-        if (!container) return;
-        container->StartCoroutine(
-            []() -> engine::Task {
-                while (true) {
-                    co_await engine::NextFrame{};
-                    if (auto p = MediationShared()) p->Update(engine::Runtime::Current().time().unscaledDeltaTime);
-                }
-            }(),
-            false);
+        TickEveryFrame([] {
+            if (auto p = MediationShared()) p->Update(engine::Runtime::Current().time().unscaledDeltaTime);
+        });
     }
     std::type_index GetManagerType() const override { return typeid(MediationTicker); }
 };
@@ -207,6 +208,7 @@ void InstallHooks() {
     PreorderUI::AssignPrefab(&PreorderUI::BuildTemplate);
     InstallOffers();
     InstallRemoveAds();
+    InstallAdsRelax();
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/island_game.h"
+#include "data/wrappers/data_wrapper_offer.h"
 #include "frame/time_manager.h"
 #include "hosted/ads/fake_mediation.h"
 #include "shop/ads_controller.h"
@@ -158,6 +159,25 @@ TEST(RemoveAdOffer, UnansweredButSettledTodayTheGateOffersWithoutTheNotice) {
     EXPECT_FALSE(game.OfferOpen());
     EXPECT_FALSE(game.Shown("panelNoti"));
     EXPECT_EQ(game.Prefs().GetInt(RemoveAdController::SHOW_FIRST_KEY, 1), 0);
+}
+
+TEST(RemoveAdOffer, BackFromTheShopAfterAPurchaseIntoClassFourItShowsTheRemovedViewAndTheGateStaysShut) {
+    GateGame game("remove-ads-shop", Answered);
+    game.Run("wait-object btnRemoveAd\ntap btnRemoveAd\nwait-object btnWatchRemoveAd\nseconds 1\n");
+    ASSERT_TRUE(game.OfferOpen());
+    // The shipped class table's first money bound is not 1, so the buy button stays hidden: pressed here.
+    EXPECT_FALSE(game.Shown("btnBuyRemoveAd"));
+    game.Offer()->OnClickBuyIAP();
+    game.Run("wait-object gem_3\nseconds 1\ntap gem_3\nwait-object PopupGift\nseconds 2\ntap PopupGift\nseconds 1\n"
+             "tap CloseShop\nwait-object btnConfirmRemoveAd\nseconds 1\n");
+    EXPECT_TRUE(data::DataWrapperIAP::CanRemoveAd()) << "9.99 spent: class 4";
+    EXPECT_TRUE(game.Shown("removedText"));
+    EXPECT_FALSE(game.Shown("btnCloseRemoveAd"));
+    EXPECT_FALSE(game.Shown("btnRemoveAd")) << "hidden on the purchase";
+    game.Run("tap btnConfirmRemoveAd\nseconds 1\n");
+    EXPECT_FALSE(game.OfferOpen());
+    EXPECT_FALSE(game.Gate().IsAdFullActive());
+    EXPECT_EQ(game.network->shows, 0);
 }
 
 }  // namespace

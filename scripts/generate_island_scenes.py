@@ -668,28 +668,24 @@ def with_offers(root):
 
 
 def with_ad_buttons(root):
-    """The remove-ads button and the ads relax ladder's button, each with its badge, among the HUD's
-    offers on the right; each controller shows its own button."""
-    badge = {"name": "btnStatus", "position": [-30, 35, 0],
-             "components": [comp("RectTransform", sizeDelta=[36, 36]), comp("Image", sprite="UI/HUD/btnStatus", raycastTarget=False)]}
-    # A column left of the sale icons, at their heights, so both fit a landscape screen too.
-    button = {"name": "btnRemoveAd", "position": [REFERENCE[0] / 2 - 160, -160, 0],
-              "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
-                             comp("Image", sprite="UI/HUD/btnRemoveAd"), comp("Button")],
-              "children": [badge]}
-    controller = {"name": "removeAdController", "components": [comp("RectTransform", **STRETCH), comp("RemoveAdController")],
-                  "children": [button]}
-    relax_badge = dict(badge, name="iconStatus",
-                       components=[comp("RectTransform", sizeDelta=[36, 36]), comp("Image", sprite="UI/HUD/iconStatus", raycastTarget=False)])
-    relax_button = {"name": "btnAdsRelax", "position": [REFERENCE[0] / 2 - 160, -300, 0],
-                    "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
-                                   comp("Image", sprite="UI/HUD/btnAdsRelax"), comp("Button")],
-                    "children": [relax_badge]}
-    relax = {"name": "adsRelaxController", "components": [comp("RectTransform", **STRETCH), comp("AdsRelaxController")],
-             "children": [relax_button]}
+    """The remove-ads button and the ads relax ladder's button, each with its badge, under the gem counter
+    on the top right, where they keep clear of the island and of the other parts on any screen; each
+    controller shows its own button."""
+    def control(controller, name, badge, at):
+        spot = [REFERENCE[0] * (TOP_RIGHT[0] - 0.5) + at[0], REFERENCE[1] * (TOP_RIGHT[1] - 0.5) + at[1], 0]
+        button = {"name": name, "position": spot,
+                  "components": [comp("RectTransform", anchorMin=TOP_RIGHT, anchorMax=TOP_RIGHT, pivot=TOP_RIGHT,
+                                      sizeDelta=[70, 70]),
+                                 comp("Image", sprite=f"UI/HUD/{name}"), comp("Button")],
+                  "children": [{"name": badge, "position": [-8, -8, 0],
+                                "components": [comp("RectTransform", sizeDelta=[24, 24]),
+                                               comp("Image", sprite=f"UI/HUD/{badge}", raycastTarget=False)]}]}
+        return {"name": controller[0].lower() + controller[1:], "components": [comp("RectTransform", **STRETCH), comp(controller)],
+                "children": [button]}
     for group in root["children"][0]["children"]:
-        if group["name"] == "saleCollection":
-            group["children"] += [controller, relax]
+        if group["name"] == "panelTop":
+            group["children"] += [control("RemoveAdController", "btnRemoveAd", "btnStatus", [-90, -95]),
+                                  control("AdsRelaxController", "btnAdsRelax", "iconStatus", [-10, -95])]
     return root
 
 

@@ -113,6 +113,21 @@ TEST(AdsRelax, ThePagesFifthRewardByAdMovesToTheNextPageAtOnce) {
     EXPECT_EQ(panel->countText->text, "5/12");
 }
 
+TEST(AdsRelax, WhileItsAdIsOnScreenTheWatchButtonTakesNoSecondPressAndAnAdClosedEarlyGivesNothing) {
+    LadderGame game("relax-press");
+    game.network->holdShows = true;
+    game.network->actions = {FakeMediation::Action::CloseEarly};
+    const int before = data::DataWrapperItem::Energy();
+    game.Run("tap btnAdsRelax\nwait-object btnWatchRelax\nseconds 1\ntap btnWatchRelax\nseconds 1\ntap btnWatchRelax\nseconds 1\n");
+    EXPECT_EQ(game.network->shows, 1) << "one ad for one reward";
+    EXPECT_FALSE(game.Panel()->watchAdsBtn->GetComponent<engine::Button>()->interactable());
+    game.network->Finish();
+    game.rt->StepFor(1);
+    EXPECT_EQ(data::DataWrapperItem::Energy(), before);
+    EXPECT_EQ(game.Count(), 0);
+    EXPECT_FALSE(game.Panel()->elements[0]->btn->interactable()) << "until the panel is built again";
+}
+
 TEST(AdsRelax, ARewardWonIsKeptWhenTheGameStopsWithItsPopupOpen) {
     // One taken today: the next reward is the shipped tables' 50 coins.
     LadderGame game("relax-kill", [](engine::Preferences& p, int now) { TakenToday(p, now, 1); });

@@ -8,6 +8,7 @@
 #include "app/island_game.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "frame/cloud_seams.h"
+#include "frame/popup/popup_gift.h"
 #include "frame/time_manager.h"
 #include "hosted/ads/fake_mediation.h"
 #include "shop/ads_relax.h"
@@ -25,6 +26,9 @@ struct ScriptedNetwork {
     std::shared_ptr<FakeMediation> network = std::make_shared<FakeMediation>();
 };
 
+// A rare card pack first, then energy.
+std::string PackFirst() { return "{\"level\":1,\"config\":[{\"id\":\"card_pack_1\",\"count\":\"1\"},{\"id\":\"ss_000\",\"count\":\"5\"}]}"; }
+
 // Twelve rewards, each one energy more than the last, as the remote configuration of every class.
 std::string TwelveRewards() {
     std::string rows;
@@ -34,15 +38,15 @@ std::string TwelveRewards() {
 
 struct LadderGame : ScriptedNetwork, IslandGame {
     using Stored = std::function<void(engine::Preferences&, int now)>;
-    explicit LadderGame(const char* name, const Stored& stored = {}, bool twelve = false)
+    explicit LadderGame(const char* name, const Stored& stored = {}, bool twelve = false, std::string (*table)() = &TwelveRewards)
         : IslandGame(name, {}, [&](engine::Runtime& r) {
               if (stored) stored(r.prefs(), static_cast<int>(std::time(nullptr)));
               if (twelve) {
                   // The remote configuration answers for the ladder's tables alone.
                   auto& cloud = frame::FirebaseServiceController::Get();
                   cloud.exists = true;
-                  cloud.remoteValue = [](const std::string& key) {
-                      return key.rfind("ads_relax", 0) == 0 ? TwelveRewards() : std::string();
+                  cloud.remoteValue = [table](const std::string& key) {
+                      return key.rfind("ads_relax", 0) == 0 ? table() : std::string();
                   };
               }
               r.Get<hosted::MediationHost>().platform = network;
@@ -126,6 +130,20 @@ TEST(AdsRelax, WhileItsAdIsOnScreenTheWatchButtonTakesNoSecondPressAndAnAdClosed
     EXPECT_EQ(data::DataWrapperItem::Energy(), before);
     EXPECT_EQ(game.Count(), 0);
     EXPECT_FALSE(game.Panel()->elements[0]->btn->interactable()) << "until the panel is built again";
+}
+
+TEST(AdsRelax, ACardPackIsOpenedThroughTheRewardPopupAndCountsAsTakenWhenItCloses) {
+    LadderGame game("relax-pack", {}, true, &PackFirst);
+    game.Run("tap btnAdsRelax\nwait-object btnWatchRelax\nseconds 1\ntap btnWatchRelax\nwait-object PopupGift\nseconds 2\n");
+    auto* gift = frame::PopupGift::Instance();
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->source(), "Ads_Relax");
+    EXPECT_EQ(gift->sourceSub(), "Ads_Relax_Ads");
+    EXPECT_EQ(game.Count(), 0) << "a pack counts when its popup closes";
+    game.Run("tap PopupGift\nseconds 3\nwait-object CardElements\nseconds 1\ntap PopupGift\nseconds 3\n");
+    EXPECT_EQ(game.Count(), 1);
+    EXPECT_EQ(game.Panel()->countText->text, "1/2");
+    EXPECT_TRUE(game.Panel()->elements[1]->highlight->activeSelf());
 }
 
 TEST(AdsRelax, ARewardWonIsKeptWhenTheGameStopsWithItsPopupOpen) {

@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
         }
     }
     isle::app::StartGame(rt, startup);
+    // A full-screen ad covers the game as a phone's ad activity does: the game is told it pauses.
+    rt.applicationPaused.Subscribe([](bool paused) {
+        std::printf("isle: application %s\n", paused ? "paused" : "resumed");
+        std::fflush(stdout);
+    });
     std::string lastScene;
     // Weak handles: the next island's manager or HUD may be made where the last one stood.
     isle::engine::Ref<isle::world::MapManager> announcedIsland;  // the island whose loaded line was printed

@@ -667,6 +667,28 @@ def with_offers(root):
     return root
 
 
+def with_ad_buttons(root):
+    """The remove-ads button and the ads relax ladder's button, each with its badge, under the gem counter
+    on the top right, where they keep clear of the island and of the other parts on any screen; each
+    controller shows its own button."""
+    def control(controller, name, badge, at):
+        spot = [REFERENCE[0] * (TOP_RIGHT[0] - 0.5) + at[0], REFERENCE[1] * (TOP_RIGHT[1] - 0.5) + at[1], 0]
+        button = {"name": name, "position": spot,
+                  "components": [comp("RectTransform", anchorMin=TOP_RIGHT, anchorMax=TOP_RIGHT, pivot=TOP_RIGHT,
+                                      sizeDelta=[70, 70]),
+                                 comp("Image", sprite=f"UI/HUD/{name}"), comp("Button")],
+                  "children": [{"name": badge, "position": [-8, -8, 0],
+                                "components": [comp("RectTransform", sizeDelta=[24, 24]),
+                                               comp("Image", sprite=f"UI/HUD/{badge}", raycastTarget=False)]}]}
+        return {"name": controller[0].lower() + controller[1:], "components": [comp("RectTransform", **STRETCH), comp(controller)],
+                "children": [button]}
+    for group in root["children"][0]["children"]:
+        if group["name"] == "panelTop":
+            group["children"] += [control("RemoveAdController", "btnRemoveAd", "btnStatus", [-90, -95]),
+                                  control("AdsRelaxController", "btnAdsRelax", "iconStatus", [-10, -95])]
+    return root
+
+
 def with_sickle_control(root):
     """The sickle's toggle over the storage button on the bottom right, with its lit look hidden."""
     at, size = [-15, 160], [130, 130]
@@ -1394,7 +1416,7 @@ def island(map_id, buildings):
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
     ] + world_widgets(map_id) + [
-        *with_build_shop_badge(with_offers(with_sickle_control(with_growth_pack_icon(ui_root())))),
+        *with_build_shop_badge(with_ad_buttons(with_offers(with_sickle_control(with_growth_pack_icon(ui_root()))))),
         dialog_panel(),
         tutorial_controller(map_id, placed),
         cloud_cover(),

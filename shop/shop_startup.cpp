@@ -1,22 +1,29 @@
 // Wiring of the shop into the started game.
 #include "shop/shop_startup.h"
 
+#include <functional>
+
 #include "data/data_links.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "frame/ui_behaviours/ui_behaviour_services.h"
+#include "hosted/ads/embedded_mediation.h"
 #include "hosted/store/embedded_store.h"
 #include "objects/objects_links.h"
 #include "panels/panel_links.h"
 #include "quests/quest_links.h"
 #include "quests/side/side_quest_links.h"
 #include "shop/ads_controller.h"
+#include "shop/ads_relax.h"
 #include "shop/custom_pack.h"
 #include "shop/iap_pack_controller.h"
 #include "shop/iap_purchase_road.h"
 #include "shop/iap_transaction_status.h"
+#include "shop/max_ads_controller.h"
 #include "shop/offer_startup.h"
 #include "shop/player_classify_controller.h"
 #include "shop/preorder_ui.h"
+#include "shop/remove_ad.h"
 #include "shop/shop_panel.h"
 #include "ui/dev/cheat_services.h"
 #include "ui/economy/energy_panel.h"
@@ -26,6 +33,20 @@
 
 namespace isle::shop {
 namespace {
+// Runs `tick` once a frame on the persistent host, for as long as the game runs.
+void TickEveryFrame(std::function<void()> tick) {
+    auto* container = frame::ManagerContainer::Instance();
+    if (!container) return;
+    container->StartCoroutine(
+        [](std::function<void()> fn) -> engine::Task {
+            while (true) {
+                co_await engine::NextFrame{};
+                fn();
+            }
+        }(std::move(tick)),
+        false);
+}
+
 // The store of this machine over the catalogue's tiers, and its frame tick on the persistent host.
 class IAPStoreController : public frame::GameManager {
 public:
@@ -42,19 +63,36 @@ public:
             road.Install(std::make_shared<hosted::EmbeddedStore>(engine::Runtime::Current().files().root(),
                                                                  std::move(products), [] { return NewGuid(); }));
         }
-        auto* container = frame::ManagerContainer::Instance();
-        if (!container) return;
-        container->StartCoroutine(
-            []() -> engine::Task {
-                while (true) {
-                    co_await engine::NextFrame{};
-                    IAPPurchaseRoad::Get().Tick();
-                }
-            }(),
-            false);
+        TickEveryFrame([] { IAPPurchaseRoad::Get().Tick(); });
     }
     std::type_index GetManagerType() const override { return typeid(IAPStoreController); }
 };
+
+// The mediation service's record for the SDK's report, and its frame tick in real time: its ads take the
+// screen while game time stands still.
+class MediationTicker : public frame::GameManager {
+public:
+    void Initialize() override {
+        SetMaxInfo();
+        TickEveryFrame([] {
+            if (auto p = MediationShared()) p->Update(engine::Runtime::Current().time().unscaledDeltaTime);
+        });
+    }
+    std::type_index GetManagerType() const override { return typeid(MediationTicker); }
+};
+
+// The phone's ad activity covers the game: the application pauses and game time stops until it closes.
+void InstallMediation() {
+    auto& rt = engine::Runtime::Current();
+    auto& host = rt.Get<hosted::MediationHost>();
+    if (host.platform) return;
+    host.platform = std::make_shared<hosted::EmbeddedMediation>([rt = &rt, scale = 1.0f](bool paused) mutable {
+        if (paused) scale = std::exchange(rt->time().timeScale, 0.0f);
+        else rt->time().timeScale = scale;
+        engine::Log::Info("Mediation", paused ? "the ad took the screen" : "the ad gave the screen back");
+        rt->Pause(paused);
+    });
+}
 
 AdsController* Hub() { return AdsController::Instance(); }
 
@@ -169,15 +207,22 @@ void InstallHooks() {
     IAPTransactionStatus::AssignPrefab(&IAPTransactionStatus::BuildTemplate);
     PreorderUI::AssignPrefab(&PreorderUI::BuildTemplate);
     InstallOffers();
+    InstallRemoveAds();
+    InstallAdsRelax();
 }
 }  // namespace
 
 void InstallShop(frame::ManagerContainer& container) {
     // The hub is a scene singleton beside the container before the class table asks it to load.
+    InstallMediation();
     auto* hub = engine::GameObject::Create("AdsController", &container.gameObject());
+    // The providers are the hub's children, found as it registers.
+    engine::GameObject::Create("MaxAdsController", hub)->AddComponent<MaxAdsController>();
     hub->AddComponent<AdsController>();
+    ToviMaxTracking::Initialize(container.gameObject());
+    InitMaxSDK();
     container.managerGroups.push_back({{std::make_shared<IAPPackController>(), std::make_shared<PlayerClassifyController>()}});
-    container.managerGroups.push_back({{std::make_shared<IAPStoreController>()}});
+    container.managerGroups.push_back({{std::make_shared<IAPStoreController>(), std::make_shared<MediationTicker>()}});
     InstallHooks();
 }
 

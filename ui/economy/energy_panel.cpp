@@ -147,7 +147,20 @@ engine::GameObject* EnergyPanel::BuildTemplate(engine::GameObject* parent) {
     panel->textAdsRemain = AddChild<engine::Text>(p, "textAdsRemain");
     panel->freeEnergyBtn = &AddButton(p, "freeEnergyBtn", OnPanel(panel, &EnergyPanel::OnClickFreeEnergy))->gameObject();
     panel->adsBuyEnergyBtn = &AddButton(p, "adsBuyEnergyBtn", OnPanel(panel, &EnergyPanel::OnClickWatchAds))->gameObject();
-    AddButton(p, "Close", OnPanel(panel, &EnergyPanel::OnClickClose));
+    auto& close = AddButton(p, "Close", OnPanel(panel, &EnergyPanel::OnClickClose))->gameObject();
+    // Where a finger finds the panel's buttons.
+    panel->gameObject().GetComponent<engine::RectTransform>()->SetSize({4000, 4000});
+    panel->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.5f};
+    p.AddComponent<engine::RectTransform>()->SetSize({800, 900});
+    p.AddComponent<engine::Image>();
+    const std::pair<engine::GameObject*, engine::Vec2> places[] = {
+        {panel->freeEnergyBtn.get(), {-180, -330}}, {panel->adsBuyEnergyBtn.get(), {180, -330}}, {&close, {360, 410}}};
+    for (const auto& [button, at] : places) {
+        auto* rect = button->AddComponent<engine::RectTransform>();
+        rect->SetSize({240, 110});
+        rect->SetAnchoredPosition(at);
+        button->AddComponent<engine::Image>();
+    }
     return &panel->gameObject();
 }
 

@@ -103,13 +103,36 @@ void SettingArea::OnClickSetting() {
 SettingArea* SettingArea::Build(engine::GameObject* parent) {
     auto* go = engine::GameObject::Create("SettingArea", parent);
     go->SetActive(false);  // enabled once its parts are in place
+    // The menu stands on the right edge; its background slides in from beyond it.
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {1, 0.5f};
+    rect->sizeDelta = {110, 110};
+    rect->SetAnchoredPosition({-15, 300});
     auto* area = go->AddComponent<SettingArea>();
+    auto place = [](engine::GameObject& part, engine::Vec2 size, engine::Vec3 at, const std::string& sprite) {
+        part.AddComponent<engine::RectTransform>()->sizeDelta = size;
+        part.transform().localPosition = at;
+        auto* image = part.AddComponent<engine::Image>();
+        if (sprite.empty()) image->color = engine::Color{0, 0, 0, 0.45f};
+        else image->SetSprite(engine::Sprite{"UI/HUD/" + sprite, size});
+    };
     auto* bg = engine::GameObject::Create("BgSetting", go);
+    place(*bg, {600, 130}, {CLOSED_X, 0, 0}, "");
     area->bgSetting = bg;
     area->buttonArrow = &AddButton(*go, "ButtonArrow", OnPanel(area, &SettingArea::OnClickArrow))->gameObject();
+    place(*area->buttonArrow, {110, 110}, {-55, 0, 0}, "ButtonArrow");
     area->arrowIcon = engine::GameObject::Create("ArrowIcon", area->buttonArrow.get());
+    place(*area->arrowIcon, {60, 60}, {}, "ArrowIcon");
     area->noti = engine::GameObject::Create("Noti", go);
-    AddButton(*bg, "Setting", OnPanel(area, &SettingArea::OnClickSetting));
+    place(*area->noti, {26, 26}, {-15, 45, 0}, "notiMail");
+    place(AddButton(*bg, "Setting", OnPanel(area, &SettingArea::OnClickSetting))->gameObject(), {110, 110}, {-150, 0, 0},
+          "Setting");
+    // The mailbox's button: its controller (live events) binds the tap, the grey look and the dot.
+    engine::Button* mail = AddButton(*bg, "MailBox", [] {});
+    place(mail->gameObject(), {110, 110}, {-270, 0, 0}, "MailBox");
+    auto* mailDot = engine::GameObject::Create("noti", &mail->gameObject());
+    place(*mailDot, {26, 26}, {40, 40, 0}, "notiMail");
+    mailDot->SetActive(false);
     go->SetActive(true);
     return area;
 }

@@ -1,0 +1,103 @@
+// The leaderboard events and the mailbox in the started game, against the in-process back-end seeded
+// with a running energy ranking and two mails: the shipped script plays the main road with a player's
+// steps; the other cases read what the game shows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "app/live_events_seed.h"
+#include "app/returning_island_fixture.h"
+#include "app/shipped_script.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "events/leaderboard_controller.h"
+#include "events/leaderboard_panels.h"
+#include "events/mail_box.h"
+#include "frame/player_pref_controller.h"
+
+namespace isle::app {
+namespace {
+
+class LiveEvents : public testing::Test {
+protected:
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("live-events-" + std::to_string(::getpid()));
+    std::unique_ptr<engine::Runtime> rt;
+
+    void SetUp() override {
+        std::filesystem::remove_all(data);
+        ASSERT_TRUE(MakeReturningSave(data, {.level = 7}));
+        ASSERT_TRUE(SeedLiveEvents(data));
+    }
+    void TearDown() override {
+        rt.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    void Start() {
+        rt.reset();
+        rt = StartToIsland(data);
+        ASSERT_FALSE(IslandLoadedLine().empty());
+    }
+    static events::LeaderboardController* Board() { return events::LeaderboardController::Self(); }
+    static std::string TextOf(const std::string& path) {
+        engine::GameObject* go = engine::Runtime::Current().FindGameObject(path);
+        auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+};
+
+TEST_F(LiveEvents, TheShippedScriptShowsTheRanksAndClaimsTheGiftMailOnce) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const int gems = data::DataWrapperItem::Gem(), coins = data::DataWrapperItem::Coin();
+    auto script = ShippedScript("rank_and_claim_mail.tap");
+    ASSERT_NE(script, nullptr);
+    const std::string out = RunScriptToEnd(*rt, *script, 240);
+    // The seeded board, best first; the player has no score yet, so their own row stands beyond it.
+    EXPECT_NE(out.find("text UI/LeaderboardPanelER/popup/LeaderboardSeason/Rows/row0/txtRank \"1\""), std::string::npos) << out;
+    EXPECT_NE(out.find("text UI/LeaderboardPanelER/popup/LeaderboardSeason/Rows/row0/txtName \"Marina\""), std::string::npos) << out;
+    EXPECT_NE(out.find("text UI/LeaderboardPanelER/popup/LeaderboardSeason/Rows/row1/txtName \"Tobias\""), std::string::npos) << out;
+    EXPECT_NE(out.find("text UI/LeaderboardPanelER/popup/LeaderboardSeason/playerInfo/txtRank \"200+\""), std::string::npos) << out;
+    EXPECT_NE(out.find("text UI/UIPlay/panelBot/leaderboardIcons/LeaderboardIcon_energyScore/button/textTop \"200+\""), std::string::npos) << out;
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems + SEEDED_GIFT_GEMS);
+    EXPECT_EQ(data::DataWrapperItem::Coin(), coins + SEEDED_GIFT_COINS);
+    EXPECT_FALSE(frame::PlayerPrefController::FirstShowLeaderboard()) << "the introduction was shown";
+    EXPECT_TRUE(events::DataWrapperLeaderBoard::GetHasShowTut("energyScore"));
+
+    // After a restart the server remembers the claim: the gift shows used, and nothing more is paid.
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto* panel = events::MailBoxPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    auto* mailbox = events::MailBoxController::Current();
+    ASSERT_NE(mailbox, nullptr);
+    mailbox->ShowMailBox();
+    ASSERT_TRUE(StepUntil(*rt, [&] { return panel->GetMailItem(SEEDED_GIFT_MAIL) != nullptr; }, "the mail list", 10));
+    EXPECT_TRUE(panel->GetMailItem(SEEDED_GIFT_MAIL)->Data->used);
+    EXPECT_FALSE(panel->GetMailItem(SEEDED_NOTE_MAIL)->Data->read) << "the note was never opened";
+}
+
+// Points from the bus as the minerals, the order board and the sky trader send them, uploaded whole
+// after every gain: the board shows the player's total once it is back.
+TEST_F(LiveEvents, EnergySpentScoresAThirdAndTheBoardRanksTheUploadedTotal) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>();
+    const struct {
+        int base, points;
+    } gains[] = {{2, 0}, {3, 1}, {100, 33}, {600, 200}};
+    int total = 0;
+    for (const auto& g : gains) {
+        bus->SendMessage(frame::Message(frame::QenMessageType::OnEarnScoreRanking, "energyScore", std::to_string(g.base),
+                                        engine::Ref<engine::GameObject>()));
+        total += g.points;
+        EXPECT_EQ(events::DataWrapperLeaderBoard::GetEventState("energyScore")->score, total) << "base " << g.base;
+    }
+    rt->StepFor(1.0f);
+    const events::LeaderboardData* shown = nullptr;
+    Board()->GetLeaderboardData("energyScore", [&](const events::LeaderboardData* d) { shown = d; });
+    ASSERT_TRUE(StepUntil(*rt, [&] { return shown != nullptr; }, "the board", 10));
+    EXPECT_TRUE(shown->hasUserInList);
+    EXPECT_EQ(shown->top, 3) << "234 points rank between 450 and 120";
+    EXPECT_EQ(shown->score, 234);
+}
+
+}  // namespace
+}  // namespace isle::app

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/live_events_seed.h"
 #include "app/returning_island_fixture.h"
 #include "app/shipped_script.h"
@@ -12,7 +14,9 @@
 #include "events/leaderboard_controller.h"
 #include "events/leaderboard_panels.h"
 #include "events/mail_box.h"
+#include "backend/backend_server.h"
 #include "frame/player_pref_controller.h"
+#include "frame/popup/popup_gift.h"
 
 namespace isle::app {
 namespace {
@@ -38,6 +42,28 @@ protected:
         ASSERT_FALSE(IslandLoadedLine().empty());
     }
     static events::LeaderboardController* Board() { return events::LeaderboardController::Self(); }
+    void Gain(const std::string& scoreType, int base) {
+        frame::ManagerContainer::GetManager<frame::MessageManager>()->SendMessage(frame::Message(
+            frame::QenMessageType::OnEarnScoreRanking, scoreType, std::to_string(base), engine::Ref<engine::GameObject>()));
+    }
+    // The seeded ranking's scoring time put behind the server's now; its claim time stays ahead.
+    void EndSeededEvent() {
+        auto event = nlohmann::json::parse(LiveEventsSeed())["seasonEvents"][0];
+        event["endTime"] = 639'028'224'000'000'000;  // 2026-01-01
+        InProcessBackend(*rt)->Leaderboards().AddSeasonEvent(event.get<sdk::ToviLeaderboadSeason::EventRawData>());
+    }
+    // Plays 200 points into the running ranking and lets the delayed saver write them.
+    void ScoreAndEnd() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+        Gain("energyScore", 600);
+        rt->StepFor(35.0f);
+        EndSeededEvent();
+    }
+    static frame::PopupGift* OpenGift() {
+        auto* popup = frame::PopupGift::Instance();
+        return popup && popup->IsOpen() ? popup : nullptr;
+    }
     static std::string TextOf(const std::string& path) {
         engine::GameObject* go = engine::Runtime::Current().FindGameObject(path);
         auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
@@ -97,6 +123,55 @@ TEST_F(LiveEvents, EnergySpentScoresAThirdAndTheBoardRanksTheUploadedTotal) {
     EXPECT_TRUE(shown->hasUserInList);
     EXPECT_EQ(shown->top, 3) << "234 points rank between 450 and 120";
     EXPECT_EQ(shown->score, 234);
+}
+
+// A finished ranking pays its place (3rd of 4: "ss_001,50") and the milestone reached (200 points: 20
+// energy) in the reward popup at the next start. A stop with the popup open pays nothing; the start after
+// it shows the page again, and its claim pays once, removes the saved event and claims it on the server.
+TEST_F(LiveEvents, AFinishedRankingPaysItsPlaceAndMilestoneOnceAcrossAStopWithThePopupOpen) {
+    ASSERT_NO_FATAL_FAILURE(ScoreAndEnd());
+    const std::vector<frame::GiftReward> page = {{"ss_001", 50}, {"ss_000", 20}};
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return OpenGift() != nullptr; }, "the ranking's reward page", 20));
+    EXPECT_EQ(OpenGift()->rewards(), page);
+    const int gems = data::DataWrapperItem::Gem();
+    rt.reset();  // stopped before the claim
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems) << "nothing was paid by the stop";
+    ASSERT_NE(events::DataWrapperLeaderBoard::GetEventState("energyScore"), nullptr);
+    std::string error;
+    auto claim = TapScript::Parse("wait-object PopupGift\nseconds 3\ntap PopupGift\nseconds 3\n", error);
+    ASSERT_NE(claim, nullptr) << error;
+    RunScriptToEnd(*rt, *claim, 60);
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems + 50);
+    EXPECT_EQ(events::DataWrapperLeaderBoard::GetEventState("energyScore"), nullptr);
+    rt->StepFor(1.0f);
+    EXPECT_EQ(InProcessBackend(*rt)->RequestCount(std::string("/api/leaderboardseason/claim/") + SEEDED_EVENT_ID), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rt->StepFor(5.0f);
+    EXPECT_EQ(OpenGift(), nullptr);
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems + 50) << "paid once";
+    EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/finishes"), 0u) << "no saved event: no request";
+}
+
+// While the start-up queue's routine for the finished event runs, or its page waits, a second routine
+// (the icon's countdown, another check) starts nothing: one page, paid once.
+TEST_F(LiveEvents, TwoCompletionRoutinesAtOnceShowOnePage) {
+    ASSERT_NO_FATAL_FAILURE(ScoreAndEnd());
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board()->RoutineRunning("energyScore"); }, "the queue's routine", 10));
+    EXPECT_FALSE(Board()->CheckCompleteEvent());
+    ASSERT_TRUE(StepUntil(*rt, [] { return OpenGift() != nullptr; }, "the reward page", 20));
+    EXPECT_FALSE(Board()->CompleteEvent("energyScore")) << "none while its page waits";
+    const int gems = data::DataWrapperItem::Gem();
+    std::string error;
+    auto claim = TapScript::Parse("seconds 3\ntap PopupGift\nseconds 5\n", error);
+    ASSERT_NE(claim, nullptr) << error;
+    RunScriptToEnd(*rt, *claim, 60);
+    EXPECT_EQ(OpenGift(), nullptr) << "no second page";
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems + 50);
 }
 
 }  // namespace

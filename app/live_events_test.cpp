@@ -15,8 +15,10 @@
 #include "events/leaderboard_panels.h"
 #include "events/mail_box.h"
 #include "backend/backend_server.h"
+#include "frame/game_utils.h"
 #include "frame/player_pref_controller.h"
 #include "frame/popup/popup_gift.h"
+#include "ui/popup/notify.h"
 
 namespace isle::app {
 namespace {
@@ -172,6 +174,118 @@ TEST_F(LiveEvents, TwoCompletionRoutinesAtOnceShowOnePage) {
     RunScriptToEnd(*rt, *claim, 60);
     EXPECT_EQ(OpenGift(), nullptr) << "no second page";
     EXPECT_EQ(data::DataWrapperItem::Gem(), gems + 50);
+}
+
+// ---- the mailbox over loopback ----
+
+class Mailbox : public LiveEvents {
+protected:
+    static std::string Mail(const std::string& id, int type, const nlohmann::json& items, const nlohmann::json& amounts) {
+        nlohmann::json mail = {{"id", id}, {"title", id}, {"body", "body of " + id}, {"type", type}, {"createdAt", 639'028'224'000'000'000}};
+        if (!items.is_null()) mail["reward"] = nlohmann::json{{"items", items}, {"amounts", amounts}}.dump();
+        return mail.dump();
+    }
+    void SeedMails(const std::vector<std::string>& mails, int level = 7) {
+        std::filesystem::remove_all(data);
+        ASSERT_TRUE(MakeReturningSave(data, {.level = level}));
+        std::string list;
+        for (const auto& m : mails) list += (list.empty() ? "" : ",") + m;
+        ASSERT_TRUE(SeedLiveEvents(data, "{\"mails\": [" + list + "]}"));
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+    events::MailBoxPanel* Open() {
+        auto* mailbox = events::MailBoxController::Current();
+        EXPECT_NE(mailbox, nullptr);
+        if (!mailbox) return nullptr;
+        mailbox->ShowMailBox();
+        auto* panel = events::MailBoxPanel::Instance();
+        StepUntil(*rt, [&] { return panel && panel->IsOpen() && server()->RequestCount("/api/mail/all") > 0; }, "the mail list", 10);
+        rt->StepFor(1.0f);
+        return panel;
+    }
+    backend::BackendServer* server() { return InProcessBackend(*rt); }
+    size_t Sent(const std::string& what, const std::string& id) { return server()->RequestCount("/api/mail/" + what + "/" + id); }
+    void ClaimGifts(int pages) {
+        std::string text;
+        for (int i = 0; i < pages; ++i) text += "wait-object PopupGift\nseconds 3\ntap PopupGift\nseconds 3\n";
+        std::string error;
+        auto script = TapScript::Parse(text, error);
+        ASSERT_NE(script, nullptr) << error;
+        RunScriptToEnd(*rt, *script, 30 * pages);
+    }
+};
+
+// Claim all starts one claim per unused reward mail, a second tap while they are out sends nothing more,
+// and each mail's list is granted once through the reward popup's queue; what no item table knows, a
+// missing or non-positive amount is dropped, and an amount is capped at 999,999.
+TEST_F(Mailbox, ClaimAllGrantsEachRewardMailOnceAndDropsWhatNoItemKnows) {
+    ASSERT_NO_FATAL_FAILURE(SeedMails({Mail("g1", 2, {"ss_001"}, {1}), Mail("g2", 2, {"ss_001", "ss_003"}, {2, 20}),
+                                       Mail("g3", 2, {"ss_001", "nope_x", "ss_003", "ss_000"}, {4, 5, 0}),
+                                       Mail("g4", 2, {"ss_003"}, {5'000'000}), Mail("note", 1, nullptr, nullptr)}));
+    auto* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(events::GetRewardData(panel->GetMailItem("g3")->Data->reward).size(), 1u);
+    const int gems = data::DataWrapperItem::Gem(), coins = data::DataWrapperItem::Coin();
+    panel->ClaimAll();
+    panel->ClaimAll();  // a double tap
+    ASSERT_NO_FATAL_FAILURE(ClaimGifts(4));
+    for (const char* id : {"g1", "g2", "g3", "g4"}) EXPECT_EQ(Sent("use", id), 1u) << id;
+    EXPECT_EQ(Sent("use", "note"), 0u);
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems + 1 + 2 + 4);
+    EXPECT_EQ(events::GetRewardData(panel->GetMailItem("g4")->Data->reward)[0].countValue, events::MAX_MAIL_AMOUNT);
+    EXPECT_GT(data::DataWrapperItem::Coin(), coins + 20);
+    panel->ClaimAll();
+    rt->StepFor(2.0f);
+    EXPECT_EQ(Sent("use", "g1"), 1u) << "a used mail is not claimed again";
+}
+
+// Opening a plain mail the first time sends read and use; opening it again sends nothing. Delete read
+// then removes it (the only used mail) and, with the gift unopened, sends only its id.
+TEST_F(Mailbox, APlainMailIsReadAndUsedOnceAndDeleteReadTakesOnlyUsedMail) {
+    ASSERT_NO_FATAL_FAILURE(SeedMails({Mail("note", 1, nullptr, nullptr), Mail("gift", 2, {"ss_001"}, {3})}));
+    auto* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->panelEmpty->activeSelf());
+    EXPECT_TRUE(panel->panelEmptyContent->activeSelf()) << "no mail chosen yet";
+    for (int i = 0; i < 2; ++i) {
+        panel->GetMailItem("note")->OnClick();
+        rt->StepFor(1.0f);
+    }
+    EXPECT_EQ(Sent("read", "note"), 1u);
+    EXPECT_EQ(Sent("use", "note"), 1u);
+    EXPECT_FALSE(panel->buttonSubmitPanel->activeSelf()) << "a plain mail has no action";
+    panel->GetMailItem("gift")->OnClick();
+    rt->StepFor(1.0f);
+    EXPECT_TRUE(panel->buttonSubmitPanel->activeSelf());
+    EXPECT_EQ(panel->rewardText->text, frame::GameUtils::GetTranslateText("txt_mail_reward_2"));
+    panel->DeleteRead();
+    rt->StepFor(1.0f);
+    EXPECT_EQ(panel->GetMailItem("note"), nullptr);
+    EXPECT_NE(panel->GetMailItem("gift"), nullptr);
+}
+
+// With no mail the empty view shows and the detail placeholder hides; below the unlock level the button
+// is grey, and a tap shows "Not unlocked" without asking the server.
+TEST_F(Mailbox, NoMailShowsTheEmptyViewAndALockedMailboxAsksNothing) {
+    ASSERT_NO_FATAL_FAILURE(SeedMails({}));
+    auto* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->panelEmpty->activeSelf());
+    EXPECT_FALSE(panel->panelEmptyContent->activeSelf());
+    EXPECT_FALSE(events::MailBoxController::Current()->HasNotification());
+
+    ASSERT_NO_FATAL_FAILURE(SeedMails({Mail("gift", 2, {"ss_001"}, {3})}, events::MailBoxController::LEVEL_UNLOCK_MAILBOX - 1));
+    auto* mailbox = events::MailBoxController::Current();
+    ASSERT_NE(mailbox, nullptr);
+    rt->StepFor(2.0f);
+    EXPECT_EQ(mailbox->mailboxIcon->materialKey, mailbox->grayMat);
+    mailbox->ShowMailBox();
+    rt->StepFor(0.5f);
+    auto* toast = ui::Notify::Instance();
+    ASSERT_TRUE(toast && toast->IsOpen() && toast->conten);
+    EXPECT_EQ(toast->conten->text, frame::GameUtils::GetTranslateText("Not unlocked"));
+    EXPECT_EQ(server()->RequestCount("/api/mail/all"), 0u);
+    EXPECT_EQ(server()->RequestCount("/api/mail/count/all"), 0u);
 }
 
 }  // namespace

@@ -567,7 +567,7 @@ bool MailBoxController::HasNotification() const {
 
 void MailBoxController::ShowMailBox() {
     if (data::wrapper::Level() < levelUnlockMailBox) {
-        data::wrapper::NotifyShow("Not unlocked");
+        data::wrapper::NotifyShow(frame::GameUtils::GetTranslateText("Not unlocked"));
         return;
     }
     MailBoxPanel* panel = MailBoxPanel::Instance();

@@ -11,7 +11,10 @@
 #include "app/returning_island_fixture.h"
 #include "app/shipped_script.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_info.h"
 #include "events/leaderboard_controller.h"
+#include "events/leaderboard_icons.h"
+#include "sdk/core/tovi_behaviour.h"
 #include "events/leaderboard_panels.h"
 #include "events/mail_box.h"
 #include "backend/backend_server.h"
@@ -174,6 +177,64 @@ TEST_F(LiveEvents, TwoCompletionRoutinesAtOnceShowOnePage) {
     RunScriptToEnd(*rt, *claim, 60);
     EXPECT_EQ(OpenGift(), nullptr) << "no second page";
     EXPECT_EQ(data::DataWrapperItem::Gem(), gems + 50);
+}
+
+// The saved state follows the server: the same event continues with the server's higher total, and a new
+// event of the score type replaces it at 0 without paying the old one.
+TEST_F(LiveEvents, TheSameEventTakesTheServersHigherTotalAndANewOneReplacesIt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    Gain("energyScore", 30);
+    rt->StepFor(35.0f);
+    auto* core = sdk::ToviBehaviour::GetInstance();
+    ASSERT_TRUE(core && core->UserId);
+    InProcessBackend(*rt)->Leaderboards().PutSeasonScores(SEEDED_EVENT_ID, {{*core->UserId, 777}}, 639'028'224'000'000'000);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] {
+        auto* i = Board() ? Board()->GetLeaderBoardInstance("energyScore") : nullptr;
+        return i && i->leaderboardData;
+    }, "the board", 10));
+    EXPECT_EQ(events::DataWrapperLeaderBoard::GetEventState("energyScore")->score, 777);
+
+    auto next = nlohmann::json::parse(LiveEventsSeed())["seasonEvents"][0];
+    next["id"] = "energy_week_2";
+    InProcessBackend(*rt)->Leaderboards().AddSeasonEvent(next.get<sdk::ToviLeaderboadSeason::EventRawData>());
+    EndSeededEvent();
+    rt->StepFor(35.0f);
+    const int gems = data::DataWrapperItem::Gem();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the new event", 10));
+    rt->StepFor(5.0f);
+    const data::EventState* state = events::DataWrapperLeaderBoard::GetEventState("energyScore");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->id, "energy_week_2");
+    EXPECT_EQ(state->score, 0);
+    EXPECT_EQ(OpenGift(), nullptr) << "the replaced event pays nothing";
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems);
+}
+
+// Below level 7 nothing is fetched; the level-up to 7 starts the events and their HUD icons at once, and
+// a later level-up fetches nothing more.
+TEST_F(LiveEvents, TheLevelUpToSevenStartsTheEventsAndTheirIconsAndEightDoesNothing) {
+    std::filesystem::remove_all(data);
+    ASSERT_TRUE(MakeReturningSave(data, {.level = 6}));
+    ASSERT_TRUE(SeedLiveEvents(data));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rt->StepFor(2.0f);
+    EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/events"), 0u);
+    auto levelUp = [&](int level) {
+        data::DataWrapperInfo::SetLevel(level);
+        frame::ManagerContainer::GetManager<frame::MessageManager>()->SendMessage(frame::Message(frame::QenMessageType::OnLevelUp));
+        rt->StepFor(2.0f);
+    };
+    levelUp(7);
+    EXPECT_NE(Board()->GetLeaderBoardInstance("energyScore"), nullptr);
+    ASSERT_TRUE(StepUntil(*rt, [] {
+        auto* icon = events::LeaderBoardIconController::GetIconByScoreType("energyScore");
+        return icon && icon->button && icon->button->activeInHierarchy();
+    }, "the icon", 10));
+    levelUp(8);
+    EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/events"), 1u);
 }
 
 // ---- the mailbox over loopback ----

@@ -237,6 +237,42 @@ TEST_F(LiveEvents, TheLevelUpToSevenStartsTheEventsAndTheirIconsAndEightDoesNoth
     EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/events"), 1u);
 }
 
+// The introduction opens once per new event and its close is ignored until the start; the tutorial's
+// texts come at 0, 0.2 and 0.4 s and its close at 0.8 s; the next opening goes straight to the ranks.
+TEST_F(LiveEvents, TheIntroductionWaitsForItsStartAndTheTutorialRevealsItselfInSteps) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto* panel = engine::Runtime::Current().FindObjectOfType<events::LeaderboardEventPanel>(true);
+    ASSERT_TRUE(StepUntil(*rt, [&] {
+        panel = engine::Runtime::Current().FindObjectOfType<events::LeaderboardEventPanel>(true);
+        return panel && panel->popupStart && panel->popupStart->activeInHierarchy();
+    }, "the introduction from the start-up queue", 10));
+    EXPECT_FALSE(frame::PlayerPrefController::FirstShowLeaderboard());
+    panel->OnClickClose();
+    rt->StepFor(1.0f);
+    EXPECT_TRUE(panel->popupStart->activeInHierarchy()) << "closing is ignored on the introduction";
+    panel->OnClickStart();
+    ASSERT_TRUE(StepUntil(*rt, [&] { return panel->tutPanel->activeInHierarchy(); }, "the tutorial", 2));
+    const auto shown = [](const engine::Ref<engine::GameObject>& g) { return g->activeSelf(); };
+    EXPECT_TRUE(shown(panel->text2));
+    EXPECT_FALSE(shown(panel->text3));
+    rt->StepFor(0.25f);
+    EXPECT_TRUE(shown(panel->text3));
+    EXPECT_FALSE(shown(panel->text4));
+    rt->StepFor(0.2f);
+    EXPECT_TRUE(shown(panel->text4));
+    EXPECT_FALSE(shown(panel->closeTut));
+    rt->StepFor(0.4f);
+    EXPECT_TRUE(shown(panel->closeTut));
+    panel->CloseTut();
+    panel->OnClickClose();
+    rt->StepFor(1.0f);
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+    panel->Show("energyScore");
+    rt->StepFor(1.0f);
+    EXPECT_TRUE(panel->popup->activeInHierarchy()) << "the ranks at once";
+    EXPECT_FALSE(panel->tutPanel->activeInHierarchy());
+}
+
 // ---- the mailbox over loopback ----
 
 class Mailbox : public LiveEvents {

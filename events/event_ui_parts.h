@@ -8,6 +8,9 @@
 
 namespace isle::events::parts {
 
+// The panels' window and row plates.
+constexpr engine::Color WINDOW{0.12f, 0.13f, 0.18f, 0.95f}, ROW{0.2f, 0.22f, 0.3f, 1};
+
 inline engine::GameObject* Part(const std::string& name, engine::GameObject* under, engine::Vec2 size, engine::Vec3 at) {
     auto* p = engine::GameObject::Create(name, under);
     p->AddComponent<engine::RectTransform>()->sizeDelta = size;

@@ -288,11 +288,16 @@ engine::Task LeaderboardController::FetchRoutine() {
         co_await engine::NextFrame{};
         if (!*alive) co_return;
     }
+    FetchActiveEvents(false);
+}
+
+void LeaderboardController::FetchActiveEvents(bool spawnIcons) {
+    auto alive = alive_;
     Season::GetActiveEventsData(
-        [this, alive](std::vector<EventData> events) {
+        [this, alive, spawnIcons](std::vector<EventData> events) {
             if (!*alive) return;
             engine::Log::Info(LOG, "All active events: " + std::to_string(events.size()));
-            StartInstances(events, false);
+            StartInstances(events, spawnIcons);
         },
         nullptr);
 }
@@ -315,14 +320,7 @@ void LeaderboardController::StartInstances(const std::vector<EventData>& events,
 void LeaderboardController::Handle(const frame::Message& message) {
     if (message.type == QenMessageType::OnLevelUp) {
         if (data::DataWrapperInfo::Level() != 7 || !LoggedIn()) return;
-        auto alive = alive_;
-        Season::GetActiveEventsData(
-            [this, alive](std::vector<EventData> events) {
-                if (!*alive) return;
-                engine::Log::Info(LOG, "All active events: " + std::to_string(events.size()));
-                StartInstances(events, true);
-            },
-            nullptr);
+        FetchActiveEvents(true);
     } else if (message.type == QenMessageType::OnDoneLoadMap) {
         if (data::FollowControllerHook::IsVisitorMode()) return;
         if (auto* icons = LeaderBoardIconController::Current()) icons->Init();

@@ -121,6 +121,7 @@ private:
     void StartInstances(const std::vector<EventData>& events, bool spawnIcons);
     void RemoveInstance(const std::string& scoreType);
     engine::Task FetchRoutine();
+    void FetchActiveEvents(bool spawnIcons);
     engine::Task CompletionRoutine(std::string scoreType);
     // Shows the page of a finished event; false when its saved state is gone.
     bool Pay(const std::string& scoreType, const sdk::ToviLeaderboadSeason::EventFinishedData& finished);

@@ -26,7 +26,9 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 constexpr const char* LOG = LeaderboardController::LOG;
-constexpr engine::Color WINDOW{0.12f, 0.13f, 0.18f, 0.95f}, ROW{0.2f, 0.22f, 0.3f, 1}, MINE{0.95f, 0.8f, 0.3f, 0.35f};
+using parts::ROW;
+using parts::WINDOW;
+constexpr engine::Color MINE{0.95f, 0.8f, 0.3f, 0.35f};
 constexpr int FILLER = -999;
 
 void ScaleTo(GameObject& part, float scale, bool open, std::function<void()> then = {}) {

@@ -74,7 +74,7 @@ void InstallHudParts() {
             holder->AddComponent<LeaderBoardIconController>();
         if (auto* area = hud->gameObject().GetComponentInChildren<ui::SettingArea>(true))
             if (engine::GameObject* button = engine::FindBelow(area->gameObject(), "BgSetting/MailBox"))
-                MailBoxController::Attach(*button);
+                MailBoxController::Attach(area->gameObject(), *button);
     });
 }
 }  // namespace

@@ -25,8 +25,9 @@ namespace {
 using engine::GameObject;
 using sdk::ToviMailBox;
 constexpr const char* LOG = MailBoxPanel::LOG;
-constexpr engine::Color WINDOW{0.12f, 0.13f, 0.18f, 0.95f}, ROW{0.2f, 0.22f, 0.3f, 1}, LIT{0.95f, 0.8f, 0.3f, 0.4f};
-constexpr int64_t UNIX_EPOCH_TICKS = 621'355'968'000'000'000;
+using parts::ROW;
+using parts::WINDOW;
+constexpr engine::Color LIT{0.95f, 0.8f, 0.3f, 0.4f};
 
 bool KnownReward(const std::string& id) {
     if (frame::CardCollectionServices::IsCardExchangePack(id))
@@ -80,7 +81,7 @@ std::vector<data::CountObject> GetRewardData(const std::string& rewardJson) {
 }
 
 std::string MailDate(int64_t ticks) {
-    const std::time_t seconds = static_cast<std::time_t>((ticks - UNIX_EPOCH_TICKS) / 10'000'000);
+    const std::time_t seconds = static_cast<std::time_t>(sdk::DateTime::FromTicks(ticks).UnixMilliseconds() / 1000);
     std::tm tm{};
     if (!gmtime_r(&seconds, &tm)) return {};
     return std::to_string(tm.tm_mday) + "/" + std::to_string(tm.tm_mon + 1) + "/" + std::to_string(tm.tm_year + 1900);
@@ -519,9 +520,9 @@ GameObject* MailBoxPanel::BuildTemplate(GameObject* parent) {
 
 // ---- button ----
 
-MailBoxController* MailBoxController::Attach(GameObject& button) {
-    if (auto* existing = button.GetComponent<MailBoxController>()) return existing;
-    auto* c = button.AddComponent<MailBoxController>();
+MailBoxController* MailBoxController::Attach(GameObject& host, GameObject& button) {
+    if (auto* existing = host.GetComponent<MailBoxController>()) return existing;
+    auto* c = host.AddComponent<MailBoxController>();
     c->mailboxIcon = button.GetComponent<engine::Image>();
     c->noti = engine::FindBelow(button, "noti");
     if (auto* b = button.GetComponent<engine::Button>())
@@ -562,7 +563,7 @@ void MailBoxController::RefreshCount() {
 
 bool MailBoxController::HasNotification() const {
     const GameObject* dot = noti.get();
-    return dot && dot->activeInHierarchy();
+    return dot && dot->activeSelf();  // lit even while the menu holding it is slid away
 }
 
 void MailBoxController::ShowMailBox() {

@@ -111,8 +111,9 @@ public:
     void ShowMailBox();
     bool HasNotification() const;
     void RefreshCount();
-    // The component, its dot and the tap on the settings area's mailbox button.
-    static MailBoxController* Attach(engine::GameObject& button);
+    // The component on `host` (which stays active while the menu is slid away), with the dot and the tap
+    // of the settings area's mailbox button.
+    static MailBoxController* Attach(engine::GameObject& host, engine::GameObject& button);
     static MailBoxController* Current();
 
 private:

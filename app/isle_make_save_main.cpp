@@ -3,16 +3,19 @@
 #include <string>
 
 #include "app/cli.h"
+#include "app/live_events_seed.h"
 #include "app/returning_save.h"
 
 int main(int argc, char** argv) {
     isle::app::CliArgs args;
     if (auto exit = isle::app::ParseCli(isle::app::IsleMakeSaveProgram(), argc, argv, args)) return *exit;
     const std::string& folder = args.operands.front();
+    const bool liveEvents = args.Has("--live-events");
     if (!isle::app::MakeReturningSave(folder, {.secondIslandOpen = args.Has("--island-1-open"),
                                                .offersOpen = args.Has("--offers-open"),
-                                               .level = static_cast<int>(args.Integer("--level", 0))}))
+                                               .level = liveEvents ? 7 : static_cast<int>(args.Integer("--level", 0))}))
         return 1;
+    if (liveEvents && !isle::app::SeedLiveEvents(folder)) return 1;
     if (args.Has("--preordered") && !isle::app::AddStorePreorder(folder)) return 1;
     std::printf("isle-make-save: a returning player's save is in %s\n", folder.c_str());
     return 0;

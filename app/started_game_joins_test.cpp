@@ -86,6 +86,9 @@ struct StartedGame : ReturningIslandTest {
     void OpenSettings() {
         auto* area = rt->FindObjectOfType<ui::SettingArea>(true);
         ASSERT_NE(area, nullptr);
+        // The menu slides out behind its arrow first.
+        ASSERT_TRUE(Press(area->gameObject(), "ButtonArrow"));
+        rt->StepFor(0.5f);
         ASSERT_TRUE(Press(area->gameObject(), "Setting"));
         rt->StepFor(1.0f);
     }

@@ -184,6 +184,8 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     sdk::ToviInitialization::OnRuntimeInitialized();
 }
 
+backend::BackendServer* InProcessBackend(engine::Runtime& rt) { return rt.Get<AppServices>().backend.get(); }
+
 std::string StatusLine(engine::Runtime& rt) {
     engine::Scene* active = rt.scenes().GetActiveScene();
     std::string line = "frame " + std::to_string(rt.time().frameCount) + ", scene " + (active ? active->name() : "-");

@@ -4,6 +4,10 @@
 
 #include "engine/runtime.h"
 
+namespace isle::backend {
+class BackendServer;
+}
+
 namespace isle::app {
 
 struct StartupOptions {
@@ -13,6 +17,9 @@ struct StartupOptions {
 
 // Registers component types and scene builders, then loads the first scene.
 void StartGame(engine::Runtime& rt, const StartupOptions& options);
+
+// The back-end the game started in-process, or null (one started apart, or none could start).
+backend::BackendServer* InProcessBackend(engine::Runtime& rt);
 
 // One line on where the game is.
 std::string StatusLine(engine::Runtime& rt);

@@ -177,7 +177,7 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"seconds", 2, 2},      {"wait-island", 1, 2},  {"wait-object", 2, 2},
                                   {"wait-state", 3, 3},   {"wait-dialog", 2, 2},  {"wait-tutorial", 2, 2},
                                   {"wait-played", 2, 2},  {"check-item", 2, 2},   {"travel", 2, 2},
-                                  {"wait-quest", 2, 2},   {"report", 1, 1}};
+                                  {"wait-quest", 2, 2},   {"report", 1, 1},       {"check-text", 2, 2}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -502,6 +502,13 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
     }
     if (verb == "report") {
         Report();
+        return true;
+    }
+    if (verb == "check-text") {
+        engine::GameObject* go = rt.FindGameObject(line.words[1]);
+        const engine::Text* label = go && go->activeInHierarchy() ? go->GetComponent<engine::Text>() : nullptr;
+        if (!label) return Fail(line, "no label " + line.words[1] + " on screen");
+        Say("text " + line.words[1] + " \"" + label->text + "\"");
         return true;
     }
     if (verb == "check-item") {

@@ -23,6 +23,7 @@
 //                                then until that island has loaded
 //   wait-quest <questId>         until that quest is recorded as completed
 //   check-item <itemId>          prints the owned amount
+//   check-text <object>          prints the label the object shows
 //   report                       prints the quests completed, the level and the owned amounts that
 //                                changed since the island first stood
 #pragma once

@@ -118,7 +118,7 @@ class Picker:
 # The island HUD's parts, found by the HUD under their field names.
 HUD_BUTTONS = ["bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", "eventPassIcon", "buildIcon", "bombIcon",
                "homeIcon", "likeIcon", "friendIcon", "followButton", "unfollowButton", "whaleButton", "socialButton",
-               "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy"]
+               "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy", "leaderboardIcons"]
 # The parts that are controls: the HUD binds each one's tap to its handler.
 HUD_CONTROLS = ["bag", "gemIcon", "coinIcon", "energyIcon", "btnMap", "buildIcon", "bombIcon", "homeIcon", "likeIcon",
                 "followButton", "unfollowButton", "whaleButton", "btnAds"]
@@ -157,6 +157,7 @@ HUD_LAYOUT = {
     "btnMap": ("panelBot", BOTTOM_LEFT, [15, 15], [130, 130], None),
     "homeIcon": ("panelBot", BOTTOM_LEFT, [160, 15], [130, 130], None),
     "cardCollectionIcon": ("panelBot", BOTTOM_LEFT, [305, 15], [130, 130], None),
+    "leaderboardIcons": ("panelBot", BOTTOM_LEFT, [15, 160], [275, 130], None),
     "bombIcon": ("panelBot", BOTTOM_RIGHT, [-305, 15], [130, 130], None),
     "buildIcon": ("panelBot", BOTTOM_RIGHT, [-160, 15], [130, 130], None),
     "bag": ("panelBot", BOTTOM_RIGHT, [-15, 15], [130, 130], None),
@@ -419,6 +420,8 @@ def hud():
             return [comp("Image", color=HUD_BAR_BACKING), comp("Slider")]
         if name == "panelEnergyCountDown":
             return [comp("Image", color=HUD_BAR_BACKING)]
+        if name == "leaderboardIcons":
+            return []  # a holder: the icons bring their own pictures
         image = comp("Image", sprite=f"UI/HUD/{name}")
         return [image, comp("Button")] if name in HUD_CONTROLS else [image]
 

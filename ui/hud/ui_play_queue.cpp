@@ -75,8 +75,9 @@ engine::Task UIPlay::PopupSequence(bool afterLevelUp) {
     }
     if (Level() > 6 && e.CheckHasEventCompleted) {
         engine::Ref<UIPlay> self(this);
+        // The answer may come once the queue has gone idle: registering shows it then.
         e.CheckHasEventCompleted([self] {
-            if (self) self->popupQueue_.push_back(PopupType::LeaderboardReward);
+            if (self) self->RegisterPopupToQueue(PopupType::LeaderboardReward);
         });
     }
     if (Ask(e.LeaderboardNeedsPanel)) popupQueue_.push_back(PopupType::LeaderBoardPanel);

@@ -198,11 +198,12 @@ TEST_F(Queue, ALeaderboardCheckThatOpensNothingMovesOn) {
     BuildHud();
     Frames(1.1f);
     ASSERT_EQ(leaderboardAnswers.size(), 1u);
-    leaderboardAnswers[0]();  // the server's answer: an event completed
+    leaderboardAnswers[0]();  // the server's answer, after the queue went idle: an event completed
+    Frames(1.2f);
+    EXPECT_GE(At("CheckCompleteEvent"), 0) << "the late answer is shown by itself";
     hud->RegisterPopupToQueue(Type::DailyReward);
     dailyClaimable = true;
     Frames(1.2f);
-    EXPECT_GE(At("CheckCompleteEvent"), 0);
     EXPECT_GE(At("DailyReward"), 0);  // not stuck behind a result panel that never opened
 }
 

@@ -1,0 +1,389 @@
+// The leaderboard events and the mailbox in the started game, against the in-process back-end seeded
+// with a running energy ranking and two mails: the shipped script plays the main road with a player's
+// steps; the other cases read what the game shows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/live_events_seed.h"
+#include "app/returning_island_fixture.h"
+#include "app/shipped_script.h"
+#include "data/wrappers/data_wrapper_item.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "events/leaderboard_controller.h"
+#include "events/leaderboard_icons.h"
+#include "sdk/core/tovi_behaviour.h"
+#include "events/leaderboard_panels.h"
+#include "events/mail_box.h"
+#include "backend/backend_server.h"
+#include "frame/game_utils.h"
+#include "frame/player_pref_controller.h"
+#include "frame/popup/popup_gift.h"
+#include "ui/popup/notify.h"
+
+namespace isle::app {
+namespace {
+
+class LiveEvents : public testing::Test {
+protected:
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("live-events-" + std::to_string(::getpid()));
+    std::unique_ptr<engine::Runtime> rt;
+
+    void SetUp() override {
+        std::filesystem::remove_all(data);
+        ASSERT_TRUE(MakeReturningSave(data, {.level = 7}));
+        ASSERT_TRUE(SeedLiveEvents(data));
+    }
+    void TearDown() override {
+        rt.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    void Start() {
+        rt.reset();
+        rt = StartToIsland(data);
+        ASSERT_FALSE(IslandLoadedLine().empty());
+    }
+    static events::LeaderboardController* Board() { return events::LeaderboardController::Self(); }
+    void Gain(const std::string& scoreType, int base) {
+        frame::ManagerContainer::GetManager<frame::MessageManager>()->SendMessage(frame::Message(
+            frame::QenMessageType::OnEarnScoreRanking, scoreType, std::to_string(base), engine::Ref<engine::GameObject>()));
+    }
+    // The seeded ranking's scoring time put behind the server's now; its claim time stays ahead.
+    void EndSeededEvent() {
+        auto event = nlohmann::json::parse(LiveEventsSeed())["seasonEvents"][0];
+        event["endTime"] = 639'028'224'000'000'000;  // 2026-01-01
+        InProcessBackend(*rt)->Leaderboards().AddSeasonEvent(event.get<sdk::ToviLeaderboadSeason::EventRawData>());
+    }
+    // Plays 200 points into the running ranking and lets the delayed saver write them.
+    void ScoreAndEnd() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+        Gain("energyScore", 600);
+        rt->StepFor(35.0f);
+        EndSeededEvent();
+    }
+    static frame::PopupGift* OpenGift() {
+        auto* popup = frame::PopupGift::Instance();
+        return popup && popup->IsOpen() ? popup : nullptr;
+    }
+    static std::string TextOf(const std::string& path) {
+        engine::GameObject* go = engine::Runtime::Current().FindGameObject(path);
+        auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+};
+
+TEST_F(LiveEvents, TheShippedScriptShowsTheRanksAndClaimsTheGiftMailOnce) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const int gems = data::DataWrapperItem::Gem(), coins = data::DataWrapperItem::Coin();
+    auto script = ShippedScript("rank_and_claim_mail.tap");
+    ASSERT_NE(script, nullptr);
+    const std::string out = RunScriptToEnd(*rt, *script, 240);
+    // The seeded board, best first; the player has no score yet, so their own row stands beyond it.
+    EXPECT_NE(out.find("text UI/LeaderboardPanelER/popup/LeaderboardSeason/Rows/row0/txtRank \"1\""), std::string::npos) << out;
+    EXPECT_NE(out.find("text UI/LeaderboardPanelER/popup/LeaderboardSeason/Rows/row0/txtName \"Marina\""), std::string::npos) << out;
+    EXPECT_NE(out.find("text UI/LeaderboardPanelER/popup/LeaderboardSeason/Rows/row1/txtName \"Tobias\""), std::string::npos) << out;
+    EXPECT_NE(out.find("text UI/LeaderboardPanelER/popup/LeaderboardSeason/playerInfo/txtRank \"200+\""), std::string::npos) << out;
+    EXPECT_NE(out.find("text UI/UIPlay/panelBot/leaderboardIcons/LeaderboardIcon_energyScore/button/textTop \"200+\""), std::string::npos) << out;
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems + SEEDED_GIFT_GEMS);
+    EXPECT_EQ(data::DataWrapperItem::Coin(), coins + SEEDED_GIFT_COINS);
+    EXPECT_FALSE(frame::PlayerPrefController::FirstShowLeaderboard()) << "the introduction was shown";
+    EXPECT_TRUE(events::DataWrapperLeaderBoard::GetHasShowTut("energyScore"));
+
+    // After a restart the server remembers the claim: the gift shows used, and nothing more is paid.
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto* panel = events::MailBoxPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    auto* mailbox = events::MailBoxController::Current();
+    ASSERT_NE(mailbox, nullptr);
+    mailbox->ShowMailBox();
+    ASSERT_TRUE(StepUntil(*rt, [&] { return panel->GetMailItem(SEEDED_GIFT_MAIL) != nullptr; }, "the mail list", 10));
+    EXPECT_TRUE(panel->GetMailItem(SEEDED_GIFT_MAIL)->Data->used);
+    EXPECT_FALSE(panel->GetMailItem(SEEDED_NOTE_MAIL)->Data->read) << "the note was never opened";
+}
+
+// Points from the bus as the minerals, the order board and the sky trader send them, uploaded whole
+// after every gain: the board shows the player's total once it is back.
+TEST_F(LiveEvents, EnergySpentScoresAThirdAndTheBoardRanksTheUploadedTotal) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>();
+    const struct {
+        int base, points;
+    } gains[] = {{2, 0}, {3, 1}, {100, 33}, {600, 200}};
+    int total = 0;
+    for (const auto& g : gains) {
+        bus->SendMessage(frame::Message(frame::QenMessageType::OnEarnScoreRanking, "energyScore", std::to_string(g.base),
+                                        engine::Ref<engine::GameObject>()));
+        total += g.points;
+        EXPECT_EQ(events::DataWrapperLeaderBoard::GetEventState("energyScore")->score, total) << "base " << g.base;
+    }
+    rt->StepFor(1.0f);
+    const events::LeaderboardData* shown = nullptr;
+    Board()->GetLeaderboardData("energyScore", [&](const events::LeaderboardData* d) { shown = d; });
+    ASSERT_TRUE(StepUntil(*rt, [&] { return shown != nullptr; }, "the board", 10));
+    EXPECT_TRUE(shown->hasUserInList);
+    EXPECT_EQ(shown->top, 3) << "234 points rank between 450 and 120";
+    EXPECT_EQ(shown->score, 234);
+}
+
+// A finished ranking pays its place (3rd of 4: "ss_001,50") and the milestone reached (200 points: 20
+// energy) in the reward popup at the next start. A stop with the popup open pays nothing; the start after
+// it shows the page again, and its claim pays once, removes the saved event and claims it on the server.
+TEST_F(LiveEvents, AFinishedRankingPaysItsPlaceAndMilestoneOnceAcrossAStopWithThePopupOpen) {
+    ASSERT_NO_FATAL_FAILURE(ScoreAndEnd());
+    const std::vector<frame::GiftReward> page = {{"ss_001", 50}, {"ss_000", 20}};
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return OpenGift() != nullptr; }, "the ranking's reward page", 20));
+    EXPECT_EQ(OpenGift()->rewards(), page);
+    const int gems = data::DataWrapperItem::Gem();
+    rt.reset();  // stopped before the claim
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems) << "nothing was paid by the stop";
+    ASSERT_NE(events::DataWrapperLeaderBoard::GetEventState("energyScore"), nullptr);
+    std::string error;
+    auto claim = TapScript::Parse("wait-object PopupGift\nseconds 3\ntap PopupGift\nseconds 3\n", error);
+    ASSERT_NE(claim, nullptr) << error;
+    RunScriptToEnd(*rt, *claim, 60);
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems + 50);
+    EXPECT_EQ(events::DataWrapperLeaderBoard::GetEventState("energyScore"), nullptr);
+    rt->StepFor(1.0f);
+    EXPECT_EQ(InProcessBackend(*rt)->RequestCount(std::string("/api/leaderboardseason/claim/") + SEEDED_EVENT_ID), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rt->StepFor(5.0f);
+    EXPECT_EQ(OpenGift(), nullptr);
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems + 50) << "paid once";
+    EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/finishes"), 0u) << "no saved event: no request";
+}
+
+// While the start-up queue's routine for the finished event runs, or its page waits, a second routine
+// (the icon's countdown, another check) starts nothing: one page, paid once.
+TEST_F(LiveEvents, TwoCompletionRoutinesAtOnceShowOnePage) {
+    ASSERT_NO_FATAL_FAILURE(ScoreAndEnd());
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board()->RoutineRunning("energyScore"); }, "the queue's routine", 10));
+    EXPECT_FALSE(Board()->CheckCompleteEvent());
+    ASSERT_TRUE(StepUntil(*rt, [] { return OpenGift() != nullptr; }, "the reward page", 20));
+    EXPECT_FALSE(Board()->CompleteEvent("energyScore")) << "none while its page waits";
+    const int gems = data::DataWrapperItem::Gem();
+    std::string error;
+    auto claim = TapScript::Parse("seconds 3\ntap PopupGift\nseconds 5\n", error);
+    ASSERT_NE(claim, nullptr) << error;
+    RunScriptToEnd(*rt, *claim, 60);
+    EXPECT_EQ(OpenGift(), nullptr) << "no second page";
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems + 50);
+}
+
+// The saved state follows the server: the same event continues with the server's higher total, and a new
+// event of the score type replaces it at 0 without paying the old one.
+TEST_F(LiveEvents, TheSameEventTakesTheServersHigherTotalAndANewOneReplacesIt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    Gain("energyScore", 30);
+    rt->StepFor(35.0f);
+    auto* core = sdk::ToviBehaviour::GetInstance();
+    ASSERT_TRUE(core && core->UserId);
+    InProcessBackend(*rt)->Leaderboards().PutSeasonScores(SEEDED_EVENT_ID, {{*core->UserId, 777}}, 639'028'224'000'000'000);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] {
+        auto* i = Board() ? Board()->GetLeaderBoardInstance("energyScore") : nullptr;
+        return i && i->leaderboardData;
+    }, "the board", 10));
+    EXPECT_EQ(events::DataWrapperLeaderBoard::GetEventState("energyScore")->score, 777);
+
+    auto next = nlohmann::json::parse(LiveEventsSeed())["seasonEvents"][0];
+    next["id"] = "energy_week_2";
+    InProcessBackend(*rt)->Leaderboards().AddSeasonEvent(next.get<sdk::ToviLeaderboadSeason::EventRawData>());
+    EndSeededEvent();
+    rt->StepFor(35.0f);
+    const int gems = data::DataWrapperItem::Gem();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the new event", 10));
+    rt->StepFor(5.0f);
+    const data::EventState* state = events::DataWrapperLeaderBoard::GetEventState("energyScore");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->id, "energy_week_2");
+    EXPECT_EQ(state->score, 0);
+    EXPECT_EQ(OpenGift(), nullptr) << "the replaced event pays nothing";
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems);
+}
+
+// Below level 7 nothing is fetched; the level-up to 7 starts the events and their HUD icons at once, and
+// a later level-up fetches nothing more.
+TEST_F(LiveEvents, TheLevelUpToSevenStartsTheEventsAndTheirIconsAndEightDoesNothing) {
+    std::filesystem::remove_all(data);
+    ASSERT_TRUE(MakeReturningSave(data, {.level = 6}));
+    ASSERT_TRUE(SeedLiveEvents(data));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rt->StepFor(2.0f);
+    EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/events"), 0u);
+    auto levelUp = [&](int level) {
+        data::DataWrapperInfo::SetLevel(level);
+        frame::ManagerContainer::GetManager<frame::MessageManager>()->SendMessage(frame::Message(frame::QenMessageType::OnLevelUp));
+        rt->StepFor(2.0f);
+    };
+    levelUp(7);
+    EXPECT_NE(Board()->GetLeaderBoardInstance("energyScore"), nullptr);
+    ASSERT_TRUE(StepUntil(*rt, [] {
+        auto* icon = events::LeaderBoardIconController::GetIconByScoreType("energyScore");
+        return icon && icon->button && icon->button->activeInHierarchy();
+    }, "the icon", 10));
+    levelUp(8);
+    EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/events"), 1u);
+}
+
+// The introduction opens once per new event and its close is ignored until the start; the tutorial's
+// texts come at 0, 0.2 and 0.4 s and its close at 0.8 s; the next opening goes straight to the ranks.
+TEST_F(LiveEvents, TheIntroductionWaitsForItsStartAndTheTutorialRevealsItselfInSteps) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto* panel = engine::Runtime::Current().FindObjectOfType<events::LeaderboardEventPanel>(true);
+    ASSERT_TRUE(StepUntil(*rt, [&] {
+        panel = engine::Runtime::Current().FindObjectOfType<events::LeaderboardEventPanel>(true);
+        return panel && panel->popupStart && panel->popupStart->activeInHierarchy();
+    }, "the introduction from the start-up queue", 10));
+    EXPECT_FALSE(frame::PlayerPrefController::FirstShowLeaderboard());
+    panel->OnClickClose();
+    rt->StepFor(1.0f);
+    EXPECT_TRUE(panel->popupStart->activeInHierarchy()) << "closing is ignored on the introduction";
+    panel->OnClickStart();
+    ASSERT_TRUE(StepUntil(*rt, [&] { return panel->tutPanel->activeInHierarchy(); }, "the tutorial", 2));
+    const auto shown = [](const engine::Ref<engine::GameObject>& g) { return g->activeSelf(); };
+    EXPECT_TRUE(shown(panel->text2));
+    EXPECT_FALSE(shown(panel->text3));
+    rt->StepFor(0.25f);
+    EXPECT_TRUE(shown(panel->text3));
+    EXPECT_FALSE(shown(panel->text4));
+    rt->StepFor(0.2f);
+    EXPECT_TRUE(shown(panel->text4));
+    EXPECT_FALSE(shown(panel->closeTut));
+    rt->StepFor(0.4f);
+    EXPECT_TRUE(shown(panel->closeTut));
+    panel->CloseTut();
+    panel->OnClickClose();
+    rt->StepFor(1.0f);
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+    panel->Show("energyScore");
+    rt->StepFor(1.0f);
+    EXPECT_TRUE(panel->popup->activeInHierarchy()) << "the ranks at once";
+    EXPECT_FALSE(panel->tutPanel->activeInHierarchy());
+}
+
+// ---- the mailbox over loopback ----
+
+class Mailbox : public LiveEvents {
+protected:
+    static std::string Mail(const std::string& id, int type, const nlohmann::json& items, const nlohmann::json& amounts) {
+        nlohmann::json mail = {{"id", id}, {"title", id}, {"body", "body of " + id}, {"type", type}, {"createdAt", 639'028'224'000'000'000}};
+        if (!items.is_null()) mail["reward"] = nlohmann::json{{"items", items}, {"amounts", amounts}}.dump();
+        return mail.dump();
+    }
+    void SeedMails(const std::vector<std::string>& mails, int level = 7) {
+        std::filesystem::remove_all(data);
+        ASSERT_TRUE(MakeReturningSave(data, {.level = level}));
+        std::string list;
+        for (const auto& m : mails) list += (list.empty() ? "" : ",") + m;
+        ASSERT_TRUE(SeedLiveEvents(data, "{\"mails\": [" + list + "]}"));
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+    events::MailBoxPanel* Open() {
+        auto* mailbox = events::MailBoxController::Current();
+        EXPECT_NE(mailbox, nullptr);
+        if (!mailbox) return nullptr;
+        mailbox->ShowMailBox();
+        auto* panel = events::MailBoxPanel::Instance();
+        StepUntil(*rt, [&] { return panel && panel->IsOpen() && server()->RequestCount("/api/mail/all") > 0; }, "the mail list", 10);
+        rt->StepFor(1.0f);
+        return panel;
+    }
+    backend::BackendServer* server() { return InProcessBackend(*rt); }
+    size_t Sent(const std::string& what, const std::string& id) { return server()->RequestCount("/api/mail/" + what + "/" + id); }
+    void ClaimGifts(int pages) {
+        std::string text;
+        for (int i = 0; i < pages; ++i) text += "wait-object PopupGift\nseconds 3\ntap PopupGift\nseconds 3\n";
+        std::string error;
+        auto script = TapScript::Parse(text, error);
+        ASSERT_NE(script, nullptr) << error;
+        RunScriptToEnd(*rt, *script, 30 * pages);
+    }
+};
+
+// Claim all starts one claim per unused reward mail, a second tap while they are out sends nothing more,
+// and each mail's list is granted once through the reward popup's queue; what no item table knows, a
+// missing or non-positive amount is dropped, and an amount is capped at 999,999.
+TEST_F(Mailbox, ClaimAllGrantsEachRewardMailOnceAndDropsWhatNoItemKnows) {
+    ASSERT_NO_FATAL_FAILURE(SeedMails({Mail("g1", 2, {"ss_001"}, {1}), Mail("g2", 2, {"ss_001", "ss_003"}, {2, 20}),
+                                       Mail("g3", 2, {"ss_001", "nope_x", "ss_003", "ss_000"}, {4, 5, 0}),
+                                       Mail("g4", 2, {"ss_003"}, {5'000'000}), Mail("note", 1, nullptr, nullptr)}));
+    auto* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(events::GetRewardData(panel->GetMailItem("g3")->Data->reward).size(), 1u);
+    const int gems = data::DataWrapperItem::Gem(), coins = data::DataWrapperItem::Coin();
+    panel->ClaimAll();
+    panel->ClaimAll();  // a double tap
+    ASSERT_NO_FATAL_FAILURE(ClaimGifts(4));
+    for (const char* id : {"g1", "g2", "g3", "g4"}) EXPECT_EQ(Sent("use", id), 1u) << id;
+    EXPECT_EQ(Sent("use", "note"), 0u);
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems + 1 + 2 + 4);
+    EXPECT_EQ(events::GetRewardData(panel->GetMailItem("g4")->Data->reward)[0].countValue, events::MAX_MAIL_AMOUNT);
+    EXPECT_GT(data::DataWrapperItem::Coin(), coins + 20);
+    panel->ClaimAll();
+    rt->StepFor(2.0f);
+    EXPECT_EQ(Sent("use", "g1"), 1u) << "a used mail is not claimed again";
+}
+
+// Opening a plain mail the first time sends read and use; opening it again sends nothing. Delete read
+// then removes it (the only used mail) and, with the gift unopened, sends only its id.
+TEST_F(Mailbox, APlainMailIsReadAndUsedOnceAndDeleteReadTakesOnlyUsedMail) {
+    ASSERT_NO_FATAL_FAILURE(SeedMails({Mail("note", 1, nullptr, nullptr), Mail("gift", 2, {"ss_001"}, {3})}));
+    auto* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->panelEmpty->activeSelf());
+    EXPECT_TRUE(panel->panelEmptyContent->activeSelf()) << "no mail chosen yet";
+    for (int i = 0; i < 2; ++i) {
+        panel->GetMailItem("note")->OnClick();
+        rt->StepFor(1.0f);
+    }
+    EXPECT_EQ(Sent("read", "note"), 1u);
+    EXPECT_EQ(Sent("use", "note"), 1u);
+    EXPECT_FALSE(panel->buttonSubmitPanel->activeSelf()) << "a plain mail has no action";
+    panel->GetMailItem("gift")->OnClick();
+    rt->StepFor(1.0f);
+    EXPECT_TRUE(panel->buttonSubmitPanel->activeSelf());
+    EXPECT_EQ(panel->rewardText->text, frame::GameUtils::GetTranslateText("txt_mail_reward_2"));
+    panel->DeleteRead();
+    rt->StepFor(1.0f);
+    EXPECT_EQ(panel->GetMailItem("note"), nullptr);
+    EXPECT_NE(panel->GetMailItem("gift"), nullptr);
+}
+
+// With no mail the empty view shows and the detail placeholder hides; below the unlock level the button
+// is grey, and a tap shows "Not unlocked" without asking the server.
+TEST_F(Mailbox, NoMailShowsTheEmptyViewAndALockedMailboxAsksNothing) {
+    ASSERT_NO_FATAL_FAILURE(SeedMails({}));
+    auto* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->panelEmpty->activeSelf());
+    EXPECT_FALSE(panel->panelEmptyContent->activeSelf());
+    EXPECT_FALSE(events::MailBoxController::Current()->HasNotification());
+
+    ASSERT_NO_FATAL_FAILURE(SeedMails({Mail("gift", 2, {"ss_001"}, {3})}, events::MailBoxController::LEVEL_UNLOCK_MAILBOX - 1));
+    auto* mailbox = events::MailBoxController::Current();
+    ASSERT_NE(mailbox, nullptr);
+    rt->StepFor(2.0f);
+    EXPECT_EQ(mailbox->mailboxIcon->materialKey, mailbox->grayMat);
+    mailbox->ShowMailBox();
+    rt->StepFor(0.5f);
+    auto* toast = ui::Notify::Instance();
+    ASSERT_TRUE(toast && toast->IsOpen() && toast->conten);
+    EXPECT_EQ(toast->conten->text, frame::GameUtils::GetTranslateText("Not unlocked"));
+    EXPECT_EQ(server()->RequestCount("/api/mail/all"), 0u);
+    EXPECT_EQ(server()->RequestCount("/api/mail/count/all"), 0u);
+}
+
+}  // namespace
+}  // namespace isle::app

@@ -8,6 +8,7 @@
 #include "data/wrappers/data_wrapper_seams.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "events/card_bus.h"
 #include "events/card_collection_guide.h"
 #include "events/card_collection_milestone_gift_box.h"
 #include "events/card_exchange_popup.h"
@@ -33,8 +34,6 @@ namespace ui = card_ui;
 constexpr QenMessageType WHILE_ENABLED[] = {QenMessageType::OnDataChange, QenMessageType::OnCardReceived,
                                             QenMessageType::OnSetCompleted, QenMessageType::OnEssenceChanged,
                                             QenMessageType::OnMilestoneClaimed};
-
-frame::MessageManager* Bus() { return frame::ManagerContainer::GetManager<frame::MessageManager>(); }
 
 void Shown(const engine::Ref<GameObject>& go, bool on) {
     if (auto* g = go.get()) g->SetActive(on);
@@ -122,15 +121,7 @@ CardCollectionSetElement* CardCollectionSetElement::Build(GameObject* parent) {
 
 // ---- album --------------------------------------------------------------------------------------
 
-void CardCollectionPopup::Subscribe(bool on) {
-    auto* bus = Bus();
-    if (!bus || subscribed_ == on) return;
-    subscribed_ = on;
-    for (QenMessageType t : WHILE_ENABLED) {
-        if (on) bus->AddSubscriber(t, this);
-        else bus->RemoveSubscriber(t, this);
-    }
-}
+void CardCollectionPopup::Subscribe(bool on) { SubscribeWhileEnabled(this, WHILE_ENABLED, on, subscribed_); }
 
 void CardCollectionPopup::OnEnable() { Subscribe(true); }
 void CardCollectionPopup::OnDisable() {
@@ -427,45 +418,31 @@ void CardCollectionPopup::OnClickClose() {
 
 // ---- start-up appearances -----------------------------------------------------------------------
 
-void CardCollectionPopup::AppearForStartUp() {
+void CardCollectionPopup::AppearForStartUp(bool end) {
     gameObject().SetActive(true);
     PlaySfx(appearClip);
     ShowPopup(false);
     Shown(tutPanel, false);
     if (auto* b = bg.get()) b->gameObject().SetActive(false);
-}
-
-void CardCollectionPopup::ShowStartPopupOnly() {
-    AppearForStartUp();
     if (ConfigWrapperCard::GetCardCollectionEventData()) {
         if (auto* p = popupStart.get()) p->gameObject().SetActive(false);
         if (auto* p = popupEnd.get()) p->gameObject().SetActive(false);
-        if (DataWrapperCard::IsEventStarted() && !DataWrapperCard::IsEventEnded() &&
-            !DataWrapperCard::HasShownStartEventPopup())
-            if (auto* start = popupStart.get()) {
-                start->Show();
-                DataWrapperCard::MarkStartEventPopupAsShown();
-                return;
-            }
+        const bool due = end ? DataWrapperCard::IsEventEnded() && !DataWrapperCard::HasShownEndEventPopup()
+                             : DataWrapperCard::IsEventStarted() && !DataWrapperCard::IsEventEnded() &&
+                                   !DataWrapperCard::HasShownStartEventPopup();
+        if (CardCollectionPreviewPopup* preview = due ? (end ? popupEnd : popupStart).get() : nullptr) {
+            preview->Show();
+            // Marked as it shows: the end too, so one left open is not shown again.
+            if (end) DataWrapperCard::MarkEndEventPopupAsShown();
+            else DataWrapperCard::MarkStartEventPopupAsShown();
+            return;
+        }
     }
     OnClickClose();
 }
 
-void CardCollectionPopup::ShowEndPopupOnly() {
-    AppearForStartUp();
-    if (ConfigWrapperCard::GetCardCollectionEventData()) {
-        if (auto* p = popupStart.get()) p->gameObject().SetActive(false);
-        if (auto* p = popupEnd.get()) p->gameObject().SetActive(false);
-        if (DataWrapperCard::IsEventEnded() && !DataWrapperCard::HasShownEndEventPopup())
-            if (auto* end = popupEnd.get()) {
-                end->Show();
-                // Shown once per ended window, even when the player leaves it open.
-                DataWrapperCard::MarkEndEventPopupAsShown();
-                return;
-            }
-    }
-    OnClickClose();
-}
+void CardCollectionPopup::ShowStartPopupOnly() { AppearForStartUp(false); }
+void CardCollectionPopup::ShowEndPopupOnly() { AppearForStartUp(true); }
 
 void CardCollectionPopup::ClickGo() {
     if (auto* b = bg.get()) b->color = engine::Color{0, 0, 0, 0};

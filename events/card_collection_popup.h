@@ -124,7 +124,7 @@ public:
 
 private:
     void Subscribe(bool on);
-    void AppearForStartUp();
+    void AppearForStartUp(bool end);
     engine::Task EventTicker();
     engine::Task ExchangeTicker();
     engine::Task PlayOpen();

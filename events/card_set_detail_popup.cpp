@@ -8,6 +8,7 @@
 #include "engine/instance_pool.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "events/card_bus.h"
 #include "events/card_collection_card_element.h"
 #include "events/card_collection_icon.h"
 #include "events/card_collection_popup.h"
@@ -29,8 +30,6 @@ constexpr QenMessageType WHILE_ENABLED[] = {QenMessageType::OnDataChange, QenMes
                                             QenMessageType::OnSetCompleted, QenMessageType::OnMilestoneClaimed,
                                             QenMessageType::OnSetCompletionRewardClaimed};
 constexpr float PAGE_X = 210;
-
-frame::MessageManager* Bus() { return frame::ManagerContainer::GetManager<frame::MessageManager>(); }
 
 void ClearNewCardNoti() {
     isle::ui::UIPlay* hud = isle::ui::UIPlay::Instance();
@@ -449,15 +448,7 @@ void CardSetDetailPopup::Listen(bool on) {
     });
 }
 
-void CardSetDetailPopup::Subscribe(bool on) {
-    auto* bus = Bus();
-    if (!bus || subscribed_ == on) return;
-    subscribed_ = on;
-    for (QenMessageType t : WHILE_ENABLED) {
-        if (on) bus->AddSubscriber(t, this);
-        else bus->RemoveSubscriber(t, this);
-    }
-}
+void CardSetDetailPopup::Subscribe(bool on) { SubscribeWhileEnabled(this, WHILE_ENABLED, on, subscribed_); }
 
 void CardSetDetailPopup::Start() {
     Listen(false);

@@ -148,12 +148,7 @@ void CardCollectionPopup::Show() {
     if (auto* p = popupStart.get()) p->gameObject().SetActive(false);
     if (auto* p = popupEnd.get()) p->gameObject().SetActive(false);
     Shown(tutPanel, false);
-    ShowPopup(true);
-    StartCoroutine(PlayOpen());
-    allSets = ConfigWrapperCard::GetAllCardSets();
-    RefreshUI();
-    StartEventTimeUpdate();
-    StartExchangeCountdown();
+    OnShowPopupAfterTut();  // the album itself, as after the guide
 }
 
 void CardCollectionPopup::RefreshUI() {

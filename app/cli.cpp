@@ -160,6 +160,7 @@ CliProgram IsleMakeSaveProgram() {
             {"--offers-open", CliOption::FLAG, "", "the sale collection and the starter pack open in the save"},
             {"--level", CliOption::NUMBER, "N", "the player's level in the save (default: the returning player's)"},
             {"--live-events", CliOption::FLAG, "", "a level-7 player, and the in-process back-end holds an energy ranking and two mails"},
+            {"--card-collector", CliOption::FLAG, "", "five cards owned, the card event's start not yet seen"},
         }};
 }
 

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     const bool liveEvents = args.Has("--live-events");
     if (!isle::app::MakeReturningSave(folder, {.secondIslandOpen = args.Has("--island-1-open"),
                                                .offersOpen = args.Has("--offers-open"),
-                                               .level = liveEvents ? 7 : static_cast<int>(args.Integer("--level", 0))}))
+                                               .level = liveEvents ? 7 : static_cast<int>(args.Integer("--level", 0)),
+                                               .cardCollector = args.Has("--card-collector")}))
         return 1;
     if (liveEvents && !isle::app::SeedLiveEvents(folder)) return 1;
     if (args.Has("--preordered") && !isle::app::AddStorePreorder(folder)) return 1;

@@ -24,10 +24,12 @@ protected:
 
     std::filesystem::path data;
     std::unique_ptr<engine::Runtime> rt;
+    ReturningSaveOptions saveOptions;
 
     void SetUp() override {
         std::filesystem::remove_all(data);
-        ASSERT_TRUE(MakeReturningSave(data, {.secondIslandOpen = secondIslandOpen_}));
+        saveOptions.secondIslandOpen = secondIslandOpen_;
+        ASSERT_TRUE(MakeReturningSave(data, saveOptions));
     }
     void TearDown() override {
         rt.reset();

@@ -64,6 +64,18 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
     // The quests that unlock the shipped sale groups and the starter pack.
     if (options.offersOpen)
         for (const char* quest : {"q_0_10", "q_0_12", "q_0_15"}) saves->gameData->questsCompleted.push_back(quest);
+    auto& cards = saves->gameData->cardCollectionState;
+    cards.hasShownStartEventPopup = !options.cardCollector;
+    if (options.cardCollector) {
+        for (int i = 0; i < COLLECTOR_CARDS; ++i) {
+            data::CardState card("set_0_" + std::to_string(i));
+            card.quantity = i == 0 ? 2 : 1;
+            cards.cards.Set(card.cardId, card);
+        }
+        data::SetProgressState progress("set_0");
+        progress.collectedCount = COLLECTOR_CARDS;
+        cards.setProgress.Set("set_0", progress);
+    }
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

@@ -14,12 +14,15 @@ constexpr int RETURNING_BOOSTS = 3;
 // zone table does not come up.
 // How far the returning player is: with `secondIslandOpen` far enough for island 1's world-map entry to
 // open, with `offersOpen` for the sale collection and the starter pack; a `level` above 0 is the player's
-// level instead of the returning player's.
+// level instead of the returning player's. The returning player has seen the running card event's start;
+// a `cardCollector` has not, and owns the first five cards of the first set, the first one twice.
 struct ReturningSaveOptions {
     bool secondIslandOpen = false;
     bool offersOpen = false;
     int level = 0;
+    bool cardCollector = false;
 };
+constexpr int COLLECTOR_CARDS = 5;
 bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options = {});
 
 // The store of the device holds the game's pre-order, bought before the game came out and not yet

@@ -6,6 +6,7 @@
 #include "data/wrappers/data_wrapper_seams.h"
 #include "data/wrappers/follow_controller_hook.h"
 #include "engine/log.h"
+#include "events/card_bus.h"
 #include "events/config_wrapper_card.h"
 #include "events/data_wrapper_card.h"
 #include "frame/manager_container.h"
@@ -37,15 +38,7 @@ void CardCollectionIcon::OnDestroy() {
     if (auto* bus = Bus()) bus->RemoveSubscriber(QenMessageType::OnLevelUp, this);
 }
 
-void CardCollectionIcon::Subscribe(bool on) {
-    auto* bus = Bus();
-    if (!bus || subscribed_ == on) return;
-    subscribed_ = on;
-    for (QenMessageType t : WHILE_ENABLED) {
-        if (on) bus->AddSubscriber(t, this);
-        else bus->RemoveSubscriber(t, this);
-    }
-}
+void CardCollectionIcon::Subscribe(bool on) { SubscribeWhileEnabled(this, WHILE_ENABLED, on, subscribed_); }
 
 void CardCollectionIcon::OnEnable() {
     Subscribe(true);

@@ -2,11 +2,14 @@
 #include "events/card_collection_startup.h"
 
 #include "data/config/config_loader.h"
+#include "data/wrappers/data_wrapper_seams.h"
 #include "engine/runtime.h"
 #include "engine/sprite_catalog.h"
 #include "engine/scene.h"
 #include "events/card_collection_card_element.h"
 #include "events/card_collection_icon.h"
+#include "events/card_collection_popup.h"
+#include "events/card_exchange_popup.h"
 #include "events/card_detail_popup.h"
 #include "events/config_wrapper_card.h"
 #include "events/data_wrapper_card.h"
@@ -66,13 +69,32 @@ void FillHudQuestions() {
     e.HasShownEndEventPopup = DataWrapperCard::HasShownEndEventPopup;
 }
 
+// The album from the HUD's card button, and the event's previews from the HUD's start-up queue. Without
+// the album the queue is told at once that nothing showed.
+void FillAlbumSeams() {
+    CardAlbumLinks::Get().CardCollectionPopupShow = [] {
+        if (auto* album = CardCollectionPopup::Instance()) album->Show();
+    };
+    auto appear = [](void (CardCollectionPopup::*show)()) {
+        return [show] {
+            if (auto* album = CardCollectionPopup::Instance()) return (album->*show)();
+            data::wrapper::Send(frame::Message(frame::QenMessageType::OnClosePopup));
+        };
+    };
+    auto& e = ui::EventLinks::Get();
+    e.ShowStartPopupOnly = appear(&CardCollectionPopup::ShowStartPopupOnly);
+    e.ShowEndPopupOnly = appear(&CardCollectionPopup::ShowEndPopupOnly);
+}
+
 // The content catalogue's stand-in serves the art of every card the game ships.
 void InstallCardPictures() {
     auto text = engine::Runtime::Current().assets().Get("Config/ConfigCardSets");
     if (!text) return;
     auto& catalog = engine::SpriteCatalog::Current();
-    for (const auto& set : data::ReadTableArray<CardSetData>(*text, "table \"Config/ConfigCardSets\""))
+    for (const auto& set : data::ReadTableArray<CardSetData>(*text, "table \"Config/ConfigCardSets\"")) {
+        catalog.Add("Cards/" + set.id + ".png");  // the set's icon on its album row
         for (const auto& card : set.cards) catalog.Add("Cards/" + card.id + ".png");
+    }
 }
 
 // The HUD of every island gets its card button once.
@@ -101,6 +123,9 @@ void InstallCardCollection(data::DataController& saves) {
     InstallCardButton();
     InstallCardPictures();
     CardDetailPopup::AssignPrefab(&CardDetailPopup::BuildTemplate);
+    CardCollectionPopup::AssignPrefab(&CardCollectionPopup::BuildTemplate);
+    CardExchangePopup::AssignPrefab(&CardExchangePopup::BuildTemplate);
+    FillAlbumSeams();
 }
 
 }  // namespace isle::events

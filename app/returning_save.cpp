@@ -64,6 +64,7 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
     // The quests that unlock the shipped sale groups and the starter pack.
     if (options.offersOpen)
         for (const char* quest : {"q_0_10", "q_0_12", "q_0_15"}) saves->gameData->questsCompleted.push_back(quest);
+    if (options.energyBankOpen) saves->gameData->questsCompleted.push_back("q_0_08");
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

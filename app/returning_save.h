@@ -18,6 +18,7 @@ constexpr int RETURNING_BOOSTS = 3;
 struct ReturningSaveOptions {
     bool secondIslandOpen = false;
     bool offersOpen = false;
+    bool energyBankOpen = false;  // its quest done, and no other offer's
     int level = 0;
 };
 bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options = {});

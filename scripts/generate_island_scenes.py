@@ -119,9 +119,10 @@ class Picker:
 HUD_BUTTONS = ["bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", "eventPassIcon", "buildIcon", "bombIcon",
                "homeIcon", "likeIcon", "friendIcon", "followButton", "unfollowButton", "whaleButton", "socialButton",
                "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy",
-               "energyBankIcon", "piggyBankIcon"]
+               "energyBankIcon", "piggyBankIcon", "chainPackIcon"]
 # The offers' icons among the HUD's parts: each holds its controller, which shows and hides its icon below.
-HUD_OFFER_ICONS = {"energyBankIcon": "EnergyBankController", "piggyBankIcon": "PiggyController"}
+HUD_OFFER_ICONS = {"energyBankIcon": "EnergyBankController", "piggyBankIcon": "PiggyController",
+                   "chainPackIcon": "ChainPackIcon"}
 # The parts that are controls: the HUD binds each one's tap to its handler.
 HUD_CONTROLS = ["bag", "gemIcon", "coinIcon", "energyIcon", "btnMap", "buildIcon", "bombIcon", "homeIcon", "likeIcon",
                 "followButton", "unfollowButton", "whaleButton", "btnAds"]
@@ -170,6 +171,7 @@ HUD_LAYOUT = {
     "eventPassIcon": ("saleCollection", RIGHT, [-20, 120], [120, 120], None),
     "energyBankIcon": ("saleCollection", RIGHT, [-20, 400], [120, 120], None),
     "piggyBankIcon": ("saleCollection", RIGHT, [-20, 260], [120, 120], None),
+    "chainPackIcon": ("saleCollection", RIGHT, [-20, -440], [120, 120], None),
 }
 HUD_BAR_BACKING = [0, 0, 0, 0.45]  # the bars' dark strip under their numbers
 STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
@@ -430,6 +432,64 @@ def bank_icon(name, size):
                               active=False)]}
 
 
+def chain_pack_icon(size):
+    """The chain pack's icon below its controller: the button with the window's countdown and the badge."""
+    w, h = size
+    return {"name": "icon", "components": [comp("RectTransform", **STRETCH), comp("Image", sprite="UI/HUD/chainPackIcon"),
+                                           comp("Button")],
+            "children": [at(ui_part("textCountDown", comp("Text", fontSize=24), rect={"sizeDelta": [160, 30]}), 0, -h / 2 - 14),
+                         dict(at(ui_part("noti", comp("Image", sprite="UI/HUD/notiEnergy"), rect={"sizeDelta": [26, 26]}),
+                                 w / 2 - 13, h / 2 - 13), active=False)]}
+
+
+# The chain pack's popup: three step tiles side by side, each with its rewards in a row of one, two or
+# three items and the button of its kind of step.
+CHAIN_TILES = 3
+CHAIN_PLACES = {
+    "background": (CENTRE, [0, 0], [4000, 4000], {"Image": {"color": DIM}}),
+    "popup": CARD_PLACE, "popup/btnCloseChain": CLOSE, "popup/countDownText": (TOP, [0, -80], [500, 70]),
+    "popup/tiles": (CENTRE, [0, -20], [840, 600]),
+    **{f"popup/tiles/tile{i}": (CENTRE, [-280 + 280 * i, 0], [260, 560], {"Image": {"color": ROW_PLATE}}) for i in range(CHAIN_TILES)},
+}
+for i in range(CHAIN_TILES):
+    t = f"popup/tiles/tile{i}"
+    CHAIN_PLACES.update({
+        f"{t}/effect": (CENTRE, [0, 0], [260, 560]), f"{t}/highlight": (CENTRE, [0, 0], [260, 560]),
+        f"{t}/arrow": (RIGHT, [10, 0], [40, 60]),
+        f"{t}/btnClaimChain": (BOTTOM, [0, 70], [220, 90]), f"{t}/btnWatchAdsChain": (BOTTOM, [0, 70], [220, 90]),
+        f"{t}/btnBuyChain": (BOTTOM, [0, 70], [220, 90]), f"{t}/btnBuyChain/priceText": (CENTRE, [0, 0], [200, 60]),
+        f"{t}/lockIconClaim": (BOTTOM, [0, 70], [80, 80]), f"{t}/lockIconWatchAds": (BOTTOM, [0, 70], [80, 80]),
+        **{f"{t}/row{r}": (CENTRE, [0, 60], [240, 300]) for r in range(3)},
+    })
+    for r in range(3):
+        for k in range(r + 1):
+            CHAIN_PLACES[f"{t}/row{r}/item{k}"] = (CENTRE, [0, 100 - 100 * k] if r else [0, 0], [200, 90])
+            CHAIN_PLACES[f"{t}/row{r}/item{k}/icon"] = (CENTRE, [-40, 0], [80, 80])
+            CHAIN_PLACES[f"{t}/row{r}/item{k}/quantity"] = (CENTRE, [50, 0], [110, 60])
+
+
+def chain_pack_panel_template():
+    """The chain pack's popup: its countdown, its three tiles and its close button."""
+    def tile(i):
+        rows = [dict(ui_part(f"row{r}", "ChainRewardElement", children=[
+            ui_part(f"item{k}", children=[ui_part("icon", "Image"), ui_part("quantity", "Text")]) for k in range(r + 1)]),
+            active=False) for r in range(3)]
+        off = comp("Image", color=[1, 0.9, 0.4, 0.25], raycastTarget=False)
+        return ui_part(f"tile{i}", "Image", "CanvasGroup", "ChainPackElement", children=[
+            dict(ui_part("effect", off), active=False), dict(ui_part("highlight", off), active=False),
+            ui_part("arrow", comp("Image", sprite="UI/Popup/chainArrow")), *rows,
+            dict(ui_part("btnClaimChain", "Button"), active=False), dict(ui_part("btnWatchAdsChain", "Button"), active=False),
+            dict(ui_part("btnBuyChain", "Button", children=[ui_part("priceText", "Text")]), active=False),
+            dict(ui_part("lockIconClaim", comp("Image", sprite="UI/Popup/lockIconClaim")), active=False),
+            dict(ui_part("lockIconWatchAds", comp("Image", sprite="UI/Popup/lockIconClaim")), active=False)])
+    popup = ui_part("popup", children=[ui_part("countDownText", "Text"),
+                                       ui_part("tiles", children=[tile(i) for i in range(CHAIN_TILES)]),
+                                       ui_part("btnCloseChain", "Button")])
+    return lay_out({"name": "ChainPackPanel", "active": False,
+                    "components": [comp("RectTransform"), comp("CanvasGroup"), comp("ChainPackPanel")],
+                    "children": [ui_part("background", "Image"), popup]}, CHAIN_PLACES)
+
+
 # The banks' popups: the window with the fill, value and buy button, and the tutorial shown the first time.
 # The shop assigns their templates itself: the UI root lists only the panels of the layers below it.
 BANK_PANELS = ["EnergyBankPanel", "PiggyPanel"]
@@ -505,7 +565,9 @@ def hud():
         part = {"name": name, "position": [round(v, 4) for v in local] + [0],
                 "components": [comp("RectTransform", **rect)] + kinds(name)}
         if name in HUD_OFFER_ICONS:
-            part["children"] = [bank_icon(name, size)]
+            icon = chain_pack_icon(size) if name == "chainPackIcon" else bank_icon(name, size)
+            # The icon fills its holder, whose pivot is its anchor.
+            part["children"] = [dict(icon, position=[size[0] * (0.5 - anchor[0]), size[1] * (0.5 - anchor[1]), 0])]
         parts[name] = part
         if on:
             parts[on].setdefault("children", []).append(part)
@@ -1524,6 +1586,7 @@ def templates():
     write("templates/GrowthPackPanel.json", lay_out(growth_pack_template(), GROWTH_PACK_PLACES))
     for panel in BANK_PANELS:
         write(f"templates/{panel}.json", bank_panel_template(panel))
+    write("templates/ChainPackPanel.json", chain_pack_panel_template())
     write("templates/SideQuestPanel.json", lay_out(side_quest_panel_template(), SIDE_QUEST_PLACES))
     write("templates/SideQuestRewardPanel.json", lay_out(side_quest_reward_panel_template(), SIDE_QUEST_REWARD_PLACES))
     write("templates/SideQuestTut.json", lay_out(side_quest_tut_template(), SIDE_QUEST_TUT_PLACES))

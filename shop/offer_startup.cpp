@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "objects/objects_links.h"
 #include "shop/bank_controller.h"
+#include "shop/chain_pack.h"
 #include "shop/custom_pack.h"
 #include "shop/flash_sale.h"
 #include "shop/sale_collection.h"
@@ -188,6 +189,7 @@ void InstallOffers() {
     engine::ComponentRegistry::Register<SaleElement>("SaleElement");
     SaleCollectionPanel::AssignPrefab(&SaleCollectionPanel::BuildTemplate);
     InstallBanks();
+    InstallChainPack();
     FillSeams();
 }
 

@@ -184,5 +184,20 @@ TEST(EnergyBank, ARateOfZeroCountsAsOneAndIsLogged) {
     EXPECT_TRUE(log.Contains("counts as 1"));
 }
 
+TEST(PiggyBank, FillsFromTheGemsSpentAtItsOwnRateAndNotFromEnergy) {
+    IslandGame game("piggy-fill", {.offersOpen = true});
+    auto* piggy = game.rt->FindGameObject("piggyBankIcon")->GetComponent<shop::PiggyController>();
+    ASSERT_TRUE(piggy->IsShown()) << "its quest is done";
+    EXPECT_EQ(game.Player().piggyBankState.target, 200) << "the first amount of the pack \"piggy_bank\"";
+    data::DataWrapperItem::SetEnergy(50);
+    data::DataWrapperItem::RemoveItem("ss_000", 20);
+    data::DataWrapperItem::SetGem(10);
+    data::DataWrapperItem::RemoveItem("ss_001", 3);
+    game.rt->StepFor(3);
+    EXPECT_EQ(game.Player().piggyBankState.progress, 3) << "rate 1";
+    EXPECT_EQ(game.Player().energyBankState.progress, 0) << "the energy bank is locked";
+    EXPECT_EQ(piggy->progressText->text, "3/200");
+}
+
 }  // namespace
 }  // namespace isle::app

@@ -43,6 +43,16 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
 void SetSlider(const engine::Ref<engine::Slider>& s, int v, int target) {
     if (auto* slider = s.get()) slider->SetNormalizedValue(target > 0 ? static_cast<float>(v) / static_cast<float>(target) : 1.0f);
 }
+// Writes the life time left of a full bank every second, the first at once; ends a second after it has
+// shown 0 or less.
+engine::Task LifeCountdown(engine::Ref<engine::Text> text, std::function<int()> fullTimeStamp, int lifeTime) {
+    for (;;) {
+        const int remaining = fullTimeStamp() + lifeTime - Now();
+        SetText(text, frame::Utils::FormatTimeSingle(remaining));
+        co_await engine::WaitRealtime{1};
+        if (remaining <= 0) co_return;
+    }
+}
 void Stop(engine::Component& owner, engine::TaskId& id) {
     if (id) owner.StopCoroutine(id);
     id = 0;
@@ -216,12 +226,7 @@ void BankController<Twin>::SetUpProgressText() {
 
 template <class Twin>
 engine::Task BankController<Twin>::FullCountdown() {
-    for (;;) {
-        const int remaining = Wrapper::GetPiggyFullTimeStamp() + lifeTime - Now();
-        SetText(progressText, frame::Utils::FormatTimeSingle(remaining));
-        co_await engine::WaitRealtime{1};
-        if (remaining <= 0) break;
-    }
+    co_await LifeCountdown(progressText, &Wrapper::GetPiggyFullTimeStamp, lifeTime);
     fullCountdown_ = 0;
     ResetPiggy();
 }
@@ -448,12 +453,7 @@ void BankPanel<Twin>::Fill(int p, int s) {
 
 template <class Twin>
 engine::Task BankPanel<Twin>::Countdown() {
-    for (;;) {
-        const int remaining = Twin::Wrapper::GetPiggyFullTimeStamp() + lifeTime - Now();
-        SetText(countdownTime, frame::Utils::FormatTimeSingle(remaining));
-        co_await engine::WaitRealtime{1};
-        if (remaining <= 0) break;
-    }
+    co_await LifeCountdown(countdownTime, &Twin::Wrapper::GetPiggyFullTimeStamp, lifeTime);
     countdown_ = 0;
     OnClickClose();
 }

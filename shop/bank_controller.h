@@ -3,6 +3,7 @@
 //
 // Index: twins · icon · popup
 #pragma once
+#include <functional>
 #include <string>
 
 #include "data/config/config_records.h"

@@ -171,7 +171,7 @@ HUD_LAYOUT = {
     "eventPassIcon": ("saleCollection", RIGHT, [-20, 120], [120, 120], None),
     "energyBankIcon": ("saleCollection", RIGHT, [-20, 400], [120, 120], None),
     "piggyBankIcon": ("saleCollection", RIGHT, [-20, 260], [120, 120], None),
-    "chainPackIcon": ("saleCollection", RIGHT, [-20, -440], [120, 120], None),
+    "chainPackIcon": ("saleCollection", RIGHT, [-160, -160], [120, 120], None),
 }
 HUD_BAR_BACKING = [0, 0, 0, 0.45]  # the bars' dark strip under their numbers
 STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}

@@ -161,6 +161,7 @@ CliProgram IsleMakeSaveProgram() {
             {"--level", CliOption::NUMBER, "N", "the player's level in the save (default: the returning player's)"},
             {"--live-events", CliOption::FLAG, "", "a level-7 player, and the in-process back-end holds an energy ranking and two mails"},
             {"--card-collector", CliOption::FLAG, "", "five cards owned, the card event's start not yet seen"},
+            {"--energy-bank-open", CliOption::FLAG, "", "the energy bank open in the save"},
         }};
 }
 

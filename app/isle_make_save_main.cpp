@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     const bool liveEvents = args.Has("--live-events");
     if (!isle::app::MakeReturningSave(folder, {.secondIslandOpen = args.Has("--island-1-open"),
                                                .offersOpen = args.Has("--offers-open"),
+                                               .energyBankOpen = args.Has("--energy-bank-open"),
                                                .level = liveEvents ? 7 : static_cast<int>(args.Integer("--level", 0)),
                                                .cardCollector = args.Has("--card-collector")}))
         return 1;

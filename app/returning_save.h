@@ -19,6 +19,7 @@ constexpr int RETURNING_BOOSTS = 3;
 struct ReturningSaveOptions {
     bool secondIslandOpen = false;
     bool offersOpen = false;
+    bool energyBankOpen = false;  // its quest done, and no other offer's
     int level = 0;
     bool cardCollector = false;
 };

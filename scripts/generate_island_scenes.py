@@ -118,7 +118,11 @@ class Picker:
 # The island HUD's parts, found by the HUD under their field names.
 HUD_BUTTONS = ["bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", "eventPassIcon", "buildIcon", "bombIcon",
                "homeIcon", "likeIcon", "friendIcon", "followButton", "unfollowButton", "whaleButton", "socialButton",
-               "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy", "leaderboardIcons"]
+               "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy", "leaderboardIcons",
+               "energyBankIcon", "piggyBankIcon", "chainPackIcon"]
+# The offers' icons among the HUD's parts: each holds its controller, which shows and hides its icon below.
+HUD_OFFER_ICONS = {"energyBankIcon": "EnergyBankController", "piggyBankIcon": "PiggyController",
+                   "chainPackIcon": "ChainPackIcon"}
 # The parts that are controls: the HUD binds each one's tap to its handler.
 HUD_CONTROLS = ["bag", "gemIcon", "coinIcon", "energyIcon", "btnMap", "buildIcon", "bombIcon", "homeIcon", "likeIcon",
                 "followButton", "unfollowButton", "whaleButton", "btnAds"]
@@ -166,6 +170,9 @@ HUD_LAYOUT = {
     "socialButton": ("panelBot", LEFT, [20, -120], [110, 110], None),
     "friendIcon": ("panelBot", LEFT, [20, -260], [110, 110], None),
     "eventPassIcon": ("saleCollection", RIGHT, [-20, 120], [120, 120], None),
+    "energyBankIcon": ("saleCollection", RIGHT, [-20, 400], [120, 120], None),
+    "piggyBankIcon": ("saleCollection", RIGHT, [-20, 260], [120, 120], None),
+    "chainPackIcon": ("saleCollection", RIGHT, [-160, -160], [120, 120], None),
 }
 HUD_BAR_BACKING = [0, 0, 0, 0.45]  # the bars' dark strip under their numbers
 STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
@@ -410,6 +417,115 @@ SIDE_QUEST_TUT_PLACES = {
 }
 
 
+def bank_icon(name, size):
+    """A bank's icon below its controller: the button with its fill bar, numbers, value, badge and glow."""
+    w, h = size
+    def part(n, look, x, y, box):
+        return at(ui_part(n, *look, rect={"sizeDelta": box}), x, y)
+    glow = dict(ui_part("highlight", comp("Image", color=[1, 0.9, 0.4, 0.45], raycastTarget=False), rect=STRETCH), active=False)
+    return {"name": "icon", "components": [comp("RectTransform", **STRETCH), comp("Image", sprite=f"UI/HUD/{name}"),
+                                           comp("Button")],
+            "children": [glow,
+                         part("progressBar", [comp("Image", color=HUD_BAR_BACKING, raycastTarget=False), "Slider"], 0, -h / 2 - 14, [160, 30]),
+                         part("progressText", [comp("Text", fontSize=24)], 0, -h / 2 - 14, [160, 30]),
+                         part("saleText", [comp("Text", fontSize=24)], 0, h / 2 - 14, [120, 30]),
+                         dict(part("noti", [comp("Image", sprite="UI/HUD/notiEnergy")], w / 2 - 13, h / 2 - 13, [26, 26]),
+                              active=False)]}
+
+
+def chain_pack_icon(size):
+    """The chain pack's icon below its controller: the button with the window's countdown and the badge."""
+    w, h = size
+    return {"name": "icon", "components": [comp("RectTransform", **STRETCH), comp("Image", sprite="UI/HUD/chainPackIcon"),
+                                           comp("Button")],
+            "children": [at(ui_part("textCountDown", comp("Text", fontSize=24), rect={"sizeDelta": [160, 30]}), 0, -h / 2 - 14),
+                         dict(at(ui_part("noti", comp("Image", sprite="UI/HUD/notiEnergy"), rect={"sizeDelta": [26, 26]}),
+                                 w / 2 - 13, h / 2 - 13), active=False)]}
+
+
+# The chain pack's popup: three step tiles side by side, each with its rewards in a row of one, two or
+# three items and the button of its kind of step.
+CHAIN_TILES = 3
+CHAIN_PLACES = {
+    "background": (CENTRE, [0, 0], [4000, 4000], {"Image": {"color": DIM}}),
+    "popup": CARD_PLACE, "popup/btnCloseChain": CLOSE, "popup/countDownText": (TOP, [0, -80], [500, 70]),
+    "popup/tiles": (CENTRE, [0, -20], [840, 600]),
+    **{f"popup/tiles/tile{i}": (CENTRE, [-280 + 280 * i, 0], [260, 560], {"Image": {"color": ROW_PLATE}}) for i in range(CHAIN_TILES)},
+}
+for i in range(CHAIN_TILES):
+    t = f"popup/tiles/tile{i}"
+    CHAIN_PLACES.update({
+        f"{t}/effect": (CENTRE, [0, 0], [260, 560]), f"{t}/highlight": (CENTRE, [0, 0], [260, 560]),
+        f"{t}/arrow": (RIGHT, [10, 0], [40, 60]),
+        f"{t}/btnClaimChain": (BOTTOM, [0, 70], [220, 90]), f"{t}/btnWatchAdsChain": (BOTTOM, [0, 70], [220, 90]),
+        f"{t}/btnBuyChain": (BOTTOM, [0, 70], [220, 90]), f"{t}/btnBuyChain/priceText": (CENTRE, [0, 0], [200, 60]),
+        f"{t}/lockIconClaim": (BOTTOM, [0, 70], [80, 80]), f"{t}/lockIconWatchAds": (BOTTOM, [0, 70], [80, 80]),
+        **{f"{t}/row{r}": (CENTRE, [0, 60], [240, 300]) for r in range(3)},
+    })
+    for r in range(3):
+        for k in range(r + 1):
+            CHAIN_PLACES[f"{t}/row{r}/item{k}"] = (CENTRE, [0, 100 - 100 * k] if r else [0, 0], [200, 90])
+            CHAIN_PLACES[f"{t}/row{r}/item{k}/icon"] = (CENTRE, [-40, 0], [80, 80])
+            CHAIN_PLACES[f"{t}/row{r}/item{k}/quantity"] = (CENTRE, [50, 0], [110, 60])
+
+
+def chain_pack_panel_template():
+    """The chain pack's popup: its countdown, its three tiles and its close button."""
+    def tile(i):
+        rows = [dict(ui_part(f"row{r}", "ChainRewardElement", children=[
+            ui_part(f"item{k}", children=[ui_part("icon", "Image"), ui_part("quantity", "Text")]) for k in range(r + 1)]),
+            active=False) for r in range(3)]
+        off = comp("Image", color=[1, 0.9, 0.4, 0.25], raycastTarget=False)
+        return ui_part(f"tile{i}", "Image", "CanvasGroup", "ChainPackElement", children=[
+            dict(ui_part("effect", off), active=False), dict(ui_part("highlight", off), active=False),
+            ui_part("arrow", comp("Image", sprite="UI/Popup/chainArrow")), *rows,
+            dict(ui_part("btnClaimChain", "Button"), active=False), dict(ui_part("btnWatchAdsChain", "Button"), active=False),
+            dict(ui_part("btnBuyChain", "Button", children=[ui_part("priceText", "Text")]), active=False),
+            dict(ui_part("lockIconClaim", comp("Image", sprite="UI/Popup/lockIconClaim")), active=False),
+            dict(ui_part("lockIconWatchAds", comp("Image", sprite="UI/Popup/lockIconClaim")), active=False)])
+    popup = ui_part("popup", children=[ui_part("countDownText", "Text"),
+                                       ui_part("tiles", children=[tile(i) for i in range(CHAIN_TILES)]),
+                                       ui_part("btnCloseChain", "Button")])
+    return lay_out({"name": "ChainPackPanel", "active": False,
+                    "components": [comp("RectTransform"), comp("CanvasGroup"), comp("ChainPackPanel")],
+                    "children": [ui_part("background", "Image"), popup]}, CHAIN_PLACES)
+
+
+# The banks' popups: the window with the fill, value and buy button, and the tutorial shown the first time.
+# The shop assigns their templates itself: the UI root lists only the panels of the layers below it.
+BANK_PANELS = ["EnergyBankPanel", "PiggyPanel"]
+BANK_PLACES = {
+    "background": (CENTRE, [0, 0], [4000, 4000], {"Image": {"color": DIM}}),
+    "popup": CARD_PLACE, "popup/btnCloseBank": CLOSE, "popup/btnTutBank": (TOP_LEFT, [60, -60], [90, 90]),
+    "popup/saleText": (TOP, [0, -80], [600, 70]), "popup/saleIcon": (TOP_RIGHT, [-190, -70], [100, 100]),
+    "popup/gemIcon": (TOP_LEFT, [190, -70], [100, 100]),
+    "popup/gemRewardText": (CENTRE, [0, 250], [400, 90]), "popup/desText": (CENTRE, [0, 130], [760, 120]),
+    "popup/progressBar": (CENTRE, [0, 0], [600, 60]), "popup/progressText": (CENTRE, [0, 0], [600, 60]),
+    "popup/countdown": (CENTRE, [0, -100], [400, 60], {"Image": {"color": ROW_PLATE}}),
+    "popup/countdown/countdownTime": (CENTRE, [0, 0], [400, 60]),
+    "popup/btnBuyBank": (BOTTOM, [0, 110], [320, 120]),
+    "tutPanel": CARD_PLACE, "tutPanel/closeTut": CLOSE,
+    **{f"tutPanel/text{i}": (CENTRE, [0, 120 - 110 * i], [760, 100]) for i in range(1, 5)},
+}
+
+
+def bank_panel_template(name):
+    """A bank's popup: the fill, the value, the countdown of a full bank, the buy button's two looks."""
+    looks = [dict(ui_part(look, comp("Image", sprite=f"UI/Popup/{look}", raycastTarget=False), rect=STRETCH), active=False)
+             for look in ("enableBtn", "disableBtn")]
+    popup = ui_part("popup", children=[
+        ui_part("saleText", "Text"), dict(ui_part("saleIcon", "Image"), active=False),
+        dict(ui_part("gemIcon", "Image"), active=False), ui_part("gemRewardText", "Text"), ui_part("desText", "Text"),
+        ui_part("progressBar", comp("Image", color=HUD_BAR_BACKING), "Slider"), ui_part("progressText", "Text"),
+        dict(ui_part("countdown", "Image", children=[ui_part("countdownTime", "Text")]), active=False),
+        ui_part("btnBuyBank", "Image", "Button", children=looks), ui_part("btnCloseBank", "Button"),
+        ui_part("btnTutBank", "Button")])
+    tut = dict(ui_part("tutPanel", "Image", children=[
+        *[dict(ui_part(f"text{i}", "Text"), active=False) for i in range(1, 5)], ui_part("closeTut", "Button")]), active=False)
+    return lay_out({"name": name, "active": False, "components": [comp("RectTransform"), comp(name)],
+                    "children": [ui_part("background", "Image"), popup, tut]}, BANK_PLACES)
+
+
 def hud():
     """The island HUD: its three sliding groups holding the parts at their anchors; the HUD finds a part
     below a group by the path it is given."""
@@ -422,6 +538,8 @@ def hud():
             return [comp("Image", color=HUD_BAR_BACKING)]
         if name == "leaderboardIcons":
             return []  # a holder: the icons bring their own pictures
+        if name in HUD_OFFER_ICONS:
+            return [comp(HUD_OFFER_ICONS[name])]
         image = comp("Image", sprite=f"UI/HUD/{name}")
         return [image, comp("Button")] if name in HUD_CONTROLS else [image]
 
@@ -449,6 +567,10 @@ def hud():
             boxes[name] = (anchor, size)
         part = {"name": name, "position": [round(v, 4) for v in local] + [0],
                 "components": [comp("RectTransform", **rect)] + kinds(name)}
+        if name in HUD_OFFER_ICONS:
+            icon = chain_pack_icon(size) if name == "chainPackIcon" else bank_icon(name, size)
+            # The icon fills its holder, whose pivot is its anchor.
+            part["children"] = [dict(icon, position=[size[0] * (0.5 - anchor[0]), size[1] * (0.5 - anchor[1]), 0])]
         parts[name] = part
         if on:
             parts[on].setdefault("children", []).append(part)
@@ -1487,6 +1609,9 @@ def templates():
     write("templates/ResourceMissingMultiple.json", lay_out(resource_missing_multiple_template(), RESOURCE_MISSING_PLACES))
     write("templates/InventoryUI.json", lay_out(inventory_template(), INVENTORY_PLACES))
     write("templates/GrowthPackPanel.json", lay_out(growth_pack_template(), GROWTH_PACK_PLACES))
+    for panel in BANK_PANELS:
+        write(f"templates/{panel}.json", bank_panel_template(panel))
+    write("templates/ChainPackPanel.json", chain_pack_panel_template())
     write("templates/SideQuestPanel.json", lay_out(side_quest_panel_template(), SIDE_QUEST_PLACES))
     write("templates/SideQuestRewardPanel.json", lay_out(side_quest_reward_panel_template(), SIDE_QUEST_REWARD_PLACES))
     write("templates/SideQuestTut.json", lay_out(side_quest_tut_template(), SIDE_QUEST_TUT_PLACES))

@@ -7,6 +7,8 @@
 #include "engine/animator.h"
 #include "engine/scene.h"
 #include "objects/objects_links.h"
+#include "shop/bank_controller.h"
+#include "shop/chain_pack.h"
 #include "shop/custom_pack.h"
 #include "shop/flash_sale.h"
 #include "shop/sale_collection.h"
@@ -186,6 +188,8 @@ void InstallOffers() {
     engine::ComponentRegistry::Register<SaleCollectionController>("SaleCollectionController");
     engine::ComponentRegistry::Register<SaleElement>("SaleElement");
     SaleCollectionPanel::AssignPrefab(&SaleCollectionPanel::BuildTemplate);
+    InstallBanks();
+    InstallChainPack();
     FillSeams();
 }
 

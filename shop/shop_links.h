@@ -35,6 +35,9 @@ struct ShopLinks {
     std::function<void(const std::string& source, const std::string& action)> LogSaleGem;
     std::function<void(const std::string& source, const std::string& packId)> LogSaleGemBuySuccess;
     std::function<void(const std::string& action)> LogFlashSale;
+    // FirebaseServiceController.LogPiggyBank(level text) and TrackBuyPiggyBank(level).
+    std::function<void(const std::string& level)> LogPiggyBank;
+    std::function<void(int level)> TrackBuyPiggyBank;
 
     static ShopLinks& Get() { return engine::Runtime::Current().Get<ShopLinks>(); }
 };

@@ -79,7 +79,8 @@ const char* const PART_NAMES[] = {"bag", "gemIcon", "coinIcon", "energyIcon", "e
                                   "buildIcon", "bombIcon", "homeIcon", "likeIcon", "friendIcon", "followButton",
                                   "unfollowButton", "whaleButton", "socialButton", "friendInfo",
                                   "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy",
-                                  "leaderboardIcons"};
+                                  "leaderboardIcons",
+                                  "energyBankIcon", "piggyBankIcon", "chainPackIcon"};
 // The HUD's controls and what a tap on each does; the document gives these parts their Button.
 struct ButtonBinding {
     const char* name;
@@ -147,7 +148,8 @@ void UIPlay::ResolveSceneFields() {
                                         &buildIcon, &bombIcon, &homeIcon, &likeIcon, &friendIcon, &followButton,
                                         &unfollowButton, &whaleButton, &socialButton, &friendInfo,
                                         &cardCollectionIcon, &panelEnergyCountDown, &btnAds, &notiEnergy,
-                                        &leaderboardIcons};
+                                        &leaderboardIcons,
+                                        &energyBankIcon, &piggyBankIcon, &chainPackIcon};
     for (size_t i = 0; i < std::size(parts); ++i)
         if (!*parts[i]) *parts[i] = find(PART_NAMES[i]);
     engine::Ref<engine::Text>* texts[] = {&textGem, &textCoin, &textLevel, &textExp, &textEnergy, &textEnergyCountdown,

@@ -67,6 +67,7 @@ public:
     engine::Ref<engine::GameObject> btnAds;
     engine::Ref<engine::Image> adsCooldown;
     engine::Ref<engine::GameObject> notiEnergy;
+    engine::Ref<engine::GameObject> energyBankIcon, piggyBankIcon, chainPackIcon;  // offer icons holding their controllers
     std::string grayMaterial = "gray";
     std::vector<engine::Ref<engine::GameObject>> visitorModeDisabledUI;
     float delayBetweenPopups = 0.5f;

@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/ui_widgets.h"
 
 namespace isle::engine {
 namespace detail {
@@ -712,7 +713,12 @@ Tween Tweens::Path(GameObject& go, std::vector<Vec3> waypoints, float d, PathTyp
     return Tween(c);
 }
 
+// The UI's own alpha and colour carriers, a canvas group and a graphic, fade without the interfaces.
 Tween Tweens::Fade(Component& comp, float alpha, float d) {
+    if (auto* group = dynamic_cast<CanvasGroup*>(&comp))
+        return MakeValue<float>(&comp, [group] { return group->alpha; }, [group](float v) { group->alpha = v; }, 0, alpha, d);
+    if (auto* g = dynamic_cast<Graphic*>(&comp))
+        return MakeValue<float>(&comp, [g] { return g->color.a; }, [g](float v) { g->color.a = v; }, 0, alpha, d);
     auto* a = dynamic_cast<IAlphaTweenable*>(&comp);
     if (!a) {
         Log::Error("Tweens", "Fade: the component has no alpha");
@@ -722,6 +728,8 @@ Tween Tweens::Fade(Component& comp, float alpha, float d) {
 }
 
 Tween Tweens::ColorTo(Component& comp, Color color, float d) {
+    if (auto* g = dynamic_cast<Graphic*>(&comp))
+        return MakeValue<Color>(&comp, [g] { return g->color; }, [g](Color v) { g->color = v; }, {}, color, d);
     auto* a = dynamic_cast<IColorTweenable*>(&comp);
     if (!a) {
         Log::Error("Tweens", "ColorTo: the component has no colour");

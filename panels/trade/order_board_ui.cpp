@@ -414,6 +414,8 @@ engine::Task OrderBoardUI::RenewalCountDown(int remaining) {
         co_await engine::WaitRealtime{1};
         remaining = orderSourceState ? orderSourceState->initTimeStamp + ORDER_BOARD_RENEWAL - Now() : 0;
     }
+    // A delivery under way pays the order it was given for; the new board waits for it.
+    while (isCollecting) co_await engine::NextFrame{};
     renewal_ = 0;
     DataWrapperOrder::RenewOrderSource(sourceId);
     orderSourceState = DataWrapperOrder::GetOrderSource(sourceId);
@@ -729,6 +731,14 @@ void OrderBoardUI::Close(bool isShowUI) {
 }
 
 namespace {
+// A node a finger can press: a picture it hits and a button that runs `press`.
+void Pressable(engine::GameObject& go, std::function<void()> press) {
+    if (!go.GetComponent<engine::Image>()) go.AddComponent<engine::Image>();
+    auto* button = go.GetComponent<engine::Button>();
+    if (!button) button = go.AddComponent<engine::Button>();
+    button->onClick.AddListener(std::move(press));
+}
+
 template <class C>
 C* MakeCard(engine::GameObject* parent, const std::string& name) {
     auto* go = MakeNode(parent, name, {200, 240});
@@ -798,6 +808,42 @@ engine::GameObject* OrderBoardUI::BuildTemplate(engine::GameObject* parent) {
     info->characterInfos = {{"Characters/giver_0.png", "Mira"}, {"Characters/giver_1.png", "Tomo"},
                             {"Characters/giver_2.png", "Bea"}, {"Characters/giver_3.png", "Old Kanoa"}};
     ui->popupInfo = info;
+    // The board's touch points, each in a place of its own: without them a player could neither pick an
+    // order nor give it.
+    info->btnGive->transform().localPosition = {0, -180, 0};
+    info->btnRefresh->transform().localPosition = {-300, -180, 0};
+    info->btnWatchAdsX2->transform().localPosition = {300, -180, 0};
+    info->btnWatchAds->transform().localPosition = {0, -180, 0};
+    for (size_t k = 0; k < info->orders.size(); ++k) {
+        info->orders[k]->transform().localPosition = {-250.0f + 250.0f * static_cast<float>(k), 100, 0};
+        info->orders[k]->btnGem->transform().localPosition = {90, 0, 0};
+    }
+    engine::Ref<OrderBoardUI> self(ui);
+    auto board = [self](void (OrderBoardUI::*press)()) {
+        return [self, press] {
+            if (auto* b = self.get()) (b->*press)();
+        };
+    };
+    for (auto& card : ui->orderRequests)
+        Pressable(card->gameObject(), [c = engine::Ref<OrderRequest>(card.get())] {
+            if (auto* o = c.get()) o->View();
+        });
+    Pressable(golden->gameObject(), [g = engine::Ref<GoldenOrder>(golden)] {
+        if (auto* o = g.get()) o->View();
+    });
+    Pressable(*info->btnGive, board(&OrderBoardUI::OnClickGive));
+    Pressable(*info->btnRefresh, board(&OrderBoardUI::OnClickRefresh));
+    Pressable(*info->btnWatchAds, board(&OrderBoardUI::OnClickWatchAds));
+    Pressable(*info->btnWatchAdsX2, board(&OrderBoardUI::OnClickWatchAdsX2));
+    for (auto& line : info->orders)
+        Pressable(*line->btnGem, [l = engine::Ref<Order>(line.get())] {
+            if (auto* o = l.get()) o->OnClickUseGem();
+        });
+    auto* close = MakeImage(body, "BtnClose", {100, 100});
+    close->transform().localPosition = {450, 750, 0};
+    Pressable(close->gameObject(), [self] {
+        if (auto* b = self.get()) b->Close(true);
+    });
     return root;
 }
 

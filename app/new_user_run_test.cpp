@@ -110,7 +110,7 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         ASSERT_FALSE(HasFailure());
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
         size_t at = 0;
-        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14"}) {
+        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15", "q_0_16"}) {
             const size_t found = out.find("isle: quest " + std::string(quest) + " done", at);
             ASSERT_NE(found, std::string::npos) << "missing, in order: " << quest << "\n" << out;
             at = found;

@@ -126,6 +126,7 @@ CliProgram IsleProgram() {
             {"--portrait", CliOption::FLAG, "", "with --window: the phone's upright shape, fitted inside the display"},
 #ifdef ISLE_DEVELOPER_BUILD
             {"--tap-script", CliOption::TEXT, "FILE", "play the taps of FILE, then stop (exit status 1 if a line fails)"},
+            {"--random-seed", CliOption::INTEGER, "N", "seed the game's random source with N (default: the device's clock)"},
 #endif
         }};
 }

@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     opts.dataFolder = data.empty() ? std::filesystem::path("isle-data") : std::filesystem::path(data);
     opts.clock = std::make_shared<SystemClock>();
     opts.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // A replayed script meets the same draws (the order board's orders) at every run.
+    if (args.Has("--random-seed")) opts.seed = static_cast<uint64_t>(args.Integer("--random-seed", 1));
     Log::SetConsoleLevel(verbose ? LogLevel::Info : LogLevel::Warning);
     Runtime rt(opts);
     rt.device() = DeviceInfo::FromHost();

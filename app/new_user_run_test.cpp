@@ -106,19 +106,23 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     ASSERT_NE(script, nullptr);
     {
         auto rt = StartToIsland(data);
-        const std::string out = RunScriptToEnd(*rt, *script, 3600, 1.0f / 30);
+        const std::string out = RunScriptToEnd(*rt, *script, 7200, 1.0f / 30);
         ASSERT_FALSE(HasFailure());
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
         size_t at = 0;
-        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12"}) {
+        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15", "q_0_16"}) {
             const size_t found = out.find("isle: quest " + std::string(quest) + " done", at);
             ASSERT_NE(found, std::string::npos) << "missing, in order: " << quest << "\n" << out;
             at = found;
         }
         EXPECT_NE(out.find("isle: quests completed: q_0_01 q_0_02 q_0_03 q_0_04 q_0_05 q_0_06", at), std::string::npos) << out;
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_beach") && data::DataWrapperQuest::IsQuestCompleted("q_0_hill"));
-        EXPECT_GE(data::DataWrapperInfo::Level(), 4);
+        EXPECT_GE(data::DataWrapperInfo::Level(), 5);
         EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_12"), 1) << "the order board, built";
+        // three orders given, one of them for the crops of the plots, sown by drag and harvested by tap
+        EXPECT_NE(out.find("isle: drag Plant_p_02"), std::string::npos);
+        EXPECT_NE(out.find("isle: bus 1 m_36 2"), std::string::npos);
+        EXPECT_NE(out.find("isle: bus 62 orderScore"), std::string::npos);
     }
     std::error_code ec;
     fs::remove_all(data, ec);

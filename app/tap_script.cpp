@@ -25,6 +25,7 @@
 #include "frame/utils.h"
 #include "objects/character_controller.h"
 #include "objects/objects_links.h"
+#include "panels/trade/order_board_ui.h"
 #include "ui/worldmap/map_element.h"
 #include "ui/worldmap/map_popup.h"
 #include "quests/dialog/dialog_controller.h"
@@ -177,7 +178,8 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"seconds", 2, 2},      {"wait-island", 1, 2},  {"wait-object", 2, 2},
                                   {"wait-state", 3, 3},   {"wait-dialog", 2, 2},  {"wait-tutorial", 2, 2},
                                   {"wait-played", 2, 2},  {"check-item", 2, 2},   {"travel", 2, 2},
-                                  {"wait-quest", 2, 2},   {"report", 1, 1},       {"check-text", 2, 2}};
+                                  {"wait-quest", 2, 2},   {"report", 1, 1},       {"check-text", 2, 2},
+                                  {"tap-first", 2, 64},   {"read-orders", 1, 1}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -339,7 +341,7 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
             if (go && go->activeInHierarchy())
                 if (engine::Camera* cam = engine::Camera::main()) {
                     const engine::Vec3 p = cam->WorldToScreenPoint(go->transform().position());
-                    waitingFor_ += " (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")";
+                    waitingFor_ += " (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + "), where a finger meets " + MetAt(p.xy());
                 }
             return false;
         }
@@ -455,6 +457,39 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
     const std::string& verb = line.words[0];
     world::MapManager* map = world::MapManager::Instance();
     if (verb == "tap" || verb == "hold" || verb == "drag" || verb == "confirm") return Touch(rt, line);
+    if (verb == "tap-first") {
+        // The first of the objects that shows, as a player picks the order card that shows its tick.
+        if (!gesture_) {
+            for (size_t i = 1; i < line.words.size() && !gesture_; ++i) {
+                engine::GameObject* go = rt.FindGameObject(line.words[i]);
+                if (const std::optional<engine::Vec2> at = go ? OnScreen(*go) : std::nullopt) {
+                    Say("tap " + line.words[i]);
+                    gesture_ = Gesture{{*at}};
+                }
+            }
+            if (!gesture_) {
+                waitingFor_ = "none of the objects shows";
+                return false;
+            }
+        }
+        return Advance(rt);
+    }
+    if (verb == "read-orders") {
+        // What the open order board's cards ask, as they read on the board.
+        panels::OrderBoardUI* board = panels::OrderBoardUI::IsOpen() ? panels::OrderBoardUI::Existing() : nullptr;
+        if (!board) {
+            waitingFor_ = "the order board to open";
+            return false;
+        }
+        for (const auto& card : board->orderRequests) {
+            const data::OrderState* order = card ? card->Order() : nullptr;
+            if (!order) continue;
+            std::string asks;
+            for (const data::CountObject& c : order->requirement) asks += " " + c.id + " x" + std::to_string(c.countValue);
+            Say("order " + std::to_string(card->requestIndex) + " asks" + asks + (order->IsRefreshing() ? " (renewing)" : ""));
+        }
+        return true;
+    }
     if (verb == "wait-island") {
         if (!map || !map->HasLoadMap) return false;
         // A player's eye waits for the opening zoom: a target aimed at while it runs slides from under
@@ -569,7 +604,7 @@ bool TapScript::Step(engine::Runtime& rt) {
         waitingFor_.clear();
         // A touch takes its frames; the next step starts on the next one.
         if (line.words[0] == "tap" || line.words[0] == "hold" || line.words[0] == "drag" || line.words[0] == "confirm" ||
-            line.words[0] == "next-dialog" || line.words[0] == "press-hint")
+            line.words[0] == "next-dialog" || line.words[0] == "press-hint" || line.words[0] == "tap-first")
             return false;
     }
     printer_.reset();

@@ -22,6 +22,8 @@
 //   travel <mapId>               taps on the HUD's map button and the island's entry on the world map,
 //                                then until that island has loaded
 //   wait-quest <questId>         until that quest is recorded as completed
+//   tap-first <object>...        taps the first of the objects that shows (the order card with its tick)
+//   read-orders                  prints what each card of the open order board asks
 //   check-item <itemId>          prints the owned amount
 //   check-text <object>          prints the label the object shows
 //   report                       prints the quests completed, the level and the owned amounts that

@@ -39,6 +39,8 @@ std::vector<std::pair<std::string, std::string>> RequestedTutorials(int mapId) {
         if (!quest.dialogId.empty()) hooks(quest.dialogId);
     }
     for (const char* dialogId : {"d_energy", "ds_nhanvatma", "d_battlepass", "d_active"}) hooks(dialogId);
+    // a harvest refused for want of energy, once its dialog ends, on either island
+    requests.emplace_back("the energy refusal after d_energy", "tt_energy");
     return requests;
 }
 

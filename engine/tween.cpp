@@ -713,6 +713,7 @@ Tween Tweens::Path(GameObject& go, std::vector<Vec3> waypoints, float d, PathTyp
     return Tween(c);
 }
 
+// The UI's own alpha and colour carriers, a canvas group and a graphic, fade without the interfaces.
 Tween Tweens::Fade(Component& comp, float alpha, float d) {
     // The widgets' own alphas: a group's, or a picture's or text's colour.
     if (auto* g = dynamic_cast<CanvasGroup*>(&comp))
@@ -728,6 +729,8 @@ Tween Tweens::Fade(Component& comp, float alpha, float d) {
 }
 
 Tween Tweens::ColorTo(Component& comp, Color color, float d) {
+    if (auto* g = dynamic_cast<Graphic*>(&comp))
+        return MakeValue<Color>(&comp, [g] { return g->color; }, [g](Color v) { g->color = v; }, {}, color, d);
     auto* a = dynamic_cast<IColorTweenable*>(&comp);
     if (!a) {
         Log::Error("Tweens", "ColorTo: the component has no colour");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/ui_widgets.h"
 
@@ -37,6 +38,24 @@ TEST_F(TweenTest, EndValuesAreExactAndStepsSeeEveryFrame) {
     rt.Step(1.0f / 60);
     EXPECT_EQ(seen.size(), 60u);  // finished tweens are gone
     EXPECT_EQ(TweenManager::Current().ActiveCount(), 0u);
+}
+
+// The panels fade their canvas groups and tint their images: each reaches its end, with no complaint.
+TEST_F(TweenTest, ACanvasGroupAndAGraphicFadeAndAGraphicTakesAColour) {
+    LogCapture log;
+    auto* group = go->AddComponent<CanvasGroup>();
+    auto* image = GameObject::Create("Picture")->AddComponent<Image>();
+    group->alpha = 0;
+    Tweens::Fade(*group, 1, 0.5f);
+    Tweens::Fade(*image, 0.25f, 0.5f);
+    Tweens::ColorTo(*image, Color{1, 0, 0, 0.25f}, 1);
+    rt.Step(0.25f);
+    EXPECT_GT(group->alpha, 0);
+    EXPECT_LT(group->alpha, 1);
+    for (int i = 0; i < 4; ++i) rt.Step(0.25f);
+    EXPECT_EQ(group->alpha, 1);
+    EXPECT_EQ(image->color, (Color{1, 0, 0, 0.25f}));
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
 }
 
 TEST_F(TweenTest, IntTweenRoundsEachStepAndEndsOnTheTarget) {

@@ -140,8 +140,9 @@ void Mineral::OnClick() {
 
     if (IsAdsMineral()) {
         const std::string adsName = AdsName();
-        if (!links.CanShowAds(adsName)) return Toast("ad_cooldown");
+        // No video to show is told as such; the wait between videos only when one could play.
         if (!links.IsRewardVideoAdsReady()) return Toast("ad_not_downloaded");
+        if (!links.CanShowAds(adsName)) return Toast("ad_cooldown");
     }
     if (Data && !Data->unlockQuest.empty() && !data::DataWrapperQuest::IsQuestCompleted(Data->unlockQuest))
         return Toast("complete_previous_task");

@@ -258,6 +258,27 @@ TEST_F(MineralHarvest, CompletionsByABombOrWithABrokenRollPayAsDecided) {
     EXPECT_TRUE(calls.empty());
 }
 
+// An ad mineral's tap while no video is ready says so, whatever the wait between videos; the wait is
+// told only when a video could play.
+TEST_F(MineralHarvest, AnAdMineralSaysWhyNoVideoPlays) {
+    AddCharacter(CharacterName::Amelia, AMELIA);
+    AddMineral("r_stone", {4, 4}, json::object(), true);
+    ASSERT_NE(Open(), nullptr);
+    struct Case {
+        bool canShow, ready;
+        std::string toast;
+    } cases[] = {{true, false, "No video is ready yet, try again soon"},
+                 {false, false, "No video is ready yet, try again soon"},
+                 {false, true, "Please wait a little before the next video"}};
+    for (const Case& c : cases) {
+        adsCanShow = c.canShow;
+        adsReady = c.ready;
+        DismissToast();
+        MineralAt({4, 4})->OnClick();
+        EXPECT_EQ(Toast(), c.toast) << c.canShow << c.ready;
+    }
+}
+
 TEST_F(MineralHarvest, AMainCharacterBoxedInIsSetOnTheAnchorWhenAmeliaCanReach) {
     layout["pathFinderAnchors"] = json::array({{{"x", 2}, {"y", 6}}});
     AddCharacter(CharacterName::Amelia, AMELIA);

@@ -32,11 +32,13 @@ DECOR_CATEGORIES = {"d_06": 1, "d_07": 2, "d_08": 3, "d_09": 4}
 # asks for in the zones open by then; the building kinds each island shows once; the special decorations.
 # The first quest's other stones grow where the player mines r_008 (its successor), so that the
 # landing tutorial's stone is the only r_001 while it runs.
-MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"] * 3, 1: ["r_008"] * 2 + ["r_007"] * 3},
+MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"] * 2, 1: ["r_008"] * 2 + ["r_007"] * 3},
                  1: {0: ["r_101"] * 2 + ["r_103"] * 2 + ["r_104"] * 2}}
 # Last of all, closer together where the landing zone is full: what the second and fourth quests' counts
-# need once their quest has started (a quest counts only what comes in after it begins).
-LAST_MINERALS = {0: {0: ["r_008"] + ["r_005"] * 3 + ["r_008"] * 4}, 1: {}}
+# need once their quest has started (a quest counts only what comes in after it begins), and the clay of
+# the first orders and of the clay quest after them (a third clay rock among the ones above would stand
+# behind the house, where no finger reaches it).
+LAST_MINERALS = {0: {0: ["r_008"] + ["r_005"] * 3 + ["r_008"] * 4 + ["r_013"] * 9}, 1: {}}
 LATE_BUILDINGS = {0: ["b_0_19", "b_0_20", "b_0_21", "b_0_22", "b_17", "b_504"], 1: ["b_1_4"]}
 MORE_DECORATIONS = {0: ["d_06", "d_07", "d_08", "d_09"], 1: []}
 LATE_RING = 2
@@ -994,6 +996,8 @@ TUTORIALS = {
         "tt0_1_15": brief("b_0_1"),
         "tt0_1_17": brief("b_0_17"),
         "tt_use_whale": brief(),
+        # After the energy dialog, which a player out of energy meets: the HUD's energy shows where more comes from.
+        "tt_energy": brief(),
         # After the workshop dialog: the quest list holds what to do next.
         "tut_quest": brief(),
         "tt_battlepass": EVENT_PASS_INTRO,
@@ -1001,6 +1005,7 @@ TUTORIALS = {
     1: {
         # Island 1 done: the way home.
         "tut_return": brief(),
+        "tt_energy": brief(),
         "tt_battlepass": EVENT_PASS_INTRO,
     },
 }

@@ -185,7 +185,12 @@ TEST_F(ShippedContent, EveryTableLoadsWithoutAComplaint) {
     EXPECT_TRUE(loadProblems.empty()) << Report(loadProblems);
     EXPECT_EQ(ConfigWrapperMap::MaxMap(), 11);
     EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 30);
-    for (int map : ConfigWrapperQuest::SIDE_QUEST_MAPS) EXPECT_NE(ConfigWrapperQuest::GetSideQuestData(map), nullptr) << map;
+    for (int map : ConfigWrapperQuest::SIDE_QUEST_MAPS) {
+        const SideQuestMapData* set = ConfigWrapperQuest::GetSideQuestData(map);
+        ASSERT_NE(set, nullptr) << map;
+        // in hours: a set lasts days (a week's seconds read as hours would be 69 years)
+        EXPECT_TRUE(set->lifeTime > 0 && set->lifeTime <= 24 * 31) << map << ": " << set->lifeTime;
+    }
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(CONTENT))
         if (e.path().extension() == ".json" && ReadJsonFile(e.path()).is_discarded())
             dangling.push_back(fs::relative(e.path(), CONTENT).string() + ": not valid JSON");
@@ -540,6 +545,8 @@ TEST_F(ShippedContent, EveryBuildingKindHasTheRowsItsLoopReads) {
         for (auto& row : ConfigWrapperBuilding::GetAllBuildings()) {
             if (row.id != b) continue;
             const std::string where = b + " level " + std::to_string(row.level);
+            // every building stands at level 0 until it is built, and a build with nothing to deliver never ends
+            Need(row.level < 1 || !row.requirements.empty(), "ConfigBuildings", b, where + ".requirements (what its build asks)");
             if (kind == "CookingBuilding") {
                 Need(!row.canCraft.empty() && items.count(row.canCraft.front()), "ConfigBuildings", b, where + ".canCraft (the product)");
                 Need(row.maxCraftPerTurn > 0, "ConfigBuildings", b, where + ".maxCraftPerTurn (the product per bar)");

@@ -462,8 +462,14 @@ void KeepInAsideFolder(const std::filesystem::path& root, int64_t stamp, const s
     engine::Log::Warn(CLS, "ResetData: old save files kept in " + name);
 
     // Only the newest few: a player who keeps restarting before the introduction must not fill the folder.
+    // The newest copy of a saved player stays, however many launches of a new one came after it.
     const auto folders = AsideFolders(root);
+    size_t lastPlayer = folders.size();
+    for (size_t i = 0; i < folders.size(); ++i)
+        for (const char* player : {DataController::fileName, DataController::fileBackupName})
+            if (engine::FileExists(folders[i].second / player)) lastPlayer = i;
     for (size_t i = 0; i + DataController::KEPT_ASIDE_FOLDERS < folders.size(); ++i) {
+        if (i == lastPlayer) continue;
         std::error_code rm;
         std::filesystem::remove_all(folders[i].second, rm);
         if (rm) engine::Log::Error(CLS, "cannot delete " + folders[i].second.filename().string() + ": " + rm.message());

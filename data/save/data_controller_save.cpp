@@ -8,6 +8,7 @@
 #include "data/save/save_record.h"
 #include "data/wrappers/achievement_counters.h"
 #include "data/wrappers/data_wrapper_info.h"
+#include "data/wrappers/data_wrapper_map.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -129,7 +130,12 @@ void DataController::CheckSaveData(bool force) {
     }
 
     putBack();
-    if (shouldSaveMap) SaveMap(PlayerPrefController::CurrentMap());
+    if (shouldSaveMap) {
+        // The island being played books its session so far, as the level's play time is booked above;
+        // otherwise its file keeps the time of its last pause or travel.
+        DataWrapperMap::UpdateIslandPlayTime(PlayerPrefController::CurrentMap());
+        SaveMap(PlayerPrefController::CurrentMap());
+    }
     shouldSave = shouldSaveMap = false;
     if (auto* saver = dataSaver.get())
         saver->LocalDataTimeStamp = static_cast<float>(engine::Runtime::Current().time().time);

@@ -369,6 +369,23 @@ TEST_F(SaveFixture, ABackupThatIsASecondNameOfItsFileLeavesNoTemporaryFile) {
     EXPECT_EQ(island.totalPlayTime, 70);
 }
 
+// Twenty minutes into a session, a save writes them into the island's file; a second save right after
+// counts them once.
+TEST_F(SaveFixture, ASaveBooksTheIslandSessionSoFarIntoItsFile) {
+    Plant("data.dat", Player(7));
+    Plant("MAP_0.dat", Island(0, 70));
+    auto& dc = Restart();
+    Map(0)->currentSessionStartTime = static_cast<int>(serverNow) - 1200;
+    for (int save = 0; save < 2; ++save) {
+        dc.SaveData(true);
+        dc.CheckSaveData(true);
+        dc.WaitForIslandWrites();
+        MapState island;
+        ASSERT_TRUE(ReadBack("MAP_0.dat", island));
+        EXPECT_EQ(island.totalPlayTime, 70 + 1200) << save;
+    }
+}
+
 // An entry nobody can classify stops neither a start, nor a reset, nor the rewrite of every file.
 TEST_F(SaveFixture, ALinkLoopInTheDataFolderIsSkipped) {
     std::filesystem::create_symlink("loop", Path("loop"));
@@ -414,6 +431,30 @@ TEST_F(SaveFixture, TenResetsKeepTheNewestThreeFoldersAndMoveNothingWhenNothingI
     EXPECT_EQ(island.totalPlayTime, 9);
     ASSERT_TRUE(SaveRecord::Read(kept.front() / "MAP_0.dat", island));
     EXPECT_EQ(island.totalPlayTime, 7);
+}
+
+// A saved player kept aside, then launches of a new player that never finish the introduction: their
+// folders are pruned, the player's copy stays.
+TEST_F(SaveFixture, ThePrunedFoldersNeverTakeTheLastCopyOfASavedPlayer) {
+    GameData early = Player(7);
+    early.tutorials.clear();
+    Plant("data.dat", early);
+    Plant("MAP_0.dat", Island(0, 70));
+    Restart();
+    ASSERT_EQ(AsideFolders().size(), 1u);
+    const auto player = AsideFolders().front();
+    ASSERT_TRUE(engine::FileExists(player / "data.dat"));
+    for (int launch = 0; launch < 4; ++launch) {
+        Plant("data.dat", GameData{});
+        Plant("MAP_0.dat", Island(0, launch));
+        Restart();
+    }
+    const auto kept = AsideFolders();
+    EXPECT_EQ(kept.size(), 4u);
+    ASSERT_TRUE(engine::FileExists(player / "data.dat"));
+    GameData copy;
+    ASSERT_TRUE(SaveRecord::Read(player / "data.dat", copy));
+    EXPECT_EQ(copy.exp, 7);
 }
 
 TEST_F(SaveFixture, AStartClearsTheTemporaryFilesOfKilledWriters) {

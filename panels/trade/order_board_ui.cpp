@@ -414,6 +414,8 @@ engine::Task OrderBoardUI::RenewalCountDown(int remaining) {
         co_await engine::WaitRealtime{1};
         remaining = orderSourceState ? orderSourceState->initTimeStamp + ORDER_BOARD_RENEWAL - Now() : 0;
     }
+    // A delivery under way pays the order it was given for; the new board waits for it.
+    while (isCollecting) co_await engine::NextFrame{};
     renewal_ = 0;
     DataWrapperOrder::RenewOrderSource(sourceId);
     orderSourceState = DataWrapperOrder::GetOrderSource(sourceId);
@@ -729,6 +731,14 @@ void OrderBoardUI::Close(bool isShowUI) {
 }
 
 namespace {
+// A node a finger can press: a picture it hits and a button that runs `press`.
+void Pressable(engine::GameObject& go, std::function<void()> press) {
+    if (!go.GetComponent<engine::Image>()) go.AddComponent<engine::Image>();
+    auto* button = go.GetComponent<engine::Button>();
+    if (!button) button = go.AddComponent<engine::Button>();
+    button->onClick.AddListener(std::move(press));
+}
+
 template <class C>
 C* MakeCard(engine::GameObject* parent, const std::string& name) {
     auto* go = MakeNode(parent, name, {200, 240});
@@ -792,7 +802,6 @@ engine::GameObject* OrderBoardUI::BuildTemplate(engine::GameObject* parent) {
     info->baseOrder = MakeNode(info->activePanel.get(), "BaseOrder");
     info->textAds = MakeText(infoGo, "TextAds");
     info->btnGive = &MakeImage(info->activePanel.get(), "BtnGive", {260, 110})->gameObject();
-    info->btnGive->transform().localPosition = {250, -180, 0};
     info->btnGive->AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<OrderBoardUI>(ui)] {
         if (auto* u = self.get()) u->OnClickGive();
     });
@@ -812,6 +821,28 @@ engine::GameObject* OrderBoardUI::BuildTemplate(engine::GameObject* parent) {
     info->characterInfos = {{"Characters/giver_0.png", "Mira"}, {"Characters/giver_1.png", "Tomo"},
                             {"Characters/giver_2.png", "Bea"}, {"Characters/giver_3.png", "Old Kanoa"}};
     ui->popupInfo = info;
+    // The board's other touch points, each in a place of its own.
+    info->btnGive->transform().localPosition = {0, -180, 0};
+    info->btnRefresh->transform().localPosition = {-300, -180, 0};
+    info->btnWatchAdsX2->transform().localPosition = {300, -180, 0};
+    info->btnWatchAds->transform().localPosition = {0, -180, 0};
+    for (size_t k = 0; k < info->orders.size(); ++k) {
+        info->orders[k]->transform().localPosition = {-250.0f + 250.0f * static_cast<float>(k), 100, 0};
+        info->orders[k]->btnGem->transform().localPosition = {90, 0, 0};
+    }
+    engine::Ref<OrderBoardUI> self(ui);
+    auto board = [self](void (OrderBoardUI::*press)()) {
+        return [self, press] {
+            if (auto* b = self.get()) (b->*press)();
+        };
+    };
+    Pressable(*info->btnRefresh, board(&OrderBoardUI::OnClickRefresh));
+    Pressable(*info->btnWatchAds, board(&OrderBoardUI::OnClickWatchAds));
+    Pressable(*info->btnWatchAdsX2, board(&OrderBoardUI::OnClickWatchAdsX2));
+    for (auto& line : info->orders)
+        Pressable(*line->btnGem, [l = engine::Ref<Order>(line.get())] {
+            if (auto* o = l.get()) o->OnClickUseGem();
+        });
     return root;
 }
 

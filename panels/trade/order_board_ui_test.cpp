@@ -81,6 +81,23 @@ TEST_F(Board, GiveFillsForTwoSecondsThenPaysReportsAndDrawsANewOrder) {
     EXPECT_EQ(Ui()->currentOrderRequest, Ui()->orderRequests[0].get());
 }
 
+// The board's renewal falls one second into a delivery's fill: the given order is paid, then the board
+// is drawn anew (before, the new board's first order was paid and its lines taken).
+TEST_F(Board, ARenewalInsideTheFillWaitsForTheDelivery) {
+    Place({{CountObject("m_01", 3)}, {CountObject("m_02", 1)}, {CountObject("m_02", 1)}}, ORDER_BOARD_RENEWAL - 1);
+    Own("m_01", 3);
+    Own("m_02", 5);
+    Open();
+    const int coins = Owned("ss_003");
+    Ui()->OnClickGive();
+    Pass(1);
+    Pass(2);
+    EXPECT_EQ(Owned("m_01"), 0) << "the given order's lines are taken";
+    EXPECT_EQ(Owned("m_02"), 5) << "nothing of the new board's";
+    EXPECT_EQ(Owned("ss_003"), coins + 8);
+    EXPECT_EQ(Source()->initTimeStamp, now) << "the board is drawn anew once the delivery is paid";
+}
+
 TEST_F(Board, AShortLineOpensTheMissingItemsPopupWhoseBuyDeliversAtOnce) {
     Place({{CountObject("m_02", 2)}, {CountObject("m_01", 1)}, {CountObject("m_01", 1)}});
     Own("m_02", 1);

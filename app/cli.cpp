@@ -158,6 +158,7 @@ CliProgram IsleMakeSaveProgram() {
             {"--island-1-open", CliOption::FLAG, "", "island 1 open for travel in the save"},
             {"--preordered", CliOption::FLAG, "", "the device's store holds the game's pre-order"},
             {"--offers-open", CliOption::FLAG, "", "the sale collection and the starter pack open in the save"},
+            {"--daily-loop-open", CliOption::FLAG, "", "the daily reward and the event pass open in the save"},
         }};
 }
 

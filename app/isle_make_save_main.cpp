@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     if (auto exit = isle::app::ParseCli(isle::app::IsleMakeSaveProgram(), argc, argv, args)) return *exit;
     const std::string& folder = args.operands.front();
     if (!isle::app::MakeReturningSave(folder, {.secondIslandOpen = args.Has("--island-1-open"),
-                                               .offersOpen = args.Has("--offers-open")}))
+                                               .offersOpen = args.Has("--offers-open"),
+                                               .dailyLoopOpen = args.Has("--daily-loop-open")}))
         return 1;
     if (args.Has("--preordered") && !isle::app::AddStorePreorder(folder)) return 1;
     std::printf("isle-make-save: a returning player's save is in %s\n", folder.c_str());

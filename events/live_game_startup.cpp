@@ -6,6 +6,7 @@
 #include "events/config_wrapper_card.h"
 #include "events/config_wrapper_event_pass.h"
 #include "events/data_wrapper_event_pass.h"
+#include "events/event_pass_startup.h"
 #include "quests/quest_links.h"
 #include "shop/shop_links.h"
 #include "shop/shop_startup.h"
@@ -52,6 +53,7 @@ void InstallShopAndEvents(frame::ManagerContainer& container, data::DataControll
     AddEventPassRecord(saves);
     InstallCardCollection(saves);
     shop::InstallShop(container);
+    InstallEventPass(container);
 }
 
 }  // namespace isle::events

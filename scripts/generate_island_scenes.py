@@ -118,7 +118,8 @@ class Picker:
 # The island HUD's parts, found by the HUD under their field names.
 HUD_BUTTONS = ["bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", "eventPassIcon", "buildIcon", "bombIcon",
                "homeIcon", "likeIcon", "friendIcon", "followButton", "unfollowButton", "whaleButton", "socialButton",
-               "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy"]
+               "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy",
+               "btnDailyReward", "notiDailyReward"]
 # The parts that are controls: the HUD binds each one's tap to its handler.
 HUD_CONTROLS = ["bag", "gemIcon", "coinIcon", "energyIcon", "btnMap", "buildIcon", "bombIcon", "homeIcon", "likeIcon",
                 "followButton", "unfollowButton", "whaleButton", "btnAds"]
@@ -165,6 +166,8 @@ HUD_LAYOUT = {
     "socialButton": ("panelBot", LEFT, [20, -120], [110, 110], None),
     "friendIcon": ("panelBot", LEFT, [20, -260], [110, 110], None),
     "eventPassIcon": ("saleCollection", RIGHT, [-20, 120], [120, 120], None),
+    "btnDailyReward": ("saleCollection", RIGHT, [-20, 260], [120, 120], None),
+    "notiDailyReward": ("saleCollection", TOP_RIGHT, [0, 0], [26, 26], "btnDailyReward"),
 }
 HUD_BAR_BACKING = [0, 0, 0, 0.45]  # the bars' dark strip under their numbers
 STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}

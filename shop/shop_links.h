@@ -35,6 +35,8 @@ struct ShopLinks {
     std::function<void(const std::string& source, const std::string& action)> LogSaleGem;
     std::function<void(const std::string& source, const std::string& packId)> LogSaleGemBuySuccess;
     std::function<void(const std::string& action)> LogFlashSale;
+    // FirebaseServiceController.LogDailyReward(index): "track_daily_reward".
+    std::function<void(int index)> LogDailyReward;
 
     static ShopLinks& Get() { return engine::Runtime::Current().Get<ShopLinks>(); }
 };

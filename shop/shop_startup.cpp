@@ -1,6 +1,8 @@
 // Wiring of the shop into the started game.
 #include "shop/shop_startup.h"
 
+#include "shop/daily_reward.h"
+
 #include "data/data_links.h"
 #include "engine/runtime.h"
 #include "frame/ui_behaviours/ui_behaviour_services.h"
@@ -11,6 +13,7 @@
 #include "quests/side/side_quest_links.h"
 #include "shop/ads_controller.h"
 #include "shop/custom_pack.h"
+#include "shop/daily_reward.h"
 #include "shop/iap_pack_controller.h"
 #include "shop/iap_purchase_road.h"
 #include "shop/iap_transaction_status.h"
@@ -169,6 +172,7 @@ void InstallHooks() {
     IAPTransactionStatus::AssignPrefab(&IAPTransactionStatus::BuildTemplate);
     PreorderUI::AssignPrefab(&PreorderUI::BuildTemplate);
     InstallOffers();
+    InstallDailyReward();
 }
 }  // namespace
 

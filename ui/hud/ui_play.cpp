@@ -78,7 +78,8 @@ bool Visiting() { return data::FollowControllerHook::IsVisitorMode(); }
 const char* const PART_NAMES[] = {"bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", "eventPassIcon",
                                   "buildIcon", "bombIcon", "homeIcon", "likeIcon", "friendIcon", "followButton",
                                   "unfollowButton", "whaleButton", "socialButton", "friendInfo",
-                                  "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy"};
+                                  "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy",
+                                  "btnDailyReward", "notiDailyReward"};
 // The HUD's controls and what a tap on each does; the document gives these parts their Button.
 struct ButtonBinding {
     const char* name;
@@ -145,7 +146,8 @@ void UIPlay::ResolveSceneFields() {
     engine::Ref<GameObject>* parts[] = {&bag, &gemIcon, &coinIcon, &energyIcon, &expIcon, &btnMap, &eventPassIcon,
                                         &buildIcon, &bombIcon, &homeIcon, &likeIcon, &friendIcon, &followButton,
                                         &unfollowButton, &whaleButton, &socialButton, &friendInfo,
-                                        &cardCollectionIcon, &panelEnergyCountDown, &btnAds, &notiEnergy};
+                                        &cardCollectionIcon, &panelEnergyCountDown, &btnAds, &notiEnergy,
+                                        &btnDailyReward, &notiDailyReward};
     for (size_t i = 0; i < std::size(parts); ++i)
         if (!*parts[i]) *parts[i] = find(PART_NAMES[i]);
     engine::Ref<engine::Text>* texts[] = {&textGem, &textCoin, &textLevel, &textExp, &textEnergy, &textEnergyCountdown,

@@ -59,6 +59,7 @@ public:
     engine::Ref<engine::GameObject> likeIcon, friendIcon, followButton, unfollowButton, whaleButton, socialButton,
         friendInfo;
     engine::Ref<engine::GameObject> cardCollectionIcon;
+    engine::Ref<engine::GameObject> btnDailyReward, notiDailyReward;  // the daily calendar's button and its dot
     engine::Ref<engine::Text> textGem, textCoin, textLevel, textExp, textEnergy, textEnergyCountdown, textNameFriend;
     engine::Ref<engine::Slider> sliderExp, sliderEnergy;
     engine::Ref<engine::GameObject> panelEnergyCountDown;

@@ -25,6 +25,7 @@
 #include "quests/quest_links.h"
 #include "shop/custom_pack.h"
 #include "shop/iap_pack_controller.h"
+#include "shop/panel_parts.h"
 #include "shop/sale_collection.h"
 #include "shop/shop_links.h"
 #include "shop/shop_panel.h"
@@ -911,20 +912,9 @@ void EventPassUI::OnClickCheatLevel() {
 // ---- template ----
 
 namespace {
-GameObject* Part(const std::string& name, GameObject& parent, engine::Vec2 size, engine::Vec2 at, bool image = true) {
-    auto* go = GameObject::Create(name, &parent);
-    auto* rt = go->AddComponent<engine::RectTransform>();
-    rt->SetSize(size);
-    rt->SetAnchoredPosition(at);
-    if (image) go->AddComponent<engine::Image>();
-    return go;
-}
-engine::Text* Label(const std::string& name, GameObject& parent, engine::Vec2 size, engine::Vec2 at, float fontSize = 30) {
-    auto* t = Part(name, parent, size, at, false)->AddComponent<engine::Text>();
-    t->fontSize = fontSize;
-    t->raycastTarget = false;
-    return t;
-}
+using shop::Label;
+using shop::Part;
+
 template <class T>
 GameObject* Control(const std::string& name, GameObject& parent, engine::Vec2 size, engine::Vec2 at, T* owner, void (T::*fn)()) {
     GameObject* go = Part(name, parent, size, at);
@@ -1066,15 +1056,7 @@ GameObject* EventPassUI::BuildTemplate(GameObject* parent) {
     panel->lockedReward->GetComponent<engine::Image>()->raycastTarget = false;
     panel->lockedReward->SetActive(false);
 
-    GameObject* info = Part("popupInfoFinalReward", body, {360, 140}, {0, 0});
-    auto* contents = info->AddComponent<frame::PopupGiftInfo>();
-    for (int j = 0; j < 4; ++j) {
-        contents->imageGift.emplace_back(Part("imageGift" + std::to_string(j), *info, {64, 64}, {-120.0f + 80.0f * j, 15})
-                                             ->GetComponent<engine::Image>());
-        contents->textGiftQuantity.emplace_back(Label("textGiftQuantity" + std::to_string(j), *info, {80, 30},
-                                                      {-120.0f + 80.0f * j, -40}, 22));
-    }
-    info->SetActive(false);
+    frame::PopupGiftInfo* contents = shop::AddGiftPreview(body, "popupInfoFinalReward");
     panel->popupInfoFinalReward = contents;
 
     GameObject* tut = Part("tutPanel", *root, {880, 1000}, {0, 0});

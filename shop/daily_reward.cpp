@@ -19,6 +19,7 @@
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
 #include "frame/utils.h"
+#include "shop/panel_parts.h"
 #include "shop/shop_links.h"
 #include "shop/shop_panel.h"
 #include "ui/fly/item_prop.h"
@@ -549,20 +550,6 @@ void DailyRewardPanel::DeleteKey() {
 // ---- template ----
 
 namespace {
-GameObject* Part(const std::string& name, GameObject& parent, engine::Vec2 size, engine::Vec2 at, bool image = true) {
-    auto* go = GameObject::Create(name, &parent);
-    auto* rt = go->AddComponent<engine::RectTransform>();
-    rt->SetSize(size);
-    rt->SetAnchoredPosition(at);
-    if (image) go->AddComponent<engine::Image>();
-    return go;
-}
-engine::Text* Label(const std::string& name, GameObject& parent, engine::Vec2 size, engine::Vec2 at, float fontSize) {
-    auto* t = Part(name, parent, size, at, false)->AddComponent<engine::Text>();
-    t->fontSize = fontSize;
-    t->raycastTarget = false;
-    return t;
-}
 void NoHits(GameObject& go) {
     if (auto* image = go.GetComponent<engine::Image>()) image->raycastTarget = false;
 }
@@ -630,15 +617,7 @@ GameObject* DailyRewardPanel::BuildTemplate(GameObject* parent) {
     drt->SetAnchoredPosition({-390, 450});
     panel->btnDeleteKey->AddComponent<engine::Image>();
     panel->btnDeleteKey->SetActive(false);
-    GameObject* info = Part("popupGiftInfo", *root, {360, 140}, {0, 0});
-    auto* tooltip = info->AddComponent<frame::PopupGiftInfo>();
-    for (int j = 0; j < 4; ++j) {
-        tooltip->imageGift.emplace_back(Part("imageGift" + std::to_string(j), *info, {64, 64}, {-120.0f + 80.0f * j, 15})
-                                            ->GetComponent<engine::Image>());
-        tooltip->textGiftQuantity.emplace_back(Label("textGiftQuantity" + std::to_string(j), *info, {80, 30},
-                                                     {-120.0f + 80.0f * j, -40}, 22));
-    }
-    info->SetActive(false);
+    frame::PopupGiftInfo* tooltip = AddGiftPreview(*root, "popupGiftInfo");
     panel->popupGiftInfo = tooltip;
     return root;
 }

@@ -441,6 +441,39 @@ TEST(EventPassPanel, AQuestClaimPaysOnceAndTheClaimBeforeTheLastLevelFillsTheFin
     EXPECT_EQ(data::DataWrapperItem::Gem(), gems + table->finalRewardData.rewards[0].countValue);
 }
 
+TEST(EventPassPanel, ACardPackRowRefreshesWhenItsPopupClosesAndTheCountdownsTickDuringTheBar) {
+    PanelGame game("pass-card-row");
+    auto& pass = Pass();
+    pass.hasUnlockPremium = true;
+    pass.currentLevel = 5;  // level 5's premium reward is a card pack
+    game.panel->Show(2);
+    auto& row = game.Row(5);
+    ASSERT_EQ(row.Data.rewardPremium.id, "card_pack_1");
+    row.OnClickPremium();
+    EXPECT_EQ(pass.rewardReceived, std::vector<int>{4 + events::EventPassRewardElement::PREMIUM_KEY});
+    EXPECT_FALSE(row.premiumGroup.iconTick->activeSelf()) << "not before the pack's popup closes";
+    game.Run("seconds 3\ntap PopupGift\nseconds 4\ntap PopupGift\nseconds 2\n");
+    EXPECT_TRUE(row.premiumGroup.iconTick->activeSelf());
+
+    // A claim inside a level animates the bar while the countdowns go on.
+    // The cycle's last hour, on its last date: the clock's new day draws the day's quests first.
+    Clock() = int64_t{pass.initTimeStamp} + LifeSeconds() - 3600;
+    game.rt->StepFor(2);
+    pass.exp = 0;
+    const std::string id = pass.activeDailyQuests[2].id;
+    auto* kind = Controller().GetDailyQuestSO(id);
+    pass.activeDailyQuests[2].progress = kind->quality;
+    game.panel->Tab(0);
+    game.rt->StepFor(1.1f);
+    for (auto& r : game.panel->dailyQuestElements)
+        if (r && r->questId == id) r->OnClickClaim();
+    EXPECT_TRUE(game.panel->animatingBar());
+    const std::string before = game.panel->textCountDown->text;
+    game.rt->StepFor(1.1f);
+    EXPECT_NE(game.panel->textCountDown->text, before) << before;
+    EXPECT_EQ(pass.exp, kind->exp);
+}
+
 TEST(EventPassPanel, AShowWithoutATableLetsTheStartUpQueueGoOn) {
     PanelGame game("pass-no-table");
     game.panel->OnClickClose({});

@@ -163,6 +163,7 @@ CliProgram IsleMakeSaveProgram() {
             {"--live-events", CliOption::FLAG, "", "a level-7 player, and the in-process back-end holds an energy ranking and two mails"},
             {"--card-collector", CliOption::FLAG, "", "five cards owned, the card event's start not yet seen"},
             {"--energy-bank-open", CliOption::FLAG, "", "the energy bank open in the save"},
+            {"--daily-loop-open", CliOption::FLAG, "", "the daily reward and the event pass open in the save"},
         }};
 }
 

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     if (!isle::app::MakeReturningSave(folder, {.secondIslandOpen = args.Has("--island-1-open"),
                                                .offersOpen = args.Has("--offers-open"),
                                                .energyBankOpen = args.Has("--energy-bank-open"),
+                                               .dailyLoopOpen = args.Has("--daily-loop-open"),
                                                .level = liveEvents ? 7 : static_cast<int>(args.Integer("--level", 0)),
                                                .cardCollector = args.Has("--card-collector")}))
         return 1;

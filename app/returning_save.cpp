@@ -1,5 +1,6 @@
 #include "app/returning_save.h"
 
+#include <ctime>
 #include <string>
 
 #include "data/config/config_controller.h"
@@ -59,7 +60,16 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
         // Island 1 opens at its unlock level once the home island's final quest is done.
         saves->gameData->level = 8;
         saves->gameData->questsCompleted.push_back("q_0_20");
+        // This cycle's pass has started and its popup has been seen (the game's clock follows the machine's).
+        const int today = static_cast<int>(std::time(nullptr) / 86400 * 86400);
+        auto& pass = saves->gameData->eventPassState;
+        pass.initTimeStamp = pass.lastDailyResetTime = pass.lastWeeklyResetTime = today;
+        pass.currentEventIndex = 0;
+        rt.prefs().SetInt("EventPass_Cycle", today);
+        rt.prefs().Save();
     }
+    if (options.dailyLoopOpen)
+        for (const char* quest : {"q_0_06", "q_0_20"}) saves->gameData->questsCompleted.push_back(quest);
     if (options.level > 0) saves->gameData->level = options.level;
     // The quests that unlock the shipped sale groups and the starter pack.
     if (options.offersOpen)

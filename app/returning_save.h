@@ -14,12 +14,15 @@ constexpr int RETURNING_BOOSTS = 3;
 // zone table does not come up.
 // How far the returning player is: with `secondIslandOpen` far enough for island 1's world-map entry to
 // open, with `offersOpen` for the sale collection and the starter pack; a `level` above 0 is the player's
-// level instead of the returning player's. The returning player has seen the running card event's start;
-// a `cardCollector` has not, and owns the first five cards of the first set, the first one twice.
+// level instead of the returning player's; with `dailyLoopOpen` past the quests of the daily reward and
+// of the event pass. A player with island 1 open has already seen this cycle's event pass. The returning
+// player has seen the running card event's start; a `cardCollector` has not, and owns the first five cards
+// of the first set, the first one twice.
 struct ReturningSaveOptions {
     bool secondIslandOpen = false;
     bool offersOpen = false;
     bool energyBankOpen = false;  // its quest done, and no other offer's
+    bool dailyLoopOpen = false;
     int level = 0;
     bool cardCollector = false;
 };

@@ -121,7 +121,7 @@ class Picker:
 HUD_BUTTONS = ["bag", "gemIcon", "coinIcon", "energyIcon", "expIcon", "btnMap", "eventPassIcon", "buildIcon", "bombIcon",
                "homeIcon", "likeIcon", "friendIcon", "followButton", "unfollowButton", "whaleButton", "socialButton",
                "friendInfo", "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy", "leaderboardIcons",
-               "energyBankIcon", "piggyBankIcon", "chainPackIcon"]
+               "energyBankIcon", "piggyBankIcon", "chainPackIcon", "btnDailyReward", "notiDailyReward"]
 # The offers' icons among the HUD's parts: each holds its controller, which shows and hides its icon below.
 HUD_OFFER_ICONS = {"energyBankIcon": "EnergyBankController", "piggyBankIcon": "PiggyController",
                    "chainPackIcon": "ChainPackIcon"}
@@ -175,6 +175,8 @@ HUD_LAYOUT = {
     "energyBankIcon": ("saleCollection", RIGHT, [-20, 400], [120, 120], None),
     "piggyBankIcon": ("saleCollection", RIGHT, [-20, 260], [120, 120], None),
     "chainPackIcon": ("saleCollection", RIGHT, [-160, -160], [120, 120], None),
+    "btnDailyReward": ("saleCollection", RIGHT, [-160, -20], [120, 120], None),
+    "notiDailyReward": ("saleCollection", TOP_RIGHT, [0, 0], [26, 26], "btnDailyReward"),
 }
 HUD_BAR_BACKING = [0, 0, 0, 0.45]  # the bars' dark strip under their numbers
 STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}

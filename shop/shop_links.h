@@ -38,6 +38,8 @@ struct ShopLinks {
     // FirebaseServiceController.LogPiggyBank(level text) and TrackBuyPiggyBank(level).
     std::function<void(const std::string& level)> LogPiggyBank;
     std::function<void(int level)> TrackBuyPiggyBank;
+    // FirebaseServiceController.LogDailyReward(index): "track_daily_reward".
+    std::function<void(int index)> LogDailyReward;
 
     static ShopLinks& Get() { return engine::Runtime::Current().Get<ShopLinks>(); }
 };

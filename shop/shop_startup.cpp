@@ -2,6 +2,7 @@
 #include "shop/shop_startup.h"
 
 #include <functional>
+#include "shop/daily_reward.h"
 
 #include "data/data_links.h"
 #include "engine/log.h"
@@ -16,6 +17,7 @@
 #include "shop/ads_controller.h"
 #include "shop/ads_relax.h"
 #include "shop/custom_pack.h"
+#include "shop/daily_reward.h"
 #include "shop/iap_pack_controller.h"
 #include "shop/iap_purchase_road.h"
 #include "shop/iap_transaction_status.h"
@@ -209,6 +211,7 @@ void InstallHooks() {
     InstallOffers();
     InstallRemoveAds();
     InstallAdsRelax();
+    InstallDailyReward();
 }
 }  // namespace
 

@@ -80,7 +80,8 @@ const char* const PART_NAMES[] = {"bag", "gemIcon", "coinIcon", "energyIcon", "e
                                   "unfollowButton", "whaleButton", "socialButton", "friendInfo",
                                   "cardCollectionIcon", "panelEnergyCountDown", "btnAds", "notiEnergy",
                                   "leaderboardIcons",
-                                  "energyBankIcon", "piggyBankIcon", "chainPackIcon"};
+                                  "energyBankIcon", "piggyBankIcon", "chainPackIcon",
+                                  "btnDailyReward", "notiDailyReward"};
 // The HUD's controls and what a tap on each does; the document gives these parts their Button.
 struct ButtonBinding {
     const char* name;
@@ -149,7 +150,8 @@ void UIPlay::ResolveSceneFields() {
                                         &unfollowButton, &whaleButton, &socialButton, &friendInfo,
                                         &cardCollectionIcon, &panelEnergyCountDown, &btnAds, &notiEnergy,
                                         &leaderboardIcons,
-                                        &energyBankIcon, &piggyBankIcon, &chainPackIcon};
+                                        &energyBankIcon, &piggyBankIcon, &chainPackIcon,
+                                        &btnDailyReward, &notiDailyReward};
     for (size_t i = 0; i < std::size(parts); ++i)
         if (!*parts[i]) *parts[i] = find(PART_NAMES[i]);
     engine::Ref<engine::Text>* texts[] = {&textGem, &textCoin, &textLevel, &textExp, &textEnergy, &textEnergyCountdown,

@@ -60,6 +60,7 @@ public:
         friendInfo;
     engine::Ref<engine::GameObject> cardCollectionIcon;
     engine::Ref<engine::GameObject> leaderboardIcons;  // where the leaderboard events' icons spawn
+    engine::Ref<engine::GameObject> btnDailyReward, notiDailyReward;  // the daily calendar's button and its dot
     engine::Ref<engine::Text> textGem, textCoin, textLevel, textExp, textEnergy, textEnergyCountdown, textNameFriend;
     engine::Ref<engine::Slider> sliderExp, sliderEnergy;
     engine::Ref<engine::GameObject> panelEnergyCountDown;

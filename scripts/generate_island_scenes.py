@@ -797,9 +797,9 @@ def with_offers(root):
 
 
 def with_ad_buttons(root):
-    """The remove-ads button and the ads relax ladder's button, each with its badge, under the gem counter
-    on the top right, where they keep clear of the island and of the other parts on any screen; each
-    controller shows its own button."""
+    """The remove-ads button and the ads relax ladder's button, each with its badge, under the counters on
+    the top right, left of the settings menu's arrow, where they keep clear of the island and of the other
+    parts on any screen; each controller shows its own button."""
     def control(controller, name, badge, at):
         spot = [REFERENCE[0] * (TOP_RIGHT[0] - 0.5) + at[0], REFERENCE[1] * (TOP_RIGHT[1] - 0.5) + at[1], 0]
         button = {"name": name, "position": spot,
@@ -813,8 +813,8 @@ def with_ad_buttons(root):
                 "children": [button]}
     for group in root["children"][0]["children"]:
         if group["name"] == "panelTop":
-            group["children"] += [control("RemoveAdController", "btnRemoveAd", "btnStatus", [-90, -95]),
-                                  control("AdsRelaxController", "btnAdsRelax", "iconStatus", [-10, -95])]
+            group["children"] += [control("RemoveAdController", "btnRemoveAd", "btnStatus", [-205, -95]),
+                                  control("AdsRelaxController", "btnAdsRelax", "iconStatus", [-125, -95])]
     return root
 
 

@@ -115,7 +115,6 @@ void PushNotificationController::OnApplicationPause(bool paused) {
 }
 
 void PushNotificationController::Log(const std::string& name, const std::string& source) const {
-    if (frame::FirebaseServiceController::Get().isTester) return;
     engine::Log::Info(CLS, name + " " + source);
     if (auto& log = NotificationLinks::Get().LogPushLocal) log(name, source);
 }
@@ -139,7 +138,7 @@ void PushNotificationController::SendNotification(const std::string& title, cons
     n->reschedule = reschedule;
     manager->Schedule(*n);
     engine::Log::Info(CLS, "Lumbrook Push noti " + data + " at " + deliveryTime.ToString());
-    Log("push_local_send", data);
+    if (!frame::FirebaseServiceController::Get().isTester) Log("push_local_send", data);
     notiQueued.insert(id);
 }
 

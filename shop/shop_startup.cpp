@@ -25,6 +25,7 @@
 #include "shop/offer_startup.h"
 #include "shop/player_classify_controller.h"
 #include "shop/preorder_ui.h"
+#include "shop/push_notification_controller.h"
 #include "shop/remove_ad.h"
 #include "shop/shop_panel.h"
 #include "ui/dev/cheat_services.h"
@@ -224,6 +225,7 @@ void InstallShop(frame::ManagerContainer& container) {
     hub->AddComponent<AdsController>();
     ToviMaxTracking::Initialize(container.gameObject());
     InitMaxSDK();
+    InstallNotifications(container.gameObject());
     container.managerGroups.push_back({{std::make_shared<IAPPackController>(), std::make_shared<PlayerClassifyController>()}});
     container.managerGroups.push_back({{std::make_shared<IAPStoreController>(), std::make_shared<MediationTicker>()}});
     InstallHooks();

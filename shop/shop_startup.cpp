@@ -25,6 +25,7 @@
 #include "shop/preorder_ui.h"
 #include "shop/remove_ad.h"
 #include "shop/shop_panel.h"
+#include "shop/zarvo_ads.h"
 #include "ui/dev/cheat_services.h"
 #include "ui/economy/energy_panel.h"
 #include "ui/growth/growth_pack_links.h"
@@ -210,6 +211,12 @@ void InstallHooks() {
     InstallRemoveAds();
     InstallAdsRelax();
 }
+
+// The cross-promotion provider, asked after the mediation network, with its view templates beside it.
+void InstallCrossPromotion(engine::GameObject& hub) {
+    auto* go = engine::GameObject::Create("ZarvoAdsController", &hub);
+    go->AddComponent<ZarvoAdsController>()->BuildTemplates(*go);
+}
 }  // namespace
 
 void InstallShop(frame::ManagerContainer& container) {
@@ -218,6 +225,7 @@ void InstallShop(frame::ManagerContainer& container) {
     auto* hub = engine::GameObject::Create("AdsController", &container.gameObject());
     // The providers are the hub's children, found as it registers.
     engine::GameObject::Create("MaxAdsController", hub)->AddComponent<MaxAdsController>();
+    InstallCrossPromotion(*hub);
     hub->AddComponent<AdsController>();
     ToviMaxTracking::Initialize(container.gameObject());
     InitMaxSDK();

@@ -12,9 +12,15 @@
 #include "backend/backend_server.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "frame/time_manager.h"
 #include "sdk/ads/ad_inhouse_controller.h"
 #include "sdk/core/tovi_settings.h"
+#include "hosted/ads/fake_mediation.h"
+#include "hosted/ads/mediation_platform.h"
+#include "shop/ads_controller.h"
 #include "shop/nrbf_string.h"
+#include "shop/player_classify_controller.h"
+#include "shop/remove_ad.h"
 #include "shop/zarvo_ads.h"
 
 namespace isle::app {
@@ -165,7 +171,6 @@ TEST(CrossPromotion, PortraitVideosAloneUseThePortraitViewWhichPaysOnlyAfterItsC
     game.rt->StepFor(10.5f);
     ASSERT_NE(view(), nullptr);
     EXPECT_TRUE(game.Shown("ZarvoVideoPortrait(Clone)/CloseButton"));
-    view()->OnClickAds();
     view()->OnClickClose();
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(closes, 2);
@@ -243,6 +248,30 @@ TEST(CrossPromotion, ADamagedCacheIsLoggedAndRewrittenFromTheNextList) {
     Settle(*game.rt);
     EXPECT_TRUE(Provider().IsInterstitialAdsReady());
     EXPECT_EQ(Provider().GetAdsElementWithType("5").front().pknId, "com.maker.farm2");
+}
+
+TEST(CrossPromotion, TheWorkshopsGateShowsACampaignsInterstitialWhenTheMediationNetworkHasNone) {
+    CampaignServer camp("gate");
+    camp.Put("p.png");
+    camp.Seed(1, {{"4", "p.png"}});
+    auto network = std::make_shared<hosted::FakeMediation>();
+    network->fills[hosted::AdUnitKind::Interstitial] = std::deque<bool>(40, false);
+    IslandGame game("xpromo-gate", {.level = 15}, Settings(camp.server->Root(), [&](engine::Runtime& r) {
+        r.prefs().SetInt(shop::RemoveAdController::SHOW_FIRST_KEY, 0);
+        r.prefs().SetInt(shop::RemoveAdController::FIRST_SHOW_PANEL_KEY, static_cast<int>(std::time(nullptr)));
+        r.Get<hosted::MediationHost>().platform = network;
+    }));
+    Settle(*game.rt);
+    const int cooldown = shop::PlayerClassifyController::Get()->GetAdsFullCondition().adsCooldown;
+    game.rt->prefs().SetInt(shop::AdsController::ADS_FULL_TIMESTAMP,
+                            static_cast<int>(frame::TimeManager::UnixTimeNow()) - cooldown - 1);
+    ASSERT_TRUE(shop::RemoveAdController::Instance()->IsAdFullActive()) << "the campaign's interstitial is ready";
+    const std::string out = game.Run("tap b_0_3\nseconds 1\n", 10);
+    EXPECT_EQ(network->shows, 0);
+    EXPECT_TRUE(game.Shown("ZarvoInterstitialPortrait(Clone)")) << out;
+    int shows = 0;
+    for (const auto& r : camp.server->Campaigns().Reports()) shows += r.value("act", 0) == 1 && r.value("type", 0) == 4;
+    EXPECT_EQ(shows, 1);
 }
 
 }  // namespace

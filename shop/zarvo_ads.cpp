@@ -18,6 +18,7 @@
 #include "engine/video_player.h"
 #include "sdk/ads/ad_inhouse_controller.h"
 #include "sdk/ads/tovi_ads.h"
+#include "sdk/ads/tovi_ads_views.h"
 #include "sdk/core/domain_helper.h"
 #include "sdk/core/tovi_behaviour.h"
 #include "sdk/core/tovi_settings.h"
@@ -406,23 +407,11 @@ bool ZarvoAdsView::ShowPicture() {
 }
 
 engine::Task ZarvoAdsView::CountDown(float waitTime, float* elapsed, bool decimal) {
-    Show(Part("CloseButton"), false);
-    Show(Part("CountDownCircle"), true);
-    while (*elapsed < waitTime) {
-        const float left = waitTime - *elapsed;
-        if (auto* go = Part("CountDownText"))
-            if (auto* text = go->GetComponent<engine::Text>()) {
-                char buf[32];
-                auto end = std::to_chars(buf, buf + sizeof buf, left).ptr;
-                text->SetText(decimal ? std::string(buf, end) : std::to_string(static_cast<int>(std::floor(left))));
-            }
-        if (auto* go = Part("CountDownCircle"))
-            if (auto* ring = go->GetComponent<engine::Image>()) ring->fillAmount = 1 - *elapsed / waitTime;
-        co_await engine::WaitRealtime{1.0f};
-        *elapsed += 1;
-    }
-    Show(Part("CountDownCircle"), false);
-    Show(Part("CloseButton"), true);
+    return sdk::AdCountDown(gameObject(), waitTime, elapsed, [decimal](float left) {
+        if (!decimal) return std::to_string(static_cast<int>(std::floor(left)));
+        char buf[32];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, left).ptr);
+    }, true);
 }
 
 void ZarvoInterstitialAds::Start() { StartCoroutine(Run()); }

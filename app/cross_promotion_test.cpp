@@ -71,6 +71,13 @@ std::function<void(engine::Runtime&)> Settings(const std::string& root, const st
     };
 }
 
+// The header of a 64 x 64 PNG, all a view reads of a picture.
+std::string Png() {
+    const std::string be64("\0\0\0\x40", 4);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0d", 4) + "IHDR" + be64 + be64 +
+           std::string("\x08\x06\x00\x00\x00", 5) + std::string(4, '\0');
+}
+
 ZarvoAdsController& Provider() { return *ZarvoAdsController::Instance(); }
 fs::path Creative(engine::Runtime& rt, const std::string& name) {
     return rt.files().root() / ZarvoAdsController::FOLDER / name;
@@ -189,7 +196,8 @@ TEST(CrossPromotion, PortraitVideosAloneUseThePortraitViewWhichPaysOnlyAfterItsC
 TEST(CrossPromotion, TheInterstitialCallsBackAtOnceItsClickIsReportedAtTheNextResumeAndOfflineNothingIsReady) {
     CampaignServer camp("inter");
     camp.Put("p.png");
-    camp.Seed(1, {{"4", "p.png"}});
+    camp.Put("i.png", Png());
+    camp.Seed(1, {{"4", "p.png"}, {"1", "i.png"}});
     engine::LogCapture log;
     IslandGame game("xpromo-inter", {}, Settings(camp.server->Root()));
     Settle(*game.rt);
@@ -214,6 +222,17 @@ TEST(CrossPromotion, TheInterstitialCallsBackAtOnceItsClickIsReportedAtTheNextRe
     game.rt->StepFor(1);
     EXPECT_EQ(clicks(), 1);
     EXPECT_TRUE(log.Contains("Status Code: 200"));
+    // The HUD's icon found no campaign when the island loaded; enabled again it shows the one come since.
+    auto* icon = game.rt->FindGameObject("zarvoAdsIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->Find("Picture")->activeInHierarchy());
+    icon->SetActive(false);
+    icon->SetActive(true);
+    game.rt->StepFor(1);
+    EXPECT_TRUE(icon->Find("Picture")->activeInHierarchy());
+    int iconShows = 0;
+    for (const auto& r : camp.server->Campaigns().Reports()) iconShows += r.value("act", 0) == 1 && r.value("type", 0) == 1;
+    EXPECT_EQ(iconShows, 1);
     game.rt->reachability().Set(engine::NetworkReachability::NotReachable);
     EXPECT_FALSE(Provider().IsInterstitialAdsReady()) << "cached, but offline";
     int none = 0;

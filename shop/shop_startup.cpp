@@ -6,6 +6,7 @@
 #include "data/data_links.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "frame/ui_behaviours/ui_behaviour_services.h"
 #include "hosted/ads/embedded_mediation.h"
 #include "hosted/store/embedded_store.h"
@@ -214,6 +215,7 @@ void InstallHooks() {
 
 // The cross-promotion provider, asked after the mediation network, with its view templates beside it.
 void InstallCrossPromotion(engine::GameObject& hub) {
+    engine::ComponentRegistry::Register<ZarvoAdsIcon>("ZarvoAdsIcon");
     auto* go = engine::GameObject::Create("ZarvoAdsController", &hub);
     go->AddComponent<ZarvoAdsController>()->BuildTemplates(*go);
 }

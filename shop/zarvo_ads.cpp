@@ -449,6 +449,13 @@ void ZarvoVideoAds::Close() {
     if (close) close();
 }
 
+void ZarvoAdsIcon::Awake() {
+    if (auto* button = gameObject().GetComponent<engine::Button>())
+        button->onClick.AddListener([self = engine::Ref<ZarvoAdsIcon>(this)] {
+            if (auto* icon = self.get()) icon->OnClickAds();
+        });
+}
+
 void ZarvoAdsIcon::OnEnable() {
     auto* c = ZarvoAdsController::Instance();
     auto list = c ? c->GetAdsElementWithType(ZarvoAdsController::KIND_ICON) : std::vector<AdsElement>{};
@@ -459,7 +466,9 @@ void ZarvoAdsIcon::OnEnable() {
             return;
         }
     }
-    gameObject().SetActive(false);
+    // Only the picture hides: the icon stays enabled-able, so a later enable shows a campaign come since.
+    adsData = {};
+    Show(Part("Picture"), false);
 }
 
 // ---- templates

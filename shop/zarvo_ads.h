@@ -102,7 +102,7 @@ class ZarvoAdsView : public engine::Component {
 public:
     AdsElement adsData;
     bool shouldUpdateAdsStatus = false;
-    void OnClickAds() { shouldUpdateAdsStatus = true; }
+    void OnClickAds() { shouldUpdateAdsStatus = !adsData.name.empty(); }
     void OnClickClose() { Close(); }
     void OnApplicationPause(bool paused) override;
 
@@ -143,8 +143,10 @@ private:
     engine::Task Run();
 };
 
+// On the HUD; the object's own button is its click target.
 class ZarvoAdsIcon : public engine::Clonable<ZarvoAdsIcon, ZarvoAdsView> {
 public:
+    void Awake() override;
     void OnEnable() override;
 };
 

@@ -272,6 +272,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (post && path == LOGIN_JSON_PATH) return HandleLogin(req, res, false);
     if (AppStore::IsOpenPath(path)) return apps_.HandleOpen(req, res);
     if (ads_.HandleMedia(req, res)) return;
+    if (campaigns_.Handle(req, res)) return;
     if (IsOpenPath(path)) return AnswerError(res, 405, "Method Not Allowed");
 
     auto token = BearerToken(req);
@@ -387,6 +388,7 @@ void BackendServer::Seed(const std::string& json) {
     std::vector<sdk::Campaign> campaigns;
     std::map<int32_t, int32_t> sources;
     std::vector<std::pair<std::string, std::map<std::string, std::vector<std::string>>>> units;
+    std::optional<nlohmann::ordered_json> crossPromotion;
     std::string at = "the document";
     try {
         const auto doc = engine::ParseBoundedJson(json);
@@ -399,7 +401,8 @@ void BackendServer::Seed(const std::string& json) {
         };
         for (const auto& [key, value] : doc.items()) {
             if (key != "mails" && key != "seasonEvents" && key != "giftCodes" && key != "appVersions" &&
-                key != "maxAdUnits" && key != "rankingEvents" && key != "expBots" && key != "ads") {
+                key != "maxAdUnits" && key != "rankingEvents" && key != "expBots" && key != "ads" &&
+                key != "crossPromotion") {
                 throw std::invalid_argument("unknown key " + key);
             }
         }
@@ -479,6 +482,10 @@ void BackendServer::Seed(const std::string& json) {
                 sources[*t] = source.get<int32_t>();
             }
         }
+        if (auto it = doc.find("crossPromotion"); it != doc.end()) {
+            at = "crossPromotion";
+            crossPromotion = CampaignStore::CheckCampaigns(*it);
+        }
         at = "maxAdUnits";
         if (auto it = doc.find("maxAdUnits"); it != doc.end()) {
             for (const auto& [appId, byFormat] : it->items()) {
@@ -498,6 +505,7 @@ void BackendServer::Seed(const std::string& json) {
     for (const auto& [type, source] : sources) ads_.SetAdSource(type, source);
     for (const auto& a : apps) apps_.SetAppVersion(a.appId, a.os, a.latest);
     for (const auto& [appId, byFormat] : units) apps_.SetMaxAdUnits(appId, byFormat);
+    if (crossPromotion) campaigns_.SetCampaigns(std::move(*crossPromotion));
 }
 
 }  // namespace isle::backend

@@ -17,6 +17,7 @@
 #include "backend/analytics_store.h"
 #include "backend/app_store.h"
 #include "backend/backend_store.h"
+#include "backend/campaign_store.h"
 #include "backend/gift_code_store.h"
 #include "backend/http_listener.h"
 #include "backend/leaderboard_store.h"
@@ -103,10 +104,11 @@ public:
     GiftCodeStore& GiftCodes() { return giftCodes_; }
     RankingStore& Rankings() { return rankings_; }
     AdStore& Ads() { return ads_; }
+    CampaignStore& Campaigns() { return campaigns_; }
 
     // Content from a seed document: {"mails": [...], "seasonEvents": [...], "giftCodes": [...],
     // "rankingEvents": [...], "expBots": [...], "appVersions": [...], "maxAdUnits": {...},
-    // "ads": {"config": {...}, "campaigns": [...], "sources": {"<type>": n}}}. Throws std::invalid_argument naming the first fault;
+    // "ads": {"config": {...}, "campaigns": [...], "sources": {"<type>": n}}, "crossPromotion": [...]}. Throws std::invalid_argument naming the first fault;
     // nothing of a faulty document is stored.
     void Seed(const std::string& json);
 
@@ -135,6 +137,7 @@ private:
     GiftCodeStore giftCodes_;
     RankingStore rankings_;
     AdStore ads_;
+    CampaignStore campaigns_;
     std::unique_ptr<HttpListener> listener_;
     std::function<void(const std::string&)> statementObserver_;
     int port_ = 0;

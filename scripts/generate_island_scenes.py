@@ -814,8 +814,18 @@ def with_ad_buttons(root):
     for group in root["children"][0]["children"]:
         if group["name"] == "panelTop":
             group["children"] += [control("RemoveAdController", "btnRemoveAd", "btnStatus", [-205, -95]),
-                                  control("AdsRelaxController", "btnAdsRelax", "iconStatus", [-125, -95])]
+                                  control("AdsRelaxController", "btnAdsRelax", "iconStatus", [-125, -95]),
+                                  cross_promotion_icon([-285, -95])]
     return root
+
+
+def cross_promotion_icon(at):
+    """The cross-promotion icon beside the ad buttons: it shows a campaign's icon picture, or hides itself."""
+    spot = [REFERENCE[0] * (TOP_RIGHT[0] - 0.5) + at[0], REFERENCE[1] * (TOP_RIGHT[1] - 0.5) + at[1], 0]
+    return {"name": "zarvoAdsIcon", "position": spot,
+            "components": [comp("RectTransform", anchorMin=TOP_RIGHT, anchorMax=TOP_RIGHT, pivot=TOP_RIGHT, sizeDelta=[70, 70]),
+                           comp("Button"), comp("ZarvoAdsIcon")],
+            "children": [ui_part("Picture", comp("Image", raycastTarget=False), rect=STRETCH)]}
 
 
 def with_sickle_control(root):

@@ -7,6 +7,7 @@
 #include "data/data_links.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "frame/ui_behaviours/ui_behaviour_services.h"
 #include "hosted/ads/embedded_mediation.h"
 #include "hosted/store/embedded_store.h"
@@ -28,6 +29,7 @@
 #include "shop/push_notification_controller.h"
 #include "shop/remove_ad.h"
 #include "shop/shop_panel.h"
+#include "shop/zarvo_ads.h"
 #include "ui/dev/cheat_services.h"
 #include "ui/economy/energy_panel.h"
 #include "ui/growth/growth_pack_links.h"
@@ -214,6 +216,13 @@ void InstallHooks() {
     InstallAdsRelax();
     InstallDailyReward();
 }
+
+// The cross-promotion provider, asked after the mediation network, with its view templates beside it.
+void InstallCrossPromotion(engine::GameObject& hub) {
+    engine::ComponentRegistry::Register<ZarvoAdsIcon>("ZarvoAdsIcon");
+    auto* go = engine::GameObject::Create("ZarvoAdsController", &hub);
+    go->AddComponent<ZarvoAdsController>()->BuildTemplates(*go);
+}
 }  // namespace
 
 void InstallShop(frame::ManagerContainer& container) {
@@ -222,6 +231,7 @@ void InstallShop(frame::ManagerContainer& container) {
     auto* hub = engine::GameObject::Create("AdsController", &container.gameObject());
     // The providers are the hub's children, found as it registers.
     engine::GameObject::Create("MaxAdsController", hub)->AddComponent<MaxAdsController>();
+    InstallCrossPromotion(*hub);
     hub->AddComponent<AdsController>();
     ToviMaxTracking::Initialize(container.gameObject());
     InitMaxSDK();

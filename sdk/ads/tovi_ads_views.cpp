@@ -64,23 +64,31 @@ bool ToviAdsView::LoadPicture() {
     return pictureShown;
 }
 
-engine::Task ToviAdsView::CountDown(float waitTime, float* elapsed, std::function<std::string(float)> label,
-                                    bool showRing) {
+engine::Task AdCountDown(engine::GameObject& view, float waitTime, float* elapsed,
+                         std::function<std::string(float)> label, bool showRing) {
+    auto show = [&view](const char* name, bool on) {
+        if (auto* part = view.Find(name)) part->SetActive(on);
+    };
     *elapsed = 0;
-    Show(Part("CloseButton"), false);
-    if (showRing) Show(Part("CountDownCircle"), true);
+    show("CloseButton", false);
+    if (showRing) show("CountDownCircle", true);
     while (*elapsed < waitTime) {
-        if (auto* go = Part("CountDownText")) {
+        if (auto* go = view.Find("CountDownText")) {
             if (auto* text = go->GetComponent<engine::Text>()) text->SetText(label(waitTime - *elapsed));
         }
-        if (auto* go = Part("CountDownCircle")) {
+        if (auto* go = view.Find("CountDownCircle")) {
             if (auto* ring = go->GetComponent<engine::Image>()) ring->fillAmount = 1 - *elapsed / waitTime;
         }
         co_await engine::WaitRealtime{1.0f};
         *elapsed += 1;
     }
-    Show(Part("CountDownCircle"), false);
-    Show(Part("CloseButton"), true);
+    show("CountDownCircle", false);
+    show("CloseButton", true);
+}
+
+engine::Task ToviAdsView::CountDown(float waitTime, float* elapsed, std::function<std::string(float)> label,
+                                    bool showRing) {
+    return AdCountDown(gameObject(), waitTime, elapsed, std::move(label), showRing);
 }
 
 // ---- icon

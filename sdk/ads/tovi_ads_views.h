@@ -20,6 +20,11 @@ class Image;
 
 namespace isle::sdk {
 
+// Counts `waitTime` down in real seconds over the parts of `view`: the close button hidden until the end,
+// "CountDownText" written by `label` with the time left, "CountDownCircle" (shown when `showRing`) filled.
+engine::Task AdCountDown(engine::GameObject& view, float waitTime, float* elapsed,
+                         std::function<std::string(float remaining)> label, bool showRing);
+
 // What the views share: their parts, the picture, the countdown and the click report.
 class ToviAdsView : public engine::Component {
 public:

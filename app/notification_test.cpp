@@ -20,6 +20,7 @@
 #include "frame/time_manager.h"
 #include "hosted/notifications/embedded_notifications.h"
 #include "hosted/notifications/fake_notifications.h"
+#include "shop/daily_reward.h"
 #include "shop/push_notification_controller.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/animal.h"
@@ -44,8 +45,9 @@ struct Recorded {
 
 // The started game over a recording notification service, as the phone's would be.
 struct NotificationGame : Recorded, IslandGame {
-    explicit NotificationGame(const char* name, const std::function<void(hosted::FakeNotifications&)>& script = {})
-        : IslandGame(name, {}, [this, script](engine::Runtime& r) {
+    explicit NotificationGame(const char* name, const std::function<void(hosted::FakeNotifications&)>& script = {},
+                              const ReturningSaveOptions& save = {})
+        : IslandGame(name, save, [this, script](engine::Runtime& r) {
               if (script) script(*phone);
               r.Get<hosted::NotificationHost>().service = phone;
           }) {}
@@ -222,6 +224,32 @@ TEST(LocalNotifications, TheFixedRemindersFollowTheLocalClockAndTheLevel) {
                       std::vector<int>({1, 1, 5, 6}));
             EXPECT_EQ(sent[1].title, Tr("noti_daily_2"));
         }
+}
+
+// The calendar's reward still waiting: a window that ends less than a day after tomorrow 10:00 leaves
+// out its reminders and the fixed ones; a window of 20 days more gets the last fourteen days' reminders,
+// each at 10:00 local, beside the fixed four.
+TEST(LocalNotifications, APendingDailyRewardCountsTheDaysLeftInItsWindow) {
+    NotificationGame game("noti-daily", {}, {.dailyLoopOpen = true});
+    for (int offset : OFFSETS) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        game.At(offset, 12, 0);
+        game.Quiet();
+        auto& prefs = game.rt->prefs();
+        prefs.SetInt(shop::daily_reward::COMPLETE, 0);
+        prefs.SetInt(shop::daily_reward::START, static_cast<int>(NotificationGame::Now()));
+        EXPECT_TRUE(game.Pause().empty()) << "the window ends before a whole day from tomorrow 10:00";
+
+        prefs.SetInt(shop::daily_reward::START, static_cast<int>(NotificationGame::Now() + 20 * 86400));
+        const auto sent = game.Pause();
+        for (int id = 101; id <= 114; ++id) {
+            const LocalNotification* n = Find(sent, id);
+            ASSERT_NE(n, nullptr) << id;
+            EXPECT_EQ(n->deliveryLocalMs, LocalMs(5 + 20 - (id - 100), 10, 0)) << id;
+        }
+        EXPECT_EQ(Find(sent, 115), nullptr);
+        EXPECT_NE(Find(sent, 4), nullptr) << "the fixed reminders follow";
+    }
 }
 
 TEST(LocalNotifications, AResumeReportsEachQueuedIdOnceInOrderAndCancelsEverything) {

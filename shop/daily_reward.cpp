@@ -20,6 +20,7 @@
 #include "frame/time_manager.h"
 #include "frame/utils.h"
 #include "shop/panel_parts.h"
+#include "shop/push_notification_controller.h"
 #include "shop/shop_links.h"
 #include "shop/shop_panel.h"
 #include "ui/fly/item_prop.h"
@@ -641,6 +642,12 @@ void InstallDailyReward() {
     };
     offers.DailyRewardShow = [] {
         if (auto* panel = DailyRewardPanel::Instance()) panel->Show();
+    };
+    // The reminders count the days left in a window whose reward still waits.
+    NotificationLinks::Get().DailyRewardWindowEnd = []() -> std::optional<int64_t> {
+        const auto& config = DailyRewardController::Data();
+        if (Get(k::COMPLETE) == 1 || !Prefs().HasKey(k::START) || !config) return std::nullopt;
+        return int64_t{Get(k::START, Now())} + config->activeTime;
     };
     auto& installed = engine::Runtime::Current().Get<DailyRewardInstalled>();
     if (installed.done) return;

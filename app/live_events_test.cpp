@@ -163,6 +163,23 @@ TEST_F(LiveEvents, AFinishedRankingPaysItsPlaceAndMilestoneOnceAcrossAStopWithTh
     EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/finishes"), 0u) << "no saved event: no request";
 }
 
+// An event that ended with no points is never completed: no page, no question to the server, and its
+// saved state stays as it was.
+TEST_F(LiveEvents, AnEventEndedWithNoPointsIsNeverCompleted) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    rt->StepFor(35.0f);
+    EndSeededEvent();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rt->StepFor(5.0f);
+    EXPECT_EQ(OpenGift(), nullptr);
+    EXPECT_FALSE(Board()->CompleteEvent("energyScore"));
+    EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/finishes"), 0u);
+    const data::EventState* state = events::DataWrapperLeaderBoard::GetEventState("energyScore");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->score, 0);
+}
+
 // While the start-up queue's routine for the finished event runs, or its page waits, a second routine
 // (the icon's countdown, another check) starts nothing: one page, paid once.
 TEST_F(LiveEvents, TwoCompletionRoutinesAtOnceShowOnePage) {

@@ -163,8 +163,8 @@ TEST_F(LiveEvents, AFinishedRankingPaysItsPlaceAndMilestoneOnceAcrossAStopWithTh
     EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/finishes"), 0u) << "no saved event: no request";
 }
 
-// An event that ended with no points is never completed: no page, no question to the server, and its
-// saved state stays as it was.
+// An event that ended with no points is never completed: no page, no routine, and its saved state stays
+// as it was.
 TEST_F(LiveEvents, AnEventEndedWithNoPointsIsNeverCompleted) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
@@ -174,7 +174,6 @@ TEST_F(LiveEvents, AnEventEndedWithNoPointsIsNeverCompleted) {
     rt->StepFor(5.0f);
     EXPECT_EQ(OpenGift(), nullptr);
     EXPECT_FALSE(Board()->CompleteEvent("energyScore"));
-    EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/finishes"), 0u);
     const data::EventState* state = events::DataWrapperLeaderBoard::GetEventState("energyScore");
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->score, 0);

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 #include "app/live_events_seed.h"
@@ -161,6 +163,22 @@ TEST_F(LiveEvents, AFinishedRankingPaysItsPlaceAndMilestoneOnceAcrossAStopWithTh
     EXPECT_EQ(InProcessBackend(*rt)->RequestCount("/api/leaderboardseason/finishes"), 0u) << "no saved event: no request";
 }
 
+// An event that ended with no points is never completed: no page, no routine, and its saved state stays
+// as it was.
+TEST_F(LiveEvents, AnEventEndedWithNoPointsIsNeverCompleted) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    rt->StepFor(35.0f);
+    EndSeededEvent();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rt->StepFor(5.0f);
+    EXPECT_EQ(OpenGift(), nullptr);
+    EXPECT_FALSE(Board()->CompleteEvent("energyScore"));
+    const data::EventState* state = events::DataWrapperLeaderBoard::GetEventState("energyScore");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->score, 0);
+}
+
 // While the start-up queue's routine for the finished event runs, or its page waits, a second routine
 // (the icon's countdown, another check) starts nothing: one page, paid once.
 TEST_F(LiveEvents, TwoCompletionRoutinesAtOnceShowOnePage) {
@@ -273,6 +291,31 @@ TEST_F(LiveEvents, TheIntroductionWaitsForItsStartAndTheTutorialRevealsItselfInS
     EXPECT_FALSE(panel->tutPanel->activeInHierarchy());
 }
 
+// The HUD icon counts down to the event's end: days and hours above a day, hours and minutes below.
+TEST_F(LiveEvents, TheIconsCountdownShowsDaysAndHoursOrHoursAndMinutes) {
+    const struct {
+        int64_t seconds;  // left at the start, a margin above the label's lower edge
+        const char* label;
+    } cases[] = {{90'000 + 30, "1d 01h"}, {3'700 + 15, "01h 01m"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        rt.reset();
+        std::filesystem::remove_all(data);
+        ASSERT_TRUE(MakeReturningSave(data, {.level = 7}));
+        auto seed = nlohmann::json::parse(LiveEventsSeed());
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        seed["seasonEvents"][0]["endTime"] = (now + c.seconds) * 10'000'000 + 621'355'968'000'000'000;
+        ASSERT_TRUE(SeedLiveEvents(data, seed.dump()));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        events::LeaderboardIcon* icon = nullptr;
+        ASSERT_TRUE(StepUntil(*rt, [&] {
+            icon = events::LeaderBoardIconController::GetIconByScoreType("energyScore");
+            return icon && icon->textCountDown && !icon->textCountDown->text.empty();
+        }, "the icon's countdown", 10));
+        EXPECT_EQ(icon->textCountDown->text, c.label);
+    }
+}
+
 // ---- the mailbox over loopback ----
 
 class Mailbox : public LiveEvents {
@@ -359,6 +402,40 @@ TEST_F(Mailbox, APlainMailIsReadAndUsedOnceAndDeleteReadTakesOnlyUsedMail) {
     rt->StepFor(1.0f);
     EXPECT_EQ(panel->GetMailItem("note"), nullptr);
     EXPECT_NE(panel->GetMailItem("gift"), nullptr);
+}
+
+// A question sent with an empty answer does not reach the server; a claimed gift opened again shows its
+// reward under the used label and no action button.
+TEST_F(Mailbox, AnEmptyAnswerSendsNothingAndAClaimedGiftShowsTheUsedLabel) {
+    ASSERT_NO_FATAL_FAILURE(SeedMails({Mail("quiz", 4, nullptr, nullptr), Mail("gift", 2, {"ss_001"}, {3})}));
+    auto* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    panel->GetMailItem("quiz")->OnClick();
+    rt->StepFor(1.0f);
+    EXPECT_TRUE(panel->inputPanel->activeSelf());
+    panel->OnClickAction();
+    rt->StepFor(1.0f);
+    EXPECT_EQ(Sent("processInput", "quiz"), 0u);
+    panel->inputText->SetText("blue");
+    panel->OnClickAction();
+    rt->StepFor(1.0f);
+    EXPECT_EQ(Sent("processInput", "quiz"), 1u) << "an answer goes out";
+
+    panel->GetMailItem("gift")->OnClick();
+    rt->StepFor(1.0f);
+    panel->OnClickAction();
+    ASSERT_NO_FATAL_FAILURE(ClaimGifts(1));
+    panel->Close();
+    rt->StepFor(1.0f);
+    panel = Open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetMailItem("gift"), nullptr);
+    EXPECT_TRUE(panel->GetMailItem("gift")->Data->used) << "the server's list says used";
+    panel->GetMailItem("gift")->OnClick();
+    rt->StepFor(1.0f);
+    EXPECT_EQ(panel->rewardText->text, frame::GameUtils::GetTranslateText("txt_mail_reward"));
+    EXPECT_TRUE(panel->rewardPanel->activeSelf());
+    EXPECT_FALSE(panel->buttonSubmitPanel->activeSelf());
 }
 
 // With no mail the empty view shows and the detail placeholder hides; below the unlock level the button

@@ -9,6 +9,7 @@
 #include "events/leaderboard_icons.h"
 #include "events/leaderboard_panels.h"
 #include "events/mail_box.h"
+#include "events/mail_box_scene.h"
 #include "objects/objects_links.h"
 #include "ui/hud/hud_seams.h"
 #include "ui/hud/ui_play.h"
@@ -88,7 +89,8 @@ void InstallLeaderboardsAndMailbox(frame::ManagerContainer& container, data::Dat
     InstallHudParts();
     LeaderboardPanelOR::AssignPrefab(&LeaderboardPanelOR::BuildTemplate);
     LeaderboardPanelER::AssignPrefab(&LeaderboardPanelER::BuildTemplate);
-    MailBoxPanel::AssignPrefab(&MailBoxPanel::BuildTemplate);
+    // The panel's template, and the types of the stand-alone mailbox scene's documents.
+    InstallMailBoxScene();
 }
 
 }  // namespace isle::events

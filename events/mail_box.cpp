@@ -10,6 +10,7 @@
 #include "engine/link_opener.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "events/event_ui_parts.h"
 #include "frame/cloud_seams.h"
 #include "frame/game_utils.h"
@@ -523,14 +524,36 @@ GameObject* MailBoxPanel::BuildTemplate(GameObject* parent) {
 MailBoxController* MailBoxController::Attach(GameObject& host, GameObject& button) {
     if (auto* existing = host.GetComponent<MailBoxController>()) return existing;
     auto* c = host.AddComponent<MailBoxController>();
-    c->mailboxIcon = button.GetComponent<engine::Image>();
     c->noti = engine::FindBelow(button, "noti");
+    c->Bind(button);
+    return c;
+}
+
+void MailBoxController::ReadFields(const nlohmann::json& fields) {
+    engine::ReadField(fields, "button", buttonPath_);
+    engine::ReadField(fields, "noti", notiPath_);
+    engine::ReadField(fields, "levelUnlockMailBox", levelUnlockMailBox);
+    engine::ReadField(fields, "grayMat", grayMat);
+}
+
+void MailBoxController::Awake() {
+    if (buttonPath_.empty()) return;  // attached in code
+    GameObject* button = engine::FindBelow(gameObject(), buttonPath_);
+    if (!button) {
+        engine::Log::Error(LOG, "no mailbox button at " + buttonPath_ + " below " + gameObject().Path());
+        return;
+    }
+    if (!notiPath_.empty()) noti = engine::FindBelow(gameObject(), notiPath_);
+    Bind(*button);
+}
+
+void MailBoxController::Bind(GameObject& button) {
+    mailboxIcon = button.GetComponent<engine::Image>();
     if (auto* b = button.GetComponent<engine::Button>())
-        b->onClick.AddListener([self = engine::Ref<MailBoxController>(c)] {
+        b->onClick.AddListener([self = engine::Ref<MailBoxController>(this)] {
             if (auto* m = self.get()) m->ShowMailBox();
         });
-    engine::Runtime::Current().Get<MailBoxOnHud>().controller = engine::Ref<MailBoxController>(c);
-    return c;
+    engine::Runtime::Current().Get<MailBoxOnHud>().controller = engine::Ref<MailBoxController>(this);
 }
 
 MailBoxController* MailBoxController::Current() { return engine::Runtime::Current().Get<MailBoxOnHud>().controller.get(); }
@@ -539,7 +562,7 @@ void MailBoxController::Start() { StartCoroutine(StartUp()); }
 
 engine::Task MailBoxController::StartUp() {
     if (auto* dot = noti.get()) dot->SetActive(false);
-    if (data::wrapper::Level() < levelUnlockMailBox) {
+    if (Locked()) {
         if (auto* icon = mailboxIcon.get()) icon->materialKey = grayMat;
         co_return;
     }
@@ -561,13 +584,16 @@ void MailBoxController::RefreshCount() {
         nullptr);
 }
 
+// A level starts at 1: an unlock level of 1 or less asks for none (the stand-alone scene has no player).
+bool MailBoxController::Locked() const { return levelUnlockMailBox > 1 && data::wrapper::Level() < levelUnlockMailBox; }
+
 bool MailBoxController::HasNotification() const {
     const GameObject* dot = noti.get();
     return dot && dot->activeSelf();  // lit even while the menu holding it is slid away
 }
 
 void MailBoxController::ShowMailBox() {
-    if (data::wrapper::Level() < levelUnlockMailBox) {
+    if (Locked()) {
         data::wrapper::NotifyShow(frame::GameUtils::GetTranslateText("Not unlocked"));
         return;
     }

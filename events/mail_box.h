@@ -107,6 +107,9 @@ public:
     int levelUnlockMailBox = LEVEL_UNLOCK_MAILBOX;
     std::string grayMat = "gray";
 
+    // A scene document names the button (its image and tap) and the dot by paths below this object.
+    void ReadFields(const nlohmann::json& fields) override;
+    void Awake() override;
     void Start() override;
     void ShowMailBox();
     bool HasNotification() const;
@@ -118,6 +121,9 @@ public:
 
 private:
     engine::Task StartUp();
+    bool Locked() const;
+    void Bind(engine::GameObject& button);
+    std::string buttonPath_, notiPath_;
 };
 
 // Grants a mail's rewards through the shared reward popup (box 1, source "mailbox").

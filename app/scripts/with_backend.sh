@@ -1,14 +1,14 @@
 #!/bin/sh
 # Runs a command against an isle-backend of its own on a free loopback port.
 # Usage: with_backend.sh ISLE_BACKEND WORK_DIR COMMAND [ARGS...]; "@ROOT@" in the arguments becomes
-# the back-end's root. The work folder is emptied first.
+# the back-end's root. The work folder is emptied first; WITH_BACKEND_SEED names a seed file to load.
 set -eu
 backend=$1 work=$2
 shift 2
 rm -rf "$work"
 mkdir -p "$work"
 mkfifo "$work/announce"
-"$backend" --port 0 --db "$work/backend.db" > "$work/announce" &
+"$backend" --port 0 --db "$work/backend.db" ${WITH_BACKEND_SEED:+--seed "$WITH_BACKEND_SEED"} > "$work/announce" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 # The first line names the port; reading blocks until the back-end listens (or ends).

@@ -7,6 +7,7 @@
 #include "events/config_wrapper_event_pass.h"
 #include "events/data_wrapper_event_pass.h"
 #include "events/leaderboard_startup.h"
+#include "events/pirate_wheel.h"
 #include "quests/quest_links.h"
 #include "shop/shop_links.h"
 #include "shop/shop_startup.h"
@@ -54,6 +55,7 @@ void InstallShopAndEvents(frame::ManagerContainer& container, data::DataControll
     InstallCardCollection(saves);
     shop::InstallShop(container);
     InstallLeaderboardsAndMailbox(container, saves);
+    InstallPirateWheel();
 }
 
 }  // namespace isle::events

@@ -7,7 +7,11 @@
 #include <memory>
 
 #include "app/island_game.h"
+#include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_info.h"
+#include "engine/input.h"
+#include "frame/cloud_seams.h"
+#include "frame/dev/tester_gate.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "engine/log.h"
 #include "events/pirate_wheel.h"
@@ -260,6 +264,25 @@ TEST(PirateWheel, EachIslandKeepsItsOwnWheelAndTheDotOnIsland5ShowsOnceTheBuildi
     game.rt->StepFor(0.1f);
     EXPECT_TRUE(WheelGame::On(noti->noti));
     EXPECT_EQ(game.rt->prefs().GetInt(Table::TIMESTAMP_KEY, 0), 1);
+}
+
+TEST(PirateWheel, ReturnSetsTheWheelBuildingToLevel1OnlyForTestersOrInDeveloperBuilds) {
+    WheelGame game("wheel-return", false, GEM_WHEEL, true);
+    game.Run("travel 1\nseconds 2\n");
+    auto building = data::DataWrapperBuilding::GetBuildingState(Table::BUILDING);
+    ASSERT_NE(building, nullptr);
+    game.Wheel().Show();
+    auto press = [&](frame::BuildKind kind) {
+        building->level = 2;
+        frame::TesterGate::Get().buildKind = kind;
+        engine::Input::Current().PressKey(engine::Input::Key::Return);
+        game.rt->StepFor(0.1f);
+        return building->level;
+    };
+    frame::FirebaseServiceController::Get().isTester = false;
+    EXPECT_EQ(press(frame::BuildKind::Release), 2) << "a player";
+    frame::FirebaseServiceController::Get().isTester = true;
+    EXPECT_EQ(press(frame::BuildKind::Developer), 1) << "a tester in a developer build";
 }
 
 }  // namespace

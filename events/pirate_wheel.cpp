@@ -11,10 +11,12 @@
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/tween.h"
+#include "frame/dev/tester_gate.h"
 #include "frame/game_utils.h"
 #include "frame/manager_container.h"
 #include "frame/manager_extension.h"
@@ -327,6 +329,7 @@ void PirateWheel::TurnWheel() {
 }
 
 void PirateWheel::Update() {
+    if (engine::Input::Current().GetKeyDown(engine::Input::Key::Return)) SetBuildingToLevel1();
     if (!isStarted) return;
     currentLerpRotationTime += engine::Runtime::Current().time().unscaledDeltaTime;
     bool done = false;
@@ -341,6 +344,14 @@ void PirateWheel::Update() {
         startAngle = std::fmod(finalAngle, 360.0f);
         GiveAwardByAngle();
     }
+}
+
+void PirateWheel::SetBuildingToLevel1() {
+    if (!frame::TesterGate::Check(LOG, "the wheel building's level shortcut")) return;
+    auto building = data::DataWrapperBuilding::GetBuildingState(Table::BUILDING);
+    if (!building) return;
+    building->level = 1;
+    Save();
 }
 
 void PirateWheel::GiveAwardByAngle() {

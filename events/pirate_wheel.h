@@ -103,6 +103,8 @@ private:
     void RefreshButtons();
     void TurnWheel();
     void GiveAwardByAngle();
+    // Return, where the developer tools open: the island's wheel building back to level 1.
+    void SetBuildingToLevel1();
     void OpenMilestoneBox();
     void ShowProgress();
     engine::Task Countdown();

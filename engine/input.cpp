@@ -37,6 +37,8 @@ void Input::Move(Vec2 s, double t, int id) { Enqueue(Kind::Move, s, t, id); }
 void Input::Release(Vec2 s, double t, int id) { Enqueue(Kind::Release, s, t, id); }
 
 void Input::BeginFrame() {
+    keysDown_ = std::move(pendingKeys_);
+    pendingKeys_.clear();
     // Pointers released last frame are gone; the others remember where they were.
     std::erase_if(pointers_, [](const auto& kv) { return !kv.second.held; });
     for (auto& [id, p] : pointers_) {

@@ -2,6 +2,7 @@
 // timestamps in seconds), applied at the start of the next frame; the frame's pointer state; and the
 // per-object press / drag / release events on the colliders under the primary pointer.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -67,6 +68,11 @@ public:
     // Held pointers, by id.
     std::vector<const PointerState*> heldPointers() const;
 
+    // Keys, for the developer shortcuts: a press reads as down for the frame after it came in.
+    enum class Key { Return };
+    void PressKey(Key key) { pendingKeys_.push_back(key); }
+    bool GetKeyDown(Key key) const { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
+
     // Applies the queued events and sends the object events (the runtime calls it at each frame start).
     void BeginFrame();
 
@@ -93,6 +99,7 @@ private:
     Ref<GameObject> pressed_;
     std::vector<Ref<GameObject>> hovered_;  // the object under the primary pointer and its parents
     UiRelease uiRelease_;
+    std::vector<Key> pendingKeys_, keysDown_;
 };
 
 }  // namespace isle::engine

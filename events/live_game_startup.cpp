@@ -8,6 +8,7 @@
 #include "events/data_wrapper_event_pass.h"
 #include "events/leaderboard_startup.h"
 #include "events/event_pass_startup.h"
+#include "events/pirate_wheel.h"
 #include "quests/quest_links.h"
 #include "shop/shop_links.h"
 #include "shop/shop_startup.h"
@@ -56,6 +57,7 @@ void InstallShopAndEvents(frame::ManagerContainer& container, data::DataControll
     shop::InstallShop(container);
     InstallLeaderboardsAndMailbox(container, saves);
     InstallEventPass(container);
+    InstallPirateWheel();
 }
 
 }  // namespace isle::events

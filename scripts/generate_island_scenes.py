@@ -42,6 +42,7 @@ LAST_MINERALS = {0: {0: ["r_008"] + ["r_005"] * 3 + ["r_008"] * 4 + ["r_013"] * 
 LATE_BUILDINGS = {0: ["b_0_19", "b_0_20", "b_0_21", "b_0_22", "b_17", "b_504"], 1: ["b_1_4"]}
 MORE_DECORATIONS = {0: ["d_06", "d_07", "d_08", "d_09"], 1: []}
 LATE_RING = 2
+WHEEL_BUILDING = {1: "b_504"}  # placed last, with the wheel's button
 PLOTS = {0: 4, 1: 2}
 MUSIC = {0: "bgm_island_0", 1: "bgm_island_1"}
 OUTSIDE_CLOUDS = 24
@@ -493,6 +494,74 @@ def chain_pack_panel_template():
     return lay_out({"name": "ChainPackPanel", "active": False,
                     "components": [comp("RectTransform"), comp("CanvasGroup"), comp("ChainPackPanel")],
                     "children": [ui_part("background", "Image"), popup]}, CHAIN_PLACES)
+
+
+# The pirate wheel's popup: the wheel of ten segments under its pointer, the three spin buttons (the ad's
+# with the day's remaining ads), the cycle's progress with its five boxes, the countdown to the next day.
+WHEEL_SEGMENTS, WHEEL_BOXES = 10, 5
+WHEEL_PLACES = {
+    "background": (CENTRE, [0, 0], [4000, 4000], {"Image": {"color": DIM}}),
+    "raycastBlock": (CENTRE, [0, 0], [4000, 4000], {"Image": {"color": [0, 0, 0, 0]}}),
+    "popup": CARD_PLACE, "popup/btnCloseWheel": CLOSE,
+    "popup/textCountDown": (TOP, [0, -70], [500, 60]),
+    "popup/circleWheel": (CENTRE, [0, 120], [520, 520]), "popup/pointer": (CENTRE, [0, 400], [70, 70]),
+    "popup/btnSpinFree": (BOTTOM, [0, 230], [300, 100]), "popup/btnSpinFree/label": (CENTRE, [0, 0], [280, 80]),
+    "popup/btnSpinAds": (BOTTOM, [-170, 230], [300, 100]), "popup/btnSpinAds/label": (CENTRE, [0, 10], [280, 60]),
+    "popup/btnSpinAds/textAdsRemaining": (CENTRE, [0, -30], [280, 40]),
+    "popup/btnSpinGem": (BOTTOM, [170, 230], [300, 100]), "popup/btnSpinGem/label": (CENTRE, [0, 0], [280, 80]),
+    "popup/progressBar": (BOTTOM, [0, 140], [640, 30], {"Image": {"color": HUD_BAR_BACKING}}),
+    "popup/textProgress": (BOTTOM, [-370, 140], [80, 50]),
+    "popup/boxes": (BOTTOM, [0, 70], [700, 90]),
+    "popup/popupInfo": (CENTRE, [0, -150], [600, 90], {"Image": {"color": ROW_PLATE}}),
+    "popup/popupInfo/text": (CENTRE, [0, 0], [580, 80]),
+}
+for i in range(WHEEL_SEGMENTS):
+    # segment i stands where a turn of 36 i + 18 degrees brings it under the pointer at the top
+    import math
+    a = math.radians(90 + 36 * i + 18)
+    e = f"popup/circleWheel/element{i}"
+    WHEEL_PLACES.update({e: (CENTRE, [round(190 * math.cos(a), 1), round(190 * math.sin(a), 1)], [110, 110]),
+                         f"{e}/icon": (CENTRE, [0, 15], [70, 70]), f"{e}/textReward": (CENTRE, [0, -40], [110, 40])})
+for b in range(WHEEL_BOXES):
+    WHEEL_PLACES.update({f"popup/boxes/box{b}": (CENTRE, [-280 + 140 * b, 0], [90, 90]),
+                         f"popup/boxes/box{b}/closed": (CENTRE, [0, 0], [90, 90]),
+                         f"popup/boxes/box{b}/opened": (CENTRE, [0, 0], [90, 90])})
+
+
+def pirate_wheel_template():
+    """The pirate wheel's popup, an input blocker over it while it spins."""
+    def label(key):
+        return ui_part("label", comp("Text", text=key, raycastTarget=False))
+    segments = [ui_part(f"element{i}", "PirateWheelElement", children=[ui_part("icon", "Image"), ui_part("textReward", "Text")])
+                for i in range(WHEEL_SEGMENTS)]
+    boxes = [ui_part(f"box{b}", children=[ui_part("closed", comp("Image", sprite="UI/Popup/wheelBoxClosed"), "Button"),
+                                          dict(ui_part("opened", comp("Image", sprite="UI/Popup/wheelBoxOpened")), active=False)])
+             for b in range(WHEEL_BOXES)]
+    popup = ui_part("popup", children=[
+        ui_part("textCountDown", "Text"),
+        ui_part("circleWheel", comp("Image", sprite="UI/Popup/pirateWheel"), children=segments),
+        ui_part("pointer", comp("Image", sprite="UI/Popup/wheelPointer", raycastTarget=False)),
+        dict(ui_part("btnSpinFree", "Button", children=[label("Spin")]), active=False),
+        dict(ui_part("btnSpinAds", "Button", children=[label("Spin"), ui_part("textAdsRemaining", "Text")]), active=False),
+        dict(ui_part("btnSpinGem", "Button", children=[label("Spin")]), active=False),
+        ui_part("progressBar", "Image"), ui_part("textProgress", "Text"), ui_part("boxes", children=boxes),
+        dict(ui_part("popupInfo", "Image", children=[ui_part("text", "Text")]), active=False),
+        ui_part("btnCloseWheel", "Button")])
+    return lay_out({"name": "PirateWheel", "active": False,
+                    "components": [comp("RectTransform"), comp("PirateWheel")],
+                    "children": [ui_part("background", "Image"), popup, dict(ui_part("raycastBlock", "Image"), active=False)]},
+                   WHEEL_PLACES)
+
+
+def wheel_button(b):
+    """The wheel's building with the wheel's button over it, and the button's dot."""
+    o = building(b)
+    o["children"].append({"name": "btnPirateWheel", "position": [0, 1.3, -1],
+                          "components": [comp("SpriteRenderer", sprite="Gameplay/btnPirateWheel", bounds=[-0.3, -0.3, 0.6, 0.6]),
+                                         comp("CircleCollider2D", radius=0.3), comp("PirateWheelButton"), comp("PirateWheelNoti")],
+                          "children": [{"name": "noti", "active": False, "position": [0.25, 0.25, -1],
+                                        "components": [comp("SpriteRenderer", sprite="UI/HUD/notiEnergy")]}]})
+    return o
 
 
 # The banks' popups: the window with the fill, value and buy button, and the tutorial shown the first time.
@@ -1515,6 +1584,8 @@ def island(map_id, buildings):
     decorations += [obj(f"{d}_001", pick.take(0, LATE_RING), *decoration(d, currentID=f"{d}_001"))
                     for d in MORE_DECORATIONS[map_id]]
     add_minerals(LAST_MINERALS, "last", 1)
+    if map_id in WHEEL_BUILDING:
+        scene_buildings.append(dict(wheel_button(WHEEL_BUILDING[map_id]), position=centre(pick.take(0, LATE_RING))))
 
     # A cloud on every cell of the zones that start closed, and a ring of sea clouds outside every zone.
     clouds = []
@@ -1629,6 +1700,7 @@ def templates():
     for panel in BANK_PANELS:
         write(f"templates/{panel}.json", bank_panel_template(panel))
     write("templates/ChainPackPanel.json", chain_pack_panel_template())
+    write("templates/PirateWheel.json", pirate_wheel_template())
     write("templates/SideQuestPanel.json", lay_out(side_quest_panel_template(), SIDE_QUEST_PLACES))
     write("templates/SideQuestRewardPanel.json", lay_out(side_quest_reward_panel_template(), SIDE_QUEST_REWARD_PLACES))
     write("templates/SideQuestTut.json", lay_out(side_quest_tut_template(), SIDE_QUEST_TUT_PLACES))

@@ -147,6 +147,8 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             switch (e.key.keysym.sym) {
                 case SDLK_F3: overlay_ = !overlay_; break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: Input::Of(rt_).PressKey(Input::Key::Return); break;
                 case SDLK_PLUS:
                 case SDLK_EQUALS:
                 case SDLK_KP_PLUS: ++pendingZoomSteps_; break;

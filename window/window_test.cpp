@@ -387,6 +387,17 @@ TEST_F(WindowTest, WheelAndKeysZoomAsAPinchDoes) {
     EXPECT_TRUE(engine::Input::Current().heldPointers().empty());
 }
 
+TEST_F(WindowTest, ReturnIsDownForTheFrameAfterItsPressOnly) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_RETURN;
+    Push(key);
+    Frame();
+    EXPECT_TRUE(engine::Input::Current().GetKeyDown(engine::Input::Key::Return));
+    Frame();
+    EXPECT_FALSE(engine::Input::Current().GetKeyDown(engine::Input::Key::Return));
+}
+
 TEST_F(WindowTest, F3TogglesTheOverlayAndClosingPausesThenQuits) {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;

@@ -8,6 +8,7 @@
 #include "app/island_game.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "frame/time_manager.h"
+#include "hosted/ads/fake_mediation.h"
 #include "shop/chain_pack.h"
 #include "ui/hud/hud_seams.h"
 
@@ -55,6 +56,39 @@ TEST(ChainPack, TheShippedScriptClaimsTheFreeFirstStepAndTheBadgeGoesWithTheAdSt
     EXPECT_FALSE(game.PanelOpen());
     EXPECT_TRUE(game.Icon()->IsShown());
     EXPECT_FALSE(game.Badge()) << "the next step is paid by an ad";
+}
+
+// The step paid by an ad, after the free one: an ad closed before its reward leaves the step where it
+// was; the next ad, watched to its end from the chain opened again, pays the step through the reward
+// popup and moves the chain on.
+TEST(ChainPack, AnAdClosedEarlyPaysNothingAndTheNextAdWatchedThroughPaysTheStep) {
+    auto network = std::make_shared<hosted::FakeMediation>();
+    network->actions = {hosted::FakeMediation::Action::CloseEarly, hosted::FakeMediation::Action::EarnThenClose};
+    ChainGame game("chain-ad", [network](engine::Runtime& r) { r.Get<hosted::MediationHost>().platform = network; });
+    std::string out = game.Run(R"(wait-island
+seconds 2
+tap chainPackIcon
+wait-object btnClaimChain
+seconds 1
+tap btnClaimChain
+wait-object PopupGift
+seconds 2
+tap PopupGift
+seconds 3
+wait-object btnWatchAdsChain
+seconds 1
+)", 60);
+    ASSERT_EQ(Window::Count(), 1) << out;
+    const int energy = data::DataWrapperItem::Energy();
+    out = game.Run("tap btnWatchAdsChain\nseconds 3\n", 30);
+    EXPECT_EQ(network->shows, 1) << out;
+    EXPECT_EQ(Window::Count(), 1) << "closed before its reward\n" << out;
+    EXPECT_EQ(data::DataWrapperItem::Energy(), energy);
+    out = game.Run("seconds 3\ntap btnCloseChain\nseconds 1\ntap chainPackIcon\nwait-object btnWatchAdsChain\nseconds 1\n"
+                   "tap btnWatchAdsChain\nwait-object PopupGift\nseconds 2\ntap PopupGift\nseconds 3\n", 60);
+    EXPECT_EQ(network->shows, 2) << out;
+    EXPECT_EQ(Window::Count(), 2) << out;
+    EXPECT_EQ(data::DataWrapperItem::Energy(), energy + 30) << out;
 }
 
 TEST(ChainPack, ADayLongWindowShowsTheDayFormThenTheHourFormASecondLaterAndAChangedLengthKeepsTheCount) {

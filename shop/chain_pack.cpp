@@ -1,6 +1,7 @@
 // The chain pack's window rules, tiles, popup and HUD icon.
 #include "shop/chain_pack.h"
 
+#include <memory>
 #include <algorithm>
 #include <cstdio>
 
@@ -334,8 +335,10 @@ void ChainPackPanel::OnClickWatchAdsAt(int r) {
     auto& links = ui::AdsLinks::Get();
     if (links.LogAdsClick) links.LogAdsClick(ChainPackWindow::PLACEMENT);
     engine::Ref<ChainPackPanel> self(this);
+    auto earned = std::make_shared<bool>(false);
     ads->ShowVideoReward(
-        [self, r] {
+        [self, r, earned] {
+            *earned = true;
             auto* panel = self.get();
             if (!panel || r >= static_cast<int>(panel->data.size())) return;
             auto& log = ui::AdsLinks::Get();
@@ -351,7 +354,13 @@ void ChainPackPanel::OnClickWatchAdsAt(int r) {
             }
             panel->ShowRewards(r, "Ads");
         },
-        [] {});
+        // An ad closed before its reward leaves the step to be watched again.
+        [self, earned] {
+            auto* panel = self.get();
+            if (*earned || !panel || panel->elements.empty() || !panel->elements[0]) return;
+            auto* hub = AdsController::Instance();
+            SetInteractable(panel->elements[0]->btnWatchAds, hub && hub->IsRewardVideoAdsReady());
+        });
 }
 
 void ChainPackPanel::OnIAPPurchaseCompleteAt(int r, const std::string& packName) {

@@ -14,7 +14,7 @@ constexpr const char* SEEDED_NOTE_MAIL = "mail_note_1";
 constexpr int SEEDED_GIFT_GEMS = 50;
 constexpr int SEEDED_GIFT_COINS = 200;
 
-// The seed document, in the back-end's own format.
+// The content the back-end starts with, in its own format.
 std::string LiveEventsSeed();
 // False (with a log line) when the database cannot be opened or the seed is refused.
 bool SeedLiveEvents(const std::filesystem::path& dataFolder, const std::string& seed = LiveEventsSeed());

@@ -5,24 +5,18 @@
 
 #include "engine/game_object.h"
 #include "engine/ui_widgets.h"
+#include "events/card_ui_parts.h"
 
 namespace isle::events::parts {
 
 // The panels' window and row plates.
 constexpr engine::Color WINDOW{0.12f, 0.13f, 0.18f, 0.95f}, ROW{0.2f, 0.22f, 0.3f, 1};
 
-inline engine::GameObject* Part(const std::string& name, engine::GameObject* under, engine::Vec2 size, engine::Vec3 at) {
-    auto* p = engine::GameObject::Create(name, under);
-    p->AddComponent<engine::RectTransform>()->sizeDelta = size;
-    p->transform().localPosition = at;
-    return p;
-}
+using card_ui::Part;
 
 inline engine::Text* Label(const std::string& name, engine::GameObject* under, engine::Vec2 size, engine::Vec3 at,
                            int fontSize = 28) {
-    auto* t = Part(name, under, size, at)->AddComponent<engine::Text>();
-    t->fontSize = fontSize;
-    return t;
+    return card_ui::Label(name, under, size, at, static_cast<float>(fontSize));
 }
 
 inline engine::Image* Picture(const std::string& name, engine::GameObject* under, engine::Vec2 size, engine::Vec3 at,

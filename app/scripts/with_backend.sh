@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a command against an isle-backend of its own on a free loopback port.
 # Usage: with_backend.sh ISLE_BACKEND WORK_DIR COMMAND [ARGS...]; "@ROOT@" in the arguments becomes
-# the back-end's root. The work folder is emptied first; WITH_BACKEND_SEED names a seed file to load.
+# the back-end's root. The work folder is emptied first; WITH_BACKEND_SEED names a file of content to load first.
 set -eu
 backend=$1 work=$2
 shift 2

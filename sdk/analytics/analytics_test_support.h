@@ -15,10 +15,12 @@
 
 namespace isle::sdk::testing {
 
+// Emptied on the way out: a process that reuses a finished run's pid must not inherit its journal.
 inline std::filesystem::path TestFolder(const std::string& tag) {
     auto dir = std::filesystem::temp_directory_path() /
                ("isle_" + tag + "_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
     return dir;
 }
 

@@ -2,10 +2,15 @@
 #include "events/leaderboard_panels.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include "data/config/config_wrapper_order.h"
 #include "data/save/data_controller.h"
+#include "engine/ease.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/skeleton_graphic.h"
 #include "engine/tween.h"
 #include "events/event_ui_parts.h"
 #include "events/leaderboard_icons.h"
@@ -30,6 +35,8 @@ using parts::ROW;
 using parts::WINDOW;
 constexpr engine::Color MINE{0.95f, 0.8f, 0.3f, 0.35f};
 constexpr int FILLER = -999;
+constexpr const char* ANIM_TUT_SKELETON = "LeaderboardTut";
+constexpr const char* ANIM_TUT_CLIP = "hand";
 
 void ScaleTo(GameObject& part, float scale, bool open, std::function<void()> then = {}) {
     engine::Tweens::Kill(&part);
@@ -123,6 +130,27 @@ std::vector<float> LeaderboardSeasonPanelController::PlaceBoxes(const std::vecto
     return xs;
 }
 
+float LeaderboardSeasonPanelController::EdgeAlpha(float x, float p, float visibleWidth, float contentWidth) {
+    const float from = (contentWidth - visibleWidth) * p - contentWidth / 2;
+    const float fade = FADE_SHARE * visibleWidth;
+    float alpha = 1;
+    if (fade <= 0) return alpha;
+    if (x < from + fade) alpha = (x - from) / fade;
+    else if (x > from + visibleWidth - fade) alpha = (from + visibleWidth - x) / fade;
+    return std::clamp(alpha, 0.0f, 1.0f);
+}
+
+int LeaderboardSeasonPanelController::NewestRewardIndex(const std::vector<int>& scores, const std::vector<int>& claimed,
+                                                         int score) {
+    const auto isClaimed = [&](int i) { return std::find(claimed.begin(), claimed.end(), i) != claimed.end(); };
+    const int n = static_cast<int>(scores.size());
+    for (int i = 0; i < n; ++i)
+        if (scores[i] <= score && !isClaimed(i)) return i;
+    for (int i = 0; i < n; ++i)
+        if (scores[i] > score) return i;
+    return n - 1;
+}
+
 void LeaderboardSeasonPanelController::Init(const std::string& type) {
     scoreType = type;
     if (auto* l = goLoading.get()) l->SetActive(true);
@@ -140,9 +168,15 @@ void LeaderboardSeasonPanelController::Init(const std::string& type) {
     countdown_ = StartCoroutine(Countdown());
 }
 
+void LeaderboardSeasonPanelController::Update() {
+    // A drag of one row's height moves one row, whatever the panel's scale on screen.
+    if (auto* s = scroller.get(); s && rowHolder)
+        if (const float h = ROW_HEIGHT * rowHolder->transform().lossyScale().y; h > 0) s->cellPixels = h;
+}
+
 void LeaderboardSeasonPanelController::OnDisable() {
     StopAllCoroutines();
-    countdown_ = retry_ = 0;
+    countdown_ = retry_ = strip_ = 0;
 }
 
 engine::Task LeaderboardSeasonPanelController::Countdown() {
@@ -171,6 +205,7 @@ void LeaderboardSeasonPanelController::LoadLeaderBoard(const LeaderboardData* sn
     }
     if (auto* n = textNoti.get()) n->SetActive(snapshot->userDatas.empty());
     rows.clear();
+    std::optional<LeaderboardSeasonElementData> pinned;
     for (const auto& row : snapshot->userDatas) {
         if (!row.isMe) {
             rows.push_back(row);
@@ -179,6 +214,7 @@ void LeaderboardSeasonPanelController::LoadLeaderBoard(const LeaderboardData* sn
         LeaderboardSeasonElementData own = OwnRow(*snapshot, snapshot->top, snapshot->reward);
         rows.push_back(own);
         if (auto* p = playerInfo.get()) p->Init(own);
+        pinned = own;
         myScore = snapshot->score;
     }
     LeaderboardIcon* icon = LeaderBoardIconController::GetIconByScoreType(scoreType);
@@ -188,8 +224,8 @@ void LeaderboardSeasonPanelController::LoadLeaderBoard(const LeaderboardData* sn
         const data::EventState* state = DataWrapperLeaderBoard::GetEventState(scoreType);
         myScore = state ? state->score : 0;
         if (icon) icon->UpdateRank(-1);
-        if (auto* p = playerInfo.get())
-            p->Init(OwnRow(*snapshot, -1, myScore > 0 ? std::string(LeaderboardController::CONSOLATION_REWARD) : snapshot->reward));
+        pinned = OwnRow(*snapshot, -1, myScore > 0 ? std::string(LeaderboardController::CONSOLATION_REWARD) : snapshot->reward);
+        if (auto* p = playerInfo.get()) p->Init(*pinned);
     }
     const int n = SCROLL_SENSITIVITY;
     LeaderboardSeasonElementData filler;
@@ -200,37 +236,138 @@ void LeaderboardSeasonPanelController::LoadLeaderBoard(const LeaderboardData* sn
     top = snapshot->top;
     const int listed = static_cast<int>(snapshot->userDatas.size());
     MyCell = top >= 1 && top <= listed ? top : OUTSIDE_CELL;
-    scrollIndex = top - 1 >= 0 && top - 1 < static_cast<int>(rows.size()) ? std::min(top - 1, totalCount - 1) : 0;
-    ShowRows();
+    if (auto* s = scroller.get()) {
+        s->SetTotalCount(totalCount);
+        s->MyCell = MyCell;
+        for (auto* pin : {s->keepCellUp.get(), s->keepCellDown.get()})
+            if (auto* cell = pin ? pin->GetComponent<LeaderboardSeasonElementController>() : nullptr; cell && pinned)
+                cell->Init(*pinned);
+        s->JumpTo(0);
+    }
+    ShowRows(true);
     if (const auto* milestones = data::ConfigWrapperOrder::GetLeaderboardMilestonesByScoreType(scoreType);
         milestones && !milestones->empty()) {
         if (auto* s = progressSlider.get(); s && milestones->back().score > 0)
             s->SetValue(static_cast<float>(myScore) / static_cast<float>(milestones->back().score));
-        std::vector<int> scores;
-        for (const auto& m : *milestones) scores.push_back(m.score);
-        const std::vector<float> xs = PlaceBoxes(scores, BAR_WIDTH);
-        for (size_t i = 0; i < boxRewards.size(); ++i) {
-            GameObject* box = boxRewards[i].get();
-            if (!box) continue;
-            box->SetActive(i < xs.size());
-            if (i < xs.size()) box->transform().localPosition.x = xs[i];
-        }
+        PlaceMilestoneBoxes(*milestones);
+        UpdateArrows();
+        StopCoroutine(strip_);
+        strip_ = StartCoroutine(ScrollToNewestReward());
     } else {
         engine::Log::Warn(LOG, "No milestones found for scoreType: " + scoreType);
     }
+    if (auto* s = scroller.get(); s && top - 1 >= 0 && top - 1 < static_cast<int>(rows.size()))
+        s->ScrollTo(static_cast<float>(top - 1), LIST_SCROLL_SECONDS, engine::Ease::OutCubic);
     if (auto* l = goLoading.get()) l->SetActive(false);
     PaintBoxes();
 }
 
-void LeaderboardSeasonPanelController::ShowRows() {
-    for (size_t i = 0; i < cells.size(); ++i) {
-        auto* cell = cells[i].get();
+void LeaderboardSeasonPanelController::ShowRows(bool rebind) {
+    const float p = scroller ? scroller->position() : 0;
+    const int first = static_cast<int>(std::floor(p));
+    bound_.resize(cells.size(), -1);
+    for (size_t k = 0; k < cells.size(); ++k) {
+        auto* cell = cells[k].get();
         if (!cell) continue;
-        const size_t at = static_cast<size_t>(scrollIndex) + i;
-        cell->gameObject().SetActive(at < rows.size());
-        if (at < rows.size()) cell->Init(rows[at]);
+        const int at = first + static_cast<int>(k);
+        // Only slots with some part inside the view show; a whole position leaves the last slot out.
+        const bool shown = at < static_cast<int>(rows.size()) && static_cast<float>(at) - p < SCROLL_SENSITIVITY;
+        cell->gameObject().SetActive(shown);
+        if (!shown) {
+            bound_[k] = -1;
+            continue;
+        }
+        if (rebind || bound_[k] != at) cell->Init(rows[static_cast<size_t>(at)]);
+        bound_[k] = at;
+        cell->gameObject().transform().localPosition.y = ROW_HEIGHT * ((SCROLL_SENSITIVITY - 1) / 2.0f - (static_cast<float>(at) - p));
     }
 }
+
+void LeaderboardSeasonPanelController::PlaceMilestoneBoxes(const std::vector<data::LeaderboardRewardData>& milestones) {
+    if (boxRewards.empty()) return engine::Log::Warn(LOG, "BoxRewards array is null or empty");
+    if (milestones.empty()) return engine::Log::Warn(LOG, "RewardDatas array is null or empty");
+    auto* bar = progressSlider ? progressSlider->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!bar) return engine::Log::Warn(LOG, "the progress slider has no layout rectangle");
+    std::vector<int> scores;
+    for (const auto& m : milestones) scores.push_back(m.score);
+    const std::vector<float> xs = PlaceBoxes(scores, bar->rect().width);
+    for (size_t i = 0; i < boxRewards.size(); ++i) {
+        GameObject* box = boxRewards[i].get();
+        if (!box) continue;
+        box->SetActive(i < xs.size());
+        if (i < xs.size()) box->transform().localPosition.x = xs[i];
+    }
+    ApplyEdgeFade(StripPosition());
+}
+
+float LeaderboardSeasonPanelController::StripPosition() const {
+    auto* s = scrollRectRewards.get();
+    return s ? s->horizontalNormalizedPosition() : 0;
+}
+
+void LeaderboardSeasonPanelController::UpdateArrows() {
+    const float p = StripPosition();
+    if (auto* a = leftArrowButton.get()) a->SetActive(p > LEFT_ARROW_FROM);
+    if (auto* a = rightArrowButton.get()) a->SetActive(p < RIGHT_ARROW_UNTIL);
+    ApplyEdgeFade(p);
+}
+
+void LeaderboardSeasonPanelController::ApplyEdgeFade(float p) {
+    auto* strip = scrollRectRewards.get();
+    auto* content = strip ? strip->content.get() : nullptr;
+    auto* view = strip ? strip->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!content || !view) return;
+    const float v = view->rect().width, c = content->rect().width;
+    for (auto& ref : boxRewards)
+        if (GameObject* box = ref.get())
+            if (auto* image = box->GetComponent<engine::Image>())
+                image->color.a = EdgeAlpha(box->transform().localPosition.x, p, v, c);
+}
+
+engine::Task LeaderboardSeasonPanelController::ScrollToNewestReward() {
+    if (!scrollRectRewards) {
+        engine::Log::Warn(LOG, "ScrollRectRewards is null");
+        co_return;
+    }
+    co_await engine::WaitSeconds{STRIP_SCROLL_DELAY};
+    const auto* milestones = data::ConfigWrapperOrder::GetLeaderboardMilestonesByScoreType(scoreType);
+    if (!milestones || milestones->empty()) {
+        engine::Log::Warn(LOG, "No milestones found for scoreType: " + scoreType);
+        co_return;
+    }
+    const data::EventState* state = DataWrapperLeaderBoard::GetEventState(scoreType);
+    if (!state) {
+        engine::Log::Warn(LOG, "EventState not found for scoreType: " + scoreType);
+        co_return;
+    }
+    std::vector<int> scores;
+    for (const auto& m : *milestones) scores.push_back(m.score);
+    const int a = NewestRewardIndex(scores, state->rewardsClaimed, myScore);
+    const float target = scores.size() > 1 ? std::clamp(static_cast<float>(a) / static_cast<float>(scores.size() - 1), 0.0f, 1.0f) : 0;
+    co_await EaseStrip(target, STRIP_SCROLL_SECONDS);
+}
+
+engine::Task LeaderboardSeasonPanelController::EaseStrip(float target, float seconds) {
+    const float from = StripPosition();
+    for (float elapsed = 0;;) {
+        const float t = std::clamp(elapsed / seconds, 0.0f, 1.0f);
+        if (t >= 1) break;
+        if (auto* s = scrollRectRewards.get()) s->SetHorizontalNormalizedPosition(from + engine::EaseValue(engine::Ease::OutCubic, t) * (target - from));
+        UpdateArrows();
+        co_await engine::NextFrame{};
+        elapsed += engine::Runtime::Current().time().deltaTime;
+    }
+    if (auto* s = scrollRectRewards.get()) s->SetHorizontalNormalizedPosition(target);
+    UpdateArrows();
+}
+
+void LeaderboardSeasonPanelController::MoveStrip(float target, float seconds) {
+    StopCoroutine(strip_);
+    strip_ = StartCoroutine(EaseStrip(target, seconds));
+}
+
+void LeaderboardSeasonPanelController::ScrollLeft() { MoveStrip(std::max(0.0f, StripPosition() - ARROW_STEP), ARROW_SCROLL_SECONDS); }
+void LeaderboardSeasonPanelController::ScrollRight() { MoveStrip(std::min(1.0f, StripPosition() + ARROW_STEP), ARROW_SCROLL_SECONDS); }
 
 void LeaderboardSeasonPanelController::PaintBoxes() {
     const data::EventState* state = DataWrapperLeaderBoard::GetEventState(scoreType);
@@ -281,14 +418,24 @@ void LeaderboardSeasonPanelController::OnClickGiftBox(int index) {
 LeaderboardSeasonPanelController* LeaderboardSeasonPanelController::Build(GameObject& parent) {
     auto* go = parts::Part("LeaderboardSeason", &parent, {820, 1100}, {});
     auto* v = go->AddComponent<LeaderboardSeasonPanelController>();
-    v->txtCountDown = parts::Label("txtCountDown", go, {400, 44}, {0, 470, 0}, 28);
-    // The milestone strip: a bar with one box per milestone.
-    GameObject* strip = parts::Part("Milestones", go, {BAR_WIDTH, 140}, {0, 360, 0});
-    v->progressSlider = parts::Plate("progressSlider", strip, {BAR_WIDTH, 24}, {0, -40, 0}, ROW)->gameObject().AddComponent<engine::Slider>();
-    v->boxHolder = strip;
     engine::Ref<LeaderboardSeasonPanelController> self(v);
+    v->txtCountDown = parts::Label("txtCountDown", go, {400, 44}, {0, 470, 0}, 28);
+    // The milestone strip: a bar with one box per milestone, wider than the part of it on screen.
+    GameObject* strip = parts::Part("Milestones", go, {STRIP_VIEW_WIDTH, 140}, {0, 360, 0});
+    strip->AddComponent<engine::RectMask2D>();
+    GameObject* content = parts::Part("content", strip, {BAR_WIDTH, 140}, {});
+    auto* scroll = strip->AddComponent<engine::ScrollRect>();
+    scroll->content = content->GetComponent<engine::RectTransform>();
+    scroll->vertical = false;
+    scroll->SetHorizontalNormalizedPosition(0);
+    scroll->onValueChanged.Subscribe([self](engine::Vec2) {
+        if (auto* p = self.get()) p->UpdateArrows();
+    });
+    v->scrollRectRewards = scroll;
+    v->progressSlider = parts::Plate("progressSlider", content, {BAR_WIDTH, 24}, {0, -40, 0}, ROW)->gameObject().AddComponent<engine::Slider>();
+    v->boxHolder = content;
     for (int i = 0; i < 8; ++i) {
-        engine::Button* b = parts::Button("milestoneBox" + std::to_string(i), strip, {70, 70}, {0, 10, 0}, "UI/Leaderboard", [self, i] {
+        engine::Button* b = parts::Button("milestoneBox" + std::to_string(i), content, {70, 70}, {0, 10, 0}, "UI/Leaderboard", [self, i] {
             if (auto* p = self.get()) p->OnClickGiftBox(i);
         });
         auto* preview = parts::Label("preview", &b->gameObject(), {300, 40}, {0, 60, 0}, 22);
@@ -296,13 +443,38 @@ LeaderboardSeasonPanelController* LeaderboardSeasonPanelController::Build(GameOb
         b->gameObject().SetActive(false);
         v->boxRewards.emplace_back(&b->gameObject());
     }
-    GameObject* list = parts::Part("Rows", go, {800, LeaderboardSeasonPanelController::ROW_HEIGHT * SCROLL_SENSITIVITY}, {0, -10, 0});
+    const float arrowX = STRIP_VIEW_WIDTH / 2 + 10;
+    v->leftArrowButton = &parts::Button("leftArrowButton", go, {50, 80}, {-arrowX, 370, 0}, "UI/Leaderboard", [self] {
+        if (auto* p = self.get()) p->ScrollLeft();
+    })->gameObject();
+    v->rightArrowButton = &parts::Button("rightArrowButton", go, {50, 80}, {arrowX, 370, 0}, "UI/Leaderboard", [self] {
+        if (auto* p = self.get()) p->ScrollRight();
+    })->gameObject();
+    // The ranking: slots over the rows that follow the scroller, which a finger drags.
+    GameObject* list = &parts::Plate("Rows", go, {800, ROW_HEIGHT * SCROLL_SENSITIVITY}, {0, -10, 0}, engine::Color{0, 0, 0, 0})->gameObject();
+    list->AddComponent<engine::RectMask2D>();
     v->rowHolder = list;
-    for (int i = 0; i < SCROLL_SENSITIVITY; ++i) {
+    auto* scroller = list->AddComponent<engine::Scroller>();
+    scroller->scrollSensitivity = SCROLL_SENSITIVITY;
+    scroller->cellPixels = ROW_HEIGHT;
+    scroller->keepCell = true;
+    list->AddComponent<engine::SnapScrollView>()->scroller = scroller;
+    scroller->onValueChanged.Subscribe([self](float) {
+        if (auto* p = self.get()) p->ShowRows(false);
+    });
+    v->scroller = scroller;
+    for (int i = 0; i <= SCROLL_SENSITIVITY; ++i) {
         auto* cell = LeaderboardSeasonElementController::Build(*list, "row" + std::to_string(i));
-        cell->gameObject().transform().localPosition = {0, LeaderboardSeasonPanelController::ROW_HEIGHT * (2.5f - static_cast<float>(i)), 0};
         cell->gameObject().SetActive(false);
         v->cells.emplace_back(cell);
+    }
+    // Copies of the player's row held at the list's edges while the row itself is out of view.
+    const float edge = ROW_HEIGHT * (SCROLL_SENSITIVITY - 1) / 2.0f;
+    for (auto [name, y, pin] : {std::tuple{"keepCellUp", edge, &scroller->keepCellUp}, std::tuple{"keepCellDown", -edge, &scroller->keepCellDown}}) {
+        auto* cell = LeaderboardSeasonElementController::Build(*list, name);
+        cell->gameObject().transform().localPosition = {0, y, 0};
+        cell->gameObject().SetActive(false);
+        *pin = &cell->gameObject();
     }
     auto* own = LeaderboardSeasonElementController::Build(*go, "playerInfo");
     own->gameObject().transform().localPosition = {0, -400, 0};
@@ -366,6 +538,17 @@ void LeaderboardEventPanel::OpenList(const std::string& type) {
 void LeaderboardEventPanel::ShowTutorial() {
     if (auto* t = tutPanel.get()) t->SetActive(true);
     if (auto* p = popup.get()) p->SetActive(false);
+    // The tutorial button shows it again: one live copy of the animation at a time.
+    if (auto* old = animTut.get()) GameObject::Destroy(old);
+    animTut.reset();
+    if (GameObject* tpl = animTutTemplate.get(); tpl && tutPanel) {
+        GameObject* anim = engine::Runtime::Current().scenes().Instantiate(*tpl, tutPanel.get());
+        anim->transform().localPosition = ANIM_TUT_AT;
+        anim->transform().localScale = Vec3::One();
+        anim->SetActive(true);
+        if (auto* skeleton = anim->GetComponent<engine::SkeletonGraphic>()) skeleton->SetAnimation(0, ANIM_TUT_CLIP, true);
+        animTut = anim;
+    }
     for (auto* part : {text2.get(), text3.get(), text4.get(), closeTut.get()})
         if (part) part->SetActive(false);
     if (auto* t = text2.get()) t->SetActive(true);
@@ -399,6 +582,8 @@ void LeaderboardEventPanel::OnClickTut() { ShowTutorial(); }
 
 void LeaderboardEventPanel::CloseTut() {
     if (auto* c = closeTut.get()) c->SetActive(false);
+    if (auto* anim = animTut.get()) GameObject::Destroy(anim);
+    animTut.reset();
     if (auto* t = tutPanel.get()) t->SetActive(false);
     if (auto* p = popup.get()) {
         p->SetActive(true);
@@ -460,6 +645,10 @@ GameObject* LeaderboardEventPanel::Build(GameObject* parent, const std::string& 
     panel->closeTut = &parts::Button("btnCloseTut", tut, {300, 110}, {0, -330, 0}, "UI/Leaderboard", call(&LeaderboardEventPanel::CloseTut))->gameObject();
     panel->tutPanel = tut;
     tut->SetActive(false);
+    GameObject* anim = parts::Part("animTut", go, {260, 260}, {});
+    anim->AddComponent<engine::SkeletonGraphic>()->skeleton = ANIM_TUT_SKELETON;
+    anim->SetActive(false);
+    panel->animTutTemplate = anim;
     window->SetActive(false);
     return go;
 }

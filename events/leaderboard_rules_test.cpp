@@ -1,5 +1,5 @@
 // The leaderboard events' rules that need no server: points per score type, reward texts, the rows'
-// score text, the milestone boxes' places and the snapshot built from a board answer.
+// score text, the milestone boxes' places, fade and scroll target, and the snapshot built from a board answer.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -55,6 +55,28 @@ TEST(LeaderboardRules, MilestoneBoxesStandAlongTheBarByTheirShareOfTheLastScore)
     EXPECT_FLOAT_EQ(xs[1], -7.5f);
     EXPECT_FLOAT_EQ(xs[2], 285.0f);
     EXPECT_TRUE(LeaderboardSeasonPanelController::PlaceBoxes({0}, 630).empty()) << "no length to share";
+}
+
+// The strip shows 760 of its 1,400 units; a tenth of the visible width fades at each edge.
+TEST(LeaderboardRules, BoxesFadeOutAtTheStripsVisibleEdges) {
+    const struct {
+        float x, p, alpha;
+    } cases[] = {{-700, 0, 0},   {-662, 0, 0.5f}, {-624, 0, 1}, {-20, 0, 1},  {22, 0, 0.5f},
+                 {60, 0, 0},     {300, 0, 0},     {-60, 1, 0},  {-22, 1, 0.5f}, {662, 1, 0.5f},
+                 {-380, 0.5f, 0}, {0, 0.5f, 1}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(LeaderboardSeasonPanelController::EdgeAlpha(c.x, c.p, 760, 1400), c.alpha, 1e-4f) << c.x << " at " << c.p;
+}
+
+TEST(LeaderboardRules, TheStripScrollsToTheFirstUnclaimedReachedBoxElseTheNextToReach) {
+    const std::vector<int> scores = {100, 300, 600};
+    const struct {
+        std::vector<int> claimed;
+        int score, index;
+    } cases[] = {{{}, 0, 0},      {{}, 350, 0},     {{0}, 350, 1},     {{0, 1}, 350, 2},
+                 {{0, 1}, 700, 2}, {{1}, 700, 0},   {{0, 1, 2}, 700, 2}, {{0, 2}, 700, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LeaderboardSeasonPanelController::NewestRewardIndex(scores, c.claimed, c.score), c.index) << c.score;
 }
 
 sdk::LeaderboardItem Row(const std::string& name, int64_t score, bool self = false) {

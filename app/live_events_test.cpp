@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,7 @@
 #include "sdk/core/tovi_behaviour.h"
 #include "events/leaderboard_panels.h"
 #include "events/mail_box.h"
+#include "engine/skeleton_graphic.h"
 #include "backend/backend_server.h"
 #include "frame/game_utils.h"
 #include "frame/player_pref_controller.h"
@@ -70,6 +73,47 @@ protected:
     static frame::PopupGift* OpenGift() {
         auto* popup = frame::PopupGift::Instance();
         return popup && popup->IsOpen() ? popup : nullptr;
+    }
+    // Plays a few lines of the tap script to their end.
+    std::string Play(const std::string& text, int seconds = 60) {
+        std::string error;
+        auto script = TapScript::Parse(text, error);
+        EXPECT_NE(script, nullptr) << error;
+        return script ? RunScriptToEnd(*rt, *script, seconds) : std::string();
+    }
+    // From the start-up queue's introduction through the tutorial to the ranks.
+    static constexpr const char* OPEN_RANKS =
+        "wait-object btnStartLeaderboard\nseconds 1\ntap btnStartLeaderboard\nwait-object btnCloseTut\ntap btnCloseTut\n"
+        "wait-object UI/LeaderboardPanelER/popup/LeaderboardSeason/Rows/row0/txtName\n";
+    static constexpr const char* VIEW = "UI/LeaderboardPanelER/popup/LeaderboardSeason";
+    static events::LeaderboardSeasonPanelController* View() {
+        return engine::Runtime::Current().FindObjectOfType<events::LeaderboardSeasonPanelController>(true);
+    }
+    // A strip's position read back through its layout carries float noise.
+    static constexpr float GLIDE_EPSILON = 1e-5f;
+    // Steps frames while `value` moves, until it stands at `target`: every value seen on the way.
+    std::vector<float> Glide(const std::function<float()>& value, float target, float seconds) {
+        std::vector<float> seen{value()};
+        for (float t = 0; t < seconds && std::abs(seen.back() - target) > GLIDE_EPSILON; t += 1.0f / 60) {
+            rt->Step(1.0f / 60);
+            seen.push_back(value());
+        }
+        return seen;
+    }
+    static void ExpectEasedGlide(const std::vector<float>& seen, float target, int minFrames, int maxFrames) {
+        ASSERT_FALSE(seen.empty());
+        EXPECT_NEAR(seen.back(), target, GLIDE_EPSILON) << "it ends on the target";
+        int between = 0;
+        for (size_t i = 1; i < seen.size(); ++i) {
+            EXPECT_GE((seen[i] - seen[i - 1]) * (target - seen.front()), -GLIDE_EPSILON) << "frame " << i << " turned back";
+            between += std::abs(seen[i] - seen.front()) > GLIDE_EPSILON && std::abs(seen[i] - target) > GLIDE_EPSILON;
+        }
+        EXPECT_GE(between, minFrames) << "a glide, not a jump";
+        EXPECT_LE(static_cast<int>(seen.size()), maxFrames);
+        if (seen.size() > 4) {  // the cubic ease-out covers more ground early than late
+            const size_t mid = seen.size() / 2;
+            EXPECT_GT(std::abs(seen[mid] - seen.front()), std::abs(target - seen[mid]));
+        }
     }
     static std::string TextOf(const std::string& path) {
         engine::GameObject* go = engine::Runtime::Current().FindGameObject(path);
@@ -281,6 +325,28 @@ TEST_F(LiveEvents, TheIntroductionWaitsForItsStartAndTheTutorialRevealsItselfInS
     EXPECT_FALSE(shown(panel->closeTut));
     rt->StepFor(0.4f);
     EXPECT_TRUE(shown(panel->closeTut));
+    // The tutorial's hand plays under it, and one copy only when the tutorial button shows it again.
+    const auto hands = [&] {
+        int n = 0;
+        for (const auto& child : panel->tutPanel->children()) n += child->name.rfind("animTut", 0) == 0;
+        return n;
+    };
+    ASSERT_TRUE(panel->animTut);
+    EXPECT_EQ(panel->animTut->parent(), panel->tutPanel.get());
+    EXPECT_EQ(panel->animTut->transform().localPosition, events::LeaderboardEventPanel::ANIM_TUT_AT);
+    auto* hand = panel->animTut->GetComponent<engine::SkeletonGraphic>();
+    ASSERT_TRUE(hand && hand->GetCurrent(0));
+    EXPECT_EQ(hand->GetCurrent(0)->animation, "hand");
+    EXPECT_TRUE(hand->GetCurrent(0)->loop);
+    panel->CloseTut();
+    rt->StepFor(0.1f);
+    EXPECT_EQ(hands(), 0) << "closing the tutorial takes its hand away";
+    panel->OnClickTut();
+    rt->StepFor(0.1f);
+    panel->OnClickTut();
+    rt->StepFor(0.1f);
+    EXPECT_EQ(hands(), 1);
+    rt->StepFor(1.0f);
     panel->CloseTut();
     panel->OnClickClose();
     rt->StepFor(1.0f);
@@ -314,6 +380,140 @@ TEST_F(LiveEvents, TheIconsCountdownShowsDaysAndHoursOrHoursAndMinutes) {
         }, "the icon's countdown", 10));
         EXPECT_EQ(icon->textCountDown->text, c.label);
     }
+}
+
+// The milestone strip eases to the box that matters: the reached, unclaimed first box at first, then,
+// once it is claimed, the next to reach (a third along of 0..1 per box step), over one second of game
+// time. The arrows show where more of the strip lies, and boxes outside the visible part fade away.
+TEST_F(LiveEvents, TheMilestoneStripEasesToTheBoxThatMattersAndItsArrowsFollowIt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    Gain("energyScore", 750);  // 250 points: milestone 0 (200) reached, 1 (500) not
+    Play(std::string(OPEN_RANKS) + "seconds 2\n");
+    auto* view = View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->myScore, 250);
+    auto strip = [&] { return view->scrollRectRewards->horizontalNormalizedPosition(); };
+    auto alpha = [&](int box) { return view->boxRewards[box]->GetComponent<engine::Image>()->color.a; };
+    EXPECT_FLOAT_EQ(strip(), 0.0f) << "the first box is reached and unclaimed";
+    EXPECT_FALSE(view->leftArrowButton->activeSelf());
+    EXPECT_TRUE(view->rightArrowButton->activeSelf());
+    EXPECT_EQ(alpha(2), 0.0f) << "the last box lies beyond the visible part";
+    EXPECT_LT(alpha(1), 1.0f) << "the middle box stands in the right edge's fade";
+
+    Play(std::string("tap ") + VIEW + "/rightArrowButton\nseconds 1\n");
+    EXPECT_NEAR(strip(), 0.2f, 1e-4f);
+    EXPECT_TRUE(view->leftArrowButton->activeSelf());
+    EXPECT_TRUE(view->rightArrowButton->activeSelf());
+    EXPECT_EQ(alpha(1), 1.0f);
+    Play(std::string("tap ") + VIEW + "/leftArrowButton\nseconds 1\n");
+    EXPECT_FLOAT_EQ(strip(), 0.0f);
+    EXPECT_FALSE(view->leftArrowButton->activeSelf());
+
+    const int energy = data::DataWrapperItem::Energy();
+    Play(std::string("tap ") + VIEW + "/Milestones/content/milestoneBox0\nwait-object PopupGift\nseconds 2\ntap PopupGift\nseconds 2\n"
+         "tap btnCloseLeaderboard\nseconds 1\ntap UI/UIPlay/panelBot/leaderboardIcons/LeaderboardIcon_energyScore/button\n");
+    EXPECT_EQ(data::DataWrapperItem::Energy(), energy + 20) << "the first box's reward";
+    ASSERT_TRUE(StepUntil(*rt, [&] { return strip() > 1e-3f; }, "the strip's move", 10));
+    const std::vector<float> seen = Glide(strip, 0.5f, 3);
+    // One second at 60 frames, the first of them already on its way.
+    ExpectEasedGlide(seen, 0.5f, 50, 64);
+    EXPECT_TRUE(view->leftArrowButton->activeSelf());
+    EXPECT_TRUE(view->rightArrowButton->activeSelf());
+    EXPECT_FALSE(view->boxRewards[0]->activeSelf()) << "a claimed box is put away";
+}
+
+// A long board with the player fourth: the list eases to the player's row in a second; a finger drags
+// the list on, and a copy of the player's row stays pinned at the top edge while the row is out of view.
+TEST_F(LiveEvents, TheListGlidesToThePlayersRowAndDraggingItAwayPinsTheRowAtTheEdge) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    std::vector<std::pair<std::string, int64_t>> others;
+    for (int i = 0; i < 30; ++i) others.emplace_back("player_" + std::to_string(i), 3000 - 10 * i);
+    InProcessBackend(*rt)->Leaderboards().PutSeasonScores(SEEDED_EVENT_ID, others, 639'028'224'000'000'000);
+    Gain("energyScore", 8925);  // 2,975 points: after 3,000, 2,990 and 2,980
+    Play(OPEN_RANKS);
+    auto* view = View();
+    ASSERT_NE(view, nullptr);
+    auto* scroller = view->scroller.get();
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_TRUE(StepUntil(*rt, [&] { return view->MyCell == 4; }, "the player's place", 10));
+    const std::vector<float> seen = Glide([&] { return scroller->position(); }, 3.0f, 3);
+    ExpectEasedGlide(seen, 3.0f, 40, 64);
+    rt->StepFor(0.5f);
+    EXPECT_EQ(TextOf(std::string(VIEW) + "/Rows/row0/txtRank"), "4");
+    EXPECT_TRUE(engine::Runtime::Current().FindGameObject(std::string(VIEW) + "/Rows/row0/bgPlayer")->activeSelf());
+    engine::GameObject* up = scroller->keepCellUp.get();
+    engine::GameObject* down = scroller->keepCellDown.get();
+    ASSERT_TRUE(up && down);
+    EXPECT_FALSE(up->activeSelf());
+    EXPECT_FALSE(down->activeSelf());
+
+    Play(std::string("drag ") + VIEW + "/Rows +0,100 +0,200 +0,300 +0,100\nseconds 1\n");
+    EXPECT_GT(scroller->position(), 4.0f) << "dragged on to later rows";
+    EXPECT_EQ(scroller->position(), std::round(scroller->position())) << "a released drag settles on a row";
+    EXPECT_TRUE(up->activeSelf());
+    EXPECT_FALSE(down->activeSelf());
+    EXPECT_EQ(TextOf(std::string(VIEW) + "/Rows/keepCellUp/txtRank"), "4");
+    EXPECT_EQ(TextOf(std::string(VIEW) + "/Rows/keepCellUp/txtName"), TextOf(std::string(VIEW) + "/playerInfo/txtName"));
+    EXPECT_NE(TextOf(std::string(VIEW) + "/Rows/row0/txtRank"), "4");
+
+    Play(std::string("drag ") + VIEW + "/Rows +0,-400 +0,-400 +0,-400 +0,-400\nseconds 1\n");
+    EXPECT_EQ(scroller->position(), 0.0f);
+    EXPECT_FALSE(up->activeSelf()) << "the row is back in view";
+    EXPECT_EQ(TextOf(std::string(VIEW) + "/Rows/row0/txtRank"), "1");
+}
+
+// An upload the server refuses is not retried: the next gain sends the whole total, so the board
+// catches up with every point.
+TEST_F(LiveEvents, ALostUploadIsRepairedByTheNextGain) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    const char* update = "/api/leaderboardseason/update";
+    InProcessBackend(*rt)->AddFault({.path = update, .status = 500, .message = "down", .body = std::nullopt, .times = 1});
+    Gain("energyScore", 300);
+    ASSERT_TRUE(StepUntil(*rt, [&] { return InProcessBackend(*rt)->RequestCount(update) == 1; }, "the lost upload", 10));
+    rt->StepFor(1.0f);
+    auto board = [&] {
+        const events::LeaderboardData* shown = nullptr;
+        Board()->GetLeaderboardData("energyScore", [&](const events::LeaderboardData* d) { shown = d; });
+        EXPECT_TRUE(StepUntil(*rt, [&] { return shown != nullptr; }, "the board", 10));
+        return shown;
+    };
+    const events::LeaderboardData* lost = board();
+    ASSERT_NE(lost, nullptr);
+    EXPECT_FALSE(lost->hasUserInList) << "the server never got the 100 points";
+    Gain("energyScore", 3);
+    ASSERT_TRUE(StepUntil(*rt, [&] { return InProcessBackend(*rt)->RequestCount(update) == 2; }, "the next upload", 10));
+    rt->StepFor(1.0f);
+    const events::LeaderboardData* repaired = board();
+    ASSERT_NE(repaired, nullptr);
+    EXPECT_TRUE(repaired->hasUserInList);
+    EXPECT_EQ(repaired->score, 101);
+}
+
+// A finished event that ranks the player beyond the list (rank -1) pays the consolation of 5 energy and
+// the reached milestone, whatever reward text the answer carries. The icon's countdown ends the event.
+TEST_F(LiveEvents, AFinishBeyondTheListPaysFiveEnergyAndTheReachedMilestone) {
+    std::filesystem::remove_all(data);
+    ASSERT_TRUE(MakeReturningSave(data, {.level = 7}));
+    auto seed = nlohmann::json::parse(LiveEventsSeed());
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    seed["seasonEvents"][0]["endTime"] = (now + 90) * 10'000'000 + 621'355'968'000'000'000;
+    ASSERT_TRUE(SeedLiveEvents(data, seed.dump()));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    Gain("energyScore", 600);  // 200 points: the first milestone
+    const nlohmann::json finished = nlohmann::json::array(
+        {{{"id", SEEDED_EVENT_ID}, {"rank", -1}, {"reward", "ss_001,100"}, {"topPlayerDatas", nlohmann::json::array()}}});
+    InProcessBackend(*rt)->AddFault({.path = "/api/leaderboardseason/finishes", .status = 0, .message = "", .body = finished.dump()});
+    ASSERT_TRUE(StepUntil(*rt, [] { return OpenGift() != nullptr; }, "the reward page after the countdown", 150));
+    const std::vector<frame::GiftReward> page = {{"ss_000", 5}, {"ss_000", 20}};
+    EXPECT_EQ(OpenGift()->rewards(), page) << "the consolation, not the answer's reward text";
+    const int energy = data::DataWrapperItem::Energy(), gems = data::DataWrapperItem::Gem();
+    Play("seconds 3\ntap PopupGift\nseconds 3\n");
+    EXPECT_EQ(data::DataWrapperItem::Energy(), energy + 25);
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems);
 }
 
 // ---- the mailbox over loopback ----

@@ -349,7 +349,7 @@ engine::Task LeaderboardSeasonPanelController::ScrollToNewestReward() {
 
 engine::Task LeaderboardSeasonPanelController::EaseStrip(float target, float seconds) {
     const float from = StripPosition();
-    for (float elapsed = 0;;) {
+    for (float elapsed = 0; seconds > 0;) {
         const float t = std::clamp(elapsed / seconds, 0.0f, 1.0f);
         if (t >= 1) break;
         if (auto* s = scrollRectRewards.get()) s->SetHorizontalNormalizedPosition(from + engine::EaseValue(engine::Ease::OutCubic, t) * (target - from));

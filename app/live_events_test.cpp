@@ -464,6 +464,31 @@ TEST_F(LiveEvents, TheListGlidesToThePlayersRowAndDraggingItAwayPinsTheRowAtTheE
     EXPECT_EQ(TextOf(std::string(VIEW) + "/Rows/row0/txtRank"), "1");
 }
 
+// Beyond the board's hundred rows the player's row, "200+", stays pinned at the bottom edge wherever the
+// list is dragged.
+TEST_F(LiveEvents, BeyondTheBoardsRowsThePlayersRowStaysPinnedAtTheBottom) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(StepUntil(*rt, [] { return Board() && Board()->GetLeaderBoardInstance("energyScore"); }, "the event", 10));
+    std::vector<std::pair<std::string, int64_t>> others;
+    for (int i = 0; i < 110; ++i) others.emplace_back("player_" + std::to_string(i), 10'000 - 10 * i);
+    InProcessBackend(*rt)->Leaderboards().PutSeasonScores(SEEDED_EVENT_ID, others, 639'028'224'000'000'000);
+    Gain("energyScore", 9);
+    Play(std::string(OPEN_RANKS) + "seconds 2\n");
+    auto* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->MyCell, events::LeaderboardSeasonPanelController::OUTSIDE_CELL);
+    engine::GameObject* down = view->scroller->keepCellDown.get();
+    ASSERT_NE(down, nullptr);
+    EXPECT_TRUE(down->activeSelf());
+    EXPECT_EQ(TextOf(std::string(VIEW) + "/Rows/keepCellDown/txtRank"), "200+");
+    std::string far = std::string("drag ") + VIEW + "/Rows";
+    for (int i = 0; i < 12; ++i) far += " +0,300";
+    Play(far + "\nseconds 1\n");
+    EXPECT_GT(view->scroller->position(), 20.0f);
+    EXPECT_TRUE(down->activeSelf());
+    EXPECT_FALSE(view->scroller->keepCellUp->activeSelf());
+}
+
 // An upload the server refuses is not retried: the next gain sends the whole total, so the board
 // catches up with every point.
 TEST_F(LiveEvents, ALostUploadIsRepairedByTheNextGain) {

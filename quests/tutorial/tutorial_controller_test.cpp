@@ -1,9 +1,10 @@
-// The tutorial controller over a small scene: a rest state and tutorials of each step kind.
+// The tutorial controller over a small scene document: a rest state and tutorials of each step kind.
 #include "quests/tutorial/tutorial_controller.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/touch_input_gate.h"
+#include "engine/ui_widgets.h"
 #include "frame/dev/confirmed_tester.h"
 #include "frame/player_pref_controller.h"
 #include "quests/quest_fixture.h"
@@ -17,49 +18,60 @@ using engine::GameObject;
 using frame::QenMessageType;
 
 struct TutorialFixture : testing::QuestFixture {
+    using json = nlohmann::json;
     TutorialController* controller = nullptr;
     GameObject* root = nullptr;
-    bool zooming = false;
-    std::vector<std::function<void()>> zoomHandlers;
+    json states = json::array({{{"name", "rest"}}});  // the controller's tutorials, after its rest state
     std::string snapshot;  // what the save controller holds
 
     TutorialFixture() {
         auto& s = TutorialServices::Get();
-        s.IsZooming = [this] { return zooming; };
-        s.AddOnZoomComplete = [this](std::function<void()> f) { zoomHandlers.push_back(std::move(f)); };
         s.LogTutorial = [this](const std::string& step) { calls.push_back("Log " + step); };
         s.SaveBackUp = [this] { snapshot = "held"; };
         s.ClearDataBackUp = [this] { snapshot.clear(); };
         RecordMessages(QenMessageType::OnCompleteTutorial);
         RecordMessages(QenMessageType::OnOpenTutorial);
         Start();
-        root = GameObject::Create("Tutorials");
-        root->SetActive(false);
-        root->AddComponent<engine::ChildStateMachine>();
-        GameObject::Create("Rest", root);
     }
 
-    // A tutorial of `steps` steps made by `make` (which adds the step's kind).
-    template <class Make>
-    GameObject* Tutorial(const std::string& id, int steps, Make make) {
-        auto* tut = GameObject::Create(id, root);
-        tut->SetActive(false);
-        tut->AddComponent<engine::ChildStateMachine>()->defaultState = 0;
+    // A tutorial of `steps` steps of one kind, each with a pressable hint when the kind has one.
+    void Tutorial(const std::string& id, int steps, const std::string& kind, json fields = json::object()) {
+        const bool pressable = kind == "ClickTutorialElement" || kind == "EventTutorialElement";
+        if (pressable) fields["content"] = "hint";
+        json tutorial = {{"name", id},
+                         {"active", false},
+                         {"components", json::array({{{"type", "ChildStateMachine"}, {"fields", {{"defaultState", 0}}}}})},
+                         {"children", json::array()}};
         for (int i = 0; i < steps; ++i) {
-            auto* step = GameObject::Create("step" + std::to_string(i), tut);
-            step->SetActive(false);
-            make(step);
+            json step = {{"name", "step" + std::to_string(i)},
+                         {"active", false},
+                         {"components", json::array({{{"type", kind}, {"fields", fields}}})}};
+            if (pressable)
+                step["children"] = json::array({{{"name", "hint"},
+                                                 {"components", json::array({{{"type", "RectTransform"}},
+                                                                             {{"type", "Image"}},
+                                                                             {{"type", "Button"}}})}}});
+            tutorial["children"].push_back(step);
         }
-        return tut;
+        states.push_back(tutorial);
     }
-    GameObject* DelayTutorial(const std::string& id, int steps, float delay) {
-        return Tutorial(id, steps, [delay](GameObject* s) { s->AddComponent<DelayTutorialElement>()->delay = delay; });
+    void DelayTutorial(const std::string& id, int steps, float delay) {
+        Tutorial(id, steps, "DelayTutorialElement", {{"delay", delay}});
     }
+    // The island's tutorial controller over these tutorials, through the scene loader.
     void Open() {
-        root->SetActive(true);
-        controller = root->AddComponent<TutorialController>();
+        const json doc = {{"name", "TutorialController"},
+                          {"components", json::array({{{"type", "TutorialController"}, {"fields", {{"stateMachine", "states"}}}}})},
+                          {"children", json::array({{{"name", "states"},
+                                                     {"components", json::array({{{"type", "ChildStateMachine"}}})},
+                                                     {"children", states}}})}};
+        root = rt.scenes().GetActiveScene()->Add(rt.scenes().BuildObject(doc, "tutorials.json", "TutorialController"));
+        controller = TutorialController::Instance();
+        ASSERT_NE(controller, nullptr);
         rt.Step(0.01f);
     }
+    GameObject* Hint(const std::string& id) { return engine::FindUiObject(rt, "TutorialController/states/" + id + "/step0/hint"); }
+    void PressHint(const std::string& id) { ASSERT_TRUE(engine::ClickButton(rt, "TutorialController/states/" + id + "/step0/hint")); }
     void Frame(float dt = 0.01f) { rt.Step(dt); }
     bool Played(const std::string& id) { return DataWrapperTutorialDialog::HasTutorialPlayed(id); }
     bool Blocked() { return engine::TouchInputGate::Current().HasBlockers(); }
@@ -67,9 +79,10 @@ struct TutorialFixture : testing::QuestFixture {
 
 TEST_F(TutorialFixture, RequestsQueueOncePerIdAndWaitForTheZoomExceptTheFirstTutorial) {
     DelayTutorial("tt0_1", 1, 0);
-    DelayTutorial("tt_b", 1, 0);
+    DelayTutorial("tt_b", 1, 60);
+    // The island's cloud cover: the camera zooms in once the island has loaded.
+    ASSERT_NE(data::testing::AddShippedSceneObject(rt, "MAP_0", "CloudOpenScene"), nullptr);
     Open();
-    zooming = true;
     controller->Show("tt_b");
     controller->Show("tt0_1");
     controller->Show("tt0_1");
@@ -85,9 +98,10 @@ TEST_F(TutorialFixture, RequestsQueueOncePerIdAndWaitForTheZoomExceptTheFirstTut
     // The repeated entry is dropped, not run again; tt_b is still behind the zoom.
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_TRUE(controller->queueTut.empty());
-    zooming = false;
-    for (auto& f : std::exchange(zoomHandlers, {})) f();
-    Frame();
+    Send(QenMessageType::OnDoneLoadMap);
+    rt.StepFor(3.5f);
+    EXPECT_TRUE(controller->ActiveTutorial.empty());  // still zooming
+    rt.StepFor(0.5f);
     EXPECT_EQ(controller->ActiveTutorial, "tt_b");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Message 20 tt0_1"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Message 25"), 2);
@@ -112,23 +126,17 @@ TEST_F(TutorialFixture, DelayStepsLogNextFrameAndAdvanceAfterTheDelay) {
 }
 
 TEST_F(TutorialFixture, ClickStepRecordsAndSendsAfterThePressDelay) {
-    auto* hint = GameObject::Create("Hint");
-    ClickTutorialElement* click = nullptr;
-    Tutorial("tt_c", 1, [&](GameObject* s) {
-        click = s->AddComponent<ClickTutorialElement>();
-        click->delay = 0.5f;
-        click->delayAfterClick = 0.3f;
-        click->content = engine::Ref<GameObject>(hint);
-    });
+    Tutorial("tt_c", 1, "ClickTutorialElement", {{"delay", 0.5}, {"delayAfterClick", 0.3}});
     Open();
+    auto* hint = Hint("tt_c");
     controller->Show("tt_c");
     Frame();
     EXPECT_FALSE(hint->activeSelf());
     rt.StepFor(0.6f);
     EXPECT_TRUE(hint->activeSelf());
     Take();
-    click->OnClickChangeState();
-    click->OnClickChangeState();  // a double press finishes once
+    PressHint("tt_c");
+    hint->parent()->GetComponent<ClickTutorialElement>()->OnClickChangeState();  // a second finger finishes nothing more
     EXPECT_FALSE(hint->activeSelf());
     rt.StepFor(0.2f);
     EXPECT_FALSE(Played("tt_c"));
@@ -138,16 +146,10 @@ TEST_F(TutorialFixture, ClickStepRecordsAndSendsAfterThePressDelay) {
 }
 
 TEST_F(TutorialFixture, EventStepFiltersByItsParameterAndWaitsForThePress) {
-    auto* hint = GameObject::Create("Hint");
-    EventTutorialElement* step = nullptr;
-    Tutorial("tt_e", 1, [&](GameObject* s) {
-        step = s->AddComponent<EventTutorialElement>();
-        step->content = engine::Ref<GameObject>(hint);
-        step->listenerType = QenMessageType::OnReceiveItem;
-        step->eventParameter = "m_10";
-        step->delay = 1;
-    });
+    Tutorial("tt_e", 1, "EventTutorialElement",
+             {{"listenerType", static_cast<int>(QenMessageType::OnReceiveItem)}, {"eventParameter", "m_10"}, {"delay", 1}});
     Open();
+    auto* hint = Hint("tt_e");
     controller->Show("tt_e");
     Frame();
     Send(QenMessageType::OnReceiveItem, std::string("m_01"));
@@ -157,15 +159,13 @@ TEST_F(TutorialFixture, EventStepFiltersByItsParameterAndWaitsForThePress) {
     rt.StepFor(1.1f);
     EXPECT_TRUE(hint->activeSelf());
     Take();
-    step->OnClickChangeState();
+    PressHint("tt_e");
     Frame();
     EXPECT_EQ(Take(), (testing::Strings{"Log tt_e_1", "Message 20 tt_e"}));
 }
 
 TEST_F(TutorialFixture, CropTutorialCountsToTheFourthCraftAndNeverRestartsOncePlanted) {
-    Tutorial("tt0_1_11", 1, [](GameObject* s) {
-        s->AddComponent<DelayEventTutorialElement>()->listenerType = QenMessageType::OnStartCrafting;
-    });
+    Tutorial("tt0_1_11", 1, "DelayEventTutorialElement", {{"listenerType", static_cast<int>(QenMessageType::OnStartCrafting)}});
     Open();
     controller->Show("tt0_1_11");
     Frame();

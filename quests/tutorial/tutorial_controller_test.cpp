@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/save/data_controller.h"
+#include "data/save/data_controller_wiring.h"
 #include "engine/touch_input_gate.h"
 #include "engine/ui_widgets.h"
 #include "frame/dev/confirmed_tester.h"
@@ -22,17 +24,23 @@ struct TutorialFixture : testing::QuestFixture {
     TutorialController* controller = nullptr;
     GameObject* root = nullptr;
     json states = json::array({{{"name", "rest"}}});  // the controller's tutorials, after its rest state
-    std::string snapshot;  // what the save controller holds
+    std::shared_ptr<data::DataController> saveController = std::make_shared<data::DataController>();
 
     TutorialFixture() {
         auto& s = TutorialServices::Get();
         s.LogTutorial = [this](const std::string& step) { calls.push_back("Log " + step); };
-        s.SaveBackUp = [this] { snapshot = "held"; };
-        s.ClearDataBackUp = [this] { snapshot.clear(); };
         RecordMessages(QenMessageType::OnCompleteTutorial);
         RecordMessages(QenMessageType::OnOpenTutorial);
         Start();
+        // The game's save controller, as the start-up wires it, holding this test's player.
+        data::ConnectDataController(*saveController);
+        saveController->Initialize();
+        saveController->gameData = gameData;
+        data::DataWrapperInfo::CurrentMap() = map;
+        InitWrappers();
     }
+    // The snapshot the save controller holds for a running tutorial.
+    bool Held() const { return !saveController->gameDataBackUp.empty(); }
 
     // A tutorial of `steps` steps of one kind, each with a pressable hint when the kind has one.
     void Tutorial(const std::string& id, int steps, const std::string& kind, json fields = json::object()) {
@@ -90,7 +98,7 @@ TEST_F(TutorialFixture, RequestsQueueOncePerIdAndWaitForTheZoomExceptTheFirstTut
     Frame();
     EXPECT_EQ(controller->ActiveTutorial, "tt0_1");
     EXPECT_TRUE(Blocked());
-    EXPECT_EQ(snapshot, "held");
+    EXPECT_TRUE(Held());
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_TRUE(Played("tt0_1"));
     EXPECT_TRUE(controller->ActiveTutorial.empty());
@@ -119,7 +127,7 @@ TEST_F(TutorialFixture, DelayStepsLogNextFrameAndAdvanceAfterTheDelay) {
     Frame();
     EXPECT_EQ(Take(), (testing::Strings{"Log tt_d_2"}));
     EXPECT_TRUE(Played("tt_d"));  // recorded one frame into the last step, before its message
-    EXPECT_GE(saves, 1);
+    EXPECT_TRUE(saveController->shouldSave);
     rt.StepFor(1.0f);
     EXPECT_EQ(Take(), (testing::Strings{"Message 20 tt_d"}));
     EXPECT_EQ(controller->stateMachine->CurrentIndex(), 0);
@@ -195,11 +203,11 @@ TEST_F(TutorialFixture, ASecondTutorialWithinTheDropDelayKeepsItsSnapshot) {
     for (int i = 0; i < 4; ++i) Frame();
     ASSERT_TRUE(Played("tt_a"));
     rt.StepFor(5);
-    EXPECT_EQ(snapshot, "held");
+    EXPECT_TRUE(Held());
     controller->ForceShow("tt_b");
     rt.StepFor(8);
     EXPECT_EQ(controller->ActiveTutorial, "tt_b");
-    EXPECT_EQ(snapshot, "held");  // the first tutorial's drop no longer takes it
+    EXPECT_TRUE(Held());  // the first tutorial's drop no longer takes it
 }
 
 TEST_F(TutorialFixture, SkipLeavesTheTutorialUnplayedAndDropsItsSnapshot) {
@@ -211,7 +219,7 @@ TEST_F(TutorialFixture, SkipLeavesTheTutorialUnplayedAndDropsItsSnapshot) {
     controller->SkipTutorial();
     EXPECT_TRUE(controller->ActiveTutorial.empty());
     EXPECT_FALSE(Blocked());
-    EXPECT_TRUE(snapshot.empty());
+    EXPECT_FALSE(Held());
     rt.StepFor(6);
     EXPECT_FALSE(Played("tt_s"));
     controller->Show("tt_s");
@@ -233,25 +241,25 @@ TEST_F(TutorialFixture, ALeavingSceneDropsTheSnapshotOfARunningTutorial) {
     Open();
     controller->Show("tt_a");
     Frame();
-    ASSERT_EQ(snapshot, "held");
+    ASSERT_TRUE(Held());
     GameObject::Destroy(root);
     Frame();
-    EXPECT_TRUE(snapshot.empty());
+    EXPECT_FALSE(Held());
     EXPECT_FALSE(Blocked());
 }
 
 TEST_F(TutorialFixture, LeavingTheIslandRightAfterATutorialReleasesItsSnapshotFirst) {
     DelayTutorial("tt_a", 1, 0);
     Open();
-    snapshot = "visit";  // a snapshot no tutorial holds is not the tutorial's to drop
+    saveController->gameDataBackUp = "visit";  // a snapshot no tutorial holds is not the tutorial's to drop
     TutorialController::ReleaseSnapshot();
-    EXPECT_EQ(snapshot, "visit");
+    EXPECT_EQ(saveController->gameDataBackUp, "visit");
     controller->Show("tt_a");
     for (int i = 0; i < 4; ++i) Frame();
     ASSERT_TRUE(Played("tt_a"));
-    ASSERT_EQ(snapshot, "held");  // its drop is still 10 s away
+    ASSERT_TRUE(Held());  // its drop is still 10 s away
     TutorialController::ReleaseSnapshot();
-    EXPECT_TRUE(snapshot.empty());
+    EXPECT_FALSE(Held());
     EXPECT_EQ(controller->delayEmptyBackupDataTask, 0u);
 }
 

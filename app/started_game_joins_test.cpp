@@ -32,6 +32,8 @@
 #include "frame/popup/popup_gift.h"
 #include "frame/ui_behaviours/version_text.h"
 #include "panels/panel_links.h"
+#include "sdk/clients/tovi_app.h"
+#include "sdk/core/tovi_settings.h"
 #include "ui/dev/cheat_button.h"
 #include "ui/popup/notify.h"
 #include "ui/settings/setting_area.h"
@@ -264,6 +266,19 @@ TEST_F(StartedGame, AGiftCodeTypedInTheSettingsPaysItsGiftThroughTheRewardPopup)
     }
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(data::DataWrapperItem::Coin(), coins + 40);
+}
+
+// The SDK's report of the app names the ad network the game runs: its key from the SDK settings and
+// the version of the mediation service the start-up made.
+TEST_F(StartedGame, TheSdkReportCarriesTheAdNetworksKeyAndVersion) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto settings = sdk::ToviSettings::LoadSettings();
+    ASSERT_TRUE(settings);
+    const auto& app = sdk::AppStatics::Current();
+    ASSERT_TRUE(app.appInfo.maxInfo) << "the core was never handed the ad network's record";
+    EXPECT_EQ(app.appInfo.maxInfo->sdkKey, settings->maxSdkKey);
+    EXPECT_FALSE(app.sdkVersion.maxSdk.empty());
+    EXPECT_EQ(app.appInfo.maxInfo->sdkVersion, app.sdkVersion.maxSdk);
 }
 
 }  // namespace

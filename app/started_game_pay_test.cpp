@@ -11,6 +11,7 @@
 #include "app/returning_island_fixture.h"
 #include "data/config/config_wrapper_item.h"
 #include "data/save/data_controller.h"
+#include "data/save/save_record.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
@@ -211,6 +212,48 @@ TEST_F(StartedGamePays, ATradeBoatSentWithAFullGroupPaysTheGroupsRewards) {
     rt->StepFor(0.5f);
     ASSERT_NO_FATAL_FAILURE(ExpectPaid(OnShow()));
     EXPECT_TRUE(source->isCompleted);
+}
+
+// The player leaves the game while the popup shows a reward: the leave pays it, once, and writes it
+// to the player's file before the game may be killed; the claim afterwards pays nothing more.
+TEST_F(StartedGamePays, ARewardOnShowWhenThePlayerLeavesIsPaidOnceAndOnTheFileAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    data::DataWrapperInfo::SetLevel(9);
+    auto* salvage = Built(SALVAGE);
+    ASSERT_NE(salvage, nullptr);
+    data::DataWrapperTool::CraftTool("t_69", SALVAGE);
+    Send(frame::QenMessageType::OnAlterCrafting);
+    engine::GameObject* bubbleObject = salvage->gameObject().Find("canvas/bubble0");
+    ASSERT_NE(bubbleObject, nullptr);
+    frame::TimeManager::State().alterTime += 16 * 60;
+    rt->StepFor(1.1f);
+    TapAt(bubbleObject->transform().position());
+    rt->StepFor(0.5f);
+    const auto gift = OnShow();
+    ASSERT_FALSE(gift.empty()) << "no reward on show";
+    auto paid = Owned(gift);
+    for (const auto& [id, n] : gift) paid[id] += n;
+
+    rt->Pause(true);
+    const auto onFile = [this, &gift] {
+        data::GameData record;
+        EXPECT_TRUE(data::SaveRecord::Read(data / data::DataController::fileName, record));
+        std::map<std::string, int> out;
+        for (const auto& [id, n] : gift) out[id] = 0;
+        for (const auto& item : record.inventory)
+            if (out.count(item.id)) out[item.id] = item.countValue;
+        return out;
+    };
+    EXPECT_EQ(Owned(gift), paid);
+    EXPECT_EQ(onFile(), paid) << "the leave's save does not hold the reward";
+    rt->Pause(false);
+    rt->Pause(true);  // a second leave pays nothing more
+    rt->Pause(false);
+    EXPECT_EQ(Owned(gift), paid);
+    ASSERT_NO_FATAL_FAILURE(Claim());
+    TapCentre();
+    rt->StepFor(1.0f);
+    EXPECT_EQ(Owned(gift), paid) << "paid again at the claim";
 }
 
 }  // namespace

@@ -29,9 +29,6 @@ struct DailyQuestBoardTest : testing::QuestFixture {
             {"id":"k_5","reward":{"id":"ss_001","count":"5"},"requirement":1}])";
         now = 10 * DAY + 100;
         data.level = 5;
-        frame::UIHolder::Get().root = engine::GameObject::Create("UIRoot");
-        frame::PopupGift::AssignPrefab(frame::PopupGift::BuildTemplate);
-        DailyQuestPanel::AssignPrefab(DailyQuestPanel::BuildTemplate);
     }
 
     // Kinds by group: each counts OnMiningResource of "r_<its id>" and asks for 2 (the group-5 one for 1).
@@ -56,6 +53,7 @@ struct DailyQuestBoardTest : testing::QuestFixture {
         c->managerGroups = {{{std::make_shared<frame::MessageManager>(), controller}}};
         rt.StepFor(0.1f);
         ASSERT_TRUE(c->HasInit());
+        ASSERT_NO_FATAL_FAILURE(BuildIsland());  // the island's UI, where the board and the reward popup open
     }
 
     Strings Board() {

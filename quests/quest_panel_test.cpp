@@ -4,10 +4,11 @@
 #include "quests/quest_panel.h"
 
 #include <cmath>
+#include <set>
 
-#include "frame/popup/popup_gift_services.h"
 #include "quests/quest_components.h"
 #include "ui/dev/cheat_services.h"
+#include "ui/fly/item_prop.h"
 #include "quests/quest_fixture.h"
 
 namespace isle::quests {
@@ -30,14 +31,39 @@ struct QuestPanelTest : testing::QuestFixture {
             {"id":"q_d","mapId":0,"type":0,"unlockLevel":1,"previous":["q_b"],"dialogId":"dlg_d",
              "requirement":[{"id":"r_04","count":"1"}]},
             {"id":"q_seven","mapId":0,"type":7,"unlockLevel":2,"requirement":[{"id":"q_nothing","count":"1"}]}])";
-        frame::PopupGiftServices::Get().SpawnFromTransform = [this](const std::string& id, int n, engine::GameObject&, bool) {
-            Mark("fly " + id + " " + std::to_string(n));
-        };
         spawnRecorder.test = this;
     }
     void Mark(const std::string& what) {
         timeline.push_back(what + " @" + std::to_string(static_cast<int>(std::lround(rt.time().time - t0))));
     }
+    // Steps the frames of `seconds` and writes each burst of reward icons the player sees fly off the
+    // list as "fly <item> x<icons> @<second it began>".
+    void Watch(float seconds) {
+        const double end = rt.time().time + seconds;
+        while (rt.time().time < end) {
+            rt.Step(0.02f);
+            std::set<ui::ItemProp*> now;
+            for (auto* icon : rt.FindAll<ui::ItemProp>()) {
+                if (!icon->icon || !icon->icon->gameObject().activeInHierarchy()) continue;
+                now.insert(icon);
+                if (flying.count(icon)) continue;
+                const std::string burst = "fly " + icon->itemId + " x";
+                if (rt.time().time - burstStart < 1 && !timeline.empty() && timeline.back().rfind(burst, 0) == 0) {
+                    ++burstIcons;
+                } else {
+                    burstIcons = 1;
+                    burstStart = rt.time().time;
+                    timeline.push_back({});
+                }
+                timeline.back() = burst + std::to_string(burstIcons) + " @" +
+                                  std::to_string(static_cast<int>(std::lround(burstStart - t0)));
+            }
+            flying = std::move(now);  // a landed icon goes back to its pool and may fly again
+        }
+    }
+    std::set<ui::ItemProp*> flying;  // compared by address only
+    double burstStart = -10;
+    int burstIcons = 0;
     struct SpawnRecorder : frame::IMessageHandle {
         QuestPanelTest* test = nullptr;
         void Handle(const frame::Message& m) override { test->Mark("new " + *m.Get<std::string>(0)); }
@@ -66,9 +92,9 @@ TEST_F(QuestPanelTest, CompletionsOfOneFramePlayTwoSecondsApartBeforeAnyNewQuest
     EXPECT_TRUE(timeline.empty());  // the start shows quests without presenting them
     Send(QenMessageType::OnMiningResource, "r_01");
     Send(QenMessageType::OnMiningResource, "r_02");
-    rt.StepFor(8);
+    Watch(8);
     // q_c has no dialog and is presented; q_d waits for its dialog.
-    EXPECT_EQ(timeline, (Strings{"fly ss_999 5 @0", "fly ss_999 6 @2", "new q_c @4"}));
+    EXPECT_EQ(timeline, (Strings{"fly ss_999 x5 @0", "fly ss_999 x6 @2", "new q_c @4"}));
     EXPECT_EQ(Order().size(), 2u);
     EXPECT_EQ(panel->poolElements.size(), 1u);  // one finished entry was reused for a successor
 
@@ -86,8 +112,8 @@ TEST_F(QuestPanelTest, AQuestDoneInsideInitAtStartIsPresentedAsCompletedOnly) {
     Start();
     data::DataWrapperQuest::GetAchievement(0, "r_01")->count = 3;
     StartPanel();
-    rt.StepFor(3);
-    EXPECT_EQ(timeline, (Strings{"fly ss_999 5 @0"}));
+    Watch(3);
+    EXPECT_EQ(timeline, (Strings{"fly ss_999 x5 @0"}));
     EXPECT_TRUE(Order().empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/config/config_wrapper_level.h"
 #include "objects/bomb/bomb.h"
+#include "data/wrappers/shipped_scene_object.h"
 #include "objects/harvest_fixture.h"
 #include "ui/hud/hud_seams.h"
 #include "world/map_objects/map_object_links.h"
@@ -27,7 +28,7 @@ struct BombPanelTest : HarvestFixture {
         AddCharacter(CharacterName::Amelia, {1, 1});
         LoadPacks();
         ASSERT_NE(Open(), nullptr);
-        frame::UIHolder::Get().root = engine::GameObject::Create("UIRoot");
+        ASSERT_NE(data::testing::AddShippedSceneObject(rt, "MAP_0", "UI"), nullptr);  // the island's UI, where the panel opens
     }
     BombElement* Row() {
         BombPanel* panel = BombPanel::Instance();

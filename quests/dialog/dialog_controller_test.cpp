@@ -1,9 +1,10 @@
-// Dialogs over a small scene: a tutorial controller, the dialog panel with two portraits, dialogs in
+// Dialogs on the island's own dialog panel and tutorials, as the shipped scene has them, with dialogs in
 // the tables and a string table that translates their lines.
 #include "quests/dialog/dialog_controller.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/input.h"
 #include "engine/log.h"
 
 #include "data/config/config_wrapper_dialog.h"
@@ -11,29 +12,19 @@
 #include "frame/player_pref_controller.h"
 #include "quests/quest_fixture.h"
 #include "quests/tutorial/tutorial_controller.h"
-#include "quests/tutorial/tutorial_elements.h"
-#include "quests/tutorial/tutorial_services.h"
+#include "ui/levelup/levelup_ui.h"
 
 namespace isle::quests {
 namespace {
-using engine::GameObject;
 using frame::QenMessageType;
 
 struct DialogFixture : testing::QuestFixture {
     DialogController* dialog = nullptr;
     TutorialController* tutorial = nullptr;
     data::ConfigWrapperDialog dialogs;
-    bool zooming = false, levelUpOpen = false;
-    std::vector<std::function<void()>> zoomHandlers;
-    std::function<void()> levelUpClose;
     int done = 0;
 
     DialogFixture() {
-        auto& s = TutorialServices::Get();
-        s.IsZooming = [this] { return zooming; };
-        s.AddOnZoomComplete = [this](std::function<void()> f) { zoomHandlers.push_back(std::move(f)); };
-        s.LevelUpPopupIsOpen = [this] { return levelUpOpen; };
-        s.SetLevelUpPopupOnClose = [this](std::function<void()> f) { levelUpClose = std::move(f); };
         RecordMessages(QenMessageType::OnShowDialog);
         RecordMessages(QenMessageType::OnCompleteDialog);
         auto& a = tables->assets;
@@ -46,41 +37,30 @@ struct DialogFixture : testing::QuestFixture {
         Start();
         dialogs.dialogJSONFiles = {"Dialog/d_a", "Dialog/d_hook", "Dialog/d_skip"};
         dialogs.LoadConfig(data::MakeFakeSource(tables));
-
-        auto* tuts = GameObject::Create("Tutorials");
-        tuts->SetActive(false);
-        tuts->AddComponent<engine::ChildStateMachine>();
-        GameObject::Create("Rest", tuts);
-        for (const char* id : {"tt_run", "tt0_1_10", "tt0_1_11", "tt0_1_7"}) {
-            auto* t = GameObject::Create(id, tuts);
-            t->SetActive(false);
-            t->AddComponent<engine::ChildStateMachine>()->defaultState = 0;
-            auto* step = GameObject::Create("s", t);
-            step->SetActive(false);
-            step->AddComponent<DelayTutorialElement>()->delay = 1;
-        }
-        tuts->SetActive(true);
-        tutorial = tuts->AddComponent<TutorialController>();
-
-        auto* go = GameObject::Create("Dialogs");
-        auto* panel = GameObject::Create("Popup", go);
-        panel->SetActive(false);
-        go->AddComponent<DialogController>();
+        BuildIsland();
         dialog = DialogController::Instance();
-        dialog->popup = engine::Ref<GameObject>(panel);
-        dialog->textDialog = engine::Ref<engine::Text>(GameObject::Create("Text", panel)->AddComponent<engine::Text>());
-        dialog->imageCharacter = engine::Ref<engine::Image>(GameObject::Create("Image", panel)->AddComponent<engine::Image>());
-        dialog->textNameCharacter = engine::Ref<engine::Text>(GameObject::Create("Name", panel)->AddComponent<engine::Text>());
-        dialog->posCharacter = engine::Ref<GameObject>(GameObject::Create("Pos", panel));
-        dialog->characterInfos = {{{}, {}, "Mai"}, {{}, {}, "Tam"}};
+        tutorial = TutorialController::Instance();
         rt.Step(0.01f);
     }
     std::function<void()> Count() {
         return [this] { ++done; };
     }
-    bool Open() { return dialog->popup->activeSelf(); }
+    bool Open() { return !DialogOnShow().empty(); }
     std::string Line() { return dialog->textDialog->text; }
     bool Played(const std::string& id) { return data::DataWrapperTutorialDialog::HasDialogPlayed(id); }
+    // The player's presses on the panel and on a tutorial's hint.
+    void Next() { ASSERT_TRUE(engine::ClickButton(rt, "DialogController/popup/next")); }
+    void Skip() { ASSERT_TRUE(engine::ClickButton(rt, "DialogController/popup/skip")); }
+    void PressHint(const std::string& tutorialId) {
+        ASSERT_TRUE(engine::ClickButton(rt, "TutorialController/states/" + tutorialId + "/step1/hint")) << tutorialId;
+    }
+    // A tap anywhere on the screen.
+    void Tap() {
+        engine::Input::Current().Press({10, 10});
+        rt.Step(0.01f);
+        engine::Input::Current().Release({10, 10});
+        rt.Step(0.01f);
+    }
 };
 
 TEST_F(DialogFixture, OpensHalfASecondAfterTheBarsAndShowsOneLinePerPress) {
@@ -93,15 +73,15 @@ TEST_F(DialogFixture, OpensHalfASecondAfterTheBarsAndShowsOneLinePerPress) {
     EXPECT_EQ(Line(), "Hi");
     auto* portrait = &dialog->imageCharacter->gameObject();
     rt.StepFor(0.6f);
-    dialog->ShowNextDialog();  // the same speaker grows, it does not slide
+    const float rest = portrait->transform().localPosition.x;
+    Next();  // the same speaker grows, it does not slide
     EXPECT_EQ(Line(), "There");
-    EXPECT_FLOAT_EQ(portrait->transform().localPosition.x, 0);
-    dialog->ShowNextDialog();  // a new speaker slides in from the left
+    EXPECT_FLOAT_EQ(portrait->transform().localPosition.x, rest);
+    Next();  // a new speaker slides in from the left
     EXPECT_EQ(Line(), "Bye");
-    EXPECT_EQ(dialog->textNameCharacter->text, "Tam");
-    EXPECT_FLOAT_EQ(portrait->transform().localPosition.x, -DialogController::SLIDE_FROM);
-    EXPECT_EQ(dialog->currentCharID, 1);
-    dialog->ShowNextDialog();
+    EXPECT_EQ(dialog->textNameCharacter->text, "Reze");
+    EXPECT_FLOAT_EQ(portrait->transform().localPosition.x, rest - DialogController::SLIDE_FROM);
+    Next();
     rt.StepFor(0.2f);
     EXPECT_FALSE(Open());
     EXPECT_TRUE(Played("d_a"));
@@ -109,18 +89,22 @@ TEST_F(DialogFixture, OpensHalfASecondAfterTheBarsAndShowsOneLinePerPress) {
     EXPECT_EQ(Take(), (testing::Strings{"Message 24"}));
 }
 
-TEST_F(DialogFixture, WaitsBehindTheZoomTheLevelUpPopupAndARunningTutorial) {
-    zooming = true;
+TEST_F(DialogFixture, WaitsBehindTheCloudsZoomTheLevelUpPopupAndARunningTutorial) {
+    // The island's cloud cover: closed until the island has loaded, then it parts while the camera zooms.
+    ASSERT_NE(data::testing::AddShippedSceneObject(rt, "MAP_0", "CloudOpenScene"), nullptr);
+    rt.Step(0.01f);
     dialog->Show("d_a", Count());
     rt.StepFor(1);
     EXPECT_FALSE(Open());
-    zooming = false;
-    for (auto& f : std::exchange(zoomHandlers, {})) f();
-    rt.StepFor(0.6f);
-    EXPECT_TRUE(Open());
-    dialog->OnClickSkip();
+    Send(QenMessageType::OnDoneLoadMap);
+    rt.StepFor(3.5f);
+    EXPECT_FALSE(Open());  // still zooming
+    rt.StepFor(1);
+    ASSERT_TRUE(Open());
+    Skip();
     EXPECT_EQ(done, 1);
 
+    // Under the level-up popup a dialog waits for its close at a low level and is dropped above.
     struct Case {
         int level;
         bool opens;
@@ -129,36 +113,42 @@ TEST_F(DialogFixture, WaitsBehindTheZoomTheLevelUpPopupAndARunningTutorial) {
         SCOPED_TRACE(c.level);
         data::DataWrapperTutorialDialog::GetAllDialogs()->clear();
         data.level = c.level;
-        levelUpOpen = true;
-        levelUpClose = nullptr;
         done = 0;
+        Send(QenMessageType::OnLevelUp, c.level);
+        rt.Step(0.01f);
+        ASSERT_TRUE(ui::LevelupUI::IsActive());
         dialog->Show("d_a", Count());
-        levelUpOpen = false;
-        if (levelUpClose) levelUpClose();
+        rt.StepFor(2.1f);
+        EXPECT_FALSE(Open());
+        Tap();  // closes the popup
+        rt.StepFor(0.6f);
+        EXPECT_FALSE(ui::LevelupUI::IsActive());
         rt.StepFor(0.6f);
         EXPECT_EQ(Open(), c.opens);
-        if (Open()) dialog->OnClickSkip();
+        if (Open()) Skip();
         rt.StepFor(0.2f);
         // A dropped request's callback never runs, not even when a later dialog completes.
         dialog->Show("d_skip");
         rt.StepFor(0.6f);
-        dialog->OnClickSkip();
+        Skip();
         EXPECT_EQ(done, c.opens ? 1 : 0);
     }
 }
 
 TEST_F(DialogFixture, ARunningTutorialHoldsTheDialogUntilItAndTheNextHaveEnded) {
-    tutorial->ForceShow("tt_run");
+    tutorial->ForceShow("tt_energy");
     dialog->Show("d_a", Count());
     rt.StepFor(0.6f);
     EXPECT_FALSE(Open());
     EXPECT_TRUE(dialog->waitForTutFinish);
-    Send(QenMessageType::OnCompleteTutorial, std::string("tt_run"));
+    PressHint("tt_energy");
+    for (int i = 0; i < 200 && !tutorial->ActiveTutorial.empty(); ++i) rt.Step(0.01f);
+    ASSERT_TRUE(tutorial->ActiveTutorial.empty());
     tutorial->ForceShow("tt0_1_7");  // the next tutorial starts before the retry frame
     rt.StepFor(0.6f);
     EXPECT_FALSE(Open());
-    rt.StepFor(1.5f);  // tt0_1_7 ends
-    rt.StepFor(0.6f);
+    PressHint("tt0_1_7");
+    rt.StepFor(1.5f);
     EXPECT_TRUE(Open());
 }
 
@@ -168,36 +158,39 @@ TEST_F(DialogFixture, AForcedDialogHoldsBackTheOthersOnlyUntilItHasEnded) {
     rt.StepFor(0.6f);
     ASSERT_TRUE(Open());
     EXPECT_EQ(Line(), "Hi");
-    dialog->OnClickSkip();
+    Skip();
     rt.StepFor(0.2f);
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(Played("d_skip"));
     dialog->Show("d_skip", Count());
     rt.StepFor(0.6f);
-    EXPECT_TRUE(Open());
-    EXPECT_EQ(dialog->CurrentDialogId, "d_skip");
+    EXPECT_EQ(DialogOnShow(), "d_skip");
 }
 
 TEST_F(DialogFixture, HookLinesRequestTheirTutorialsAndSkipRequestsNone) {
     dialog->Show("d_hook", Count());
     rt.StepFor(0.6f);
-    dialog->ShowNextDialog();
+    Next();
     rt.Step(0.01f);
     EXPECT_FALSE(Open());  // hidden for the tutorial before the line, the line already written
     EXPECT_EQ(Line(), "Plant");
     rt.Step(0.01f);
     EXPECT_EQ(tutorial->ActiveTutorial, "tt0_1_10");
     rt.StepFor(1.5f);
-    dialog->ShowNextDialog();
+    EXPECT_TRUE(Open());  // the tutorial brings the panel back
+    Next();
     rt.StepFor(0.1f);
     EXPECT_TRUE(Played("d_hook"));
     EXPECT_EQ(tutorial->ActiveTutorial, "tt0_1_11");  // after the dialog whose last line it is
+    rt.StepFor(0.6f);
+    PressHint("tt0_1_11");
     rt.StepFor(1.5f);
+    ASSERT_TRUE(tutorial->ActiveTutorial.empty());
 
     dialog->Show("d_skip");
     rt.StepFor(0.6f);
     ASSERT_TRUE(Open());
-    dialog->OnClickSkip();
+    Skip();
     rt.StepFor(0.1f);
     EXPECT_TRUE(Played("d_skip"));
     EXPECT_TRUE(tutorial->ActiveTutorial.empty());
@@ -210,13 +203,13 @@ TEST_F(DialogFixture, AHookLineWhoseTutorialWillNotRunStaysOnScreen) {
     engine::LogCapture log;
     dialog->Show("d_hook", Count());
     rt.StepFor(0.6f);
-    dialog->ShowNextDialog();
+    Next();
     rt.Step(0.01f);
     EXPECT_TRUE(Open());
     EXPECT_EQ(Line(), "Plant");
     EXPECT_TRUE(log.Contains("goes on without tt0_1_10"));
     EXPECT_TRUE(tutorial->queueTut.empty());
-    dialog->ShowNextDialog();
+    Next();
     rt.StepFor(0.2f);
     EXPECT_TRUE(Played("d_hook"));
     EXPECT_EQ(done, 1);

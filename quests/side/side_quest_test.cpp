@@ -46,15 +46,14 @@ struct SideQuests : testing::QuestFixture {
         s.initTimeStamp = static_cast<int>(now);
         for (const char* id : {"sq_3_1", "sq_3_2", "sq_3_3"}) s.quests.emplace_back(id);
         data.sideQuestStates = {s};
-        root = engine::GameObject::Create("UIRoot");
-        frame::UIHolder::Get().root = engine::Ref<engine::GameObject>(root);
         frame::CardCollectionServices::Get().OpenCardExchangePackAsReward =
             [this](int rarity) -> std::optional<std::vector<std::string>> {
             openedPacks.push_back(rarity);
             return std::vector<std::string>{};
         };
-        frame::PopupGift::AssignPrefab(&frame::PopupGift::BuildTemplate);
         Start();
+        BuildIsland();  // the island's UI, where the panels and the reward popup open
+        root = frame::UIHolder::Get().root.get();
     }
 
     data::SideQuestState& State() { return *data::DataWrapperQuest::GetSideQuestByMap(3); }

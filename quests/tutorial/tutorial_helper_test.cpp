@@ -11,6 +11,8 @@
 #include "frame/player_pref_controller.h"
 #include "quests/quest_fixture.h"
 #include "quests/tutorial/tutorial_services.h"
+#include "ui/worldmap/map_element.h"
+#include "ui/worldmap/map_popup.h"
 
 namespace isle::quests {
 namespace {
@@ -124,17 +126,30 @@ TEST_F(HelperFixture, TheWorkshopIsToppedUpToEightBeforeItsTap) {
 
 TEST_F(HelperFixture, AnIslandChangeWaitsForTheCloudCover) {
     Start();
-    std::function<void()> covered;
-    auto& services = TutorialServices::Get();
-    services.CloudIn = [&](std::function<void()> done) { covered = std::move(done); };
-    services.DisableWorldMapEntries = [this] { calls.push_back("DisableWorldMapEntries"); };
+    ASSERT_NO_FATAL_FAILURE(BuildIsland());
+    ASSERT_NE(data::testing::AddShippedSceneObject(rt, "MAP_0", "CloudOpenScene"), nullptr);
+    auto* map = ui::MapPopup::Instance();
+    ASSERT_NE(map, nullptr);
+    map->Show();
+    rt.StepFor(0.5f);
+    std::vector<engine::Ref<ui::MapElement>> entries;
+    for (auto* e : rt.FindAll<ui::MapElement>(true)) entries.emplace_back(e);
+    ASSERT_FALSE(entries.empty());
+    auto interactable = [&] {
+        int n = 0;
+        for (auto& e : entries) n += e && e->Button() && e->Button()->IsInteractable();
+        return n;
+    };
+    const int before = interactable();
+    ASSERT_GT(before, 0);
     auto* helper = Helper(Hand({{0, 0, 0}, {1, 0, 0}}));
     helper->GoToMap(1);
+    rt.StepFor(1.2f);  // the clouds are closing
     EXPECT_NE(frame::PlayerPrefController::CurrentMap(), 1);
-    ASSERT_TRUE(covered);
-    covered();
+    EXPECT_EQ(interactable(), before);
+    rt.StepFor(0.2f);
     EXPECT_EQ(frame::PlayerPrefController::CurrentMap(), 1);
-    EXPECT_EQ(Take(), (testing::Strings{"DisableWorldMapEntries"}));
+    EXPECT_EQ(interactable(), 0);  // no second tap travels while the island changes
 }
 
 }  // namespace

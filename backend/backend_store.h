@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_vfs;
 
 namespace isle::backend {
 
@@ -35,9 +37,12 @@ std::string Sha256Hex(const std::string& text);
 
 class BackendServer;
 
-// Writes commit in groups: a write joins the transaction being gathered while another group flushes,
-// and returns only once the commit that holds it is on disk (it throws when that commit failed), so
-// concurrent requests share one flush and none is answered before its write is durable.
+// Writes commit in groups: a write joins the transaction being gathered while earlier groups flush, and
+// returns only once a flush after its commit is on disk (it throws when that failed), so concurrent requests
+// share a flush and none is answered before its write is durable. The flush of the write-ahead log runs
+// outside the SQLite commit, so the next group commits while the last one flushes; groups are answered in
+// commit order. A failed flush fails its group and every later one, undoes their changes at once, and
+// refuses writes until the log's contents are checkpointed into the database and the log cut to nothing.
 class BackendStore {
 public:
     // ":memory:" keeps nothing after the process; throws std::runtime_error when the file cannot be opened.
@@ -66,22 +71,48 @@ private:
     struct PendingWrite {
         const std::function<void()>* write;
         std::exception_ptr error;
+        bool grouped = false;  // taken into a group: its committer answers it
         bool done = false;
     };
+    // Committed to SQLite, its flush possibly still running.
+    struct CommittedGroup {
+        uint64_t seq = 0;
+        std::vector<PendingWrite*> writes;
+        std::string changes;  // its changeset: what undoes it when a flush fails
+        bool flushed = false;
+    };
+    class LogFile;
+
     void Exec(const char* sql);
     void Write(const std::function<void()>& write);
-    void CommitGroup(const std::vector<PendingWrite*>& group);
+    // The group's changeset when it committed; none when it did not (every write then holds its error).
+    std::optional<std::string> CommitGroup(const std::vector<PendingWrite*>& group);
+    bool Flush();
+    bool CutLog();
+    void Settle(uint64_t seq, bool flushed, std::unique_lock<std::mutex>& lock);
+    void FailCommitted(std::unique_lock<std::mutex>& lock);
+    bool Undo(const std::vector<std::string>& changes);
+    bool Recover(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;  // db_
     std::mutex readMutex_;  // reader_, when it is a connection of its own
-    std::mutex queueMutex_;
+    std::mutex queueMutex_;  // everything below up to db_
     std::condition_variable committed_;
     std::condition_variable arrived_;  // a write queued while the next group gathers
     std::vector<PendingWrite*> queued_;
+    std::vector<CommittedGroup> unanswered_;  // in commit order
+    uint64_t lastSeq_ = 0;
     bool committing_ = false;
     bool gathering_ = false;
-    size_t recentWriters_ = 1;  // writes in the last group and queued behind it: the writers about
+    bool failed_ = false;      // a flush failed: writes are refused until Recover succeeds
+    bool repairing_ = false;   // an undo or a recovery runs
+    std::vector<std::string> undoLeft_;  // changesets of failed groups whose undo did not commit yet
+    size_t recentWriters_ = 1;  // writes in the last group and queued behind it: who likely sends again
     std::chrono::microseconds lastCommit_{0};  // how long the last group's commit took
+    std::vector<std::unique_ptr<LogFile>> logFiles_;  // idle handles for flushes; none: the commit flushes
+    bool flushesOutside_ = false;
+    sqlite3_vfs* vfs_ = nullptr;
+    const char* logName_ = nullptr;  // the write-ahead log's, owned by db_
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
     sqlite3* reader_ = nullptr;  // reads go past a flush in progress (db_ itself for an in-memory store)

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -59,13 +62,52 @@ public:
         }
         changed_.notify_all();
     }
+    // Writes to a log wait while held, as a commit on a slow disk does.
+    void SetHoldingWrites(bool holding) {
+        {
+            std::lock_guard lock(mutex_);
+            holdingWrites_ = holding;
+        }
+        changed_.notify_all();
+    }
+    // Lets one held flush end, failing when `fail`.
+    void LetThrough(int ticket, bool fail = false) {
+        {
+            std::lock_guard lock(mutex_);
+            through_.insert(ticket);
+            if (fail) failTickets_.insert(ticket);
+        }
+        changed_.notify_all();
+    }
     int Flushes() {
         std::lock_guard lock(mutex_);
         return flushes_;
     }
     int Held() {
         std::lock_guard lock(mutex_);
-        return held_;
+        return static_cast<int>(held_.size());
+    }
+    std::vector<int> HeldTickets() {
+        std::lock_guard lock(mutex_);
+        std::vector<int> out;
+        for (const auto& entry : held_) out.push_back(entry.first);
+        return out;
+    }
+    // The held flush that runs on `thread`; 0 when none does.
+    int HeldTicketOf(std::thread::id thread) {
+        std::lock_guard lock(mutex_);
+        for (const auto& [ticket, flusher] : held_) {
+            if (flusher == thread) return ticket;
+        }
+        return 0;
+    }
+    int LogWrites() {
+        std::lock_guard lock(mutex_);
+        return logWrites_;
+    }
+    int WritesHeld() {
+        std::lock_guard lock(mutex_);
+        return writesHeld_;
     }
 
 private:
@@ -80,11 +122,19 @@ private:
 
     bool Flush() {
         std::unique_lock lock(mutex_);
-        ++held_;
-        changed_.wait(lock, [&] { return !holding_; });
-        --held_;
+        const int ticket = ++tickets_;
+        held_[ticket] = std::this_thread::get_id();
+        changed_.wait(lock, [&] { return !holding_ || through_.count(ticket); });
+        held_.erase(ticket);
         ++flushes_;
-        return !failing_;
+        return !failing_ && !failTickets_.count(ticket);
+    }
+    void Write() {
+        std::unique_lock lock(mutex_);
+        ++logWrites_;
+        ++writesHeld_;
+        changed_.wait(lock, [&] { return !holdingWrites_; });
+        --writesHeld_;
     }
 
     static int Open(sqlite3_vfs* v, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -100,7 +150,11 @@ private:
         3,
         [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); },
         [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); },
-        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xWrite(R(f), b, n, o); },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            auto* file = reinterpret_cast<File*>(f);
+            if (file->log) file->disk->Write();
+            return R(f)->pMethods->xWrite(R(f), b, n, o);
+        },
         [](sqlite3_file* f, sqlite3_int64 s) { return R(f)->pMethods->xTruncate(R(f), s); },
         [](sqlite3_file* f, int flags) {
             auto* file = reinterpret_cast<File*>(f);
@@ -128,7 +182,13 @@ private:
     std::condition_variable changed_;
     bool failing_ = false;
     bool holding_ = false;
-    int held_ = 0;
+    bool holdingWrites_ = false;
+    int tickets_ = 0;
+    std::map<int, std::thread::id> held_;
+    std::set<int> through_;
+    std::set<int> failTickets_;
+    int writesHeld_ = 0;
+    int logWrites_ = 0;
     int flushes_ = 0;
 };
 
@@ -155,38 +215,105 @@ protected:
     }
     void TearDown() override {
         disk.SetHolding(false);
+        disk.SetHoldingWrites(false);
+        JoinWriters();
+        store.reset();
         fs::remove_all(folder);
         engine::Log::SetConsoleEnabled(true);
     }
+
+    static constexpr int WAITING = 0, STORED = 1, THREW = 2;
+    static StoredPage Stored(int n) { return {"u" + std::to_string(n), n, "application/x-msgpack", Page(n), 1}; }
+    // A write whose commit waits on the disk's log while seven more queue behind it; then both groups
+    // commit and wait in their flushes. Gives the held flushes: the first group's, then the second's.
+    std::vector<int> StartTwoGroups() {
+        disk.SetHolding(true);
+        disk.SetHoldingWrites(true);
+        StartWriter(0);
+        if (!WaitFor([&] { return disk.WritesHeld() == 1; })) {
+            ADD_FAILURE() << "the first commit never wrote its log";
+            return {};
+        }
+        for (int n = 1; n < 8; ++n) StartWriter(n);
+        if (!WaitFor([&] { return store->QueuedWrites() == 7; })) {
+            ADD_FAILURE() << "the later writes did not queue behind the commit";
+            return {};
+        }
+        disk.SetHoldingWrites(false);
+        if (!WaitFor([&] { return disk.Held() == 2; })) {
+            ADD_FAILURE() << "the seven writes did not commit together while the first group flushed";
+            return {};
+        }
+        // The first write's thread commits its group and runs its flush, whichever flush began first.
+        std::vector<int> held = disk.HeldTickets();
+        const int first = disk.HeldTicketOf(writers[0].get_id());
+        if (held[1] == first) std::swap(held[0], held[1]);
+        if (held[0] != first) ADD_FAILURE() << "the first write's own thread does not flush its group";
+        return held;
+    }
+    void StartWriter(int n) {
+        writers.emplace_back([this, n] {
+            try {
+                store->StorePage(Stored(n));
+                outcome[n] = STORED;
+            } catch (const std::runtime_error&) {
+                outcome[n] = THREW;
+            }
+        });
+    }
+    void JoinWriters() {
+        for (auto& t : writers) t.join();
+        writers.clear();
+    }
+    std::vector<int> Outcomes() const { return {outcome.begin(), outcome.end()}; }
+
     fs::path folder = fs::temp_directory_path() / ("isle_group_commit_" + std::to_string(::getpid()));
     std::string database = (folder / "backend.db").string();
     FaultyDisk disk{"isle_faulty_disk"};
+    std::optional<BackendStore> store;
+    std::vector<std::thread> writers;
+    std::array<std::atomic<int>, 8> outcome{};
 };
 
-TEST_F(GroupCommit, WritesQueuedBehindAFlushWaitForTheirOwnAndShareIt) {
-    BackendStore store(database, "isle_faulty_disk");
-    disk.SetHolding(true);
+TEST_F(GroupCommit, WritesQueuedBehindACommitShareTheNextWhoseFlushOverlapsTheLast) {
+    store.emplace(database, "isle_faulty_disk");
     const int before = disk.Flushes();
-    std::atomic<int> returned{0};
-    std::vector<std::thread> writers;
-    auto write = [&](int n) {
-        writers.emplace_back([&, n] {
-            store.StorePage(StoredPage{"u" + std::to_string(n), n, "application/x-msgpack", Page(n), 1});
-            ++returned;
-        });
-    };
-    write(0);
-    ASSERT_TRUE(WaitFor([&] { return disk.Held() == 1; })) << "the first write never reached its flush";
-    for (int n = 1; n < 8; ++n) write(n);
-    ASSERT_TRUE(WaitFor([&] { return store.QueuedWrites() == 7; })) << "the later writes did not queue";
-    EXPECT_EQ(returned.load(), 0) << "a write returned before its flush";
+    ASSERT_EQ(StartTwoGroups().size(), 2u);
+    EXPECT_EQ(Outcomes(), std::vector<int>(8, WAITING)) << "a write returned before its flush";
 
     disk.SetHolding(false);
-    for (auto& t : writers) t.join();
-    EXPECT_EQ(returned.load(), 8);
-    // The first write's commit, then one for the seven (each may flush the log's header once more).
-    EXPECT_LE(disk.Flushes() - before, 4);
-    EXPECT_EQ(store.Pages().size(), 8u);
+    JoinWriters();
+    EXPECT_EQ(Outcomes(), std::vector<int>(8, STORED));
+    EXPECT_EQ(disk.Flushes() - before, 2) << "each group flushes once";
+    EXPECT_EQ(store->Pages().size(), 8u);
+}
+
+TEST_F(GroupCommit, AFailedFlushFailsEveryLaterGroupAndNothingOfThemStays) {
+    store.emplace(database, "isle_faulty_disk");
+    const std::vector<int> held = StartTwoGroups();
+    ASSERT_EQ(held.size(), 2u);
+    // The later group's flush ends well first; the earlier one's then fails.
+    const int flushed = disk.Flushes();
+    disk.LetThrough(held[1]);
+    ASSERT_TRUE(WaitFor([&] { return disk.Flushes() == flushed + 1; })) << "the second flush never ended";
+    disk.SetFailing(true);
+    disk.LetThrough(held[0], true);
+    JoinWriters();
+    EXPECT_EQ(Outcomes(), std::vector<int>(8, THREW)) << "a write was answered though an earlier flush failed";
+    EXPECT_TRUE(store->Pages().empty());
+
+    disk.SetHolding(false);
+    const int logWrites = disk.LogWrites();
+    EXPECT_THROW(store->StorePage(Stored(100)), std::runtime_error);
+    EXPECT_EQ(disk.LogWrites(), logWrites) << "a write went into the log while it cannot flush";
+    EXPECT_TRUE(store->Pages().empty());
+    disk.SetFailing(false);
+    store->StorePage(Stored(101));
+    store.reset();
+    store.emplace(database, "isle_faulty_disk");
+    const auto pages = store->Pages();
+    ASSERT_EQ(pages.size(), 1u) << "a failed write came back when the database was opened again";
+    EXPECT_EQ(pages[0].body, Page(101));
 }
 
 TEST_F(GroupCommit, AFailedFlushAnswersAnErrorAndConcurrentPostsLandOnce) {
@@ -234,12 +361,13 @@ TEST_F(GroupCommit, AFailedFlushAnswersAnErrorAndConcurrentPostsLandOnce) {
     for (const auto& [n, status] : postAll(0, 2)) EXPECT_EQ(status, 500) << "page " << n << " was not stored";
     EXPECT_TRUE(server.Pages().empty());
 
+    // The failed pages are sent again among new ones.
     disk.SetFailing(false);
-    for (const auto& [n, status] : postAll(1000, 25)) EXPECT_EQ(status, 200) << "page " << n;
+    for (const auto& [n, status] : postAll(0, 25)) EXPECT_EQ(status, 200) << "page " << n;
     std::map<std::string, int> landed;
     for (const auto& page : server.Pages()) ++landed[page.body];
     EXPECT_EQ(landed.size(), static_cast<size_t>(CLIENTS * 25));
-    for (int n = 1000; n < 1000 + CLIENTS * 25; ++n) EXPECT_EQ(landed[Page(n)], 1) << "page " << n;
+    for (int n = 0; n < CLIENTS * 25; ++n) EXPECT_EQ(landed[Page(n)], 1) << "page " << n;
 }
 
 }  // namespace

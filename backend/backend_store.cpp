@@ -127,8 +127,7 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
         logName_ = sqlite3_filename_wal(file);
         auto log = vfs_ ? LogFile::Open(vfs_, logName_) : nullptr;
         if (log && Run(db_, "PRAGMA synchronous = NORMAL")) {
-            logFiles_.push_back(std::move(log));
-            flushesOutside_ = true;
+            logFile_ = std::move(log);
         } else {
             engine::Log::Warn(CLS, "no handle on the write-ahead log of " + path + "; each commit flushes itself");
         }
@@ -146,7 +145,7 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
 }
 
 BackendStore::~BackendStore() {
-    logFiles_.clear();
+    logFile_.reset();
     if (reader_ != db_) sqlite3_close(reader_);
     sqlite3_close(db_);
 }
@@ -190,58 +189,46 @@ void BackendStore::Write(const std::function<void()>& write) {
             committed_.notify_all();
             continue;
         }
-        const uint64_t seq = ++lastSeq_;
-        unanswered_.push_back(CommittedGroup{seq, group, std::move(*changes)});
-        committed_.notify_all();  // the next group commits while this one flushes
-        lock.unlock();
-        const bool flushed = Flush();
-        const auto took = std::chrono::steady_clock::now() - start;
-        lock.lock();
-        lastCommit_ = std::chrono::duration_cast<std::chrono::microseconds>(took);
+        unanswered_.push_back(CommittedGroup{++lastSeq_, group, std::move(*changes)});
+        committed_.notify_all();  // the next group commits while this one waits for its flush
         recentWriters_ = group.size() + queued_.size();
-        Settle(seq, flushed, lock);
+        // One flush at a time, covering every group committed before it began: overlapping flushes
+        // of one file only queue behind each other in the disk.
+        while (!me.done) {
+            if (flushing_) {
+                committed_.wait(lock);
+                continue;
+            }
+            flushing_ = true;
+            const uint64_t covered = lastSeq_;
+            lock.unlock();
+            const bool flushed = Flush();
+            lock.lock();
+            Settle(covered, flushed, lock);
+            flushing_ = false;
+            committed_.notify_all();
+        }
+        lastCommit_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     }
     if (me.error) std::rethrow_exception(me.error);
 }
 
 bool BackendStore::Flush() {
-    if (!flushesOutside_) return true;
-    std::unique_ptr<LogFile> log;
-    {
-        std::lock_guard lock(queueMutex_);
-        if (!logFiles_.empty()) {
-            log = std::move(logFiles_.back());
-            logFiles_.pop_back();
-        }
-    }
-    // Overlapping flushes each take a handle; as many stay open as ever ran at once.
-    if (!log) log = LogFile::Open(vfs_, logName_);
-    if (!log) {
-        engine::Log::Error(CLS, "cannot open another handle on the write-ahead log");
-        return false;
-    }
-    const bool flushed = log->Flush();
-    std::lock_guard lock(queueMutex_);
-    logFiles_.push_back(std::move(log));
-    return flushed;
+    return !logFile_ || logFile_->Flush();
 }
 
-void BackendStore::Settle(uint64_t seq, bool flushed, std::unique_lock<std::mutex>& lock) {
-    auto it = std::find_if(unanswered_.begin(), unanswered_.end(), [&](const CommittedGroup& g) { return g.seq == seq; });
-    if (it == unanswered_.end()) return;  // undone already, after an earlier group's flush failed
+void BackendStore::Settle(uint64_t covered, bool flushed, std::unique_lock<std::mutex>& lock) {
     if (!flushed) {
         engine::Log::Error(CLS, "a flush of the write-ahead log failed: the writes committed since the last good "
                                 "flush are undone and writes are refused until it flushes again");
         failed_ = true;
         return FailCommitted(lock);
     }
-    it->flushed = true;
-    // In commit order: a later group's flush covers it, but an earlier one may still fail.
-    while (!unanswered_.empty() && unanswered_.front().flushed) {
+    // In commit order, every group committed before the flush began.
+    while (!unanswered_.empty() && unanswered_.front().seq <= covered) {
         for (PendingWrite* p : unanswered_.front().writes) p->done = true;
         unanswered_.erase(unanswered_.begin());
     }
-    committed_.notify_all();
 }
 
 void BackendStore::FailCommitted(std::unique_lock<std::mutex>& lock) {
@@ -339,7 +326,7 @@ std::optional<std::string> BackendStore::CommitGroup(const std::vector<PendingWr
     };
     // Records the group's changes while its flush may still fail.
     std::unique_ptr<sqlite3_session, decltype(&sqlite3session_delete)> session(nullptr, &sqlite3session_delete);
-    if (flushesOutside_) {
+    if (logFile_) {
         sqlite3_session* s = nullptr;
         if (sqlite3session_create(db_, "main", &s) != SQLITE_OK) return failAll("cannot record the changes");
         session.reset(s);

@@ -74,12 +74,11 @@ private:
         bool grouped = false;  // taken into a group: its committer answers it
         bool done = false;
     };
-    // Committed to SQLite, its flush possibly still running.
+    // Committed to SQLite, not yet flushed.
     struct CommittedGroup {
         uint64_t seq = 0;
         std::vector<PendingWrite*> writes;
         std::string changes;  // its changeset: what undoes it when a flush fails
-        bool flushed = false;
     };
     class LogFile;
 
@@ -89,14 +88,15 @@ private:
     std::optional<std::string> CommitGroup(const std::vector<PendingWrite*>& group);
     bool Flush();
     bool CutLog();
-    void Settle(uint64_t seq, bool flushed, std::unique_lock<std::mutex>& lock);
+    // Answers the groups up to `covered` after their flush, or fails every group committed so far.
+    void Settle(uint64_t covered, bool flushed, std::unique_lock<std::mutex>& lock);
     void FailCommitted(std::unique_lock<std::mutex>& lock);
     bool Undo(const std::vector<std::string>& changes);
     bool Recover(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;  // db_
     std::mutex readMutex_;  // reader_, when it is a connection of its own
-    std::mutex queueMutex_;  // everything below up to db_
+    std::mutex queueMutex_;  // everything below up to logFile_
     std::condition_variable committed_;
     std::condition_variable arrived_;  // a write queued while the next group gathers
     std::vector<PendingWrite*> queued_;
@@ -109,8 +109,8 @@ private:
     std::vector<std::string> undoLeft_;  // changesets of failed groups whose undo did not commit yet
     size_t recentWriters_ = 1;  // writes in the last group and queued behind it: who likely sends again
     std::chrono::microseconds lastCommit_{0};  // how long the last group's commit took
-    std::vector<std::unique_ptr<LogFile>> logFiles_;  // idle handles for flushes; none: the commit flushes
-    bool flushesOutside_ = false;
+    bool flushing_ = false;
+    std::unique_ptr<LogFile> logFile_;  // flushes the log outside the commit; none: each commit flushes itself
     sqlite3_vfs* vfs_ = nullptr;
     const char* logName_ = nullptr;  // the write-ahead log's, owned by db_
     friend class BackendServer;  // lets tests observe the statements run

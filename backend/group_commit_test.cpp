@@ -1,5 +1,5 @@
-// Writes of concurrent requests share a commit, and none is answered before its commit is on disk: a disk
-// whose flushes of the write-ahead log fail or are held shows it.
+// Writes of concurrent requests share commits and flushes, and none is answered before its commit is on
+// disk: a disk whose flushes of the write-ahead log fail or are held shows it.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -15,7 +15,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -62,54 +61,18 @@ public:
         }
         changed_.notify_all();
     }
-    // Writes to a log wait while held, as a commit on a slow disk does.
-    void SetHoldingWrites(bool holding) {
-        {
-            std::lock_guard lock(mutex_);
-            holdingWrites_ = holding;
-        }
-        changed_.notify_all();
-    }
-    // Lets one held flush end, failing when `fail`.
-    void LetThrough(int ticket, bool fail = false) {
-        {
-            std::lock_guard lock(mutex_);
-            through_.insert(ticket);
-            if (fail) failTickets_.insert(ticket);
-        }
-        changed_.notify_all();
-    }
     int Flushes() {
         std::lock_guard lock(mutex_);
         return flushes_;
     }
     int Held() {
         std::lock_guard lock(mutex_);
-        return static_cast<int>(held_.size());
-    }
-    std::vector<int> HeldTickets() {
-        std::lock_guard lock(mutex_);
-        std::vector<int> out;
-        for (const auto& entry : held_) out.push_back(entry.first);
-        return out;
-    }
-    // The held flush that runs on `thread`; 0 when none does.
-    int HeldTicketOf(std::thread::id thread) {
-        std::lock_guard lock(mutex_);
-        for (const auto& [ticket, flusher] : held_) {
-            if (flusher == thread) return ticket;
-        }
-        return 0;
+        return held_;
     }
     int LogWrites() {
         std::lock_guard lock(mutex_);
         return logWrites_;
     }
-    int WritesHeld() {
-        std::lock_guard lock(mutex_);
-        return writesHeld_;
-    }
-
 private:
     struct File {
         sqlite3_file base;
@@ -122,19 +85,15 @@ private:
 
     bool Flush() {
         std::unique_lock lock(mutex_);
-        const int ticket = ++tickets_;
-        held_[ticket] = std::this_thread::get_id();
-        changed_.wait(lock, [&] { return !holding_ || through_.count(ticket); });
-        held_.erase(ticket);
+        ++held_;
+        changed_.wait(lock, [&] { return !holding_; });
+        --held_;
         ++flushes_;
-        return !failing_ && !failTickets_.count(ticket);
+        return !failing_;
     }
     void Write() {
-        std::unique_lock lock(mutex_);
+        std::lock_guard lock(mutex_);
         ++logWrites_;
-        ++writesHeld_;
-        changed_.wait(lock, [&] { return !holdingWrites_; });
-        --writesHeld_;
     }
 
     static int Open(sqlite3_vfs* v, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -182,12 +141,7 @@ private:
     std::condition_variable changed_;
     bool failing_ = false;
     bool holding_ = false;
-    bool holdingWrites_ = false;
-    int tickets_ = 0;
-    std::map<int, std::thread::id> held_;
-    std::set<int> through_;
-    std::set<int> failTickets_;
-    int writesHeld_ = 0;
+    int held_ = 0;
     int logWrites_ = 0;
     int flushes_ = 0;
 };
@@ -215,7 +169,6 @@ protected:
     }
     void TearDown() override {
         disk.SetHolding(false);
-        disk.SetHoldingWrites(false);
         JoinWriters();
         store.reset();
         fs::remove_all(folder);
@@ -224,32 +177,14 @@ protected:
 
     static constexpr int WAITING = 0, STORED = 1, THREW = 2;
     static StoredPage Stored(int n) { return {"u" + std::to_string(n), n, "application/x-msgpack", Page(n), 1}; }
-    // A write whose commit waits on the disk's log while seven more queue behind it; then both groups
-    // commit and wait in their flushes. Gives the held flushes: the first group's, then the second's.
-    std::vector<int> StartTwoGroups() {
+    // A write waiting in its flush, and seven more committed meanwhile; false when that did not come.
+    bool StartEightBehindAFlush() {
         disk.SetHolding(true);
-        disk.SetHoldingWrites(true);
         StartWriter(0);
-        if (!WaitFor([&] { return disk.WritesHeld() == 1; })) {
-            ADD_FAILURE() << "the first commit never wrote its log";
-            return {};
-        }
+        if (!WaitFor([&] { return disk.Held() == 1; })) return false;
         for (int n = 1; n < 8; ++n) StartWriter(n);
-        if (!WaitFor([&] { return store->QueuedWrites() == 7; })) {
-            ADD_FAILURE() << "the later writes did not queue behind the commit";
-            return {};
-        }
-        disk.SetHoldingWrites(false);
-        if (!WaitFor([&] { return disk.Held() == 2; })) {
-            ADD_FAILURE() << "the seven writes did not commit together while the first group flushed";
-            return {};
-        }
-        // The first write's thread commits its group and runs its flush, whichever flush began first.
-        std::vector<int> held = disk.HeldTickets();
-        const int first = disk.HeldTicketOf(writers[0].get_id());
-        if (held[1] == first) std::swap(held[0], held[1]);
-        if (held[0] != first) ADD_FAILURE() << "the first write's own thread does not flush its group";
-        return held;
+        // A second connection reads what is committed, flushed or not.
+        return WaitFor([&] { return store->QueuedWrites() == 0 && store->Pages().size() == 8; });
     }
     void StartWriter(int n) {
         writers.emplace_back([this, n] {
@@ -275,34 +210,29 @@ protected:
     std::array<std::atomic<int>, 8> outcome{};
 };
 
-TEST_F(GroupCommit, WritesQueuedBehindACommitShareTheNextWhoseFlushOverlapsTheLast) {
+TEST_F(GroupCommit, WritesCommittedWhileTheLogFlushesWaitAndShareTheNextFlush) {
     store.emplace(database, "isle_faulty_disk");
     const int before = disk.Flushes();
-    ASSERT_EQ(StartTwoGroups().size(), 2u);
+    ASSERT_TRUE(StartEightBehindAFlush()) << "the later writes did not commit while the first one flushed";
+    EXPECT_EQ(disk.Held(), 1) << "a second flush ran beside the first";
     EXPECT_EQ(Outcomes(), std::vector<int>(8, WAITING)) << "a write returned before its flush";
 
     disk.SetHolding(false);
     JoinWriters();
     EXPECT_EQ(Outcomes(), std::vector<int>(8, STORED));
-    EXPECT_EQ(disk.Flushes() - before, 2) << "each group flushes once";
+    EXPECT_EQ(disk.Flushes() - before, 2) << "the first write's flush, then one for all seven";
     EXPECT_EQ(store->Pages().size(), 8u);
 }
 
-TEST_F(GroupCommit, AFailedFlushFailsEveryLaterGroupAndNothingOfThemStays) {
+TEST_F(GroupCommit, AFailedFlushFailsEveryWriteCommittedBehindItAndNothingOfThemStays) {
     store.emplace(database, "isle_faulty_disk");
-    const std::vector<int> held = StartTwoGroups();
-    ASSERT_EQ(held.size(), 2u);
-    // The later group's flush ends well first; the earlier one's then fails.
-    const int flushed = disk.Flushes();
-    disk.LetThrough(held[1]);
-    ASSERT_TRUE(WaitFor([&] { return disk.Flushes() == flushed + 1; })) << "the second flush never ended";
+    ASSERT_TRUE(StartEightBehindAFlush()) << "the later writes did not commit while the first one flushed";
     disk.SetFailing(true);
-    disk.LetThrough(held[0], true);
+    disk.SetHolding(false);
     JoinWriters();
-    EXPECT_EQ(Outcomes(), std::vector<int>(8, THREW)) << "a write was answered though an earlier flush failed";
+    EXPECT_EQ(Outcomes(), std::vector<int>(8, THREW)) << "a write was answered though its flush failed";
     EXPECT_TRUE(store->Pages().empty());
 
-    disk.SetHolding(false);
     const int logWrites = disk.LogWrites();
     EXPECT_THROW(store->StorePage(Stored(100)), std::runtime_error);
     EXPECT_EQ(disk.LogWrites(), logWrites) << "a write went into the log while it cannot flush";

@@ -146,6 +146,7 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
 
 BackendStore::~BackendStore() {
     logFile_.reset();
+    for (sqlite3_session* r : retired_) sqlite3session_delete(r);
     if (reader_ != db_) sqlite3_close(reader_);
     sqlite3_close(db_);
 }
@@ -179,17 +180,20 @@ void BackendStore::Write(const std::function<void()>& write) {
         std::vector<PendingWrite*> group;
         group.swap(queued_);
         for (PendingWrite* p : group) p->grouped = true;
+        std::vector<sqlite3_session*> retired;
+        retired.swap(retired_);
         lock.unlock();
         const auto start = std::chrono::steady_clock::now();
-        std::optional<std::string> changes = CommitGroup(group);
+        sqlite3_session* recorder = nullptr;
+        const bool committed = CommitGroup(group, retired, recorder);
         lock.lock();
         committing_ = false;
-        if (!changes) {
+        if (!committed) {
             for (PendingWrite* p : group) p->done = true;
             committed_.notify_all();
             continue;
         }
-        unanswered_.push_back(CommittedGroup{++lastSeq_, group, std::move(*changes)});
+        unanswered_.push_back(CommittedGroup{++lastSeq_, group, recorder});
         committed_.notify_all();  // the next group commits while this one waits for its flush
         recentWriters_ = group.size() + queued_.size();
         // One flush at a time, covering every group committed before it began: overlapping flushes
@@ -226,6 +230,7 @@ void BackendStore::Settle(uint64_t covered, bool flushed, std::unique_lock<std::
     }
     // In commit order, every group committed before the flush began.
     while (!unanswered_.empty() && unanswered_.front().seq <= covered) {
+        if (unanswered_.front().recorder) retired_.push_back(unanswered_.front().recorder);
         for (PendingWrite* p : unanswered_.front().writes) p->done = true;
         unanswered_.erase(unanswered_.begin());
     }
@@ -237,15 +242,20 @@ void BackendStore::FailCommitted(std::unique_lock<std::mutex>& lock) {
     if (unanswered_.empty()) return;
     std::vector<CommittedGroup> failed;
     failed.swap(unanswered_);
-    for (CommittedGroup& g : failed) undoLeft_.push_back(std::move(g.changes));
-    std::vector<std::string> undo;
-    undo.swap(undoLeft_);
+    std::vector<sqlite3_session*> recorders;
+    for (const CommittedGroup& g : failed) {
+        if (g.recorder) recorders.push_back(g.recorder);
+    }
+    recorders.insert(recorders.end(), retired_.begin(), retired_.end());  // after the first: only deleted
+    retired_.clear();
     repairing_ = true;
     lock.unlock();
     // Undone before any answer, so a client told of the failure never finds its write stored.
-    const bool undone = Undo(undo);
+    std::optional<std::string> changes = TakeChanges(recorders);
+    const bool undone = changes && Undo({*changes});
     lock.lock();
-    if (!undone) undoLeft_ = std::move(undo);
+    if (!changes) undoLost_ = true;
+    if (changes && !undone) undoLeft_.push_back(std::move(*changes));
     repairing_ = false;
     auto error = std::make_exception_ptr(std::runtime_error("BackendStore: the flush of its commit failed"));
     for (CommittedGroup& g : failed) {
@@ -255,6 +265,25 @@ void BackendStore::FailCommitted(std::unique_lock<std::mutex>& lock) {
         }
     }
     committed_.notify_all();
+}
+
+std::optional<std::string> BackendStore::TakeChanges(const std::vector<sqlite3_session*>& recorders) {
+    std::lock_guard lock(mutex_);
+    std::optional<std::string> changes;
+    if (!recorders.empty()) {
+        int size = 0;
+        void* data = nullptr;
+        if (sqlite3session_changeset(recorders.front(), &size, &data) == SQLITE_OK) {
+            changes.emplace(static_cast<const char*>(data), static_cast<size_t>(size));
+        } else {
+            engine::Log::Error(CLS, "the changes of the failed writes cannot be had; writes stay refused");
+        }
+        sqlite3_free(data);
+    } else {
+        changes.emplace();
+    }
+    for (sqlite3_session* r : recorders) sqlite3session_delete(r);
+    return changes;
 }
 
 bool BackendStore::Undo(const std::vector<std::string>& changes) {
@@ -286,6 +315,7 @@ bool BackendStore::Undo(const std::vector<std::string>& changes) {
 bool BackendStore::Recover(std::unique_lock<std::mutex>& lock) {
     committed_.wait(lock, [&] { return !committing_ && !repairing_; });
     if (!failed_) return true;
+    if (undoLost_) return false;
     repairing_ = true;
     std::vector<std::string> undo;
     undo.swap(undoLeft_);
@@ -314,18 +344,20 @@ bool BackendStore::CutLog() {
     return true;
 }
 
-std::optional<std::string> BackendStore::CommitGroup(const std::vector<PendingWrite*>& group) {
+bool BackendStore::CommitGroup(const std::vector<PendingWrite*>& group, const std::vector<sqlite3_session*>& retired,
+                               sqlite3_session*& recorder) {
     std::lock_guard lock(mutex_);
-    auto failAll = [&](const std::string& why) -> std::optional<std::string> {
+    for (sqlite3_session* r : retired) sqlite3session_delete(r);
+    std::unique_ptr<sqlite3_session, decltype(&sqlite3session_delete)> session(nullptr, &sqlite3session_delete);
+    auto failAll = [&](const std::string& why) {
         engine::Log::Error(CLS, "a commit of " + std::to_string(group.size()) + " writes failed: " + why);
         auto error = std::make_exception_ptr(std::runtime_error("BackendStore: " + why));
         for (PendingWrite* p : group) {
             if (!p->error) p->error = error;
         }
-        return std::nullopt;
+        return false;
     };
-    // Records the group's changes while its flush may still fail.
-    std::unique_ptr<sqlite3_session, decltype(&sqlite3session_delete)> session(nullptr, &sqlite3session_delete);
+    // Records from here on, while the flush may still fail; its changeset is made only then.
     if (logFile_) {
         sqlite3_session* s = nullptr;
         if (sqlite3session_create(db_, "main", &s) != SQLITE_OK) return failAll("cannot record the changes");
@@ -354,24 +386,13 @@ std::optional<std::string> BackendStore::CommitGroup(const std::vector<PendingWr
             Run(db_, "RELEASE one_write");
         }
     }
-    std::string changes;
-    if (session) {
-        int size = 0;
-        void* data = nullptr;
-        if (sqlite3session_changeset(session.get(), &size, &data) != SQLITE_OK) {
-            sqlite3_free(data);
-            Run(db_, "ROLLBACK");
-            return failAll("cannot record the changes");
-        }
-        changes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
-        sqlite3_free(data);
-    }
     if (!Run(db_, "COMMIT")) {
         const std::string why = std::string("cannot commit: ") + sqlite3_errmsg(db_);
         Run(db_, "ROLLBACK");
         return failAll(why);
     }
-    return changes;
+    recorder = session.release();
+    return true;
 }
 
 size_t BackendStore::QueuedWrites() {

@@ -14,6 +14,7 @@
 
 struct sqlite3;
 struct sqlite3_vfs;
+struct sqlite3_session;
 
 namespace isle::backend {
 
@@ -78,14 +79,18 @@ private:
     struct CommittedGroup {
         uint64_t seq = 0;
         std::vector<PendingWrite*> writes;
-        std::string changes;  // its changeset: what undoes it when a flush fails
+        // Records this group's changes and every later one's, to undo them when a flush fails.
+        sqlite3_session* recorder = nullptr;
     };
     class LogFile;
 
     void Exec(const char* sql);
     void Write(const std::function<void()>& write);
-    // The group's changeset when it committed; none when it did not (every write then holds its error).
-    std::optional<std::string> CommitGroup(const std::vector<PendingWrite*>& group);
+    // False when the group did not commit (every write then holds its error). Deletes `retired` first.
+    bool CommitGroup(const std::vector<PendingWrite*>& group, const std::vector<sqlite3_session*>& retired,
+                     sqlite3_session*& recorder);
+    // What the first recorder saw, deleting them all; none when it cannot be had.
+    std::optional<std::string> TakeChanges(const std::vector<sqlite3_session*>& recorders);
     bool Flush();
     bool CutLog();
     // Answers the groups up to `covered` after their flush, or fails every group committed so far.
@@ -107,6 +112,8 @@ private:
     bool failed_ = false;      // a flush failed: writes are refused until Recover succeeds
     bool repairing_ = false;   // an undo or a recovery runs
     std::vector<std::string> undoLeft_;  // changesets of failed groups whose undo did not commit yet
+    bool undoLost_ = false;  // failed groups' changes could not be had: writes stay refused
+    std::vector<sqlite3_session*> retired_;  // recorders of answered groups, deleted by the next commit
     size_t recentWriters_ = 1;  // writes in the last group and queued behind it: who likely sends again
     std::chrono::microseconds lastCommit_{0};  // how long the last group's commit took
     bool flushing_ = false;

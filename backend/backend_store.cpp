@@ -145,6 +145,7 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
 }
 
 BackendStore::~BackendStore() {
+    insertPage_.reset();
     logFile_.reset();
     for (sqlite3_session* r : retired_) sqlite3session_delete(r);
     if (reader_ != db_) sqlite3_close(reader_);
@@ -459,9 +460,13 @@ void BackendStore::RevokeAllTokens() {
 
 void BackendStore::StorePage(const StoredPage& page) {
     Write([&] {
-        Statement s(db_,
-                    "INSERT INTO event_pages (user_id, received_at, content_type, body, event_count)"
-                    " VALUES (?1, ?2, ?3, ?4, ?5)");
+        if (!insertPage_) {
+            insertPage_ = std::make_unique<Statement>(db_,
+                                                      "INSERT INTO event_pages (user_id, received_at, content_type,"
+                                                      " body, event_count) VALUES (?1, ?2, ?3, ?4, ?5)");
+        }
+        Statement& s = *insertPage_;
+        s.Reset();  // a failed step leaves it unreset
         s.Bind(1, page.userId).Bind(2, page.receivedAt).Bind(3, page.contentType).BindBlob(4, page.body);
         s.Bind(5, page.eventCount);
         s.Step();

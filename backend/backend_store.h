@@ -37,6 +37,7 @@ std::string RandomHex(size_t bytes);
 std::string Sha256Hex(const std::string& text);
 
 class BackendServer;
+class Statement;
 
 // Writes commit in groups: a write joins the transaction being gathered while earlier groups flush, and
 // returns only once a flush after its commit is on disk (it throws when that failed), so concurrent requests
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<LogFile> logFile_;  // flushes the log outside the commit; none: each commit flushes itself
     sqlite3_vfs* vfs_ = nullptr;
     const char* logName_ = nullptr;  // the write-ahead log's, owned by db_
+    std::unique_ptr<Statement> insertPage_;  // db_'s, prepared once: the statement of every event post
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
     sqlite3* reader_ = nullptr;  // reads go past a flush in progress (db_ itself for an in-memory store)

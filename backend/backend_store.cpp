@@ -146,6 +146,8 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
 
 BackendStore::~BackendStore() {
     insertPage_.reset();
+    savepoint_.reset();
+    release_.reset();
     logFile_.reset();
     for (sqlite3_session* r : retired_) sqlite3session_delete(r);
     if (reader_ != db_) sqlite3_close(reader_);
@@ -268,6 +270,17 @@ void BackendStore::FailCommitted(std::unique_lock<std::mutex>& lock) {
     committed_.notify_all();
 }
 
+bool BackendStore::StepKept(std::unique_ptr<Statement>& statement, const char* sql) {
+    try {
+        if (!statement) statement = std::make_unique<Statement>(db_, sql);
+        statement->Reset();
+        statement->Step();
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 std::optional<std::string> BackendStore::TakeChanges(const std::vector<sqlite3_session*>& recorders) {
     std::lock_guard lock(mutex_);
     std::optional<std::string> changes;
@@ -370,13 +383,13 @@ bool BackendStore::CommitGroup(const std::vector<PendingWrite*>& group, const st
     if (!Run(db_, "BEGIN IMMEDIATE")) return failAll(std::string("cannot begin: ") + sqlite3_errmsg(db_));
     for (PendingWrite* p : group) {
         // Each write in a savepoint of its own: a failing one undoes only its own statements.
-        if (!Run(db_, "SAVEPOINT one_write")) {
+        if (!StepKept(savepoint_, "SAVEPOINT one_write")) {
             p->error = std::make_exception_ptr(std::runtime_error(std::string("BackendStore: ") + sqlite3_errmsg(db_)));
             continue;
         }
         try {
             (*p->write)();
-            Run(db_, "RELEASE one_write");
+            StepKept(release_, "RELEASE one_write");
         } catch (...) {
             p->error = std::current_exception();
             if (sqlite3_get_autocommit(db_)) {

@@ -94,6 +94,8 @@ private:
     std::optional<std::string> TakeChanges(const std::vector<sqlite3_session*>& recorders);
     bool Flush();
     bool CutLog();
+    // Steps a statement of db_ prepared on its first use; false when it fails.
+    bool StepKept(std::unique_ptr<Statement>& statement, const char* sql);
     // Answers the groups up to `covered` after their flush, or fails every group committed so far.
     void Settle(uint64_t covered, bool flushed, std::unique_lock<std::mutex>& lock);
     void FailCommitted(std::unique_lock<std::mutex>& lock);
@@ -121,7 +123,8 @@ private:
     std::unique_ptr<LogFile> logFile_;  // flushes the log outside the commit; none: each commit flushes itself
     sqlite3_vfs* vfs_ = nullptr;
     const char* logName_ = nullptr;  // the write-ahead log's, owned by db_
-    std::unique_ptr<Statement> insertPage_;  // db_'s, prepared once: the statement of every event post
+    // db_'s, prepared once: what every event post runs.
+    std::unique_ptr<Statement> insertPage_, savepoint_, release_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
     sqlite3* reader_ = nullptr;  // reads go past a flush in progress (db_ itself for an in-memory store)

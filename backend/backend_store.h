@@ -45,6 +45,7 @@ class Statement;
 // outside the SQLite commit, so the next group commits while the last one flushes; groups are answered in
 // commit order. A failed flush fails its group and every later one, undoes their changes at once, and
 // refuses writes until the log's contents are checkpointed into the database and the log cut to nothing.
+// Reads may see a group before its flush ends.
 class BackendStore {
 public:
     // ":memory:" keeps nothing after the process; throws std::runtime_error when the file cannot be opened.
@@ -118,7 +119,7 @@ private:
     bool undoLost_ = false;  // failed groups' changes could not be had: writes stay refused
     std::vector<sqlite3_session*> retired_;  // recorders of answered groups, deleted by the next commit
     size_t recentWriters_ = 1;  // writes in the last group and queued behind it: who likely sends again
-    std::chrono::microseconds lastCommit_{0};  // how long the last group's commit took
+    std::chrono::microseconds lastCommit_{0};  // how long the last group's commit and flush took
     bool flushing_ = false;
     std::unique_ptr<LogFile> logFile_;  // flushes the log outside the commit; none: each commit flushes itself
     sqlite3_vfs* vfs_ = nullptr;

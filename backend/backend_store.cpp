@@ -1,4 +1,7 @@
 // SQLite storage of the back-end substitute; every value goes in through bound parameters.
+// The change recorder undoes the groups whose flush failed.
+#define SQLITE_ENABLE_SESSION 1
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "backend/backend_store.h"
 
 #include <sqlite3.h>
@@ -7,6 +10,7 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "backend/sqlite_statement.h"
@@ -50,7 +54,42 @@ constexpr std::chrono::microseconds MAX_GATHER{2000};
 
 bool Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+constexpr const char* REFUSED = "BackendStore: writes are refused until the write-ahead log flushes again";
+
+// The tables whose changes a failed flush undoes.
+constexpr const char* WRITTEN_TABLES[] = {"users", "tokens", "event_pages"};
+
 }  // namespace
+
+// A handle of its own on the write-ahead log, through the connection's file layer, so flushes on other
+// threads touch none of the connection's file state. The log holds no locks: closing this handle
+// releases none of the connection's.
+class BackendStore::LogFile {
+public:
+    static std::unique_ptr<LogFile> Open(sqlite3_vfs* vfs, const char* name) {
+        auto* file = static_cast<sqlite3_file*>(sqlite3_malloc(vfs->szOsFile));
+        if (!file) return nullptr;
+        std::memset(file, 0, static_cast<size_t>(vfs->szOsFile));
+        std::unique_ptr<LogFile> log(new LogFile(file));
+        int flags = 0;
+        if (vfs->xOpen(vfs, name, file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_WAL, &flags) != SQLITE_OK ||
+            !file->pMethods) {
+            return nullptr;
+        }
+        return log;
+    }
+    ~LogFile() {
+        if (file_->pMethods) file_->pMethods->xClose(file_);
+        sqlite3_free(file_);
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    bool Flush() { return file_->pMethods->xSync(file_, SQLITE_SYNC_NORMAL) == SQLITE_OK; }
+
+private:
+    explicit LogFile(sqlite3_file* file) : file_(file) {}
+    sqlite3_file* file_;
+};
 
 BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
     const char* vfsName = vfs.empty() ? nullptr : vfs.c_str();
@@ -80,6 +119,19 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
         throw;
     }
     reader_ = db_;
+    const char* file = sqlite3_db_filename(db_, "main");
+    if (file && *file) {
+        // Commits only write the log; the flush after each runs outside, on a handle of its own. Without
+        // one (a log that could not be opened) every commit keeps flushing itself.
+        vfs_ = sqlite3_vfs_find(vfsName);
+        logName_ = sqlite3_filename_wal(file);
+        auto log = vfs_ ? LogFile::Open(vfs_, logName_) : nullptr;
+        if (log && Run(db_, "PRAGMA synchronous = NORMAL")) {
+            logFile_ = std::move(log);
+        } else {
+            engine::Log::Warn(CLS, "no handle on the write-ahead log of " + path + "; each commit flushes itself");
+        }
+    }
     // A second connection to the file reads while a group flushes; an in-memory database has no second.
     if (path.empty() || path == ":memory:") return;
     if (sqlite3_open_v2(path.c_str(), &reader_, OPEN_FLAGS, vfsName) != SQLITE_OK) {
@@ -93,6 +145,11 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
 }
 
 BackendStore::~BackendStore() {
+    insertPage_.reset();
+    savepoint_.reset();
+    release_.reset();
+    logFile_.reset();
+    for (sqlite3_session* r : retired_) sqlite3session_delete(r);
     if (reader_ != db_) sqlite3_close(reader_);
     sqlite3_close(db_);
 }
@@ -100,14 +157,20 @@ BackendStore::~BackendStore() {
 void BackendStore::Write(const std::function<void()>& write) {
     PendingWrite me{&write, nullptr};
     std::unique_lock lock(queueMutex_);
+    if (failed_ && !Recover(lock)) throw std::runtime_error(REFUSED);
     queued_.push_back(&me);
     if (gathering_) arrived_.notify_one();
     while (!me.done) {
-        if (committing_) {
+        if (me.grouped || committing_ || repairing_) {
             committed_.wait(lock);
             continue;
         }
-        // No group in flight: this caller commits every write queued so far, its own among them.
+        if (failed_) {
+            // A flush failed after this write queued: nothing commits before the store recovers.
+            queued_.erase(std::find(queued_.begin(), queued_.end(), &me));
+            throw std::runtime_error(REFUSED);
+        }
+        // No group committing: this caller commits every write queued so far, its own among them.
         committing_ = true;
         if (queued_.size() < recentWriters_) {
             // The writers answered by the last commit are likely sending again: a moment for them to
@@ -119,39 +182,214 @@ void BackendStore::Write(const std::function<void()>& write) {
         }
         std::vector<PendingWrite*> group;
         group.swap(queued_);
+        for (PendingWrite* p : group) p->grouped = true;
+        std::vector<sqlite3_session*> retired;
+        retired.swap(retired_);
         lock.unlock();
         const auto start = std::chrono::steady_clock::now();
-        CommitGroup(group);
-        const auto took = std::chrono::steady_clock::now() - start;
+        sqlite3_session* recorder = nullptr;
+        const bool committed = CommitGroup(group, retired, recorder);
         lock.lock();
         committing_ = false;
-        lastCommit_ = std::chrono::duration_cast<std::chrono::microseconds>(took);
+        if (!committed) {
+            for (PendingWrite* p : group) p->done = true;
+            committed_.notify_all();
+            continue;
+        }
+        unanswered_.push_back(CommittedGroup{++lastSeq_, group, recorder});
+        committed_.notify_all();  // the next group commits while this one waits for its flush
         recentWriters_ = group.size() + queued_.size();
-        for (PendingWrite* p : group) p->done = true;
-        committed_.notify_all();
+        // One flush at a time, covering every group committed before it began: overlapping flushes
+        // of one file only queue behind each other in the disk.
+        while (!me.done) {
+            if (flushing_) {
+                committed_.wait(lock);
+                continue;
+            }
+            flushing_ = true;
+            const uint64_t covered = lastSeq_;
+            lock.unlock();
+            const bool flushed = Flush();
+            lock.lock();
+            Settle(covered, flushed, lock);
+            flushing_ = false;
+            committed_.notify_all();
+        }
+        lastCommit_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     }
     if (me.error) std::rethrow_exception(me.error);
 }
 
-void BackendStore::CommitGroup(const std::vector<PendingWrite*>& group) {
+bool BackendStore::Flush() {
+    return !logFile_ || logFile_->Flush();
+}
+
+void BackendStore::Settle(uint64_t covered, bool flushed, std::unique_lock<std::mutex>& lock) {
+    if (!flushed) {
+        engine::Log::Error(CLS, "a flush of the write-ahead log failed: the writes committed since the last good "
+                                "flush are undone and writes are refused until it flushes again");
+        failed_ = true;
+        return FailCommitted(lock);
+    }
+    // In commit order, every group committed before the flush began.
+    while (!unanswered_.empty() && unanswered_.front().seq <= covered) {
+        if (unanswered_.front().recorder) retired_.push_back(unanswered_.front().recorder);
+        for (PendingWrite* p : unanswered_.front().writes) p->done = true;
+        unanswered_.erase(unanswered_.begin());
+    }
+}
+
+void BackendStore::FailCommitted(std::unique_lock<std::mutex>& lock) {
+    // A group still committing joins the failed ones; no later group starts while failed_.
+    committed_.wait(lock, [&] { return !committing_ && !repairing_; });
+    if (unanswered_.empty()) return;
+    std::vector<CommittedGroup> failed;
+    failed.swap(unanswered_);
+    std::vector<sqlite3_session*> recorders;
+    for (const CommittedGroup& g : failed) {
+        if (g.recorder) recorders.push_back(g.recorder);
+    }
+    recorders.insert(recorders.end(), retired_.begin(), retired_.end());  // after the first: only deleted
+    retired_.clear();
+    repairing_ = true;
+    lock.unlock();
+    // Undone before any answer, so a client told of the failure never finds its write stored.
+    std::optional<std::string> changes = TakeChanges(recorders);
+    const bool undone = changes && Undo({*changes});
+    lock.lock();
+    if (!changes) undoLost_ = true;
+    if (changes && !undone) undoLeft_.push_back(std::move(*changes));
+    repairing_ = false;
+    auto error = std::make_exception_ptr(std::runtime_error("BackendStore: the flush of its commit failed"));
+    for (CommittedGroup& g : failed) {
+        for (PendingWrite* p : g.writes) {
+            p->error = error;
+            p->done = true;
+        }
+    }
+    committed_.notify_all();
+}
+
+bool BackendStore::StepKept(std::unique_ptr<Statement>& statement, const char* sql) {
+    try {
+        if (!statement) statement = std::make_unique<Statement>(db_, sql);
+        statement->Reset();
+        statement->Step();
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+std::optional<std::string> BackendStore::TakeChanges(const std::vector<sqlite3_session*>& recorders) {
     std::lock_guard lock(mutex_);
+    std::optional<std::string> changes;
+    if (!recorders.empty()) {
+        int size = 0;
+        void* data = nullptr;
+        if (sqlite3session_changeset(recorders.front(), &size, &data) == SQLITE_OK) {
+            changes.emplace(static_cast<const char*>(data), static_cast<size_t>(size));
+        } else {
+            engine::Log::Error(CLS, "the changes of the failed writes cannot be had; writes stay refused");
+        }
+        sqlite3_free(data);
+    } else {
+        changes.emplace();
+    }
+    for (sqlite3_session* r : recorders) sqlite3session_delete(r);
+    return changes;
+}
+
+bool BackendStore::Undo(const std::vector<std::string>& changes) {
+    std::lock_guard lock(mutex_);
+    auto fail = [&](const std::string& why) {
+        engine::Log::Error(CLS, "cannot undo the writes of a failed flush (" + why + "); writes stay refused");
+        Run(db_, "ROLLBACK");
+        return false;
+    };
+    if (!Run(db_, "BEGIN IMMEDIATE")) return fail(sqlite3_errmsg(db_));
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+        if (it->empty()) continue;
+        int size = 0;
+        void* inverse = nullptr;
+        int rc = sqlite3changeset_invert(static_cast<int>(it->size()), it->data(), &size, &inverse);
+        if (rc == SQLITE_OK) {
+            // Only this connection writes these tables, so a conflict means the undo would be wrong.
+            rc = sqlite3changeset_apply(
+                db_, size, inverse, nullptr, [](void*, int, sqlite3_changeset_iter*) { return SQLITE_CHANGESET_ABORT; },
+                nullptr);
+        }
+        sqlite3_free(inverse);
+        if (rc != SQLITE_OK) return fail(sqlite3_errstr(rc));
+    }
+    if (!Run(db_, "COMMIT")) return fail(sqlite3_errmsg(db_));
+    return true;
+}
+
+bool BackendStore::Recover(std::unique_lock<std::mutex>& lock) {
+    committed_.wait(lock, [&] { return !committing_ && !repairing_; });
+    if (!failed_) return true;
+    if (undoLost_) return false;
+    repairing_ = true;
+    std::vector<std::string> undo;
+    undo.swap(undoLeft_);
+    lock.unlock();
+    const bool undone = undo.empty() || Undo(undo);
+    const bool cut = undone && CutLog();
+    lock.lock();
+    if (!undone) undoLeft_ = std::move(undo);
+    if (cut) {
+        failed_ = false;
+        engine::Log::Info(CLS, "the write-ahead log flushes again; writes are accepted");
+    }
+    repairing_ = false;
+    committed_.notify_all();
+    return cut;
+}
+
+bool BackendStore::CutLog() {
+    // After a failed flush the log's tail on disk is unknown: everything visible goes into the database
+    // (flushed) and the log is cut to nothing, so no later commit is appended behind a hole.
+    std::lock_guard lock(mutex_);
+    if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+        engine::Log::Warn(CLS, std::string("the write-ahead log cannot be cut yet: ") + sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+bool BackendStore::CommitGroup(const std::vector<PendingWrite*>& group, const std::vector<sqlite3_session*>& retired,
+                               sqlite3_session*& recorder) {
+    std::lock_guard lock(mutex_);
+    for (sqlite3_session* r : retired) sqlite3session_delete(r);
+    std::unique_ptr<sqlite3_session, decltype(&sqlite3session_delete)> session(nullptr, &sqlite3session_delete);
     auto failAll = [&](const std::string& why) {
         engine::Log::Error(CLS, "a commit of " + std::to_string(group.size()) + " writes failed: " + why);
         auto error = std::make_exception_ptr(std::runtime_error("BackendStore: " + why));
         for (PendingWrite* p : group) {
             if (!p->error) p->error = error;
         }
+        return false;
     };
+    // Records from here on, while the flush may still fail; its changeset is made only then.
+    if (logFile_) {
+        sqlite3_session* s = nullptr;
+        if (sqlite3session_create(db_, "main", &s) != SQLITE_OK) return failAll("cannot record the changes");
+        session.reset(s);
+        for (const char* table : WRITTEN_TABLES) {
+            if (sqlite3session_attach(s, table) != SQLITE_OK) return failAll("cannot record the changes");
+        }
+    }
     if (!Run(db_, "BEGIN IMMEDIATE")) return failAll(std::string("cannot begin: ") + sqlite3_errmsg(db_));
     for (PendingWrite* p : group) {
         // Each write in a savepoint of its own: a failing one undoes only its own statements.
-        if (!Run(db_, "SAVEPOINT one_write")) {
+        if (!StepKept(savepoint_, "SAVEPOINT one_write")) {
             p->error = std::make_exception_ptr(std::runtime_error(std::string("BackendStore: ") + sqlite3_errmsg(db_)));
             continue;
         }
         try {
             (*p->write)();
-            Run(db_, "RELEASE one_write");
+            StepKept(release_, "RELEASE one_write");
         } catch (...) {
             p->error = std::current_exception();
             if (sqlite3_get_autocommit(db_)) {
@@ -165,8 +403,10 @@ void BackendStore::CommitGroup(const std::vector<PendingWrite*>& group) {
     if (!Run(db_, "COMMIT")) {
         const std::string why = std::string("cannot commit: ") + sqlite3_errmsg(db_);
         Run(db_, "ROLLBACK");
-        failAll(why);
+        return failAll(why);
     }
+    recorder = session.release();
+    return true;
 }
 
 size_t BackendStore::QueuedWrites() {
@@ -233,9 +473,13 @@ void BackendStore::RevokeAllTokens() {
 
 void BackendStore::StorePage(const StoredPage& page) {
     Write([&] {
-        Statement s(db_,
-                    "INSERT INTO event_pages (user_id, received_at, content_type, body, event_count)"
-                    " VALUES (?1, ?2, ?3, ?4, ?5)");
+        if (!insertPage_) {
+            insertPage_ = std::make_unique<Statement>(db_,
+                                                      "INSERT INTO event_pages (user_id, received_at, content_type,"
+                                                      " body, event_count) VALUES (?1, ?2, ?3, ?4, ?5)");
+        }
+        Statement& s = *insertPage_;
+        s.Reset();  // a failed step leaves it unreset
         s.Bind(1, page.userId).Bind(2, page.receivedAt).Bind(3, page.contentType).BindBlob(4, page.body);
         s.Bind(5, page.eventCount);
         s.Step();

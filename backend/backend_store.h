@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_vfs;
+struct sqlite3_session;
 
 namespace isle::backend {
 
@@ -34,10 +37,15 @@ std::string RandomHex(size_t bytes);
 std::string Sha256Hex(const std::string& text);
 
 class BackendServer;
+class Statement;
 
-// Writes commit in groups: a write joins the transaction being gathered while another group flushes,
-// and returns only once the commit that holds it is on disk (it throws when that commit failed), so
-// concurrent requests share one flush and none is answered before its write is durable.
+// Writes commit in groups: a write joins the transaction being gathered while earlier groups flush, and
+// returns only once a flush after its commit is on disk (it throws when that failed), so concurrent requests
+// share a flush and none is answered before its write is durable. The flush of the write-ahead log runs
+// outside the SQLite commit, so the next group commits while the last one flushes; groups are answered in
+// commit order. A failed flush fails its group and every later one, undoes their changes at once, and
+// refuses writes until the log's contents are checkpointed into the database and the log cut to nothing.
+// Reads may see a group before its flush ends.
 class BackendStore {
 public:
     // ":memory:" keeps nothing after the process; throws std::runtime_error when the file cannot be opened.
@@ -66,22 +74,58 @@ private:
     struct PendingWrite {
         const std::function<void()>* write;
         std::exception_ptr error;
+        bool grouped = false;  // taken into a group: its committer answers it
         bool done = false;
     };
+    // Committed to SQLite, not yet flushed.
+    struct CommittedGroup {
+        uint64_t seq = 0;
+        std::vector<PendingWrite*> writes;
+        // Records this group's changes and every later one's, to undo them when a flush fails.
+        sqlite3_session* recorder = nullptr;
+    };
+    class LogFile;
+
     void Exec(const char* sql);
     void Write(const std::function<void()>& write);
-    void CommitGroup(const std::vector<PendingWrite*>& group);
+    // False when the group did not commit (every write then holds its error). Deletes `retired` first.
+    bool CommitGroup(const std::vector<PendingWrite*>& group, const std::vector<sqlite3_session*>& retired,
+                     sqlite3_session*& recorder);
+    // What the first recorder saw, deleting them all; none when it cannot be had.
+    std::optional<std::string> TakeChanges(const std::vector<sqlite3_session*>& recorders);
+    bool Flush();
+    bool CutLog();
+    // Steps a statement of db_ prepared on its first use; false when it fails.
+    bool StepKept(std::unique_ptr<Statement>& statement, const char* sql);
+    // Answers the groups up to `covered` after their flush, or fails every group committed so far.
+    void Settle(uint64_t covered, bool flushed, std::unique_lock<std::mutex>& lock);
+    void FailCommitted(std::unique_lock<std::mutex>& lock);
+    bool Undo(const std::vector<std::string>& changes);
+    bool Recover(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;  // db_
     std::mutex readMutex_;  // reader_, when it is a connection of its own
-    std::mutex queueMutex_;
+    std::mutex queueMutex_;  // everything below up to logFile_
     std::condition_variable committed_;
     std::condition_variable arrived_;  // a write queued while the next group gathers
     std::vector<PendingWrite*> queued_;
+    std::vector<CommittedGroup> unanswered_;  // in commit order
+    uint64_t lastSeq_ = 0;
     bool committing_ = false;
     bool gathering_ = false;
-    size_t recentWriters_ = 1;  // writes in the last group and queued behind it: the writers about
-    std::chrono::microseconds lastCommit_{0};  // how long the last group's commit took
+    bool failed_ = false;      // a flush failed: writes are refused until Recover succeeds
+    bool repairing_ = false;   // an undo or a recovery runs
+    std::vector<std::string> undoLeft_;  // changesets of failed groups whose undo did not commit yet
+    bool undoLost_ = false;  // failed groups' changes could not be had: writes stay refused
+    std::vector<sqlite3_session*> retired_;  // recorders of answered groups, deleted by the next commit
+    size_t recentWriters_ = 1;  // writes in the last group and queued behind it: who likely sends again
+    std::chrono::microseconds lastCommit_{0};  // how long the last group's commit and flush took
+    bool flushing_ = false;
+    std::unique_ptr<LogFile> logFile_;  // flushes the log outside the commit; none: each commit flushes itself
+    sqlite3_vfs* vfs_ = nullptr;
+    const char* logName_ = nullptr;  // the write-ahead log's, owned by db_
+    // db_'s, prepared once: what every event post runs.
+    std::unique_ptr<Statement> insertPage_, savepoint_, release_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
     sqlite3* reader_ = nullptr;  // reads go past a flush in progress (db_ itself for an in-memory store)

@@ -1,11 +1,12 @@
-// Writes of concurrent requests share a commit, and none is answered before its commit is on disk: a disk
-// whose flushes of the write-ahead log fail or are held shows it.
+// Writes of concurrent requests share commits and flushes, and none is answered before its commit is on
+// disk: a disk whose flushes of the write-ahead log fail or are held shows it.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -67,7 +69,10 @@ public:
         std::lock_guard lock(mutex_);
         return held_;
     }
-
+    int LogWrites() {
+        std::lock_guard lock(mutex_);
+        return logWrites_;
+    }
 private:
     struct File {
         sqlite3_file base;
@@ -86,6 +91,10 @@ private:
         ++flushes_;
         return !failing_;
     }
+    void Write() {
+        std::lock_guard lock(mutex_);
+        ++logWrites_;
+    }
 
     static int Open(sqlite3_vfs* v, const char* name, sqlite3_file* file, int flags, int* outFlags) {
         auto* f = reinterpret_cast<File*>(file);
@@ -100,7 +109,11 @@ private:
         3,
         [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); },
         [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); },
-        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xWrite(R(f), b, n, o); },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            auto* file = reinterpret_cast<File*>(f);
+            if (file->log) file->disk->Write();
+            return R(f)->pMethods->xWrite(R(f), b, n, o);
+        },
         [](sqlite3_file* f, sqlite3_int64 s) { return R(f)->pMethods->xTruncate(R(f), s); },
         [](sqlite3_file* f, int flags) {
             auto* file = reinterpret_cast<File*>(f);
@@ -129,6 +142,7 @@ private:
     bool failing_ = false;
     bool holding_ = false;
     int held_ = 0;
+    int logWrites_ = 0;
     int flushes_ = 0;
 };
 
@@ -155,38 +169,81 @@ protected:
     }
     void TearDown() override {
         disk.SetHolding(false);
+        JoinWriters();
+        store.reset();
         fs::remove_all(folder);
         engine::Log::SetConsoleEnabled(true);
     }
+
+    static constexpr int WAITING = 0, STORED = 1, THREW = 2;
+    static StoredPage Stored(int n) { return {"u" + std::to_string(n), n, "application/x-msgpack", Page(n), 1}; }
+    // A write waiting in its flush, and seven more committed meanwhile; false when that did not come.
+    bool StartEightBehindAFlush() {
+        disk.SetHolding(true);
+        StartWriter(0);
+        if (!WaitFor([&] { return disk.Held() == 1; })) return false;
+        for (int n = 1; n < 8; ++n) StartWriter(n);
+        // A second connection reads what is committed, flushed or not.
+        return WaitFor([&] { return store->QueuedWrites() == 0 && store->Pages().size() == 8; });
+    }
+    void StartWriter(int n) {
+        writers.emplace_back([this, n] {
+            try {
+                store->StorePage(Stored(n));
+                outcome[n] = STORED;
+            } catch (const std::runtime_error&) {
+                outcome[n] = THREW;
+            }
+        });
+    }
+    void JoinWriters() {
+        for (auto& t : writers) t.join();
+        writers.clear();
+    }
+    std::vector<int> Outcomes() const { return {outcome.begin(), outcome.end()}; }
+
     fs::path folder = fs::temp_directory_path() / ("isle_group_commit_" + std::to_string(::getpid()));
     std::string database = (folder / "backend.db").string();
     FaultyDisk disk{"isle_faulty_disk"};
+    std::optional<BackendStore> store;
+    std::vector<std::thread> writers;
+    std::array<std::atomic<int>, 8> outcome{};
 };
 
-TEST_F(GroupCommit, WritesQueuedBehindAFlushWaitForTheirOwnAndShareIt) {
-    BackendStore store(database, "isle_faulty_disk");
-    disk.SetHolding(true);
+TEST_F(GroupCommit, WritesCommittedWhileTheLogFlushesWaitAndShareTheNextFlush) {
+    store.emplace(database, "isle_faulty_disk");
     const int before = disk.Flushes();
-    std::atomic<int> returned{0};
-    std::vector<std::thread> writers;
-    auto write = [&](int n) {
-        writers.emplace_back([&, n] {
-            store.StorePage(StoredPage{"u" + std::to_string(n), n, "application/x-msgpack", Page(n), 1});
-            ++returned;
-        });
-    };
-    write(0);
-    ASSERT_TRUE(WaitFor([&] { return disk.Held() == 1; })) << "the first write never reached its flush";
-    for (int n = 1; n < 8; ++n) write(n);
-    ASSERT_TRUE(WaitFor([&] { return store.QueuedWrites() == 7; })) << "the later writes did not queue";
-    EXPECT_EQ(returned.load(), 0) << "a write returned before its flush";
+    ASSERT_TRUE(StartEightBehindAFlush()) << "the later writes did not commit while the first one flushed";
+    EXPECT_EQ(disk.Held(), 1) << "a second flush ran beside the first";
+    EXPECT_EQ(Outcomes(), std::vector<int>(8, WAITING)) << "a write returned before its flush";
 
     disk.SetHolding(false);
-    for (auto& t : writers) t.join();
-    EXPECT_EQ(returned.load(), 8);
-    // The first write's commit, then one for the seven (each may flush the log's header once more).
-    EXPECT_LE(disk.Flushes() - before, 4);
-    EXPECT_EQ(store.Pages().size(), 8u);
+    JoinWriters();
+    EXPECT_EQ(Outcomes(), std::vector<int>(8, STORED));
+    EXPECT_EQ(disk.Flushes() - before, 2) << "the first write's flush, then one for all seven";
+    EXPECT_EQ(store->Pages().size(), 8u);
+}
+
+TEST_F(GroupCommit, AFailedFlushFailsEveryWriteCommittedBehindItAndNothingOfThemStays) {
+    store.emplace(database, "isle_faulty_disk");
+    ASSERT_TRUE(StartEightBehindAFlush()) << "the later writes did not commit while the first one flushed";
+    disk.SetFailing(true);
+    disk.SetHolding(false);
+    JoinWriters();
+    EXPECT_EQ(Outcomes(), std::vector<int>(8, THREW)) << "a write was answered though its flush failed";
+    EXPECT_TRUE(store->Pages().empty());
+
+    const int logWrites = disk.LogWrites();
+    EXPECT_THROW(store->StorePage(Stored(100)), std::runtime_error);
+    EXPECT_EQ(disk.LogWrites(), logWrites) << "a write went into the log while it cannot flush";
+    EXPECT_TRUE(store->Pages().empty());
+    disk.SetFailing(false);
+    store->StorePage(Stored(101));
+    store.reset();
+    store.emplace(database, "isle_faulty_disk");
+    const auto pages = store->Pages();
+    ASSERT_EQ(pages.size(), 1u) << "a failed write came back when the database was opened again";
+    EXPECT_EQ(pages[0].body, Page(101));
 }
 
 TEST_F(GroupCommit, AFailedFlushAnswersAnErrorAndConcurrentPostsLandOnce) {
@@ -234,12 +291,13 @@ TEST_F(GroupCommit, AFailedFlushAnswersAnErrorAndConcurrentPostsLandOnce) {
     for (const auto& [n, status] : postAll(0, 2)) EXPECT_EQ(status, 500) << "page " << n << " was not stored";
     EXPECT_TRUE(server.Pages().empty());
 
+    // The failed pages are sent again among new ones.
     disk.SetFailing(false);
-    for (const auto& [n, status] : postAll(1000, 25)) EXPECT_EQ(status, 200) << "page " << n;
+    for (const auto& [n, status] : postAll(0, 25)) EXPECT_EQ(status, 200) << "page " << n;
     std::map<std::string, int> landed;
     for (const auto& page : server.Pages()) ++landed[page.body];
     EXPECT_EQ(landed.size(), static_cast<size_t>(CLIENTS * 25));
-    for (int n = 1000; n < 1000 + CLIENTS * 25; ++n) EXPECT_EQ(landed[Page(n)], 1) << "page " << n;
+    for (int n = 0; n < CLIENTS * 25; ++n) EXPECT_EQ(landed[Page(n)], 1) << "page " << n;
 }
 
 }  // namespace

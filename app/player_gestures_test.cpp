@@ -66,7 +66,9 @@ protected:
     }
     static void Check(const std::vector<Stone>& stones, const Owned& after, const std::string& out) {
         for (const Stone& s : stones)
-            if (s.mineral) EXPECT_EQ(!s.mineral->gameObject().activeInHierarchy(), s.harvested) << s.name << "\n" << out;
+            if (s.mineral) {
+                EXPECT_EQ(!s.mineral->gameObject().activeInHierarchy(), s.harvested) << s.name << "\n" << out;
+            }
         EXPECT_EQ(data::DataWrapperItem::Energy(), after.energy) << "one price per stone";
         for (const auto& [id, n] : after.items) EXPECT_EQ(data::DataWrapperItem::GetItem(id), n) << id;
     }

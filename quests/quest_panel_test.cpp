@@ -71,7 +71,9 @@ struct QuestPanelTest : testing::QuestFixture {
 
     void StartPanel() {
         Start();
-        if (!DialogController::Instance()) ASSERT_NO_FATAL_FAILURE(BuildIsland());
+        if (!DialogController::Instance()) {
+            ASSERT_NO_FATAL_FAILURE(BuildIsland());
+        }
         Bus().AddSubscriber(QenMessageType::OnSpawnNewQuest, &spawnRecorder);
         panel = BuildQuestList(*rt.scenes().GetActiveScene())->GetComponent<QuestPanel>();  // as every island's
         t0 = rt.time().time;

@@ -167,7 +167,9 @@ TEST(EnergyBank, WithoutLifeTimeAFullBankSaysMaxAndWithoutCooldownABoughtOneCome
     Clock() += 30 * 86400;
     game.rt->StepFor(2);
     EXPECT_EQ(game.State().progress, TARGET) << "no life time: it waits";
-    const std::string out = game.Run("tap btnBuyBank\nwait-object PopupGift\nseconds 2\ntap PopupGift\nseconds 2\n");
+    // a month on, the home island's week-long side quest has ended and shows what it paid
+    const std::string out = game.Run("tap UI/SideQuestRewardPanel/Popup/BtnClose\nseconds 1\n"
+                                     "tap btnBuyBank\nwait-object PopupGift\nseconds 2\ntap PopupGift\nseconds 2\n");
     EXPECT_EQ(std::count(game.Player().iapPackBought.begin(), game.Player().iapPackBought.end(), "energy_bank"), 1) << out;
     EXPECT_FALSE(game.PanelOpen());
     EXPECT_EQ(game.State().progress, 0);

@@ -896,6 +896,14 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              return OpenPopupRoot<ui::GrowthPackPanel>();
          },
          "btnClose", 2},
+        {"side quest",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             engine::GameObject* ui = hud(t);
+             engine::GameObject* offers = ui ? ui->Find("UIPlay/saleCollection") : nullptr;
+             if (!offers || !tapNamed(t, offers, "sideQuestIcon0")) return nullptr;
+             return t.rt->FindGameObject("UI/SideQuestPanel");
+         },
+         "BtnClose", 5},
     };
     const engine::Vec2 screens[] = {{1280, 720}, {720, 1280}, {1080, 2520}};
     const auto pictures = window::ShippedPictures(*rt);

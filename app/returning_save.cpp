@@ -56,6 +56,7 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
     saves->gameData->level = 6;
     data::DataWrapperItem::SetCoin(RETURNING_COINS);  // enough for a row of seeds
     for (const char* boost : {"t_54", "t_55"}) data::DataWrapperItem::AddItem(boost, RETURNING_BOOSTS);
+    for (const auto& [id, amount] : options.items) data::DataWrapperItem::AddItem(id, amount);
     if (options.secondIslandOpen) {
         // Island 1 opens at its unlock level once the home island's final quest is done.
         saves->gameData->level = 8;

@@ -17,7 +17,8 @@ MINERALS = {
         3: ["r_007", "r_015", "r_012"]},
     1: {0: ["r_101", "r_103"], 1: ["r_102", "r_105", "r_104"], 2: ["r_104", "r_105"]},
 }
-AD_MINERALS = {0: ["r_006"], 1: ["r_006"]}
+AD_MINERALS = {0: ["r_006"], 1: ["r_006"]}  # one in each zone that opens later
+LANDING_AD_MINERALS = {0: [], 1: ["r_006"]}  # and one a player meets on arrival
 # Resources that are not mined: chests open from their panel, bomb resources explode their pack.
 CHESTS = {"r_002", "r_003", "r_004"}
 BOMB_RESOURCES = {"r_020": "bomb_1"}
@@ -41,6 +42,10 @@ MORE_MINERALS = {0: {0: ["r_008"] * 2 + ["r_005"] * 2 + ["r_007"] * 2 + ["r_013"
 LAST_MINERALS = {0: {0: ["r_008"] + ["r_005"] * 3 + ["r_008"] * 4 + ["r_013"] * 9}, 1: {}}
 LATE_BUILDINGS = {0: ["b_0_19", "b_0_20", "b_0_21", "b_0_22", "b_17", "b_504"], 1: ["b_1_4"]}
 MORE_DECORATIONS = {0: ["d_06", "d_07", "d_08", "d_09"], 1: []}
+# The zones opened by a gate decoration instead of a bridge: the gate stands on the landing zone beside
+# the zone's anchor, the area's decorations inside; the zone lies open to the eye, without fog.
+# The gate's instance has rows of its own in ConfigDecorations: it is built by deliveries, not bought.
+DECOR_AREAS = {0: {}, 1: {3: ("d_06", "d_06_101", ["d_05"])}}
 LATE_RING = 2
 WHEEL_BUILDING = {1: "b_504"}  # placed last, with the wheel's button
 PLOTS = {0: 4, 1: 2}
@@ -411,6 +416,33 @@ SIDE_QUEST_PLACES = {
     "Popup/TabMilestones/BtnBuyPack": (BOTTOM, [250, 60], [240, 90]),
     "Popup/TabMilestones/TextPackDes": (BOTTOM, [-120, 60], [460, 80], {"Text": {"fontSize": 26}}),
     "Popup/PopupInfo": (CENTRE, [0, 0], [700, 300], {"Image": {"color": ROW_PLATE}}),
+    # the rows are made from their templates into the list, which stacks them
+    "Popup/TabTasks/TaskList/ElementHolder": (CENTRE, [0, 0], [820, 620], {"VerticalLayoutGroup": {"spacing": 12, "paddingLeft": 10, "paddingTop": 10}}),
+    "Popup/TabMilestones/ItemsReward/BtnRewardHolder": (CENTRE, [0, 0], [800, 300], {"HorizontalLayoutGroup": {"spacing": 20, "paddingLeft": 20}}),
+    "Templates/SideQuestElement": (CENTRE, [0, 0], [800, 130], {"Image": {"color": ROW_PLATE, "raycastTarget": False}}),
+    "Templates/SideQuestElement/Icon": (LEFT, [65, 0], [100, 100]),
+    "Templates/SideQuestElement/TextDescription": (LEFT, [355, 25], [460, 50], {"Text": {"fontSize": 30}}),
+    "Templates/SideQuestElement/TextProgress": (LEFT, [355, -30], [460, 40], {"Text": {"fontSize": 26}}),
+    "Templates/SideQuestElement/BgComplete": (CENTRE, [0, 0], [800, 130]),
+    "Templates/SideQuestElement/RewardGroup": (RIGHT, [-90, 35], [160, 50]),
+    "Templates/SideQuestElement/RewardGroup/IconReward": (LEFT, [25, 0], [44, 44]),
+    "Templates/SideQuestElement/RewardGroup/TextRewardQuantity": (RIGHT, [-50, 0], [100, 44], {"Text": {"fontSize": 26}}),
+    "Templates/SideQuestElement/Tick": (RIGHT, [-90, 0], [60, 60]),
+    "Templates/SideQuestElement/BtnCheat": (RIGHT, [-200, -35], [50, 50]),
+    "Templates/SideQuestElement/BtnClaim": (RIGHT, [-90, -30], [160, 56]),
+    "Templates/SideQuestElement/BtnClaim/TextClaim": (CENTRE, [0, 0], [160, 56], {"Text": {"fontSize": 26}}),
+    "Templates/SideQuestElement/BtnClaim/TextReward": (CENTRE, [0, 0], [160, 56], {"Text": {"fontSize": 26}}),
+    "Templates/SideQuestRewardButton": (CENTRE, [0, 0], [230, 290], {"Image": {"color": ROW_PLATE, "raycastTarget": False}}),
+    "Templates/SideQuestRewardButton/TextMilestone": (TOP, [0, -20], [200, 36], {"Text": {"fontSize": 26}}),
+    "Templates/SideQuestRewardButton/IconReachMilestone": (TOP, [80, -20], [30, 30]),
+    "Templates/SideQuestRewardButton/Normal": (CENTRE, [0, 40], [200, 110]),
+    "Templates/SideQuestRewardButton/Premium": (CENTRE, [0, -85], [200, 110]),
+    "Templates/SideQuestRewardButton/IconLock": (CENTRE, [70, -60], [40, 40]),
+    **{f"Templates/SideQuestRewardButton/{g}/{part}": place for g in ("Normal", "Premium") for part, place in {
+        "SpecialBG": (CENTRE, [0, 0], [200, 110]), "IconReward": (LEFT, [50, 5], [70, 70]),
+        "TextQuantity": (RIGHT, [-50, 15], [90, 36], {"Text": {"fontSize": 26}}),
+        "TextName": (BOTTOM, [0, 15], [200, 30], {"Text": {"fontSize": 20}}),
+        "Highlight": (CENTRE, [0, 0], [200, 110]), "IconTick": (RIGHT, [-20, -30], [36, 36])}.items()},
 }
 SIDE_QUEST_REWARD_PLACES = {
     "Popup": CARD_PLACE, "Popup/BtnClose": CLOSE, "Popup/TitleText": (TOP, [0, -70], [600, 80]),
@@ -885,6 +917,29 @@ def with_ad_buttons(root):
             group["children"] += [control("RemoveAdController", "btnRemoveAd", "btnStatus", [-205, -95]),
                                   control("AdsRelaxController", "btnAdsRelax", "iconStatus", [-125, -95]),
                                   cross_promotion_icon([-285, -95])]
+    return root
+
+
+# The side quests' icons, one per island that ships a set, in the offers' column: each shows its own
+# island's set on either island (the panel sends a player to the other one), or hides itself.
+SIDE_QUEST_ICONS = {0: [-160, 120], 1: [-160, 260]}
+
+
+def with_side_quest_icons(root):
+    for group in root["children"][0]["children"]:
+        if group["name"] != "saleCollection":
+            continue
+        for map_id, (x, y) in SIDE_QUEST_ICONS.items():
+            group["children"].append({
+                "name": f"sideQuestIcon{map_id}", "position": [REFERENCE[0] / 2 + x, y, 0],
+                "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
+                               comp("Image", sprite="UI/HUD/sideQuestIcon"), comp("Button"),
+                               comp("SideQuestIcon", mapId=map_id)],
+                "children": [at(ui_part("Icon", comp("Image", raycastTarget=False), rect={"sizeDelta": [90, 90]}), -60, 10),
+                             at(ui_part("TextCountDown", comp("Text", fontSize=24, raycastTarget=False),
+                                        rect={"sizeDelta": [120, 30]}), -60, -45),
+                             dict(at(ui_part("Noti", comp("Image", sprite="UI/HUD/notiEnergy", raycastTarget=False),
+                                             rect={"sizeDelta": [26, 26]}), -13, 47), active=False)]})
     return root
 
 
@@ -1366,6 +1421,17 @@ def bomb_template(bid):
                 {"name": "textCountDown", "active": False, "components": [comp("Text")]}]}
 
 
+def ad_mineral(rid, zone, cell):
+    """An ad-gated mineral standing in a zone, its reward shown on it as its template shows it."""
+    return obj(f"{rid}_ads_{zone}", cell, [mineral_kind(rid), comp("MineralAds", adsName=AD_MINERAL, textReward="reward")],
+               [avatar(rid, 0.1), ad_reward_label(), harvest_bubble()])
+
+
+def ad_reward_label():
+    return {"name": "reward", "position": [0, 0.85, -1], "components": [comp("RectTransform", sizeDelta=[0.8, 0.3]),
+                                                                          comp("Text", fontSize=0.26, raycastTarget=False)]}
+
+
 def mineral_template(rid):
     fields = dict(mainCharacter=0, harvestAnimation=HARVEST_ANIMATION.get(rid, "Mine"),
                   clickClip="sfx_tap_resource", startHarvestClip="sfx_harvest_hit",
@@ -1374,7 +1440,7 @@ def mineral_template(rid):
     children = [avatar(rid, 0.1)] + extra_parts(rid)
     if rid in AD_MINERALS.get(0, []) + AD_MINERALS.get(1, []):
         components.append(comp("MineralAds", adsName=AD_MINERAL, textReward="reward"))
-        children.append({"name": "reward", "components": [comp("Text")]})
+        children.append(ad_reward_label())
     return {"name": rid, "components": components, "children": children + [harvest_bubble()]}
 
 
@@ -1554,15 +1620,14 @@ def island(map_id, buildings):
             minerals.append(obj(f"{rid}_{zone}_{i}", cell, [mineral_kind(rid)],
                                 [avatar(rid, 0.1)] + extra_parts(rid) + [harvest_bubble()]))
         ends[zone] = len(minerals)
-    for zone in sorted(zones)[1:] or [0]:
+    gated = DECOR_AREAS[map_id]
+    for zone in [z for z in sorted(zones)[1:] if z not in gated] or [0]:
         for rid in AD_MINERALS[map_id]:
-            minerals.append(obj(f"{rid}_ads_{zone}", pick.take(zone),
-                                [comp("Mineral", id=rid), comp("MineralAds", adsName=AD_MINERAL)],
-                                [avatar(rid, 0.1), harvest_bubble()]))
+            minerals.append(ad_mineral(rid, zone, pick.take(zone)))
     rocks = [{"name": n, "position": p, "components": [comp("NonHarvestableMineral")]} for n, p in ROCKS[map_id]]
     bridges = []
     for z in sorted(zones):
-        if z != 0:
+        if z != 0 and z not in gated:
             cell = pick.take(z)
             # the landing-zone cell Amelia walks to before she builds it stays free of later objects
             anchor = nearest([c for c in zones[0] if c not in pick.taken], cell)
@@ -1586,11 +1651,23 @@ def island(map_id, buildings):
     add_minerals(LAST_MINERALS, "last", 1)
     if map_id in WHEEL_BUILDING:
         scene_buildings.append(dict(wheel_button(WHEEL_BUILDING[map_id]), position=centre(pick.take(0, LATE_RING))))
+    # placed last, so that the cells handed out before stay as they were, and listed first: a search by
+    # name finds the one a player can reach
+    minerals[0:0] = [ad_mineral(rid, 0, pick.take(0, LATE_RING)) for rid in LANDING_AD_MINERALS[map_id]]
+    areas = []
+    for zone, (gate, gate_id, inside) in gated.items():
+        at = nearest([c for c in zones[0] if c not in pick.taken], anchors[zone])
+        pick.taken.add(at)
+        names = [f"{d}_{100 * map_id + i + 2:03d}" for i, d in enumerate(inside)]
+        decorations.append(obj(gate_id, at, *decoration(gate, currentID=gate_id)))
+        decorations += [obj(n, pick.take(zone), *decoration(d, currentID=n)) for n, d in zip(names, inside)]
+        areas.append({"name": f"DecorArea_{zone}",
+                      "components": [comp("DecorArea", zoneId=zone, gate=gate_id, decorations=names)]})
 
     # A cloud on every cell of the zones that start closed, and a ring of sea clouds outside every zone.
     clouds = []
     for zone in sorted(zones):
-        if zone == 0:
+        if zone == 0 or zone in gated:
             continue
         for (x, y) in sorted(zones[zone]):
             clouds.append(obj(f"cloud_{x}_{y}", (x, y), [comp("Cloud", id=f"cloud_{x}_{y}")]))
@@ -1625,11 +1702,11 @@ def island(map_id, buildings):
         {"name": "Main Camera", "tag": "MainCamera", "components": [comp("Camera"), comp("PanZoomCamera"), comp("CameraController")]},
         characters(map_id),
         grid,
-        {"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]},
+        dict({"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]}, **({"children": areas} if areas else {})),
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
     ] + world_widgets(map_id) + [
-        *with_build_shop_badge(with_ad_buttons(with_offers(with_sickle_control(with_growth_pack_icon(ui_root()))))),
+        *with_build_shop_badge(with_side_quest_icons(with_ad_buttons(with_offers(with_sickle_control(with_growth_pack_icon(ui_root())))))),
         dialog_panel(),
         tutorial_controller(map_id, placed),
         cloud_cover(),

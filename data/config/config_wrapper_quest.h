@@ -12,9 +12,9 @@ namespace isle::data {
 
 class ConfigWrapperQuest : public ConfigWrapperInstance<ConfigWrapperQuest> {
 public:
-    // Islands with a main-quest table, in load order; of these, the last four may have a side quest.
+    // Islands with a main-quest table, in load order, and those of them that may have a side quest.
     static constexpr int QUEST_MAPS[] = {0, 1, 2, 3, 4, 5, 10};
-    static constexpr int SIDE_QUEST_MAPS[] = {3, 4, 5, 10};
+    static constexpr int SIDE_QUEST_MAPS[] = {0, 1, 3, 4, 5, 10};
 
     void LoadConfig(const ConfigSource& source) override;
 

@@ -55,8 +55,8 @@ TEST_F(QuestTables, OnlyTheQuestIslandsLoadInTheirOrder) {
     EXPECT_EQ(Ids(), (std::vector<std::string>{"q_0_00", "q_0_01", "q_1_00", "q_1_01", "q_2_00", "q_2_01", "q_3_00",
                                                "q_3_01", "q_4_00", "q_4_01", "q_5_00", "q_5_01", "q_10_00", "q_10_01"}));
     EXPECT_EQ(ConfigWrapperQuest::GetQuestData("q_7_00"), nullptr);
-    for (int map : {0, 1, 2, 6, 7, 8, 9}) EXPECT_EQ(ConfigWrapperQuest::GetSideQuestData(map), nullptr) << map;
-    for (int map : {3, 4, 5, 10}) {
+    for (int map : {2, 6, 7, 8, 9}) EXPECT_EQ(ConfigWrapperQuest::GetSideQuestData(map), nullptr) << map;
+    for (int map : {0, 1, 3, 4, 5, 10}) {
         ASSERT_NE(ConfigWrapperQuest::GetSideQuestData(map), nullptr) << map;
         EXPECT_EQ(ConfigWrapperQuest::GetSideQuestData(map)->quests[0].id, "sq_" + std::to_string(map) + "_1");
     }

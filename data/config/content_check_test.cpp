@@ -362,6 +362,11 @@ TEST_F(ShippedContent, EveryIslandsZoneTableFitsItsBridgesAndLayout) {
         std::string prefix = "br_" + std::to_string(b.mapId) + "_";
         if (b.id.rfind(prefix, 0) == 0) bridgeZones[b.mapId].insert(std::atoi(b.id.c_str() + prefix.size()));
     }
+    // A zone without a bridge opens by the gate of its decoration area in the island's scene.
+    std::map<int, std::set<int>> gatedZones;
+    for (int map : islands::ISLANDS_WITH_SCENES)
+        for (const islands::Placed& p : islands::Scene(map))
+            if (p.type == "DecorArea") gatedZones[map].insert(p.fields.value("zoneId", -1));
     for (int map = 0; map < ConfigWrapperMap::MaxMap(); ++map) {
         std::string file = ConfigZone::GetZoneAssetKey(map);
         auto config = LoadAsset<ZoneConfig>(file);
@@ -371,8 +376,9 @@ TEST_F(ShippedContent, EveryIslandsZoneTableFitsItsBridgesAndLayout) {
         for (const ZoneData& z : config.zones) {
             Need(ids.insert(z.zoneId).second, file, std::to_string(z.zoneId), "zones (listed twice)");
             Need(!z.positionsWithin.empty(), file, std::to_string(z.zoneId), "positionsWithin (no cells)");
-            Need(z.zoneId == 0 || bridgeZones[map].count(z.zoneId), file, "br_" + std::to_string(map) + "_" + std::to_string(z.zoneId),
-                 "ConfigBridges (the bridge that opens the zone)");
+            Need(z.zoneId == 0 || bridgeZones[map].count(z.zoneId) || gatedZones[map].count(z.zoneId), file,
+                 "br_" + std::to_string(map) + "_" + std::to_string(z.zoneId),
+                 "ConfigBridges (the bridge that opens the zone) or a decoration area of the scene");
         }
         Need(ids.count(0) != 0, file, "0", "zones (the starting zone)");
         for (int z : bridgeZones[map]) Need(ids.count(z) != 0, "ConfigBridges", "br_" + std::to_string(map) + "_" + std::to_string(z), file + " zones");
@@ -462,7 +468,7 @@ TEST_F(ShippedContent, EveryStorePackTheGameNamesIsInTheCatalogue) {
 TEST_F(ShippedContent, EveryAdvertBankAndWheelAssetResolves) {
     const std::vector<std::string> placements = {"energy", "free_buy_energy", "golden_order", "x2_reward_order",
                                                  "refresh_order", "cooking_time", "reduce_time", "pirate_wheel",
-                                                 "relax", "chain_pack", "remove_adsfull", "ad_interstitial"};
+                                                 "relax", "chain_pack", "remove_adsfull", "ad_interstitial", "pearl_gem"};
     const size_t classes = 7;
     auto classify = LoadAsset<PlayerClassifyData>("player_classify_data");
     Need(classify.adsSettingsCollection.size() == classes, "player_classify_data", "adsSettingsCollection", "one entry per class 0..6");
@@ -476,7 +482,8 @@ TEST_F(ShippedContent, EveryAdvertBankAndWheelAssetResolves) {
                  "adsSettingsCollection[" + std::to_string(c) + "] (a rule per placement)");
 
     auto rewards = LoadAsset<std::vector<AdsRewardValue>>("ads_reward", true);
-    for (const char* p : {"energy", "free_buy_energy", "reduce_time"}) {
+    // the ad mineral's placement too: without its row each of its items pays the fallback of 1
+    for (const char* p : {"energy", "free_buy_energy", "reduce_time", "pearl_gem"}) {
         auto it = std::find_if(rewards.begin(), rewards.end(), [&](auto& r) { return r.adsName == p; });
         Need(it != rewards.end() && it->intValue > 0, "ads_reward", p, "the placements that pay an amount");
     }

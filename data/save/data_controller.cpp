@@ -510,6 +510,9 @@ void DataController::ResetData() {
     DataWrapperInfo::CurrentMap() = LoadMapData(0, true, false);
     PlayerPrefController::SetCurrentMap(0);
     InitializeWrappers();
+    // Wrappers that already held a record took the new island's side-quest track into that old one.
+    DataWrapperQuest::InitSideQuest(0);
+    DataWrapperQuest::LoadSideQuestsDict();
     if (links.initLeaderboardEvent) links.initLeaderboardEvent();
 }
 

@@ -14,6 +14,7 @@
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_offer.h"
+#include "data/wrappers/data_wrapper_quest.h"
 #include "data/wrappers/follow_controller_hook.h"
 #include "engine/files.h"
 #include "frame/cloud_seams.h"
@@ -43,6 +44,21 @@ TEST_F(SaveFixture, FirstStartMakesANewPlayerAndWritesNothing) {
     rt->StepFor(120, 1.0f);
     EXPECT_FALSE(Exists("data.dat"));
     EXPECT_FALSE(Exists("MAP_0.dat"));
+}
+
+// A new player is made twice at the first start (no file, then no introduction): the home island's
+// side-quest track must land in the record the player keeps, not in the one made first.
+TEST_F(SaveFixture, ANewPlayersHomeIslandHoldsItsSideQuestTrack) {
+    rt->assets().Set("SideQuest/side_quest_0", R"({"mapId":0,"lifeTime":24,"premiumPackName":"p","milestones":[],
+        "quests":[{"id":"sq_a","mapId":0,"type":0,"requirement":[{"id":"r_001","count":"2"}],"rewards":[{"id":"ss_003","count":"5"}]}]})");
+    auto& c = Start();
+    EXPECT_TRUE(log->Contains("ResetData"));
+    ASSERT_EQ(c.gameData->sideQuestStates.size(), 1u);
+    const SideQuestState& track = c.gameData->sideQuestStates[0];
+    EXPECT_EQ(track.mapId, 0);
+    EXPECT_EQ(track.initTimeStamp, serverNow);
+    ASSERT_EQ(track.quests.size(), 1u);
+    EXPECT_NE(DataWrapperQuest::GetSideQuestElementState("sq_a"), nullptr) << "the lookup holds the kept track";
 }
 
 TEST_F(SaveFixture, PlayerFileFallsBackToItsBackupAndKeepsBadFilesAside) {

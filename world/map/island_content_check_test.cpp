@@ -117,11 +117,14 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
             for (const auto& c : z["positionsWithin"]) zones[{c["x"].get<int>(), c["y"].get<int>()}] = z["zoneId"].get<int>();
         const json scene = Read(CONTENT / "scenes" / ("MAP_" + std::to_string(mapId) + ".json"));
         std::set<Cell> tiles, taken, cloudCells;
+        std::set<std::string> bridgeIds, decorationNames;
+        std::vector<json> areas;
         int clouds = 0, adMinerals = 0;
         std::string music;
         for (const auto& root : scene["objects"]) {
             if (Has(root, "MapManager")) music = FieldOf(root, "MapManager", "musicClip");
             Walk(root, [&](const json& o) {
+                if (Has(o, "DecorArea")) areas.push_back(o);
                 if (o.value("name", "") == "Buildable")
                     for (const auto& t : o["components"][0]["fields"]["tiles"]) tiles.insert({t["cell"][0], t["cell"][1]});
             });
@@ -152,9 +155,11 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
                 }
                 if (type == "Decoration") {
                     EXPECT_TRUE(decorations.count(id)) << id;
+                    decorationNames.insert(o["name"].get<std::string>());
                 }
                 if (type == "Bridge") {
                     EXPECT_TRUE(bridges.count(id)) << id;
+                    bridgeIds.insert(id);
                 }
                 if (const std::string ad = FieldOf(o, "MineralAds", "adsName"); !ad.empty()) {
                     ++adMinerals;
@@ -167,6 +172,25 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
             });
         EXPECT_GT(clouds, 0);
         EXPECT_GT(adMinerals, 0);
+        // A closed zone opens by its bridge or, without one, by its decoration area: the zone test asks
+        // the area, whose gate and decorations are the scene's own.
+        std::set<int> gatedZones;
+        for (const json& area : areas) {
+            json fields;
+            for (const auto& c : area["components"])
+                if (c["type"] == "DecorArea") fields = c.value("fields", json::object());
+            const int zone = fields.value("zoneId", -1);
+            EXPECT_TRUE(gatedZones.insert(zone).second) << "two decoration areas for zone " << zone;
+            if (fields.contains("gate")) EXPECT_TRUE(decorationNames.count(fields["gate"].get<std::string>())) << fields["gate"];
+            for (const auto& name : fields.value("decorations", json::array()))
+                EXPECT_TRUE(decorationNames.count(name.get<std::string>())) << name;
+        }
+        std::set<int> zoneIds;
+        for (const auto& [cell, zone] : zones) zoneIds.insert(zone);
+        for (int zone : zoneIds)
+            if (zone != 0)
+                EXPECT_TRUE(bridgeIds.count("br_" + std::to_string(mapId) + "_" + std::to_string(zone)) || gatedZones.count(zone))
+                    << "zone " << zone << " has neither a bridge nor a decoration area";
         bool known = false;
         for (const auto& row : clips["Items"]) known = known || row["clip"] == music;
         EXPECT_TRUE(known) << "music " << music << " has no clip length";

@@ -899,6 +899,27 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
         t.Click({screen.width / 2.f, screen.height / 2.f, 0});
         t.rt->StepFor(1.5f, 1.0f / 60);
     };
+    // The trade boat's panel, opened by a tap on the boat.
+    auto openBoat = [](IslandClickTest& t) -> engine::GameObject* {
+        auto boatIn = [&t]() -> engine::GameObject* {
+            for (auto* s : t.rt->FindAll<panels::TradeBoatSource>())
+                if (s->sourceObject && s->sourceObject->activeInHierarchy()) return s->sourceObject.get();
+            return nullptr;
+        };
+        // The boat comes in for a player of its level who returns to the island (a level reached
+        // while playing waits for the boat's tutorial).
+        if (!boatIn()) {
+            data::DataWrapperInfo::SetLevel(std::max(12, data::DataWrapperInfo::Level()));
+            t.Restart();
+            if (t.HasFatalFailure()) return nullptr;
+            t.rt->StepFor(5, 1.0f / 60);  // the island's opening camera move settles
+        }
+        engine::GameObject* boat = boatIn();
+        if (!boat) return nullptr;
+        t.Click(t.LookAt(boat->transform().position()));
+        t.rt->StepFor(1.5f, 1.0f / 60);
+        return OpenPopupRoot<panels::TradeBoatUI>();
+    };
     struct Row {
         const char* panel;
         std::function<engine::GameObject*(IslandClickTest&)> open;  // the panel's root
@@ -1006,28 +1027,28 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
         {"order board",
          [](IslandClickTest& t) -> engine::GameObject* { return t.OpenBuilt<panels::OrderBoardUI>("b_0_12"); },
          "BtnClose", 8},
-        {"trade boat",
-         [](IslandClickTest& t) -> engine::GameObject* {
-             auto boatIn = [&t]() -> engine::GameObject* {
-                 for (auto* s : t.rt->FindAll<panels::TradeBoatSource>())
-                     if (s->sourceObject && s->sourceObject->activeInHierarchy()) return s->sourceObject.get();
-                 return nullptr;
-             };
-             // The boat comes in for a player of its level who returns to the island (a level reached
-             // while playing waits for the boat's tutorial).
-             if (!boatIn()) {
-                 data::DataWrapperInfo::SetLevel(std::max(12, data::DataWrapperInfo::Level()));
-                 t.Restart();
-                 if (t.HasFatalFailure()) return nullptr;
-                 t.rt->StepFor(5, 1.0f / 60);  // the island's opening camera move settles
-             }
-             engine::GameObject* boat = boatIn();
-             if (!boat) return nullptr;
-             t.Click(t.LookAt(boat->transform().position()));
-             t.rt->StepFor(1.5f, 1.0f / 60);
-             return OpenPopupRoot<panels::TradeBoatUI>();
+        {"trade boat", openBoat, "BtnClose", 4},
+        {"trade boat request",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             // A tap on the boat's first request shows what it pays and the way to deliver it.
+             auto* boat = openBoat(t) ? panels::TradeBoatUI::Existing() : nullptr;
+             if (!boat || boat->orderRequestGroups.empty()) return nullptr;
+             auto* group = boat->orderRequestGroups.front().get();
+             if (!group || group->requestTrades.empty() || !tapNamed(t, &group->gameObject(), "Request0")) return nullptr;
+             auto* bubble = boat->popupInfo.get();
+             if (!bubble || !bubble->gameObject().activeInHierarchy()) return nullptr;
+             // Its words and presses stand on its frame, wherever the frame's side puts it.
+             const std::vector<DrawItem> items = t.draw.Collect(*t.rt);
+             const DrawItem* frame = nullptr;
+             for (const DrawItem& d : items)
+                 if (d.object == bubble->popup.get()) frame = &d;
+             EXPECT_NE(frame, nullptr);
+             for (const DrawItem& d : items)
+                 if (frame && d.object != frame->object && Below(d.object, &bubble->gameObject()))
+                     EXPECT_TRUE(frame->screen.Contains(Middle(d.screen))) << d.object->Path() << " stands off the bubble";
+             return &bubble->gameObject();
          },
-         "BtnClose", 4},
+         nullptr, 1},
     };
     const engine::Vec2 screens[] = {{1280, 720}, {720, 1280}, {1080, 2520}};
     const auto pictures = window::ShippedPictures(*rt);

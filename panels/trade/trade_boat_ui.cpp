@@ -193,7 +193,10 @@ void PopupInfoRequest::UpdateDirection(int groupID) {
     const bool up = groupID == 0;
     if (rect) rect->pivot = up ? engine::Vec2{0.5f, 1.8f} : engine::Vec2{0.5f, 0.4f};
     if (auto* img = frame ? frame->GetComponent<engine::Image>() : nullptr) img->sprite = engine::Sprite{up ? spriteUp : spriteDown, {300, 200}};
-    if (auto* i = info.get()) i->transform().localPosition = up ? engine::Vec3{0, -18, 0} : engine::Vec3{0, 0, 0};
+    // The words and presses stand on the frame wherever its pivot puts it: children are placed from the
+    // pivot, so the frame's middle lies (0.5 - pivot) of its height away.
+    const float middle = rect ? (0.5f - rect->pivot.y) * rect->sizeDelta.y : 0;
+    if (auto* i = info.get()) i->transform().localPosition = engine::Vec3{0, middle + (up ? -18.0f : 0.0f), 0};
 }
 
 void PopupInfoRequest::OnClickSend() {

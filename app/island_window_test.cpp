@@ -46,6 +46,11 @@
 #include "objects/tree/tree.h"
 #include "panels/farming/planting_ui.h"
 #include "panels/panel_widgets.h"
+#include "panels/production/crafting_ui.h"
+#include "panels/trade/order_board_ui.h"
+#include "panels/trade/trade_boat_source.h"
+#include "panels/trade/trade_boat_ui.h"
+#include "data/save/data_controller.h"
 #include "ui/harvest/harvest_mineral_ui.h"
 #include "ui/levelup/levelup_ui.h"
 #include "ui/popup/notify.h"
@@ -448,6 +453,25 @@ struct IslandClickTest : IslandWindowTest {
         Mouse(SDL_MOUSEBUTTONDOWN, point);
         Mouse(SDL_MOUSEBUTTONUP, point);
     }
+    // The panel of a building the player built on an earlier visit, opened by a tap on it; its root
+    // while it is open, else null.
+    template <class Panel>
+    engine::GameObject* OpenBuilt(const std::string& id);
+    // The player leaves and comes back: the save is written, and the game starts again from it in a
+    // window of the same size.
+    void Restart() {
+        front.reset();
+        rt->Pause(true);
+        frame::ManagerContainer::GetManager<data::DataController>()->WaitForIslandWrites();
+        rt.reset();
+        rt = StartToIsland(data);
+        ASSERT_TRUE(rt);
+        front = std::make_unique<window::WindowFrontEnd>(*rt);
+        ASSERT_TRUE(front->Open(windowOptions));
+        router = rt->FindAll<world::TouchGridController>().at(0);
+        rt->Step(1.0f / 60);
+    }
+    window::WindowOptions windowOptions;  // the window's, as last opened
 };
 
 TEST_F(IslandClickTest, AClickAtABuildingIsTappedThroughTheIslandsRouter) {
@@ -531,6 +555,72 @@ TEST_F(IslandClickTest, AClickOnAStonesBubbleHarvestsItAndTheHudCounterMoves) {
     EXPECT_EQ(energy->text.substr(0, energy->text.find('/')), std::to_string(energyBefore - 1));
 }
 
+// Amelia is drawn with what she is doing: alone while she stands, with a walk's picture on her way to
+// the stone a player sends her to, and with a pick's while she mines it.
+TEST_F(IslandClickTest, ACharacterIsDrawnWithThePictureOfWhatSheIsDoing) {
+    const auto pictures = window::ShippedPictures(*rt);
+    engine::GameObject* stone = rt->FindGameObject("r_001");
+    ASSERT_NE(stone, nullptr);
+    data::DataWrapperItem::AddItem(objects::Mineral::ENERGY, 20);
+    objects::Character* amelia = objects::CharacterController::Instance()->GetCharacter(objects::CharacterName::Amelia);
+    ASSERT_NE(amelia, nullptr);
+    engine::Animator* animator = amelia->anim->animator.get();
+    ASSERT_NE(animator, nullptr);
+
+    // Her sprite as the window paints it: the pose it is drawn with, and the pixels of its box.
+    struct Seen {
+        std::string pose;
+        std::vector<uint32_t> pixels;
+    };
+    auto look = [&](const std::string& name) -> std::optional<Seen> {
+        LookAt(amelia->transform().position());
+        const auto& items = draw.Collect(*rt);
+        const auto& screen = engine::Screen::Current();
+        window::OffscreenCanvas canvas(screen.width, screen.height, rt->assets().root() / "art", pictures);
+        canvas.Paint(items);
+        canvas.SavePng(ISLE_APP_TEST_OUTPUT "/character-" + name + ".png");
+        for (const DrawItem& d : items) {
+            if (d.kind != DrawItem::Kind::Sprite || !Below(d.object, &amelia->gameObject())) continue;
+            Seen seen;
+            const window::Picture* pose = canvas.painter()->PoseOf(d);
+            seen.pose = pose ? pose->glyph : "";
+            for (int y = int(d.screen.y); y < int(d.screen.y + d.screen.height); ++y)
+                for (int x = int(d.screen.x); x < int(d.screen.x + d.screen.width); ++x) seen.pixels.push_back(canvas.PixelAt(x, y));
+            return seen;
+        }
+        return std::nullopt;
+    };
+    {
+        window::OffscreenCanvas probe(8, 8, {}, pictures);
+        if (!probe.painter()->hasPictures()) GTEST_SKIP() << "the colour emoji font is not installed (scripts/setup.sh)";
+    }
+    auto until = [&](const char* state) {
+        for (int i = 0; i < 60 * 30 && animator->currentState(0) != state; ++i) rt->Step(1.0f / 60);
+        return animator->currentState(0) == state;
+    };
+    ASSERT_TRUE(until("Idle"));
+    const std::optional<Seen> idle = look("idle");
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(idle->pose, "");
+
+    Click(LookAt(stone->transform().position()));
+    auto* bubble = stone->GetComponentInChildren<ui::HarvestMineralUI>(true);
+    ASSERT_TRUE(bubble && bubble->gameObject().activeInHierarchy());
+    rt->StepFor(ui::HarvestMineralUI::OPEN_SECONDS);
+    Click(engine::Camera::main()->WorldToScreenPoint(bubble->transform().position()));
+    ASSERT_TRUE(until("Walk"));
+    const std::optional<Seen> walking = look("walking");
+    ASSERT_TRUE(walking);
+    EXPECT_EQ(walking->pose, "👣");
+    ASSERT_TRUE(until("Mine"));
+    const std::optional<Seen> mining = look("mining");
+    ASSERT_TRUE(mining);
+    EXPECT_EQ(mining->pose, "⛏");
+    // Each looks different on screen, not only in the draw list.
+    EXPECT_NE(idle->pixels, walking->pixels);
+    EXPECT_NE(walking->pixels, mining->pixels);
+}
+
 // An open bubble takes the click before a stone drawn in front of it, as the router's bubble rule says.
 TEST_F(IslandClickTest, AClickOnAnOpenBubbleOverAStoneInFrontConfirmsTheBubblesStone) {
     engine::GameObject* stone = rt->FindGameObject("r_001");
@@ -587,6 +677,17 @@ template <class T>
 engine::GameObject* OpenPopupRoot() {
     auto* p = panels::ExistingPopup<T>();
     return p && p->IsOpen() ? &p->gameObject() : nullptr;
+}
+
+template <class Panel>
+engine::GameObject* IslandClickTest::OpenBuilt(const std::string& id) {
+    data::DataWrapperBuilding::GetBuildingState(id)->level = std::max(1, data::DataWrapperBuilding::GetBuildingLevel(id));
+    auto* building = world::MapManager::Instance()->GetBuildingById(id);
+    const std::optional<engine::Vec3> point = LookAtBare(building ? &building->gameObject() : nullptr);
+    if (!point) return nullptr;
+    Click(*point);
+    rt->StepFor(1.5f, 1.0f / 60);
+    return OpenPopupRoot<Panel>();
 }
 
 template <class T>
@@ -798,6 +899,27 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
         t.Click({screen.width / 2.f, screen.height / 2.f, 0});
         t.rt->StepFor(1.5f, 1.0f / 60);
     };
+    // The trade boat's panel, opened by a tap on the boat.
+    auto openBoat = [](IslandClickTest& t) -> engine::GameObject* {
+        auto boatIn = [&t]() -> engine::GameObject* {
+            for (auto* s : t.rt->FindAll<panels::TradeBoatSource>())
+                if (s->sourceObject && s->sourceObject->activeInHierarchy()) return s->sourceObject.get();
+            return nullptr;
+        };
+        // The boat comes in for a player of its level who returns to the island (a level reached
+        // while playing waits for the boat's tutorial).
+        if (!boatIn()) {
+            data::DataWrapperInfo::SetLevel(std::max(12, data::DataWrapperInfo::Level()));
+            t.Restart();
+            if (t.HasFatalFailure()) return nullptr;
+            t.rt->StepFor(5, 1.0f / 60);  // the island's opening camera move settles
+        }
+        engine::GameObject* boat = boatIn();
+        if (!boat) return nullptr;
+        t.Click(t.LookAt(boat->transform().position()));
+        t.rt->StepFor(1.5f, 1.0f / 60);
+        return OpenPopupRoot<panels::TradeBoatUI>();
+    };
     struct Row {
         const char* panel;
         std::function<engine::GameObject*(IslandClickTest&)> open;  // the panel's root
@@ -904,6 +1026,37 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              return t.rt->FindGameObject("UI/SideQuestPanel");
          },
          "BtnClose", 5},
+        {"workshop",
+         [](IslandClickTest& t) -> engine::GameObject* {
+             // Built on an earlier visit: a tap on it opens its crafting panel.
+             return t.OpenBuilt<panels::CraftingUI>("b_0_3");
+         },
+         "BtnClose", 1},
+        {"order board",
+         [](IslandClickTest& t) -> engine::GameObject* { return t.OpenBuilt<panels::OrderBoardUI>("b_0_12"); },
+         "BtnClose", 8},
+        {"trade boat", openBoat, "BtnClose", 4},
+        {"trade boat request",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             // A tap on the boat's first request shows what it pays and the way to deliver it.
+             auto* boat = openBoat(t) ? panels::TradeBoatUI::Existing() : nullptr;
+             if (!boat || boat->orderRequestGroups.empty()) return nullptr;
+             auto* group = boat->orderRequestGroups.front().get();
+             if (!group || group->requestTrades.empty() || !tapNamed(t, &group->gameObject(), "Request0")) return nullptr;
+             auto* bubble = boat->popupInfo.get();
+             if (!bubble || !bubble->gameObject().activeInHierarchy()) return nullptr;
+             // Its words and presses stand on its frame, wherever the frame's side puts it.
+             const std::vector<DrawItem> items = t.draw.Collect(*t.rt);
+             const DrawItem* frame = nullptr;
+             for (const DrawItem& d : items)
+                 if (d.object == bubble->popup.get()) frame = &d;
+             EXPECT_NE(frame, nullptr);
+             for (const DrawItem& d : items)
+                 if (frame && d.object != frame->object && Below(d.object, &bubble->gameObject()))
+                     EXPECT_TRUE(frame->screen.Contains(Middle(d.screen))) << d.object->Path() << " stands off the bubble";
+             return &bubble->gameObject();
+         },
+         nullptr, 1},
     };
     const engine::Vec2 screens[] = {{1280, 720}, {720, 1280}, {1080, 2520}};
     const auto pictures = window::ShippedPictures(*rt);
@@ -916,6 +1069,7 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
             options.vsync = false;
             options.width = int(size.x), options.height = int(size.y);
             options.display = engine::Vec2Int{4000, 4000};
+            windowOptions = options;
             ASSERT_TRUE(front->Open(options));
             ASSERT_EQ(engine::Screen::Current().width, int(size.x));
             rt->Step(1.0f / 60);

@@ -31,6 +31,29 @@ engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, en
     return MakeNode(parent, name, size)->AddComponent<engine::Image>();
 }
 
+engine::Image* MakePlate(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at,
+                         engine::Color color) {
+    auto* plate = MakeImage(parent, name, size);
+    plate->color = color;
+    plate->transform().localPosition = {at.x, at.y, 0};
+    return plate;
+}
+
+engine::Image* ShowPicture(engine::GameObject& go, const std::string& key) {
+    auto* image = go.GetComponent<engine::Image>();
+    if (!image) image = go.AddComponent<engine::Image>();
+    image->sprite = engine::Sprite{"UI/Popup/" + (key.empty() ? go.name : key), {}};
+    return image;
+}
+
+void Place(engine::GameObject& go, engine::Vec2 at, engine::Vec2 size) {
+    go.transform().localPosition = {at.x, at.y, go.transform().localPosition.z};
+    if (size.x <= 0 || size.y <= 0) return;
+    auto* rt = go.GetComponent<engine::RectTransform>();
+    if (!rt) rt = go.AddComponent<engine::RectTransform>();
+    rt->sizeDelta = size;
+}
+
 }  // namespace isle::panels
 
 #include "frame/manager_container.h"

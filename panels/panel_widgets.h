@@ -16,6 +16,17 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, engi
 void Stretch(engine::GameObject& go);
 engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, engine::Vec2 size = {100, 100});
 
+// The panels' plates: a panel's body, and a row or card on it, which white words read on.
+constexpr engine::Color PANEL_PLATE{0.12f, 0.13f, 0.18f, 0.94f};
+constexpr engine::Color ROW_PLATE{0.24f, 0.26f, 0.34f, 1};
+// A plate of `color` under `parent`, at `at` from its middle.
+engine::Image* MakePlate(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at,
+                         engine::Color color = ROW_PLATE);
+// Gives an object a picture from the picture table's "UI/Popup/" keys (the object's name when empty).
+engine::Image* ShowPicture(engine::GameObject& go, const std::string& key = {});
+// Puts an object at `at` from its parent's middle, with a rectangle of `size` when given.
+void Place(engine::GameObject& go, engine::Vec2 at, engine::Vec2 size = {});
+
 // Activation of an object that may be gone.
 inline void SetShown(const engine::Ref<engine::GameObject>& go, bool on) {
     if (auto* g = go.get()) g->SetActive(on);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animator.h"
 #include "engine/log.h"
 #include "window/placeholder_art.h"
 
@@ -116,6 +117,14 @@ const Picture* DrawListPainter::PictureOf(const std::string& key) {
     auto it = pictureOf_.find(key);
     if (it == pictureOf_.end()) it = pictureOf_.emplace(key, pictures_.Find(key)).first;
     return it->second;
+}
+
+const Picture* DrawListPainter::PoseOf(const DrawItem& d) {
+    if (d.kind != DrawItem::Kind::Sprite || !d.object) return nullptr;
+    const Picture* own = PictureOf(d.key);
+    if (!own || own->kind != "character") return nullptr;
+    const auto* animator = d.object->GetComponentInParent<engine::Animator>(true);
+    return animator ? pictures_.Pose(animator->currentState(0)) : nullptr;
 }
 
 Rgba DrawListPainter::GroundColor(const std::string& key, Rim rim) const {
@@ -231,6 +240,12 @@ void DrawListPainter::PaintSprite(const DrawItem& d) {
     }
     if (const Picture* p = PictureOf(d.key)) {
         PaintPicture(d, *p, box, false);
+        // What the character is doing, held up at its shoulder on a plate of its own.
+        if (const Picture* pose = PoseOf(d)) {
+            const float side = std::min(box.w, box.h) * 0.5f;
+            const SDL_FRect badge{d.flipX ? box.x - side * 0.1f : box.x + box.w - side * 0.9f, box.y + box.h * 0.2f, side, side};
+            PaintPicture(d, *pose, badge, true);
+        }
         return;
     }
     SDL_Color c = Tinted(PlaceholderColor(d.key), d.color);

@@ -47,6 +47,9 @@ public:
     bool hasPictures() const { return emoji_ != nullptr && !pictures_.empty(); }
     // The picture a key is drawn with; null when placeholders stand in.
     const Picture* PictureOf(const std::string& key);
+    // The pose picture a character's sprite is drawn with beside its own: its animator's state's; null
+    // for any other sprite, or a state without one.
+    const Picture* PoseOf(const engine::DrawItem& d);
     // Where a ground cell lies: on the island's outermost ring, the one inside it, or further in.
     enum class Rim { Shore, Beach, Inland };
     // The colour a ground tile of `key` is drawn in.

@@ -143,6 +143,20 @@ PictureTable PictureTable::Parse(std::string_view json, std::string_view source)
             else table.ground_[key] = *c;
         }
     }
+    // A pose is a picture the window adds beside a character's own while its animator plays that state.
+    if (auto poses = doc.find("poses"); poses != doc.end() && poses->is_object()) {
+        for (auto& [state, v] : poses->items()) {
+            Picture p;
+            p.style = PictureStyle::Icon;
+            p.kind = "pose";
+            if (!ReadPicture(v, p, why) || p.glyph.empty()) {
+                bad("pose " + state, p.glyph.empty() && why.empty() ? "no glyph" : why);
+                continue;
+            }
+            p.listed = true;
+            table.poses_[state] = std::move(p);
+        }
+    }
     if (auto shore = doc.find("shoreOf"); shore != doc.end() && shore->is_array())
         for (const auto& k : *shore)
             if (k.is_string()) table.shoreOf_.insert(k.get<std::string>());
@@ -183,6 +197,11 @@ const Picture* PictureTable::Find(std::string_view key) {
     return best ? &best->fallback : Fallback("other");
 }
 
+const Picture* PictureTable::Pose(std::string_view state) const {
+    auto it = poses_.find(state);
+    return it == poses_.end() ? nullptr : &it->second;
+}
+
 std::optional<Rgba> PictureTable::Ground(std::string_view tileKey) const {
     auto it = ground_.find(tileKey);
     if (it == ground_.end()) return std::nullopt;
@@ -193,6 +212,7 @@ std::vector<std::string> PictureTable::Glyphs() const {
     std::set<std::string> all;
     for (const Kind& k : kinds_) all.insert(k.fallback.glyph);
     for (const auto& [_, p] : pictures_) all.insert(p.glyph);
+    for (const auto& [_, p] : poses_) all.insert(p.glyph);
     return {all.begin(), all.end()};
 }
 

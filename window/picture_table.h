@@ -44,6 +44,9 @@ public:
     // cell "Sprites/Items/m_01.png", "theme_0[m_01]"), else its kind's fallback by prefix, else the
     // table's general fallback. The first miss of each key is logged.
     const Picture* Find(std::string_view key);
+    // The picture shown beside a character while its animator plays `state`; null for a state without
+    // one (standing idle shows the character alone).
+    const Picture* Pose(std::string_view state) const;
     // The ground colour of a tile key; nullopt when the table has none for it.
     std::optional<Rgba> Ground(std::string_view tileKey) const;
     // The colour of the island's outermost cells, where the water begins.
@@ -66,6 +69,7 @@ private:
     const Picture* Fallback(std::string_view name) const;
 
     std::map<std::string, Picture, std::less<>> pictures_;
+    std::map<std::string, Picture, std::less<>> poses_;
     std::vector<Kind> kinds_;
     std::map<std::string, Rgba, std::less<>> ground_;
     Rgba shore_{201, 178, 122, 255};

@@ -113,13 +113,14 @@ constexpr const char* SMALL_TABLE = R"({
     "stray": {"kind": "nowhere", "glyph": "🐙"}
   },
   "ground": {"buildable": "#7cb85a", "shore": "#c9b27a", "road": "chalk"},
-  "shoreOf": ["buildable"]
+  "shoreOf": ["buildable"],
+  "poses": {"Walk": {"glyph": "👣"}, "Mine": {"glyph": "⛏", "tint": "#fff4dc"}, "Nap": {"tint": "#ffffff"}}
 })";
 
 TEST(PictureTable, EachKeyFindsItsOwnPictureOrItsKindsFallback) {
     engine::LogCapture log;
     PictureTable table = PictureTable::Parse(SMALL_TABLE, "small");
-    EXPECT_EQ(log.Count("skipped"), 3u);  // the bad tint, the unknown kind, the bad ground colour
+    EXPECT_EQ(log.Count("skipped"), 4u);  // the bad tint, the unknown kind, the bad ground colour, the pose without a glyph
     struct Case {
         const char* key;
         const char* glyph;
@@ -154,6 +155,12 @@ TEST(PictureTable, EachKeyFindsItsOwnPictureOrItsKindsFallback) {
     EXPECT_FALSE(table.Ground("road"));
     EXPECT_TRUE(table.ShoreOf("buildable"));
     EXPECT_EQ(table.shore(), (Rgba{0xc9, 0xb2, 0x7a, 255}));
+    // A pose's picture by its animator state; standing idle, or a refused pose, has none.
+    ASSERT_NE(table.Pose("Walk"), nullptr);
+    EXPECT_EQ(table.Pose("Walk")->glyph, "👣");
+    EXPECT_EQ(table.Pose("Mine")->tint, (Rgba{0xff, 0xf4, 0xdc, 255}));
+    EXPECT_EQ(table.Pose("Idle"), nullptr);
+    EXPECT_EQ(table.Pose("Nap"), nullptr);
 }
 
 TEST(PictureTable, AnUnusableTableLeavesPlaceholdersWithOneLine) {

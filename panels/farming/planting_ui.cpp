@@ -24,8 +24,7 @@ constexpr float SEED_SIDE = 180;
 constexpr float LIST_HEIGHT = 540;
 constexpr float LIST_Y = -110;
 constexpr engine::Color DIM{0, 0, 0, 0.3f};
-constexpr engine::Color PLATE{0.12f, 0.13f, 0.18f, 0.94f};
-constexpr engine::Color ROW_PLATE{0.24f, 0.26f, 0.34f, 1};
+constexpr engine::Color PLATE = PANEL_PLATE;
 }  // namespace
 
 bool PlantTutorialGuard() {

@@ -23,6 +23,14 @@ namespace {
 using frame::QenMessageType;
 using frame::GameUtils;
 constexpr const char* REDUCE_TIME = REDUCE_TIME_AD;
+// The panel fits the narrowest canvas a screen makes (942 x 1080 units): the tools' column at the left;
+// at the right the queue level with the first tools, so that a tool pulled across to it moves more
+// sideways than down (a steeper pull scrolls the list), the drop area under it, the chosen tool's card
+// at the foot.
+constexpr engine::Vec2 BODY_SIZE{920, 1040};
+constexpr float TOOL_SIDE = 120, TOOL_STEP = 132, LIST_X = -360, LIST_TOP = 330;
+constexpr float RIGHT_X = 90;
+constexpr engine::Vec2 DETAIL_SIZE{600, 300};
 }  // namespace
 
 // ---- shared parts ----
@@ -67,12 +75,17 @@ void DestroyDragHint(engine::Ref<engine::GameObject>& hint) {
 void BuildToolElements(engine::GameObject* list, const std::string& prefix, int count, float top,
                        std::vector<engine::Ref<ToolUI>>& out) {
     for (int i = 0; i < count; ++i) {
-        auto* el = MakeNode(list, prefix + std::to_string(i), {150, 150});
-        el->transform().localPosition = {0, top - 150.0f * static_cast<float>(i), 0};
+        auto* plate = MakePlate(list, prefix + std::to_string(i), {TOOL_SIDE, TOOL_SIDE}, {0, top - TOOL_STEP * static_cast<float>(i)});
+        auto* el = &plate->gameObject();
         auto* t = el->AddComponent<ToolUI>();
-        t->icon = MakeImage(el, "Icon");
-        t->countText = MakeText(el, "TextCount");
-        t->select = MakeNode(el, "Select");
+        // Under the icon, so the picture stays clear when lit.
+        auto* lit = MakePlate(el, "Select", {TOOL_SIDE, TOOL_SIDE}, {}, {1, 0.85f, 0.3f, 0.45f});
+        lit->raycastTarget = false;
+        t->select = &lit->gameObject();
+        t->icon = MakeImage(el, "Icon", {80, 80});
+        t->icon->transform().localPosition = {0, 14, 0};
+        t->countText = MakeText(el, "TextCount", {TOOL_SIDE, 34}, 24);
+        t->countText->transform().localPosition = {0, -44, 0};
         out.emplace_back(t);
     }
 }
@@ -158,16 +171,22 @@ void ToolDetails::Reset() {
 }
 
 ToolDetails* ToolDetails::Build(engine::GameObject* parent, std::function<void()> closePanel, bool gemToShop) {
-    auto* go = MakeNode(parent, "ToolDetail", {400, 300});
+    // The name and time over the materials' row, on a card of its own.
+    auto* go = MakeNode(parent, "ToolDetail", DETAIL_SIZE);
     auto* d = go->AddComponent<ToolDetails>();
-    d->bg = MakeNode(go, "Bg");
-    d->nameText = MakeText(go, "TextName");
-    d->timeText = MakeText(go, "TextTime");
+    d->bg = &MakePlate(go, "Bg", DETAIL_SIZE, {})->gameObject();
+    d->nameText = MakeText(go, "TextName", {DETAIL_SIZE.x - 40, 52}, 38);
+    d->nameText->transform().localPosition = {0, DETAIL_SIZE.y / 2 - 40, 0};
+    d->timeText = MakeText(go, "TextTime", {DETAIL_SIZE.x - 40, 40}, 28);
+    d->timeText->transform().localPosition = {0, DETAIL_SIZE.y / 2 - 90, 0};
     for (int k = 0; k < 3; ++k) {
-        auto* row = MakeNode(go, "Material" + std::to_string(k));
+        auto* row = MakeNode(go, "Material" + std::to_string(k), {160, 150});
+        row->transform().localPosition = {180.0f * static_cast<float>(k - 1), -45, 0};
         auto* m = row->AddComponent<MaterialUI>();
-        m->icon = MakeImage(row, "Icon");
-        m->countText = MakeText(row, "TextCount");
+        m->icon = MakeImage(row, "Icon", {90, 90});
+        m->icon->transform().localPosition = {0, 25, 0};
+        m->countText = MakeText(row, "TextCount", {160, 40}, 28);
+        m->countText->transform().localPosition = {0, -45, 0};
         m->closePanel = closePanel;
         m->gemToShop = gemToShop;
         d->materialUI.emplace_back(m);
@@ -626,35 +645,48 @@ engine::GameObject* CraftingUI::BuildTemplate(engine::GameObject* parent) {
     auto* root = MakeNode(parent, "CraftingUI", {1080, 1920});
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<CraftingUI>();
-    auto* body = MakeNode(root, "Popup", {1000, 1600});
+    auto* body = &MakePlate(root, "Popup", BODY_SIZE, {}, PANEL_PLATE)->gameObject();
     body->AddComponent<engine::CanvasGroup>();
     ui->popup = body;
-    auto* holder = MakeNode(body, "SlotHolder", {800, 200});
-    ui->slotCraftingHolder = holder;
-    for (int i = 0; i < MAX_SLOTS; ++i) ui->slot.emplace_back(SlotCrafting::Build(holder, i));
-    auto* centerImg = MakeImage(body, "Center", {400, 400});
+    auto* detail = ToolDetails::Build(body, [] { CloseStatic(); }, false);
+    detail->transform().localPosition = {RIGHT_X, -BODY_SIZE.y / 2 + DETAIL_SIZE.y / 2 + 20, 0};
+    ui->toolDetail = detail;
+    // Where a tool is dropped: the middle area, or the queue under it.
+    auto* centerImg = MakePlate(body, "Center", {DETAIL_SIZE.x, 200}, {RIGHT_X, 10}, {0.2f, 0.3f, 0.24f, 1});
     ui->center = &centerImg->gameObject();
-    auto* zoneImg = MakeImage(holder, "SlotCraftZone", {800, 200});
+    auto* holder = MakeNode(body, "SlotHolder", {DETAIL_SIZE.x, 200});
+    holder->transform().localPosition = {RIGHT_X, LIST_TOP - 30, 0};
+    ui->slotCraftingHolder = holder;
+    auto* zoneImg = MakePlate(holder, "SlotCraftZone", {DETAIL_SIZE.x, 180}, {});
     ui->slotCraftZone = &zoneImg->gameObject();
-    auto* list = MakeNode(body, "ScrollView", {200, 800});
-    list->transform().localPosition = {-400, 0, 0};
+    for (int i = 0; i < MAX_SLOTS; ++i) {
+        ui->slot.emplace_back(SlotCrafting::Build(holder, i));
+        ui->slot.back()->transform().localPosition = {150.0f * (static_cast<float>(i) - (MAX_SLOTS - 1) / 2.0f), 0, 0};
+    }
+    auto* list = MakeNode(body, "ScrollView", {TOOL_SIDE + 20, 6 * TOOL_STEP});
+    list->transform().localPosition = {LIST_X, 0, 0};
     list->AddComponent<engine::Scroller>();
     ui->scrollView = list->AddComponent<engine::SnapScrollView>();
-    BuildToolElements(list, "Tool", 6, 375, ui->toolElements);
-    ui->toolDetail = ToolDetails::Build(body, [] { CloseStatic(); }, false);
-    ui->toolDrag = MakeImage(root, "ToolDrag");
+    BuildToolElements(list, "Tool", 6, LIST_TOP, ui->toolElements);
+    ui->toolDrag = MakeImage(root, "ToolDrag", {TOOL_SIDE, TOOL_SIDE});
     ui->toolDrag->raycastTarget = false;
     ui->toolDrag->gameObject().SetActive(false);
-    ui->btnReduceTime = MakeNode(body, "BtnReduceTime");
-    ui->textReduceTime = MakeText(ui->btnReduceTime.get(), "TextReduceTime");
-    ui->arrowUp = MakeNode(body, "ArrowUp");
-    ui->arrowUp->transform().localPosition = {-400, 500, 0};
-    ui->arrowDown = MakeNode(body, "ArrowDown");
-    ui->arrowDown->transform().localPosition = {-400, -500, 0};
+    // The ad's time cut, under the drop area.
+    auto* reduce = MakePlate(body, "BtnReduceTime", {DETAIL_SIZE.x, 80}, {RIGHT_X, -150}, {0.2f, 0.45f, 0.7f, 1});
+    ui->btnReduceTime = &reduce->gameObject();
+    ui->textReduceTime = MakeText(ui->btnReduceTime.get(), "TextReduceTime", {DETAIL_SIZE.x - 20, 60}, 30);
+    auto arrow = [&](const char* name, float y) {
+        auto* a = ShowPicture(*MakeNode(body, name, {60, 40}));
+        a->raycastTarget = false;
+        a->transform().localPosition = {LIST_X, y, 0};
+        return &a->gameObject();
+    };
+    ui->arrowUp = arrow("ArrowUp", LIST_TOP + TOOL_SIDE / 2 + 30);
+    ui->arrowDown = arrow("ArrowDown", LIST_TOP - 5 * TOOL_STEP - TOOL_SIDE / 2 - 30);
     // the player's way out: the panel would otherwise stay up until a collect or a dialog closes it
-    auto* close = MakeImage(body, "BtnClose", {100, 100})->gameObject().AddComponent<engine::Button>();
-    close->transform().localPosition = {450, 750, 0};
-    close->onClick.AddListener([] { CloseStatic(); });
+    auto* closeImage = ShowPicture(*MakeNode(body, "BtnClose", {100, 100}), "btnClose");
+    closeImage->transform().localPosition = {BODY_SIZE.x / 2 - 60, BODY_SIZE.y / 2 - 60, 0};
+    closeImage->gameObject().AddComponent<engine::Button>()->onClick.AddListener([] { CloseStatic(); });
     return root;
 }
 

@@ -208,22 +208,38 @@ void SlotCrafting::OnClickUnlock() {
 }
 
 void SlotCrafting::BuildParts(SlotCrafting& s, int index, bool lockAndClock) {
+    // A slot is a 140-unit square: the tool's icon over its time or its ready mark, the finish-now
+    // price under the square, the cancel in its corner; a locked slot shows its unlock price over it.
     auto* go = &s.gameObject();
     s.slotIndex = index;
-    s.icon = MakeImage(go, "Icon");
-    s.textTime = MakeText(go, "TextTime");
-    s.readyIcon = MakeNode(go, "ReadyIcon");
-    s.textReady = MakeText(s.readyIcon.get(), "TextReady");
-    s.btnComplete = MakeNode(go, "BtnComplete");
-    s.textPriceComplete = MakeText(s.btnComplete.get(), "TextPrice");
-    s.iconGem = MakeNode(s.btnComplete.get(), "IconGem");
-    s.btnCancel = MakeNode(go, "BtnCancel");
+    s.icon = MakeImage(go, "Icon", {84, 84});
+    s.icon->transform().localPosition = {0, 16, 0};
+    s.textTime = MakeText(go, "TextTime", {140, 34}, 24);
+    s.textTime->transform().localPosition = {0, -48, 0};
+    s.readyIcon = &ShowPicture(*MakeNode(go, "ReadyIcon", {84, 84}), "IconTick")->gameObject();
+    s.readyIcon->GetComponent<engine::Image>()->raycastTarget = false;
+    s.readyIcon->transform().localPosition = {0, 16, 0};
+    s.textReady = MakeText(s.readyIcon.get(), "TextReady", {140, 34}, 24);
+    s.textReady->transform().localPosition = {0, -64, 0};
+    s.btnComplete = MakeNode(go, "BtnComplete", {140, 44});
+    s.btnComplete->transform().localPosition = {0, -96, 0};
+    s.textPriceComplete = MakeText(s.btnComplete.get(), "TextPrice", {90, 40}, 26);
+    s.textPriceComplete->transform().localPosition = {-20, 0, 0};
+    s.iconGem = MakeNode(s.btnComplete.get(), "IconGem", {40, 40});
+    s.iconGem->transform().localPosition = {45, 0, 0};
+    s.btnCancel = MakeNode(go, "BtnCancel", {40, 40});
+    s.btnCancel->transform().localPosition = {52, 52, 0};
     if (lockAndClock) {
-        s.btnUseClock = MakeNode(go, "BtnUseClock");
-        s.textAmountClock = MakeText(s.btnUseClock.get(), "TextAmount");
-        s.btnUnlock = MakeNode(go, "BtnUnlock");
-        s.textPriceUnlock = MakeText(s.btnUnlock.get(), "TextPrice");
-        s.selectedHighlight = MakeNode(go, "Highlight");
+        s.btnUseClock = MakeNode(go, "BtnUseClock", {140, 44});
+        s.btnUseClock->transform().localPosition = {0, -144, 0};
+        s.textAmountClock = MakeText(s.btnUseClock.get(), "TextAmount", {140, 40}, 26);
+        s.btnUnlock = MakeNode(go, "BtnUnlock", {140, 140});
+        auto* lock = ShowPicture(*MakeNode(s.btnUnlock.get(), "Lock", {84, 84}), "BtnUnlock");
+        lock->raycastTarget = false;
+        lock->transform().localPosition = {0, 16, 0};
+        s.textPriceUnlock = MakeText(s.btnUnlock.get(), "TextPrice", {140, 34}, 26);
+        s.textPriceUnlock->transform().localPosition = {0, -48, 0};
+        s.selectedHighlight = MakeNode(go, "Highlight", {140, 140});
     }
     s.Hide();
     SetShown(s.btnUnlock, false);
@@ -231,7 +247,8 @@ void SlotCrafting::BuildParts(SlotCrafting& s, int index, bool lockAndClock) {
 }
 
 SlotCrafting* SlotCrafting::Build(engine::GameObject* parent, int index) {
-    auto* s = MakeNode(parent, "Slot" + std::to_string(index), {150, 150})->AddComponent<SlotCrafting>();
+    auto* plate = MakePlate(parent, "Slot" + std::to_string(index), {140, 140}, {}, {0.16f, 0.17f, 0.23f, 1});
+    auto* s = plate->gameObject().AddComponent<SlotCrafting>();
     BuildParts(*s, index, true);
     return s;
 }

@@ -739,20 +739,50 @@ void Pressable(engine::GameObject& go, std::function<void()> press) {
     button->onClick.AddListener(std::move(press));
 }
 
+// The board fits the narrowest canvas a screen makes (942 x 1080 units): the reset time and the chests'
+// bar at the top, the cards in two rows of four, the chosen order's detail under them.
+constexpr engine::Vec2 BODY_SIZE{920, 1040};
+constexpr engine::Vec2 CARD_SIZE{200, 230};
+constexpr engine::Vec2 INFO_SIZE{880, 400};
+constexpr float ACTION_SIDE = 100;
+
+// A card's place: four to a row, the golden card after the orders.
+engine::Vec2 CardAt(int i) { return {-330.0f + 220.0f * static_cast<float>(i % 4), 270.0f - 240.0f * static_cast<float>(i / 4)}; }
+
+// A small picture beside a card's or a line's number.
+void Badge(engine::GameObject* parent, const std::string& name, const std::string& key, engine::Vec2 at) {
+    auto* icon = ShowPicture(*MakeNode(parent, name, {50, 50}), key);
+    icon->raycastTarget = false;
+    Place(icon->gameObject(), at);
+}
+
 template <class C>
 C* MakeCard(engine::GameObject* parent, const std::string& name) {
-    auto* go = MakeNode(parent, name, {200, 240});
+    auto* go = &MakePlate(parent, name, CARD_SIZE, {})->gameObject();  // a plate the card's words read on
     auto* card = go->AddComponent<C>();
     card->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-    go->AddComponent<engine::Image>()->color = {0.24f, 0.26f, 0.34f, 1};  // a plate the card's words read on
     go->AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<C>(card)] {
         if (auto* c = self.get()) c->View();
     });
-    card->popup = MakeNode(go, "Popup");
-    card->highlight = MakeNode(go, "Highlight");
-    card->iconTime = MakeNode(go, "IconTime");
+    // Under the words, so they stay clear when lit.
+    auto* lit = MakePlate(go, "Highlight", CARD_SIZE, {}, {1, 0.85f, 0.3f, 0.45f});
+    lit->raycastTarget = false;
+    card->highlight = &lit->gameObject();
+    card->popup = MakeNode(go, "Popup", CARD_SIZE);
+    auto* wait = ShowPicture(*MakeNode(go, "IconTime", {44, 44}), "IconWait");
+    wait->raycastTarget = false;
+    Place(wait->gameObject(), {-70, 85});
+    card->iconTime = &wait->gameObject();
     card->highlight->SetActive(false);
     return card;
+}
+
+// A number with its picture on the left, on a card.
+engine::Text* CardLine(engine::GameObject* popup, const std::string& name, const std::string& icon, float y) {
+    Badge(popup, "Icon" + name.substr(4), icon, {-50, y});
+    auto* text = MakeText(popup, name, {110, 44}, 30);
+    Place(text->gameObject(), {30, y});
+    return text;
 }
 }  // namespace
 
@@ -760,76 +790,100 @@ engine::GameObject* OrderBoardUI::BuildTemplate(engine::GameObject* parent) {
     auto* root = MakeNode(parent, "OrderBoardUI", {1080, 1920});
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<OrderBoardUI>();
-    auto* body = MakeNode(root, "Popup", {1000, 1600});
+    auto* body = &MakePlate(root, "Popup", BODY_SIZE, {}, PANEL_PLATE)->gameObject();
     ui->popup = body;
     ui->popupGiftInfo = MakeNode(body, "PopupGiftInfo");
-    ui->panelActive = MakeNode(body, "PanelActive");
-    ui->textTimeReset = MakeText(body, "TextTimeReset");
-    ui->progressSlider = MakeImage(body, "Progress");
-    ui->fillImage = MakeImage(body, "FillGive");
+    ui->panelActive = MakeNode(body, "PanelActive", BODY_SIZE);
+    ui->textTimeReset = MakeText(body, "TextTimeReset", {460, 44}, 28);
+    Place(ui->textTimeReset->gameObject(), {-200, BODY_SIZE.y / 2 - 50});
+    // The deliveries towards the next chest, over a dark track.
+    MakePlate(body, "ProgressTrack", {640, 26}, {-80, BODY_SIZE.y / 2 - 105}, {0.08f, 0.08f, 0.1f, 1})->raycastTarget = false;
+    ui->progressSlider = MakePlate(body, "Progress", {640, 26}, {-80, BODY_SIZE.y / 2 - 105}, {0.95f, 0.75f, 0.2f, 1});
+    ui->progressSlider->raycastTarget = false;
     ui->btnRefresh = MakeNode(body, "BtnRefreshShow");
     // The player's way out: nothing else closes the board.
-    auto* close = MakeImage(body, "BtnClose", {100, 100})->gameObject().AddComponent<engine::Button>();
-    close->transform().localPosition = {450, 750, 0};
-    close->onClick.AddListener([self = engine::Ref<OrderBoardUI>(ui)] {
+    auto* closeImage = ShowPicture(*MakeNode(body, "BtnClose", {100, 100}), "btnClose");
+    Place(closeImage->gameObject(), {BODY_SIZE.x / 2 - 60, BODY_SIZE.y / 2 - 60});
+    closeImage->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<OrderBoardUI>(ui)] {
         if (auto* u = self.get()) u->Close(true);
     });
     for (int i = 0; i < 6; ++i) {
         auto* card = MakeCard<OrderRequest>(ui->panelActive.get(), "Order" + std::to_string(i));
-        card->gameObject().transform().localPosition = {-300.0f + 200.0f * static_cast<float>(i % 4), 500.0f - 260.0f * (i / 4), 0};
+        Place(card->gameObject(), CardAt(i));
         card->requestIndex = i;
-        card->textEXP = MakeText(card->popup.get(), "TextEXP");
-        card->textCoin = MakeText(card->popup.get(), "TextCoin");
+        card->textEXP = CardLine(card->popup.get(), "TextEXP", "expIcon", 35);
+        card->textCoin = CardLine(card->popup.get(), "TextCoin", "coinIcon", -25);
         card->activePanel = MakeNode(card->popup.get(), "Active");
         card->refreshPanel = MakeNode(card->popup.get(), "Refresh");
-        card->textTimeRefresh = MakeText(card->refreshPanel.get(), "TextTimeRefresh");
-        card->tick = MakeNode(card->popup.get(), "Tick");
+        card->textTimeRefresh = MakeText(card->refreshPanel.get(), "TextTimeRefresh", {180, 36}, 24);
+        Place(card->textTimeRefresh->gameObject(), {0, -80});
+        auto* tick = ShowPicture(*MakeNode(card->popup.get(), "Tick", {44, 44}), "IconTick");
+        tick->raycastTarget = false;
+        Place(tick->gameObject(), {70, 85});
+        card->tick = &tick->gameObject();
         ui->orderRequests.emplace_back(card);
     }
     auto* golden = MakeCard<GoldenOrder>(ui->panelActive.get(), "GoldenOrder");
-    golden->textGem = MakeText(golden->popup.get(), "TextGem");
-    golden->textEnergy = MakeText(golden->popup.get(), "TextEnergy");
+    Place(golden->gameObject(), CardAt(6));
+    golden->gameObject().GetComponent<engine::Image>()->color = {0.45f, 0.36f, 0.12f, 1};
+    golden->textGem = CardLine(golden->popup.get(), "TextGem", "gemIcon", 35);
+    golden->textEnergy = CardLine(golden->popup.get(), "TextEnergy", "energyIcon", -25);
     ui->goldenOrder = golden;
-    auto* infoGo = MakeNode(body, "PopupInfo", {900, 500});
-    infoGo->transform().localPosition = {0, -350, 0};  // below the cards, so each stays in reach
+    // The chosen order below the cards, so each card stays in reach.
+    auto* infoGo = &MakePlate(body, "PopupInfo", INFO_SIZE, {0, -BODY_SIZE.y / 2 + INFO_SIZE.y / 2 + 20})->gameObject();
     auto* info = infoGo->AddComponent<PopupInfo>();
-    info->iconChar = MakeImage(infoGo, "IconChar");
-    info->nameText = MakeText(infoGo, "Name");
-    info->activePanel = MakeNode(infoGo, "Active");
-    info->refreshPanel = MakeNode(infoGo, "Refresh");
-    info->textPriceComplete = MakeText(info->refreshPanel.get(), "TextPrice");
-    info->textTimeRefresh = MakeText(info->refreshPanel.get(), "TextTimeRefresh");
-    info->baseOrder = MakeNode(info->activePanel.get(), "BaseOrder");
-    info->textAds = MakeText(infoGo, "TextAds");
-    info->btnGive = &MakeImage(info->activePanel.get(), "BtnGive", {260, 110})->gameObject();
+    info->iconChar = MakeImage(infoGo, "IconChar", {120, 120});
+    info->iconChar->raycastTarget = false;
+    Place(info->iconChar->gameObject(), {-350, 80});
+    info->nameText = MakeText(infoGo, "Name", {170, 40}, 28);
+    Place(info->nameText->gameObject(), {-350, -5});
+    info->activePanel = MakeNode(infoGo, "Active", INFO_SIZE);
+    info->refreshPanel = MakeNode(infoGo, "Refresh", INFO_SIZE);
+    info->textTimeRefresh = MakeText(info->refreshPanel.get(), "TextTimeRefresh", {400, 44}, 32);
+    Place(info->textTimeRefresh->gameObject(), {60, 60});
+    info->textPriceComplete = MakeText(info->refreshPanel.get(), "TextPrice", {400, 44}, 32);
+    Place(info->textPriceComplete->gameObject(), {60, 0});
+    info->baseOrder = MakeNode(info->activePanel.get(), "BaseOrder", INFO_SIZE);
+    info->textAds = MakeText(infoGo, "TextAds", {560, 44}, 30);
+    Place(info->textAds->gameObject(), {60, 60});
+    auto action = [](engine::GameObject* parent, const std::string& name, float x) {
+        auto* image = ShowPicture(*MakeNode(parent, name, {ACTION_SIDE, ACTION_SIDE}));
+        Place(image->gameObject(), {x, -INFO_SIZE.y / 2 + ACTION_SIDE / 2 + 20});
+        return &image->gameObject();
+    };
+    // The board's touch points, each in a place of its own; the ad's Give stands where Give does,
+    // as the two never show together.
+    info->btnGive = action(info->activePanel.get(), "BtnGive", 60);
     info->btnGive->AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<OrderBoardUI>(ui)] {
         if (auto* u = self.get()) u->OnClickGive();
     });
-    info->btnRefresh = MakeNode(info->activePanel.get(), "BtnRefresh");
-    info->btnWatchAds = MakeNode(infoGo, "BtnWatchAds");
-    info->btnWatchAdsX2 = MakeNode(info->activePanel.get(), "BtnWatchAdsX2");
+    info->btnRefresh = action(info->activePanel.get(), "BtnRefresh", -180);
+    info->btnWatchAds = action(infoGo, "BtnWatchAds", 60);
+    info->btnWatchAdsX2 = action(info->activePanel.get(), "BtnWatchAdsX2", 300);
     info->btnWatchAdsX2->AddComponent<engine::Button>();
+    // The give's fill runs along the button's foot while the order is handed over.
+    ui->fillImage = MakePlate(body, "FillGive", {ACTION_SIDE, 10},
+                              {60, -BODY_SIZE.y / 2 + INFO_SIZE.y / 2 + 20 - INFO_SIZE.y / 2 + 12}, {0.3f, 0.8f, 0.3f, 1});
+    ui->fillImage->raycastTarget = false;
     for (int k = 0; k < 3; ++k) {
-        auto* go = MakeNode(info->baseOrder.get(), "Line" + std::to_string(k));
+        auto* go = MakeNode(info->baseOrder.get(), "Line" + std::to_string(k), {180, 200});
+        Place(*go, {-140.0f + 200.0f * static_cast<float>(k), 60});
         auto* line = go->AddComponent<Order>();
-        line->textQuantity = MakeText(go, "TextQuantity");
-        line->icon = MakeImage(go, "Icon");
-        line->btnGem = MakeNode(go, "BtnGem");
-        line->textGem = MakeText(line->btnGem.get(), "TextGem");
+        line->icon = MakeImage(go, "Icon", {90, 90});
+        line->icon->transform().localPosition = {0, 50, 0};
+        line->textQuantity = MakeText(go, "TextQuantity", {180, 36}, 28);
+        Place(line->textQuantity->gameObject(), {0, -15});
+        // The gems that buy what is missing of the line.
+        auto* gem = MakePlate(go, "BtnGem", {130, 50}, {0, -70}, {0.2f, 0.45f, 0.7f, 1});
+        line->btnGem = &gem->gameObject();
+        line->textGem = MakeText(line->btnGem.get(), "TextGem", {80, 44}, 28);
+        Place(line->textGem->gameObject(), {-20, 0});
+        Badge(line->btnGem.get(), "IconGem", "gemIcon", {40, 0});
         info->orders.emplace_back(line);
     }
     info->characterInfos = {{"Characters/giver_0.png", "Mira"}, {"Characters/giver_1.png", "Tomo"},
                             {"Characters/giver_2.png", "Bea"}, {"Characters/giver_3.png", "Old Kanoa"}};
     ui->popupInfo = info;
-    // The board's other touch points, each in a place of its own.
-    info->btnGive->transform().localPosition = {0, -180, 0};
-    info->btnRefresh->transform().localPosition = {-300, -180, 0};
-    info->btnWatchAdsX2->transform().localPosition = {300, -180, 0};
-    info->btnWatchAds->transform().localPosition = {0, -180, 0};
-    for (size_t k = 0; k < info->orders.size(); ++k) {
-        info->orders[k]->transform().localPosition = {-250.0f + 250.0f * static_cast<float>(k), 100, 0};
-        info->orders[k]->btnGem->transform().localPosition = {90, 0, 0};
-    }
     engine::Ref<OrderBoardUI> self(ui);
     auto board = [self](void (OrderBoardUI::*press)()) {
         return [self, press] {

@@ -193,7 +193,10 @@ void PopupInfoRequest::UpdateDirection(int groupID) {
     const bool up = groupID == 0;
     if (rect) rect->pivot = up ? engine::Vec2{0.5f, 1.8f} : engine::Vec2{0.5f, 0.4f};
     if (auto* img = frame ? frame->GetComponent<engine::Image>() : nullptr) img->sprite = engine::Sprite{up ? spriteUp : spriteDown, {300, 200}};
-    if (auto* i = info.get()) i->transform().localPosition = up ? engine::Vec3{0, -18, 0} : engine::Vec3{0, 0, 0};
+    // The words and presses stand on the frame wherever its pivot puts it: children are placed from the
+    // pivot, so the frame's middle lies (0.5 - pivot) of its height away.
+    const float middle = rect ? (0.5f - rect->pivot.y) * rect->sizeDelta.y : 0;
+    if (auto* i = info.get()) i->transform().localPosition = engine::Vec3{0, middle + (up ? -18.0f : 0.0f), 0};
 }
 
 void PopupInfoRequest::OnClickSend() {
@@ -510,71 +513,123 @@ void TradeBoatUI::OnClickCompleteOrder() {
     if (auto* bubble = popupInfo.get()) bubble->Deliver();
 }
 
+namespace {
+// The panel fits the narrowest canvas a screen makes (942 x 1080 units): the time left at the top, the
+// three groups of requests in rows with their rewards at the right, the send press at the foot.
+constexpr engine::Vec2 BODY_SIZE{920, 1040};
+constexpr engine::Vec2 GROUP_SIZE{880, 230};
+constexpr float REQUEST_SIDE = 140;
+
+// A picture press of `side` units at `at`, or a picture alone without `click`.
+engine::GameObject* PicturePress(engine::GameObject* parent, const std::string& name, const std::string& key,
+                                 engine::Vec2 at, float side, std::function<void()> click) {
+    auto* image = ShowPicture(*MakeNode(parent, name, {side, side}), key);
+    Place(image->gameObject(), at);
+    if (click) image->gameObject().AddComponent<engine::Button>()->onClick.AddListener(std::move(click));
+    else image->raycastTarget = false;
+    return &image->gameObject();
+}
+
+// A number with its picture on the left.
+engine::Text* Figure(engine::GameObject* parent, const std::string& name, const std::string& icon, engine::Vec2 at) {
+    PicturePress(parent, "Icon" + name.substr(4), icon, {at.x - 45, at.y}, 44, nullptr);
+    auto* text = MakeText(parent, name, {90, 40}, 28);
+    Place(text->gameObject(), {at.x + 25, at.y});
+    return text;
+}
+}  // namespace
+
 engine::GameObject* TradeBoatUI::BuildTemplate(engine::GameObject* parent) {
     auto* root = MakeNode(parent, "TradeBoatUI", {1080, 1920});
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<TradeBoatUI>();
-    auto* body = MakeNode(root, "Popup", {1000, 1600});
+    auto* body = &MakePlate(root, "Popup", BODY_SIZE, {}, PANEL_PLATE)->gameObject();
     ui->popup = body;
-    ui->panelActive = MakeNode(body, "PanelActive");
-    ui->panelComplete = MakeNode(body, "PanelComplete");
-    ui->textTimeReset = MakeText(body, "TextTimeReset");
+    ui->panelActive = MakeNode(body, "PanelActive", BODY_SIZE);
+    ui->panelComplete = MakeNode(body, "PanelComplete", BODY_SIZE);
+    ui->textTimeReset = MakeText(body, "TextTimeReset", {460, 44}, 30);
+    Place(ui->textTimeReset->gameObject(), {-200, BODY_SIZE.y / 2 - 60});
     // The send press, and the confirmation it asks for while fewer than all groups are full.
     engine::Ref<TradeBoatUI> self(ui);
-    auto press = [](engine::GameObject* parent, const std::string& name, engine::Vec3 at, std::function<void()> click) {
-        auto* go = MakeImage(parent, name, {260, 110})->gameObject().AddComponent<engine::Button>();
-        go->transform().localPosition = at;
-        go->onClick.AddListener(std::move(click));
-        return &go->gameObject();
-    };
-    ui->sendButton = press(body, "BtnSend", {0, -690, 0}, [self] {
+    const engine::Vec2 sendAt{0, -BODY_SIZE.y / 2 + 80};
+    ui->sendButton = PicturePress(body, "BtnSend", "BtnSendBoat", sendAt, 110, [self] {
         if (auto* u = self.get()) u->OnClickSend();
     });
-    ui->grayButton = &MakeImage(body, "BtnGray", {260, 110})->gameObject();
-    ui->grayButton->transform().localPosition = {0, -690, 0};
-    ui->popupConfirmTradeBoat = &MakeImage(root, "PopupConfirm", {700, 400})->gameObject();
-    press(ui->popupConfirmTradeBoat.get(), "buttonYes", {-170, -110, 0}, [self] {
+    ui->grayButton = PicturePress(body, "BtnGray", "BtnGray", sendAt, 110, nullptr);
+    ui->popupConfirmTradeBoat = &MakePlate(root, "PopupConfirm", {700, 400}, {}, PANEL_PLATE)->gameObject();
+    PicturePress(ui->popupConfirmTradeBoat.get(), "iconBoat", "BtnSendBoat", {0, 60}, 140, nullptr);
+    PicturePress(ui->popupConfirmTradeBoat.get(), "buttonYes", "buttonYes", {-170, -110}, 110, [self] {
         if (auto* u = self.get()) u->SendTradeBoat();
     });
-    press(ui->popupConfirmTradeBoat.get(), "buttonNo", {170, -110, 0}, [self] {
+    PicturePress(ui->popupConfirmTradeBoat.get(), "buttonNo", "buttonNo", {170, -110}, 110, [self] {
         if (auto* u = self.get()) u->ConfirmClose();
     });
     ui->popupConfirmTradeBoat->SetActive(false);
-    press(body, "BtnClose", {450, 750, 0}, [self] {  // nothing else closes the panel
+    // nothing else closes the panel
+    PicturePress(body, "BtnClose", "btnClose", {BODY_SIZE.x / 2 - 60, BODY_SIZE.y / 2 - 60}, 100, [self] {
         if (auto* u = self.get()) u->Close();
-    })->GetComponent<engine::RectTransform>()->sizeDelta = {100, 100};
+    });
     for (int g = 0; g < 3; ++g) {
-        auto* go = MakeNode(ui->panelActive.get(), "Group" + std::to_string(g), {900, 300});
-        go->transform().localPosition = {0, 400.0f - 350.0f * static_cast<float>(g), 0};
+        const float y = BODY_SIZE.y / 2 - 240 - 250.0f * static_cast<float>(g);
+        auto* go = &MakePlate(ui->panelActive.get(), "Group" + std::to_string(g), GROUP_SIZE, {0, y})->gameObject();
         auto* group = go->AddComponent<OrderRequestGroup>();
-        group->textQuality = MakeText(go, "TextQuality");
-        group->circle = MakeImage(go, "Circle");
+        group->textQuality = MakeText(go, "TextQuality", {110, 44}, 30);
+        Place(group->textQuality->gameObject(), {-375, 40});
+        group->circle = MakeImage(go, "Circle", {50, 50});
+        group->circle->raycastTarget = false;
+        Place(group->circle->gameObject(), {-375, -30});
         for (int k = 0; k < 4; ++k) {
-            auto* slotGo = MakeNode(go, "Request" + std::to_string(k), {180, 180});
-            slotGo->transform().localPosition = {-300.0f + 200.0f * static_cast<float>(k), 0, 0};
-            auto* slot = slotGo->AddComponent<RequestTrade>();
-            slot->textQuantity = MakeText(slotGo, "TextQuantity");
-            slot->icon = MakeImage(slotGo, "Icon");
-            slot->skeleton = MakeNode(slotGo, "Skeleton");
-            slot->tick = MakeNode(slotGo, "Tick");
+            auto* plate = MakePlate(go, "Request" + std::to_string(k), {REQUEST_SIDE, REQUEST_SIDE},
+                                    {-225.0f + 160.0f * static_cast<float>(k), 0}, {0.16f, 0.17f, 0.23f, 1});
+            auto* slot = plate->gameObject().AddComponent<RequestTrade>();
+            plate->gameObject().AddComponent<engine::Button>()->onClick.AddListener([r = engine::Ref<RequestTrade>(slot)] {
+                if (auto* t = r.get()) t->View();
+            });
+            slot->icon = MakeImage(&plate->gameObject(), "Icon", {84, 84});
+            slot->icon->raycastTarget = false;
+            Place(slot->icon->gameObject(), {0, 16});
+            slot->textQuantity = MakeText(&plate->gameObject(), "TextQuantity", {REQUEST_SIDE, 34}, 26);
+            Place(slot->textQuantity->gameObject(), {0, -48});
+            slot->skeleton = MakeNode(&plate->gameObject(), "Skeleton");
+            slot->tick = PicturePress(&plate->gameObject(), "Tick", "IconTick", {0, 0}, 84, nullptr);
             group->requestTrades.emplace_back(slot);
         }
         ui->orderRequestGroups.emplace_back(group);
-        ui->rewardCircles.emplace_back(MakeImage(body, "RewardCircle" + std::to_string(g)));
-        for (int j = 0; j < 2; ++j) ui->rewardTexts.emplace_back(MakeText(body, "Reward" + std::to_string(g) + "_" + std::to_string(j)));
+        // The group's share of the boat's rewards, at its row's right end.
+        auto* circle = MakeImage(body, "RewardCircle" + std::to_string(g), {44, 44});
+        circle->raycastTarget = false;
+        Place(circle->gameObject(), {GROUP_SIZE.x / 2 - 60, y + 70});
+        ui->rewardCircles.emplace_back(circle);
+        for (int j = 0; j < 2; ++j) {
+            auto* text = MakeText(body, "Reward" + std::to_string(g) + "_" + std::to_string(j), {110, 40}, 28);
+            Place(text->gameObject(), {GROUP_SIZE.x / 2 - 60, y + 10 - 50.0f * static_cast<float>(j)});
+            ui->rewardTexts.emplace_back(text);
+        }
     }
+    // The chosen request's bubble: what it pays, and the send or the gems that buy what is missing.
     auto* bubbleGo = MakeNode(root, "PopupInfoRequest", {320, 220});
     auto* bubble = bubbleGo->AddComponent<PopupInfoRequest>();
-    bubble->popup = MakeNode(bubbleGo, "Frame", {300, 200});
-    bubble->popup->AddComponent<engine::Image>();
-    bubble->info = MakeNode(bubble->popup.get(), "Info");
-    bubble->textEXP = MakeText(bubble->info.get(), "TextEXP");
-    bubble->textCoin = MakeText(bubble->info.get(), "TextCoin");
-    bubble->icon = MakeImage(bubble->info.get(), "Icon");
-    bubble->iconFind = MakeNode(bubble->info.get(), "IconFind");
-    bubble->buttonSend = MakeNode(bubble->info.get(), "BtnSend");
-    bubble->buttonUseGem = MakeNode(bubble->info.get(), "BtnUseGem");
-    bubble->textGem = MakeText(bubble->buttonUseGem.get(), "TextGem");
+    bubble->spriteUp.clear(), bubble->spriteDown.clear();  // a plain plate: no bubble picture in the table
+    bubble->popup = &MakePlate(bubbleGo, "Frame", {300, 200}, {}, {0.94f, 0.9f, 0.8f, 1})->gameObject();
+    bubble->info = MakeNode(bubble->popup.get(), "Info", {300, 200});
+    bubble->textEXP = Figure(bubble->info.get(), "TextEXP", "expIcon", {-70, 50});
+    bubble->textCoin = Figure(bubble->info.get(), "TextCoin", "coinIcon", {-70, 0});
+    for (auto* t : {bubble->textEXP.get(), bubble->textCoin.get()}) t->color = {0.15f, 0.12f, 0.1f, 1};
+    bubble->icon = MakeImage(bubble->info.get(), "Icon", {80, 80});
+    Place(bubble->icon->gameObject(), {80, 35});
+    bubble->iconFind = PicturePress(bubble->info.get(), "IconFind", "IconFind", {-70, -60}, 60, nullptr);
+    engine::Ref<PopupInfoRequest> info(bubble);
+    bubble->buttonSend = PicturePress(bubble->info.get(), "BtnSend", "BtnSendItem", {80, -55}, 70, [info] {
+        if (auto* b = info.get()) b->OnClickSend();
+    });
+    auto* gem = MakePlate(bubble->info.get(), "BtnUseGem", {130, 56}, {70, -55}, {0.2f, 0.45f, 0.7f, 1});
+    gem->gameObject().AddComponent<engine::Button>()->onClick.AddListener([info] {
+        if (auto* b = info.get()) b->OnClickUseGem();
+    });
+    bubble->buttonUseGem = &gem->gameObject();
+    bubble->textGem = MakeText(bubble->buttonUseGem.get(), "TextGem", {80, 44}, 28);
+    Place(bubble->textGem->gameObject(), {-20, 0});
+    PicturePress(bubble->buttonUseGem.get(), "IconGem", "gemIcon", {40, 0}, 40, nullptr);
     bubbleGo->SetActive(false);
     ui->popupInfo = bubble;
     return root;

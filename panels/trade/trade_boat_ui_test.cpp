@@ -197,12 +197,14 @@ TEST_F(Boat, ATierOfTwoShowsTwoRequestsPerGroupAndAnEmptyGroupIsComplete) {
 TEST_F(Boat, TheBubbleFacesByGroupClosesOnOutsideTapsAndSendsOnlyWhatIsOwned) {
     Dock();
     Open();
+    // The words follow the 200-unit frame's middle (children stand from its pivot); below the first
+    // group's requests they leave room for the bubble's point at its top.
     struct Case { int group; engine::Vec2 pivot; float infoY; };
-    for (auto c : {Case{0, {0.5f, 1.8f}, -18}, Case{1, {0.5f, 0.4f}, 0}, Case{2, {0.5f, 0.4f}, 0}}) {
+    for (auto c : {Case{0, {0.5f, 1.8f}, -260 - 18}, Case{1, {0.5f, 0.4f}, 20}, Case{2, {0.5f, 0.4f}, 20}}) {
         Slot(c.group, 0).View();
         auto* rect = Bubble().popup->GetComponent<engine::RectTransform>();
         EXPECT_EQ(rect->pivot.y, c.pivot.y) << c.group;
-        EXPECT_EQ(Bubble().info->transform().localPosition.y, c.infoY) << c.group;
+        EXPECT_NEAR(Bubble().info->transform().localPosition.y, c.infoY, 0.01f) << c.group;
     }
     // Item not owned: the gem button; Send delivers nothing.
     EXPECT_TRUE(Bubble().buttonUseGem->activeSelf());

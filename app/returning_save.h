@@ -2,6 +2,8 @@
 // and the home island holding objects of every saved kind. The loaded-island checks start from it.
 #pragma once
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace isle::app {
 
@@ -25,6 +27,7 @@ struct ReturningSaveOptions {
     bool dailyLoopOpen = false;
     int level = 0;
     bool cardCollector = false;
+    std::vector<std::string> questsDone;  // recorded as completed beside the others
 };
 constexpr int COLLECTOR_CARDS = 5;
 bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options = {});

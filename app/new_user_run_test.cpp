@@ -11,6 +11,7 @@
 #include "app/started_island.h"
 #include "app/shipped_script.h"
 #include "app/tap_script.h"
+#include "data/wrappers/data_wrapper_animal.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
@@ -110,19 +111,24 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         ASSERT_FALSE(HasFailure());
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
         size_t at = 0;
-        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15", "q_0_16"}) {
+        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15", "q_0_16", "q_0_17", "q_0_18", "q_0_19"}) {
             const size_t found = out.find("isle: quest " + std::string(quest) + " done", at);
             ASSERT_NE(found, std::string::npos) << "missing, in order: " << quest << "\n" << out;
             at = found;
         }
         EXPECT_NE(out.find("isle: quests completed: q_0_01 q_0_02 q_0_03 q_0_04 q_0_05 q_0_06", at), std::string::npos) << out;
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_beach") && data::DataWrapperQuest::IsQuestCompleted("q_0_hill"));
-        EXPECT_GE(data::DataWrapperInfo::Level(), 5);
+        EXPECT_GE(data::DataWrapperInfo::Level(), 6);
         EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_12"), 1) << "the order board, built";
         // three orders given, one of them for the crops of the plots, sown by drag and harvested by tap
         EXPECT_NE(out.find("isle: drag Plant_p_02"), std::string::npos);
         EXPECT_NE(out.find("isle: bus 1 m_36 2"), std::string::npos);
         EXPECT_NE(out.find("isle: bus 62 orderScore"), std::string::npos);
+        // the pig's feed made from the wheat, the pig bought from the build shop and standing in the save,
+        // and the kitchen's dialog reached from the quest list
+        EXPECT_NE(out.find("isle: bus 2 m_35 2"), std::string::npos);
+        EXPECT_NE(data::DataWrapperAnimal::GetAnimalState("a_01", 0), nullptr);
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_0_41"));
     }
     std::error_code ec;
     fs::remove_all(data, ec);

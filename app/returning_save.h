@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace isle::app {
@@ -28,6 +29,7 @@ struct ReturningSaveOptions {
     int level = 0;
     bool cardCollector = false;
     std::vector<std::string> questsDone;  // recorded as completed beside the others
+    std::vector<std::pair<std::string, int>> items;  // owned beside the others
 };
 constexpr int COLLECTOR_CARDS = 5;
 bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options = {});

@@ -111,7 +111,7 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         ASSERT_FALSE(HasFailure());
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
         size_t at = 0;
-        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15", "q_0_16", "q_0_17", "q_0_18", "q_0_19"}) {
+        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15", "q_0_16", "q_0_17", "q_0_18", "q_0_19", "q_0_41", "q_0_20"}) {
             const size_t found = out.find("isle: quest " + std::string(quest) + " done", at);
             ASSERT_NE(found, std::string::npos) << "missing, in order: " << quest << "\n" << out;
             at = found;
@@ -125,10 +125,14 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         EXPECT_NE(out.find("isle: bus 1 m_36 2"), std::string::npos);
         EXPECT_NE(out.find("isle: bus 62 orderScore"), std::string::npos);
         // the pig's feed made from the wheat, the pig bought from the build shop and standing in the save,
-        // and the kitchen's dialog reached from the quest list
+        // the kitchen built on its site and its three bars cooked into energy
         EXPECT_NE(out.find("isle: bus 2 m_35 2"), std::string::npos);
         EXPECT_NE(data::DataWrapperAnimal::GetAnimalState("a_01", 0), nullptr);
-        EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_0_41"));
+        EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_11"), 1);
+        auto kitchen = data::DataWrapperBuilding::GetBuildingState("b_0_11");
+        ASSERT_NE(kitchen, nullptr);
+        ASSERT_GE(kitchen->cookingStates.size(), 3u);
+        for (const auto& bar : kitchen->cookingStates) EXPECT_GT(bar.timeStampRefresh, 0) << "each bar was cooked full";
     }
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -32,6 +32,20 @@ TEST(BuildShop, APigBoughtFromTheAnimalTabStandsOnTheIslandAndIsPaidFor) {
     EXPECT_NE(data::DataWrapperAnimal::GetAnimalState("a_01", int(pigs)), nullptr) << "the new pig is in the save";
 }
 
+// The decoration tab's list is longer than the screen is wide: it starts at the tab's left edge, and the
+// lantern's row, picked by its name, sets a lantern down.
+TEST(BuildShop, ALanternFromTheLongDecorationListStandsOnTheIslandAndIsPaidFor) {
+    IslandGame game("build-shop-lantern", PIG_QUEST_OPEN);
+    auto* map = world::MapManager::Instance();
+    ASSERT_NE(map, nullptr);
+    const size_t lanterns = map->GetAllDecorOnMapById("d_01").size();
+    const int coins = data::DataWrapperItem::Coin();
+    const std::string out = game.Run(OPEN_SHOP + "tap LayoutTabBuyDecor\nseconds 1\ntap DecorationElement_d_01\nseconds 2\n"
+                                                 "tap buttonYes\nseconds 2\n");
+    EXPECT_EQ(map->GetAllDecorOnMapById("d_01").size(), lanterns + 1) << out;
+    EXPECT_EQ(data::DataWrapperItem::Coin(), coins - 50);
+}
+
 // Each tab button shows its own rows alone; the close button hides the shop and the HUD returns.
 TEST(BuildShop, TheTabButtonsSwitchTheRowsAndTheCloseBringsTheHudBack) {
     IslandGame game("build-shop-tabs", PIG_QUEST_OPEN);

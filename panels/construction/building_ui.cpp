@@ -470,7 +470,13 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
         auto* scroll = content->AddComponent<engine::ScrollRect>();
         auto* holder = MakeNode(content, "Content", {1080, 500});
         scroll->content = holder->GetComponent<engine::RectTransform>();
-        // the rows side by side, not all on one spot where the front one takes every tap
+        // the rows side by side, not all on one spot where the front one takes every tap; the list grows
+        // to the right from the tab's left edge, so its first rows stand on screen
+        if (auto* rect = holder->GetComponent<engine::RectTransform>()) {
+            rect->anchorMin = rect->anchorMax = {0, 0.5f};
+            rect->pivot = {0, 0.5f};
+            rect->SetAnchoredPosition({0, 0});
+        }
         auto* rowLayout = holder->AddComponent<engine::HorizontalLayoutGroup>();
         rowLayout->spacing = 20;
         rowLayout->padding = {20, 20, 0, 0};

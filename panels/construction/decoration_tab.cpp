@@ -142,6 +142,7 @@ void TabDecoration::OnEnable() {
             if (d && d->canBuy) rows.push_back(d);
         for (const data::DecorationData* d : ui::SortByUnlockLevel(rows, [](const data::DecorationData* d) { return d->unlockLevel; })) {
             auto* row = DecorationElement::Build(elementHolder ? elementHolder.get() : &gameObject());
+            row->gameObject().name = "DecorationElement_" + d->id;  // a player picks a row by what it shows
             row->InitData(*d);
             elements.emplace_back(d->id, row);
             spawnIds.push_back(d->id);

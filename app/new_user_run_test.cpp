@@ -22,6 +22,7 @@
 #include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "ui/popup/ui_holder.h"
+#include "world/map/map_manager.h"
 
 namespace isle::app {
 namespace {
@@ -107,11 +108,14 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     ASSERT_NE(script, nullptr);
     {
         auto rt = StartToIsland(data);
+        auto* map = world::MapManager::Instance();
+        ASSERT_NE(map, nullptr);
+        const size_t lanterns = map->GetAllDecorOnMapById("d_01").size();
         const std::string out = RunScriptToEnd(*rt, *script, 7200, 1.0f / 30);
         ASSERT_FALSE(HasFailure());
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
         size_t at = 0;
-        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15", "q_0_16", "q_0_17", "q_0_18", "q_0_19", "q_0_41", "q_0_20"}) {
+        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15", "q_0_16", "q_0_17", "q_0_18", "q_0_19", "q_0_41", "q_0_20", "q_0_95"}) {
             const size_t found = out.find("isle: quest " + std::string(quest) + " done", at);
             ASSERT_NE(found, std::string::npos) << "missing, in order: " << quest << "\n" << out;
             at = found;
@@ -133,6 +137,9 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         ASSERT_NE(kitchen, nullptr);
         ASSERT_GE(kitchen->cookingStates.size(), 3u);
         for (const auto& bar : kitchen->cookingStates) EXPECT_GT(bar.timeStampRefresh, 0) << "each bar was cooked full";
+        // the island's completion claimed, and the two lanterns standing on it
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_map_0"));
+        EXPECT_EQ(map->GetAllDecorOnMapById("d_01").size(), lanterns + 2);
     }
     std::error_code ec;
     fs::remove_all(data, ec);

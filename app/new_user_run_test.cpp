@@ -11,6 +11,7 @@
 #include "app/started_island.h"
 #include "app/shipped_script.h"
 #include "app/tap_script.h"
+#include "data/wrappers/data_wrapper_animal.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
@@ -21,6 +22,7 @@
 #include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "ui/popup/ui_holder.h"
+#include "world/map/map_manager.h"
 
 namespace isle::app {
 namespace {
@@ -106,23 +108,38 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     ASSERT_NE(script, nullptr);
     {
         auto rt = StartToIsland(data);
+        auto* map = world::MapManager::Instance();
+        ASSERT_NE(map, nullptr);
+        const size_t lanterns = map->GetAllDecorOnMapById("d_01").size();
         const std::string out = RunScriptToEnd(*rt, *script, 7200, 1.0f / 30);
         ASSERT_FALSE(HasFailure());
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_01"));
         size_t at = 0;
-        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15", "q_0_16"}) {
+        for (const char* quest : {"q_0_02", "q_0_03", "q_0_04", "q_0_05", "q_0_06", "q_0_07", "q_0_08", "q_0_09", "q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15", "q_0_16", "q_0_17", "q_0_18", "q_0_19", "q_0_41", "q_0_20", "q_0_95"}) {
             const size_t found = out.find("isle: quest " + std::string(quest) + " done", at);
             ASSERT_NE(found, std::string::npos) << "missing, in order: " << quest << "\n" << out;
             at = found;
         }
         EXPECT_NE(out.find("isle: quests completed: q_0_01 q_0_02 q_0_03 q_0_04 q_0_05 q_0_06", at), std::string::npos) << out;
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_beach") && data::DataWrapperQuest::IsQuestCompleted("q_0_hill"));
-        EXPECT_GE(data::DataWrapperInfo::Level(), 5);
+        EXPECT_GE(data::DataWrapperInfo::Level(), 6);
         EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_12"), 1) << "the order board, built";
         // three orders given, one of them for the crops of the plots, sown by drag and harvested by tap
         EXPECT_NE(out.find("isle: drag Plant_p_02"), std::string::npos);
         EXPECT_NE(out.find("isle: bus 1 m_36 2"), std::string::npos);
         EXPECT_NE(out.find("isle: bus 62 orderScore"), std::string::npos);
+        // the pig's feed made from the wheat, the pig bought from the build shop and standing in the save,
+        // the kitchen built on its site and its three bars cooked into energy
+        EXPECT_NE(out.find("isle: bus 2 m_35 2"), std::string::npos);
+        EXPECT_NE(data::DataWrapperAnimal::GetAnimalState("a_01", 0), nullptr);
+        EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_11"), 1);
+        auto kitchen = data::DataWrapperBuilding::GetBuildingState("b_0_11");
+        ASSERT_NE(kitchen, nullptr);
+        ASSERT_GE(kitchen->cookingStates.size(), 3u);
+        for (const auto& bar : kitchen->cookingStates) EXPECT_GT(bar.timeStampRefresh, 0) << "each bar was cooked full";
+        // the island's completion claimed, and the two lanterns standing on it
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_map_0"));
+        EXPECT_EQ(map->GetAllDecorOnMapById("d_01").size(), lanterns + 2);
     }
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -88,6 +88,7 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
         cards.setProgress.Set("set_0", progress);
     }
     if (options.energyBankOpen) saves->gameData->questsCompleted.push_back("q_0_08");
+    for (const std::string& quest : options.questsDone) saves->gameData->questsCompleted.push_back(quest);
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

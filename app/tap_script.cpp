@@ -28,6 +28,7 @@
 #include "panels/trade/order_board_ui.h"
 #include "ui/worldmap/map_element.h"
 #include "ui/worldmap/map_popup.h"
+#include "quests/quest_panel.h"
 #include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/tutorial_controller.h"
 #include "quests/tutorial/tutorial_services.h"
@@ -179,7 +180,8 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"wait-state", 3, 3},   {"wait-dialog", 2, 2},  {"wait-tutorial", 2, 2},
                                   {"wait-played", 2, 2},  {"check-item", 2, 2},   {"travel", 2, 2},
                                   {"wait-quest", 2, 2},   {"report", 1, 1},       {"check-text", 2, 2},
-                                  {"tap-first", 2, 64},   {"read-orders", 1, 1}};
+                                  {"tap-first", 2, 64},   {"read-orders", 1, 1},
+                                  {"tap-quest", 2, 2}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -474,6 +476,24 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
         }
         return Advance(rt);
     }
+    if (verb == "tap-quest") {
+        // The quest's entry on the list, as a player taps it for its dialog or for the way to its target.
+        if (!gesture_) {
+            auto* list = quests::QuestPanel::Instance();
+            engine::GameObject* entry = nullptr;
+            if (list)
+                for (const auto& [id, element] : list->activeElements)
+                    if (id == line.words[1] && element) entry = &element->gameObject();
+            const std::optional<engine::Vec2> at = entry ? OnScreen(*entry) : std::nullopt;
+            if (!at) {
+                waitingFor_ = line.words[1] + (entry ? "'s entry is off the screen or covered" : " is not on the quest list");
+                return false;
+            }
+            Say("tap-quest " + line.words[1]);
+            gesture_ = Gesture{{*at}};
+        }
+        return Advance(rt);
+    }
     if (verb == "read-orders") {
         // What the open order board's cards ask, as they read on the board.
         panels::OrderBoardUI* board = panels::OrderBoardUI::IsOpen() ? panels::OrderBoardUI::Existing() : nullptr;
@@ -604,7 +624,8 @@ bool TapScript::Step(engine::Runtime& rt) {
         waitingFor_.clear();
         // A touch takes its frames; the next step starts on the next one.
         if (line.words[0] == "tap" || line.words[0] == "hold" || line.words[0] == "drag" || line.words[0] == "confirm" ||
-            line.words[0] == "next-dialog" || line.words[0] == "press-hint" || line.words[0] == "tap-first")
+            line.words[0] == "next-dialog" || line.words[0] == "press-hint" || line.words[0] == "tap-first" ||
+            line.words[0] == "tap-quest")
             return false;
     }
     printer_.reset();

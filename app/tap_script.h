@@ -23,6 +23,7 @@
 //                                then until that island has loaded
 //   wait-quest <questId>         until that quest is recorded as completed
 //   tap-first <object>...        taps the first of the objects that shows (the order card with its tick)
+//   tap-quest <questId>          taps that quest's entry on the quest list, once it shows
 //   read-orders                  prints what each card of the open order board asks
 //   check-item <itemId>          prints the owned amount
 //   check-text <object>          prints the label the object shows

@@ -107,7 +107,7 @@ void AnimalElement::OnClick() {
 }
 
 void AnimalElement::SpawnAnimal() {
-    ShopPlacement place{Id() + ".prefab", world::Animal::TYPE_NAME};
+    ShopPlacement place{Id(), world::Animal::TYPE_NAME};
     place.beforePlacement = [](world::MoveableObject& o) {
         auto& play = ConstructionLinks::Get().AnimalPlaySound;
         if (auto* animal = o.gameObject().GetComponent<world::Animal>(); animal && play) play(*animal);
@@ -177,7 +177,7 @@ void TreeElement::OnClick() {
 
 void TreeElement::SpawnTree() {
     const data::TreeData* row = data::ConfigWrapperTree::GetTreeData(Id);
-    ShopPlacement place{Id + ".prefab", world::Tree::TYPE_NAME};
+    ShopPlacement place{Id, world::Tree::TYPE_NAME};
     place.onConfirm = ShopPlacement::Price(COIN, row ? row->cost : 0, "buy_tree_" + Id, "TreeElement");
     place.Start();
     if (auto* ui = BuildingUI::Existing()) ui->Close(false);

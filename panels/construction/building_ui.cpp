@@ -168,14 +168,14 @@ void HouseElement::Handle(const frame::Message& message) {
 }
 
 void HouseElement::SpawnBuilding(std::function<void()> onConfirm) {
-    ShopPlacement{Id + ".prefab", world::BuildingObject::TYPE_NAME, std::nullopt, engine::Vec3{0, 1.5f, 0}, {},
+    ShopPlacement{Id, world::BuildingObject::TYPE_NAME, std::nullopt, engine::Vec3{0, 1.5f, 0}, {},
                   std::move(onConfirm)}
         .Start();
     if (auto* ui = BuildingUI::Existing()) ui->Close(false);
 }
 
 void HouseElement::SpawnFarm(std::optional<world::Cell> preferSpawnPos, std::function<void()> onConfirm) {
-    ShopPlacement place{std::string(FARM_PLOT) + ".prefab", world::Farm::TYPE_NAME, preferSpawnPos};
+    ShopPlacement place{std::string(FARM_PLOT), world::Farm::TYPE_NAME, preferSpawnPos};
     place.onConfirm = std::move(onConfirm);
     place.Start();
     if (auto* ui = BuildingUI::Existing()) ui->Close(false);
@@ -470,6 +470,17 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
         auto* scroll = content->AddComponent<engine::ScrollRect>();
         auto* holder = MakeNode(content, "Content", {1080, 500});
         scroll->content = holder->GetComponent<engine::RectTransform>();
+        // the rows side by side, not all on one spot where the front one takes every tap; the list grows
+        // to the right from the tab's left edge, so its first rows stand on screen
+        if (auto* rect = holder->GetComponent<engine::RectTransform>()) {
+            rect->anchorMin = rect->anchorMax = {0, 0.5f};
+            rect->pivot = {0, 0.5f};
+            rect->SetAnchoredPosition({0, 0});
+        }
+        auto* rowLayout = holder->AddComponent<engine::HorizontalLayoutGroup>();
+        rowLayout->spacing = 20;
+        rowLayout->padding = {20, 20, 0, 0};
+        holder->AddComponent<engine::ContentSizeFitter>()->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
         // The building, animal and tree tabs each scroll and carry a tutorial hand.
         auto withHand = [&](auto* t) {
             t->elementHolder = holder;
@@ -494,12 +505,21 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
             t->textEmpty = &MakeText(content, "TextEmpty")->gameObject();
         }
         g.tab = content;
-        g.layoutTab = MakeNode(a, std::string("LayoutTab") + NAMES[i], {150, 100});
+        g.layoutTab = &MakeImage(a, std::string("LayoutTab") + NAMES[i], {150, 100})->gameObject();
+        g.layoutTab->transform().localPosition = {-440.0f + 165.0f * float(i), 300, 0};
+        engine::Ref<BuildingUI> self(ui);
+        g.layoutTab->AddComponent<engine::Button>()->onClick.AddListener([self, i] {
+            if (auto* shop = self.get()) shop->Tab(i);
+        });
         g.icon = MakeNode(g.layoutTab.get(), "Icon");
         g.header = MakeNode(a, std::string("Header") + NAMES[i]);
         g.noti = MakeNode(g.layoutTab.get(), "Noti");
         ui->uiGroups.push_back(g);
     }
+    // the player's way out when nothing is bought
+    auto* close = MakeImage(a, "BtnClose", {100, 100})->gameObject().AddComponent<engine::Button>();
+    close->transform().localPosition = {470, 300, 0};
+    close->onClick.AddListener([] { CloseStatic(); });
     return root;
 }
 

@@ -26,10 +26,10 @@ TabDecoration* Tab() {
 }  // namespace
 
 ShopPlacement DecorationPlacement(const std::string& id, std::function<void(objects::Decoration&)> before) {
-    ShopPlacement place{id + ".prefab", world::Decoration::TYPE_NAME};
+    ShopPlacement place{id, world::Decoration::TYPE_NAME};
     place.beforePlacement = [id, before = std::move(before)](world::MoveableObject& object) {
         if (auto* d = dynamic_cast<objects::Decoration*>(&object)) before(*d);
-        else engine::Log::Error("BuildingUI", "template " + id + ".prefab is no decoration; placed without a state");
+        else engine::Log::Error("BuildingUI", "template " + id + " is no decoration; placed without a state");
     };
     return place;
 }
@@ -142,6 +142,7 @@ void TabDecoration::OnEnable() {
             if (d && d->canBuy) rows.push_back(d);
         for (const data::DecorationData* d : ui::SortByUnlockLevel(rows, [](const data::DecorationData* d) { return d->unlockLevel; })) {
             auto* row = DecorationElement::Build(elementHolder ? elementHolder.get() : &gameObject());
+            row->gameObject().name = "DecorationElement_" + d->id;  // a player picks a row by what it shows
             row->InitData(*d);
             elements.emplace_back(d->id, row);
             spawnIds.push_back(d->id);

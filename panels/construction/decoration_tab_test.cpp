@@ -21,8 +21,8 @@ struct BuyDecoration : testing::ShopIslandFixture {
             {"id":"d_hi","level":1,"unlockLevel":9,"maxQuantity":3,"cost":{"id":"ss_003","count":"5"}},
             {"id":"d_off","level":1,"unlockLevel":1,"maxQuantity":3,"canBuy":false,"cost":{"id":"ss_003","count":"5"}},
             {"id":"d_lv","level":1,"unlockLevel":1,"maxQuantity":3,"canBuy":false},{"id":"d_lv","level":2}])";
-        Template("d_x.prefab", "Decoration", {{"id", "d_x"}, {"size", {1, 1}}});
-        Template("d_lv.prefab", "Decoration", {{"id", "d_lv"}, {"size", {1, 1}}});
+        Template("d_x", "Decoration", {{"id", "d_x"}, {"size", {1, 1}}});
+        Template("d_lv", "Decoration", {{"id", "d_lv"}, {"size", {1, 1}}});
     }
     objects::Decoration* Placed() { return dynamic_cast<objects::Decoration*>(build().CurrentObject()); }
     static std::shared_ptr<data::DecorationState> State(const std::string& currentID) {

@@ -25,7 +25,7 @@ struct ShopIslandFixture : world::testing::BuildingFixture {
         rows.pop_back();
         rows += R"(,{"id":"b_new","level":0,"cost":30},{"id":"b_new","level":1,"cost":30}])";
         tables->assets["Config/ConfigBuildings"] = rows;
-        Template("b_new.prefab", "BuildingObject", {{"id", "b_new"}, {"size", {2, 2}}});
+        Template("b_new", "BuildingObject", {{"id", "b_new"}, {"size", {2, 2}}});
         ui::InstallUi(rt);
         objects::InstallObjects(rt);
         quests::InstallQuests(rt);

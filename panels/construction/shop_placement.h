@@ -18,7 +18,7 @@ namespace isle::panels {
 struct ShopPlacement {
     static constexpr int SEARCH_RANGE = 15;  // cells around the start cell
 
-    std::string templateKey;                    // "<id>.prefab"
+    std::string templateKey;                    // the id, as the island names the templates of its saved objects
     std::string parentKind;                     // the map object kind's TYPE_NAME
     std::optional<world::Cell> startCell{};     // none: the cell under the screen centre
     std::optional<engine::Vec3> cameraOffset{}; // none: the camera centres on the object

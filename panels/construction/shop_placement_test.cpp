@@ -69,8 +69,8 @@ struct BuyLiving : BuyFromShop {
             R"([{"id":"a_cow","unlockLevel":1,"cost":{"id":"ss_003","count":"20"},"levelLimits":[{"level":1,"limit":2}]}])";
         tables->assets["Config/ConfigTrees"] =
             R"([{"id":"tr_1","level":1,"unlockLevel":1,"cost":15,"levelLimits":[{"level":1,"limit":3}]}])";
-        Template("a_cow.prefab", world::Animal::TYPE_NAME, {{"id", "a_cow"}});
-        Template("tr_1.prefab", world::Tree::TYPE_NAME, {{"id", "tr_1"}});
+        Template("a_cow", world::Animal::TYPE_NAME, {{"id", "a_cow"}});
+        Template("tr_1", world::Tree::TYPE_NAME, {{"id", "tr_1"}});
     }
 };
 
@@ -132,7 +132,7 @@ TEST_F(BuyFromShop, ShortOfCoinsTheCoinShopOpensAndNothingIsPlaced) {
 TEST_F(BuyFromShop, AMissingTemplatePlacesNothingAndCostsNothing) {
     OpenShop();
     Coins(100);
-    rt.scenes().templateDeliveries["b_new.prefab"].fails = true;
+    rt.scenes().templateDeliveries["b_new"].fails = true;
     HouseRow("b_new")->button->onClick.Invoke();
     Steps(0.6f);
     EXPECT_EQ(build().State, world::BuildState::Idle);
@@ -160,7 +160,7 @@ struct PlotChain : testing::ShopIslandFixture, ::testing::WithParamInterface<Cha
         rows.pop_back();
         rows += R"(,{"id":"b_0_1","level":0,"cost":50},{"id":"b_0_1","level":1,"cost":50}])";
         tables->assets["Config/ConfigBuildings"] = rows;
-        Template("b_0_1.prefab", world::Farm::TYPE_NAME, {{"size", {2, 2}}});
+        Template("b_0_1", world::Farm::TYPE_NAME, {{"size", {2, 2}}});
         int n = 0;
         for (Cell c : GetParam().blocked) Building("b_0_" + std::to_string(7 + n++), c, 2, 2);
     }

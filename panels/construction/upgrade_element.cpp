@@ -154,6 +154,10 @@ void UpgradeElement::BuildParts(UpgradeElement& row, int index, std::function<Up
     row.btnSearch = button("BtnSearch", [ref] {
         if (auto* r = ref.get()) r->OnClickFindSource();
     });
+    // the search below the row's use buttons (one of which shows at a time), so neither covers the other
+    row.btnUse->transform().localPosition = {0, -80, 0};
+    row.btnUseGem->transform().localPosition = {0, -80, 0};
+    row.btnSearch->transform().localPosition = {0, -150, 0};
     row.tickComplete = MakeNode(go, "TickComplete");
 }
 

@@ -146,6 +146,9 @@ engine::GameObject* BuildUpgradePanel(engine::GameObject* parent, const std::str
     ui->icon = MakeImage(body, "Icon");
     labels(*ui, *body);
     auto* list = MakeNode(body, "Elements", {1000, 300});
+    // the rows side by side: stacked, the front row's buttons took the taps meant for the others
+    auto* rowLayout = list->AddComponent<engine::HorizontalLayoutGroup>();
+    rowLayout->spacing = 20;
     for (size_t i = 0; i < rows; ++i)
         ui->elements.emplace_back(UpgradeElement::Build<Row>(list, static_cast<int>(i), [] {
             return static_cast<UpgradeTarget*>(Panel::Existing());

@@ -452,6 +452,13 @@ engine::GameObject* CookingUI::BuildTemplate(engine::GameObject* parent) {
     ui->btnSkipAll = MakeNode(body, "BtnSkipAll");
     ui->textSkipAll = MakeText(ui->btnSkipAll.get(), "TextSkipAll");
     ui->iconAdsSkipAll = MakeNode(ui->btnSkipAll.get(), "IconAds");
+    // the player's way out; the kitchen's bars go on filling and counting down with the panel closed
+    auto* close = MakeImage(body, "BtnClose", {100, 100})->gameObject().AddComponent<engine::Button>();
+    close->transform().localPosition = {450, 650, 0};
+    engine::Ref<CookingUI> self(ui);
+    close->onClick.AddListener([self] {
+        if (auto* kitchen = self.get()) kitchen->Close();
+    });
     return root;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/json_text.h"
+#include "engine/json_text_raw.h"
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -48,54 +50,73 @@ bool Plain(unsigned char c) { return PLAIN[c]; }
 
 }  // namespace
 
-void AppendJsonString(std::string& out, std::string_view s) {
+char* WriteJsonString(char* out, std::string_view s) {
     static constexpr char HEX[] = "0123456789abcdef";
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
     size_t i = 0;
-    while (i < n && Plain(p[i])) ++i;
-    out.reserve(out.size() + n + 2);
-    out += '"';
-    // Most texts need no escape at all: one copy.
-    out.append(s.data(), i);
+    *out++ = '"';
     while (i < n) {
-        // A run that needs no escape goes in one append.
+        // A run that needs no escape goes in one copy.
         size_t run = i;
         while (run < n && Plain(p[run])) ++run;
         if (run > i) {
-            out.append(s.data() + i, run - i);
+            std::memcpy(out, s.data() + i, run - i);
+            out += run - i;
             i = run;
-            if (i == n) break;
         }
+        if (i == n) break;
         const unsigned char c = p[i];
         if (c < 0x80) {
+            *out++ = '\\';
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"': *out++ = '"'; break;
+                case '\\': *out++ = '\\'; break;
+                case '\b': *out++ = 'b'; break;
+                case '\f': *out++ = 'f'; break;
+                case '\n': *out++ = 'n'; break;
+                case '\r': *out++ = 'r'; break;
+                case '\t': *out++ = 't'; break;
                 default:
-                    out += "\\u00";
-                    out += HEX[c >> 4];
-                    out += HEX[c & 0xF];
+                    std::memcpy(out, "u00", 3);
+                    out += 3;
+                    *out++ = HEX[c >> 4];
+                    *out++ = HEX[c & 0xF];
             }
             ++i;
             continue;
         }
         const int len = Utf8Length(p, i, n);
         if (len > 0) {
-            out.append(s.data() + i, static_cast<size_t>(len));
+            std::memcpy(out, s.data() + i, static_cast<size_t>(len));
+            out += len;
             i += static_cast<size_t>(len);
         } else {
             // The byte that broke the sequence is read again as the start of the next one.
-            out += REPLACEMENT;
+            std::memcpy(out, REPLACEMENT.data(), REPLACEMENT.size());
+            out += REPLACEMENT.size();
             i += static_cast<size_t>(-len);
         }
     }
-    out += '"';
+    *out++ = '"';
+    return out;
+}
+
+void AppendJsonString(std::string& out, std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    size_t i = 0;
+    while (i < s.size() && Plain(p[i])) ++i;
+    // Most texts need no escape at all: one copy.
+    if (i == s.size()) {
+        out.reserve(out.size() + s.size() + 2);
+        out += '"';
+        out.append(s);
+        out += '"';
+        return;
+    }
+    const size_t at = out.size();
+    out.resize(at + JsonStringBound(s.size()));
+    out.resize(static_cast<size_t>(WriteJsonString(out.data() + at, s) - out.data()));
 }
 
 void AppendJsonDouble(std::string& out, double d) {

@@ -48,6 +48,13 @@ constexpr auto PLAIN = [] {
 
 bool Plain(unsigned char c) { return PLAIN[c]; }
 
+// Whether all eight bytes of `x` are Plain: none at 0x80 or above, below 0x20, a quote or a backslash.
+bool AllPlain(uint64_t x) {
+    constexpr uint64_t ONES = 0x0101010101010101, HIGH = 0x8080808080808080;
+    auto anyZero = [](uint64_t v) { return (v - ONES) & ~v & HIGH; };
+    return !((x & HIGH) | ((x - 0x20 * ONES) & ~x & HIGH) | anyZero(x ^ ('"' * ONES)) | anyZero(x ^ ('\\' * ONES)));
+}
+
 }  // namespace
 
 char* WriteJsonString(char* out, std::string_view s) {
@@ -57,14 +64,16 @@ char* WriteJsonString(char* out, std::string_view s) {
     size_t i = 0;
     *out++ = '"';
     while (i < n) {
-        // A run that needs no escape goes in one copy.
-        size_t run = i;
-        while (run < n && Plain(p[run])) ++run;
-        if (run > i) {
-            std::memcpy(out, s.data() + i, run - i);
-            out += run - i;
-            i = run;
+        // Eight bytes at a time while none of them needs an escape: records are mostly short names.
+        while (i + 8 <= n) {
+            uint64_t x;
+            std::memcpy(&x, p + i, 8);
+            if (!AllPlain(x)) break;
+            std::memcpy(out, &x, 8);
+            out += 8;
+            i += 8;
         }
+        while (i < n && Plain(p[i])) *out++ = static_cast<char>(p[i++]);
         if (i == n) break;
         const unsigned char c = p[i];
         if (c < 0x80) {

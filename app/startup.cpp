@@ -11,6 +11,7 @@
 #include "data/config/config_controller.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "engine/bounded_json.h"
+#include "engine/document_prefetch.h"
 #include "engine/log.h"
 #include "frame/addressable_controller.h"
 #include "frame/audio_manager.h"
@@ -134,6 +135,9 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     panels::InstallLayers(rt);  // frame, data, world, ui, objects, quests, panels
     InstallGiftCodes();
     auto& scenes = rt.scenes();
+    // The scene after the splash is the largest document the start-up reads: it is parsed beside the
+    // back-end's start, the tables and the save, instead of after them.
+    engine::PrefetchDocument(rt, "scenes", frame::SplashUIController::NextSceneName());
 
     scenes.RegisterBuilder("Boot", [](engine::Scene& s) {
         auto* services = s.CreateRoot("Services");

@@ -1,7 +1,9 @@
 #include "engine/json_text.h"
+#include "engine/json_text_raw.h"
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -46,56 +48,84 @@ constexpr auto PLAIN = [] {
 
 bool Plain(unsigned char c) { return PLAIN[c]; }
 
+// Whether all eight bytes of `x` are Plain: none at 0x80 or above, below 0x20, a quote or a backslash.
+bool AllPlain(uint64_t x) {
+    constexpr uint64_t ONES = 0x0101010101010101, HIGH = 0x8080808080808080;
+    auto anyZero = [](uint64_t v) { return (v - ONES) & ~v & HIGH; };
+    return !((x & HIGH) | ((x - 0x20 * ONES) & ~x & HIGH) | anyZero(x ^ ('"' * ONES)) | anyZero(x ^ ('\\' * ONES)));
+}
+
 }  // namespace
 
-void AppendJsonString(std::string& out, std::string_view s) {
+char* WriteJsonString(char* out, std::string_view s) {
     static constexpr char HEX[] = "0123456789abcdef";
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
     size_t i = 0;
-    while (i < n && Plain(p[i])) ++i;
-    out.reserve(out.size() + n + 2);
-    out += '"';
-    // Most texts need no escape at all: one copy.
-    out.append(s.data(), i);
+    *out++ = '"';
     while (i < n) {
-        // A run that needs no escape goes in one append.
-        size_t run = i;
-        while (run < n && Plain(p[run])) ++run;
-        if (run > i) {
-            out.append(s.data() + i, run - i);
-            i = run;
-            if (i == n) break;
+        // Eight bytes at a time while none of them needs an escape: records are mostly short names.
+        while (i + 8 <= n) {
+            uint64_t x;
+            std::memcpy(&x, p + i, 8);
+            if (!AllPlain(x)) break;
+            std::memcpy(out, &x, 8);
+            out += 8;
+            i += 8;
         }
+        while (i < n && Plain(p[i])) *out++ = static_cast<char>(p[i++]);
+        if (i == n) break;
         const unsigned char c = p[i];
         if (c < 0x80) {
+            *out++ = '\\';
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"': *out++ = '"'; break;
+                case '\\': *out++ = '\\'; break;
+                case '\b': *out++ = 'b'; break;
+                case '\f': *out++ = 'f'; break;
+                case '\n': *out++ = 'n'; break;
+                case '\r': *out++ = 'r'; break;
+                case '\t': *out++ = 't'; break;
                 default:
-                    out += "\\u00";
-                    out += HEX[c >> 4];
-                    out += HEX[c & 0xF];
+                    std::memcpy(out, "u00", 3);
+                    out += 3;
+                    *out++ = HEX[c >> 4];
+                    *out++ = HEX[c & 0xF];
             }
             ++i;
             continue;
         }
         const int len = Utf8Length(p, i, n);
         if (len > 0) {
-            out.append(s.data() + i, static_cast<size_t>(len));
+            std::memcpy(out, s.data() + i, static_cast<size_t>(len));
+            out += len;
             i += static_cast<size_t>(len);
         } else {
             // The byte that broke the sequence is read again as the start of the next one.
-            out += REPLACEMENT;
+            std::memcpy(out, REPLACEMENT.data(), REPLACEMENT.size());
+            out += REPLACEMENT.size();
             i += static_cast<size_t>(-len);
         }
     }
-    out += '"';
+    *out++ = '"';
+    return out;
+}
+
+void AppendJsonString(std::string& out, std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    size_t i = 0;
+    while (i < s.size() && Plain(p[i])) ++i;
+    // Most texts need no escape at all: one copy.
+    if (i == s.size()) {
+        out.reserve(out.size() + s.size() + 2);
+        out += '"';
+        out.append(s);
+        out += '"';
+        return;
+    }
+    const size_t at = out.size();
+    out.resize(at + JsonStringBound(s.size()));
+    out.resize(static_cast<size_t>(WriteJsonString(out.data() + at, s) - out.data()));
 }
 
 void AppendJsonDouble(std::string& out, double d) {

@@ -1,8 +1,10 @@
 #include "engine/json_text.h"
+#include "engine/json_text_raw.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace isle::engine {
@@ -33,11 +35,15 @@ TEST(JsonText, StringsAreWrittenAsTheLibraryWritesThem) {
         "\xF5\x80 \xFF",                             // never a lead byte
         "\xF0\x9F\x8C",                              // cut after three of four
         "\xF0\x9F\x8CZ\xF0\x9F\x8C\xB4",             // broken after three, then whole
+        std::string(9, '\x01'),                      // every byte at its longest
     };
     for (const std::string& s : cases) {
         std::string out = "prefix:";
         AppendJsonString(out, s);
         EXPECT_EQ(out, "prefix:" + LibraryText(s)) << "bytes of length " << s.size();
+        // Into memory of exactly the bound: the sanitizer catches a byte past it.
+        auto room = std::make_unique<char[]>(JsonStringBound(s.size()));
+        EXPECT_EQ(std::string(room.get(), WriteJsonString(room.get(), s)), LibraryText(s)) << "bytes of length " << s.size();
     }
 }
 

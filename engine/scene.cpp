@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/document_prefetch.h"
 #include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -129,6 +130,8 @@ std::optional<nlohmann::json> SceneManager::ReadDocument(const std::string& dir,
         error = file + ": not found";
         return std::nullopt;
     }
+    if (auto* prefetch = rt_.Find<DocumentPrefetch>())
+        if (auto doc = prefetch->Take(dir + "/" + name, *text)) return doc;
     try {
         return nlohmann::json::parse(*text);
     } catch (const std::exception& e) {

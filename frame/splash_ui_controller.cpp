@@ -72,10 +72,14 @@ void SplashUIController::ForceContinue() {
     OpenNextScene();
 }
 
+std::string SplashUIController::NextSceneName() {
+    return PlayerPrefController::IsWatchedIntro() ? SceneName::GetMapName(0) : SceneName::INTRO;
+}
+
 void SplashUIController::OpenNextScene() {
     if (done) return;
     done = true;
-    openedScene = PlayerPrefController::IsWatchedIntro() ? SceneName::GetMapName(0) : SceneName::INTRO;
+    openedScene = NextSceneName();
     engine::Log::Info(CLS, "opening " + openedScene);
     if (auto* sc = SceneController::Instance())
         sc->LoadScene(openedScene, true, true);

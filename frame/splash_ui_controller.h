@@ -44,6 +44,8 @@ public:
     void ShowError(const std::string& message);
     void ForceContinue();
     void UpdateProgressText();
+    // The scene the gate opens: the home island once the intro was watched, else the intro.
+    static std::string NextSceneName();
 
 private:
     ScreenCard card_;

@@ -3,17 +3,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include <msgpack.hpp>
 
-#include "engine/json_text.h"
+#include "engine/json_text_raw.h"
 #include "sdk/core/msgpack_fields.h"
 
 namespace isle::sdk {
 namespace {
 
 using ojson = nlohmann::ordered_json;
-using engine::AppendJsonString;
 
 std::string Dump(const ojson& j) { return j.dump(-1, ' ', false, ojson::error_handler_t::replace); }
 
@@ -94,31 +94,47 @@ std::string EventItem::ToJsonString() const {
     return Dump(ojson{{"eventName", eventName}, {"parameters", std::move(list)}});
 }
 
-size_t EventItem::RecordJsonSizeHint() const {
-    size_t size = 40 + eventName.size();
-    for (const auto& p : parameters) size += 24 + p.name.size() + p.value.size();
+namespace {
+
+constexpr std::string_view RECORD_OPEN = "{\"eventName\":", RECORD_LIST = ",\"parameters\":[",
+                           PARAMETER_NAME = "{\"name\":", PARAMETER_VALUE = ",\"value\":", RECORD_CLOSE = "]}";
+
+char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+}  // namespace
+
+size_t EventItem::RecordJsonBound() const {
+    size_t size = RECORD_OPEN.size() + engine::JsonStringBound(eventName.size()) + RECORD_LIST.size() + RECORD_CLOSE.size();
+    for (const auto& p : parameters) {
+        size += 1 + PARAMETER_NAME.size() + engine::JsonStringBound(p.name.size()) + PARAMETER_VALUE.size() +
+                engine::JsonStringBound(p.value.size()) + 1;
+    }
     return size;
 }
 
-void EventItem::AppendRecordJson(std::string& out) const {
-    out.reserve(out.size() + RecordJsonSizeHint());
-    out += "{\"eventName\":";
-    AppendJsonString(out, eventName);
-    out += ",\"parameters\":[";
+char* EventItem::WriteRecordJson(char* out) const {
+    out = engine::WriteJsonString(Put(out, RECORD_OPEN), eventName);
+    out = Put(out, RECORD_LIST);
     for (size_t i = 0; i < parameters.size(); ++i) {
-        if (i) out += ',';
-        out += "{\"name\":";
-        AppendJsonString(out, parameters[i].name);
-        out += ",\"value\":";
-        AppendJsonString(out, parameters[i].value);
-        out += '}';
+        if (i) *out++ = ',';
+        out = engine::WriteJsonString(Put(out, PARAMETER_NAME), parameters[i].name);
+        out = engine::WriteJsonString(Put(out, PARAMETER_VALUE), parameters[i].value);
+        *out++ = '}';
     }
-    out += "]}";
+    return Put(out, RECORD_CLOSE);
+}
+
+void EventItem::AppendRecordJson(std::string& out) const {
+    const size_t at = out.size();
+    out.resize(at + RecordJsonBound());
+    out.resize(static_cast<size_t>(WriteRecordJson(out.data() + at) - out.data()));
 }
 
 std::string EventItem::ToRecordJson() const {
     std::string out;
-    out.reserve(RecordJsonSizeHint());
     AppendRecordJson(out);
     return out;
 }

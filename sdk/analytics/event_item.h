@@ -47,7 +47,9 @@ struct EventItem {
     // The record form of spill files: one line, no line break; invalid UTF-8 is replaced, never thrown.
     std::string ToRecordJson() const;
     void AppendRecordJson(std::string& out) const;
-    size_t RecordJsonSizeHint() const;  // about the record form's length, for a reserve
+    // The record form written at `out`, which has room for RecordJsonBound() bytes; returns its end.
+    char* WriteRecordJson(char* out) const;
+    size_t RecordJsonBound() const;
     // Reads the record form; none for a JSON null; throws on text that is not a record.
     static std::optional<EventItem> FromRecordJson(const std::string& text);
 

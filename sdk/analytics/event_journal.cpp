@@ -3,12 +3,14 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "engine/files.h"
@@ -68,6 +70,24 @@ std::map<uint64_t, std::string_view> Unsettled(std::string_view text, int64_t& s
         }
     }
     return pending;
+}
+
+// Zeros from `from` to `to`, a block's worth per vector entry; false when the disk refused any.
+bool WriteZeros(int fd, int64_t from, int64_t to) {
+    char zeros[4096] = {};
+    iovec parts[64];
+    for (auto& part : parts) part = {zeros, sizeof zeros};
+    while (from < to) {
+        const int64_t want = std::min<int64_t>(to - from, static_cast<int64_t>(sizeof zeros * std::size(parts)));
+        int count = static_cast<int>((want + static_cast<int64_t>(sizeof zeros) - 1) / static_cast<int64_t>(sizeof zeros));
+        parts[count - 1].iov_len = static_cast<size_t>(want - static_cast<int64_t>(sizeof zeros) * (count - 1));
+        const ssize_t n = ::pwritev(fd, parts, count, from);
+        parts[count - 1].iov_len = sizeof zeros;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        from += n;
+    }
+    return true;
 }
 
 void AppendId(std::string& out, uint64_t id) {
@@ -149,8 +169,13 @@ bool EventJournal::ReserveLocked(int64_t size) {
     const int64_t page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
     const int64_t from = bytes_ / page * page;
     ReleaseMapLocked();
-    // The blocks first: a mapped page without its block would fault when the disk is full.
-    if (::posix_fallocate(fd_, from, capacity - from) != 0) return false;
+    // The blocks first: a mapped page without its block would fault when the disk is full. Zeros
+    // written through the page cache reserve them and leave the pages in memory, ready to map; an
+    // fallocated stretch would be read in and converted page by page on the logging thread.
+    if (!WriteZeros(fd_, bytes_, capacity)) {
+        ::ftruncate(fd_, bytes_);
+        return false;
+    }
     void* map = ::mmap(nullptr, static_cast<size_t>(capacity - from), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, from);
     if (map == MAP_FAILED) {
         ::ftruncate(fd_, bytes_);
@@ -185,15 +210,20 @@ void EventJournal::UnmapLocked() {
     }
 }
 
-void EventJournal::WriteLocked(std::string_view text) {
-    if (fd_ < 0) return;
-    const auto size = static_cast<int64_t>(text.size());
+char* EventJournal::RoomLocked(int64_t size) {
+    if (fd_ < 0) return nullptr;
     if (bytes_ + size > capacity_ && !unmappable_ && !ReserveLocked(bytes_ + size + MAP_CHUNK)) {
         engine::Log::Warn(CLS, "cannot map the journal " + path_.string() + "; writing it record by record");
         unmappable_ = true;
     }
-    if (map_ && bytes_ + size <= capacity_) {
-        std::memcpy(map_ + (bytes_ - mapStart_), text.data(), text.size());
+    return map_ && bytes_ + size <= capacity_ ? map_ + (bytes_ - mapStart_) : nullptr;
+}
+
+void EventJournal::WriteLocked(std::string_view text) {
+    if (fd_ < 0) return;
+    const auto size = static_cast<int64_t>(text.size());
+    if (char* at = RoomLocked(size)) {
+        std::memcpy(at, text.data(), text.size());
         bytes_ += size;
         return;
     }
@@ -217,14 +247,25 @@ void EventJournal::WriteLocked(std::string_view text) {
 void EventJournal::Append(uint64_t id, const EventItem& item) {
     if (!open_) return;  // memory only: no line to build
     std::lock_guard lock(mutex_);
-    // One buffer for every line: after the first few events a record costs no allocation.
-    line_.clear();
-    line_ += '+';
-    AppendId(line_, id);
-    line_ += '\t';
-    item.AppendRecordJson(line_);
-    line_ += '\n';
-    WriteLocked(line_);
+    const auto bound = static_cast<int64_t>(item.RecordJsonBound()) + 23;  // '+', 20 digits, tab, line feed
+    auto line = [&](char* out) {
+        *out++ = '+';
+        out = std::to_chars(out, out + 20, id).ptr;
+        *out++ = '\t';
+        out = item.WriteRecordJson(out);
+        *out++ = '\n';
+        return out;
+    };
+    // Straight into the mapped file: no second copy. A kill mid-line leaves it without its line feed,
+    // which a reader skips.
+    if (char* at = RoomLocked(bound)) {
+        bytes_ += line(at) - at;
+    } else if (fd_ >= 0) {
+        // One buffer for every line: after the first few events a record costs no allocation.
+        line_.resize(static_cast<size_t>(bound));
+        line_.resize(static_cast<size_t>(line(line_.data()) - line_.data()));
+        WriteLocked(line_);
+    }
     ++outstanding_;
 }
 

@@ -46,6 +46,8 @@ public:
     int64_t bytes() const;
 
 private:
+    // Where `size` bytes go at the logical end of the mapping (reserved on the way), or none.
+    char* RoomLocked(int64_t size);
     void WriteLocked(std::string_view text);
     bool ReserveLocked(int64_t size);
     void ReleaseMapLocked();  // the mapping only

@@ -161,6 +161,29 @@ TEST_F(EventQueueJournal, AFullySettledJournalIsKeptAndWhatFollowsItStillComesBa
     EXPECT_EQ(Seqs(closed.Take()), (std::vector<std::string>{"11", "12"}));
 }
 
+// Records written straight into the mapped file, some six times their length once escaped, read back
+// whole across several reserved stretches, from a closed journal and from a killed process's file.
+TEST_F(EventQueueJournal, RecordsThatGrowWhenEscapedReadBackAcrossTheMappedStretches) {
+    const std::string values[] = {std::string(6000, '\x01'), "caf\xC3\xA9 \"quoted\" \\ \t", "plain"};
+    std::vector<EventItem> logged;
+    const auto copy = dir / "killed.journal";
+    {
+        EventQueue q(path);
+        for (int i = 0; i < 60; ++i) {
+            logged.emplace_back("e", std::vector<Parameter>{{"seq", i}, {"value", values[i % 3]}});
+            q.Enqueue(logged.back());
+        }
+        EXPECT_GT(q.journaled() ? std::filesystem::file_size(path) : 0, 2u * EventJournal::MAP_CHUNK);
+        std::filesystem::copy_file(path, copy);
+    }
+    for (const auto& file : {path, copy}) {
+        EventQueue reopened(file);
+        std::vector<EventItem> back;
+        for (auto& e : reopened.Take()) back.push_back(std::move(e.item));
+        EXPECT_EQ(back, logged) << file;
+    }
+}
+
 TEST_F(EventQueueJournal, TornOrDamagedLinesAreSkipped) {
     {
         std::ofstream out(path, std::ios::binary);

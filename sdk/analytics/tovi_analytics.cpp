@@ -2,6 +2,8 @@
 #include "sdk/analytics/tovi_analytics.h"
 
 #include <algorithm>
+#include <charconv>
+#include <concepts>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -138,11 +140,11 @@ std::string ToviAnalytics::GetToviSDKVersion() { return TOVI_SDK_VERSION; }
 
 namespace {
 
-// The event of `eventName` with the parameters in [first, last): moved from when the iterators move.
-// `distinct`: the names are the SDK's own, unique and neither "sdkVersion" nor "utcTime", so no name
-// needs looking for among the earlier ones.
-template <class It>
-void LogParameters(std::string eventName, It first, It last, bool distinct = false) {
+// The event of `eventName`: its SDK version, the `count` parameters that `add` appends, and its time.
+// `add` returns true when the names it appended are the SDK's own, unique and neither "sdkVersion" nor
+// "utcTime", so the time needs no looking for among them.
+template <class Add>
+void QueueEvent(std::string eventName, size_t count, Add add) {
     if (Utils::IsBlank(eventName)) {
         engine::Log::Error(CLS, "eventName is null or empty!!");
         return;
@@ -153,17 +155,9 @@ void LogParameters(std::string eventName, It first, It last, bool distinct = fal
         return;
     }
     EventItem item(std::move(eventName));
-    item.parameters.reserve(static_cast<size_t>(std::distance(first, last)) + 2);
+    item.parameters.reserve(count + 2);
     item.parameters.emplace_back("sdkVersion", TOVI_SDK_VERSION);
-    for (; first != last; ++first) {
-        decltype(auto) p = *first;
-        if (p.name.empty()) {
-            engine::Log::Error(CLS, "Parameter name is null or empty!!");
-            continue;
-        }
-        if (distinct) item.parameters.emplace_back(std::forward<decltype(p)>(p));
-        else item.AddParameter(Parameter(std::forward<decltype(p)>(p)));
-    }
+    const bool distinct = add(item);
     ToviBehaviour* core = statics->instance.get();
     const int64_t ticks = core ? core->GetServerUtcTime().ticks : DeviceUtcTicks();
     if (distinct) item.parameters.emplace_back("utcTime", ticks);
@@ -171,12 +165,52 @@ void LogParameters(std::string eventName, It first, It last, bool distinct = fal
     QueueIn(*statics, std::move(item));
 }
 
-// The loggers' own lists: built in place and moved into the event.
+// The caller's parameters in [first, last), moved from when the iterators move; a repeated name keeps
+// its last value.
+template <class It>
+void LogParameters(std::string eventName, It first, It last) {
+    QueueEvent(std::move(eventName), static_cast<size_t>(std::distance(first, last)), [&](EventItem& item) {
+        for (; first != last; ++first) {
+            decltype(auto) p = *first;
+            if (p.name.empty()) {
+                engine::Log::Error(CLS, "Parameter name is null or empty!!");
+                continue;
+            }
+            item.AddParameter(Parameter(std::forward<decltype(p)>(p)));
+        }
+        return false;
+    });
+}
+
+// A parameter of the loggers' own lists, read where the call holds it: the event makes the only copy.
+struct Field {
+    const char* name;
+    std::string_view text;
+    char digits[32];
+
+    Field(const char* n, const std::string& v) : name(n), text(v) {}
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    Field(const char* n, T v) : name(n) {
+        text = {digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(v)).ptr - digits)};
+    }
+    Field(const char* n, double v) : name(n) {
+        text = {digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits)};
+    }
+    Field(const Field&) = delete;  // `text` may point into `digits`
+};
+
 template <size_t N>
-void LogMoved(const char* eventName, Parameter (&&parameters)[N]) {
+void LogMoved(const char* eventName, const Field (&fields)[N]) {
     static_assert(N > 0);
-    LogParameters(eventName, std::make_move_iterator(std::begin(parameters)), std::make_move_iterator(std::end(parameters)),
-                  true);
+    QueueEvent(eventName, N, [&](EventItem& item) {
+        for (const Field& f : fields) {
+            Parameter& p = item.parameters.emplace_back();
+            p.name.append(f.name);
+            p.value.append(f.text);
+        }
+        return true;
+    });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/popup/ui_holder.h"
 
+#include "engine/document_prefetch.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -16,6 +17,10 @@ void UIHolder::ReadFields(const nlohmann::json& fields) {
     engine::ReadField(fields, "itemPropCanvasMain", mainPath_);
     engine::ReadField(fields, "popups", popups);
     engine::ReadField(fields, "preloadPopups", preloadPopups);
+    // The panels' templates are parsed beside the rest of the island's build, before OnRegistration
+    // reads them one after another.
+    if (auto* rt = engine::Runtime::TryCurrent())
+        for (const std::string& key : popups) engine::PrefetchDocument(*rt, "templates", key);
 }
 
 std::unique_ptr<engine::Component> UIHolder::Clone() const {

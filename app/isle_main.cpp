@@ -45,6 +45,18 @@ int main(int argc, char** argv) {
     isle::app::StartupOptions startup;
     startup.acceptPrivacy = args.Has("--accept-privacy");
     startup.deviceTime = args.Has("--device-time");
+    if (args.Has("--server-time")) {
+        const int timeOfDay = isle::app::ParseTimeOfDay(args.Text("--server-time"));
+        if (timeOfDay < 0) {
+            std::fprintf(stderr, "isle: --server-time takes HH:MM, not '%s'\n", args.Text("--server-time").c_str());
+            return 2;
+        }
+#ifdef ISLE_DEVELOPER_BUILD
+        startup.serverClockUnixMs = isle::app::ServerClockFromTimeOfDay(timeOfDay);
+#else
+        std::fprintf(stderr, "isle: --server-time is a developer-build option; the server's clock is used\n");
+#endif
+    }
     const std::string tapScriptPath = args.Text("--tap-script");
     if (fps <= 0) fps = 60;
     std::signal(SIGINT, OnSignal);

@@ -107,7 +107,9 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     auto script = ShippedScript("first_island_playthrough.tap");
     ASSERT_NE(script, nullptr);
     {
-        auto rt = StartToIsland(data);
+        // Game time runs well ahead of the server's; a server morning keeps the next midnight (and the
+        // daily reward it brings) out of the replay.
+        auto rt = StartToIsland(data, {}, ServerClockFromTimeOfDay(2 * 3600));
         auto* map = world::MapManager::Instance();
         ASSERT_NE(map, nullptr);
         const size_t lanterns = map->GetAllDecorOnMapById("d_01").size();

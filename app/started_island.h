@@ -73,14 +73,16 @@ inline bool StepUntil(engine::Runtime& rt, const std::function<bool()>& done, co
 
 // A test failure, with where the game stands, when the island does not load within a minute of game time.
 // `beforeStart` sees the runtime before the game starts (its stored preferences, say).
+// `serverClockUnixMs` is the in-process server's clock (the system's when empty).
 inline std::unique_ptr<engine::Runtime> StartToIsland(const std::filesystem::path& dataFolder,
-                                                      const std::function<void(engine::Runtime&)>& beforeStart = {}) {
+                                                      const std::function<void(engine::Runtime&)>& beforeStart = {},
+                                                      std::function<int64_t()> serverClockUnixMs = {}) {
     engine::RuntimeOptions opts;
     opts.dataFolder = dataFolder;
     auto rt = std::make_unique<engine::Runtime>(opts);
     if (beforeStart) beforeStart(*rt);
     ThreadPacing::Install(*rt);
-    StartGame(*rt, StartupOptions{.acceptPrivacy = true});
+    StartGame(*rt, StartupOptions{.acceptPrivacy = true, .serverClockUnixMs = std::move(serverClockUnixMs)});
     if (StepUntil(*rt, [] { return !IslandLoadedLine().empty(); }, "the island's load", 60)) rt->StepFor(1.0f);
     return rt;
 }

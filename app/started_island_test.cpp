@@ -6,6 +6,8 @@
 
 #include <future>
 
+#include "frame/time_manager.h"
+
 namespace isle::app {
 namespace {
 
@@ -50,6 +52,32 @@ TEST(ThreadPacing, AThreadThatHoldsItsWorkPastTheBudgetIsNamedOnce) {
     EXPECT_NE(message.find("1 thread-pool job(s) did not come back within 50 ms of real time; frame "),
               std::string::npos)
         << message;
+}
+
+// A long replay pins the server's time of day: the game takes its clock from the in-process server, so a
+// start at a chosen hour is that hour in the game, whatever the machine's clock says.
+TEST(ServerClock, TheGameKeepsTheTimeOfDayItsInProcessServerGives) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("isle-server-clock-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    {
+        auto rt = StartToIsland(data, {}, ServerClockFromTimeOfDay(2 * 3600));
+        const int64_t secondsIntoDay = frame::TimeManager::UnixTimeNow() % 86400;
+        EXPECT_GE(secondsIntoDay, 2 * 3600);
+        EXPECT_LT(secondsIntoDay, 2 * 3600 + 600) << "a minute of start-up, not the machine's hour";
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+
+TEST(ServerClock, TimesOfDayAreReadAsHoursAndMinutes) {
+    struct Case {
+        const char* text;
+        int seconds;
+    };
+    for (const Case c : {Case{"02:00", 7200}, {"23:59", 86340}, {"00:00", 0}, {"7:05", 25500}, {"24:00", -1},
+                         {"12:60", -1}, {"12", -1}, {"12:00x", -1}, {"", -1}, {"ab:cd", -1}})
+        EXPECT_EQ(ParseTimeOfDay(c.text), c.seconds) << c.text;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // stand-in, the back-end and the first scenes.
 #include "app/startup.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "backend/in_process_backend.h"
 #include "events/live_game_startup.h"
 #include "data/save/data_controller.h"
@@ -181,11 +184,31 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     if (options.deviceTime) engine::Log::Warn("isle", "device time is a developer-build option; the server time is used");
 #endif
     // The maker's servers: our substitute in-process unless the SDK settings point at one started apart.
-    rt.Get<AppServices>().backend = backend::StartInProcessBackend(rt.files().root() / "backend.db");
+    rt.Get<AppServices>().backend = backend::StartInProcessBackend(rt.files().root() / "backend.db", options.serverClockUnixMs);
     sdk::ToviInitialization::LoadSettings();
     InstallSdkFacade();
     if (!scenes.LoadScene("Boot")) engine::Log::Error("isle", "the first scene could not be loaded");
     sdk::ToviInitialization::OnRuntimeInitialized();
+}
+
+std::function<int64_t()> ServerClockFromTimeOfDay(int secondsIntoDay) {
+    const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    const int64_t startMs = (nowMs / 86400000) * 86400000 + int64_t{secondsIntoDay} * 1000;
+    const auto began = std::chrono::steady_clock::now();
+    return [startMs, began] {
+        return startMs + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+                             .count();
+    };
+}
+
+int ParseTimeOfDay(const std::string& text) {
+    int hours = 0, minutes = 0;
+    char colon = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%2d%c%2d%c", &hours, &colon, &minutes, &rest) != 3 || colon != ':') return -1;
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59) return -1;
+    return hours * 3600 + minutes * 60;
 }
 
 backend::BackendServer* InProcessBackend(engine::Runtime& rt) { return rt.Get<AppServices>().backend.get(); }

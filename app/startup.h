@@ -1,5 +1,7 @@
 // The game's start-up: the built-in first scene and the splash scene with the start-up services.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/runtime.h"
@@ -13,7 +15,16 @@ namespace isle::app {
 struct StartupOptions {
     bool acceptPrivacy = false;  // headless runs accept the privacy notice for the player
     bool deviceTime = false;     // developer builds only: take the device's clock as server time
+    // The in-process server's clock, in Unix milliseconds; the system's when empty. A long replay pins
+    // its time of day, so that no midnight falls inside it.
+    std::function<int64_t()> serverClockUnixMs;
 };
+
+// A server clock that starts today (UTC) at `secondsIntoDay` and runs on in real time.
+std::function<int64_t()> ServerClockFromTimeOfDay(int secondsIntoDay);
+
+// "HH:MM" as seconds into the day; -1 when it is no such time.
+int ParseTimeOfDay(const std::string& text);
 
 // Registers component types and scene builders, then loads the first scene.
 void StartGame(engine::Runtime& rt, const StartupOptions& options);

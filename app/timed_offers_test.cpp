@@ -270,6 +270,8 @@ TEST(FlashSaleLadder, DeclinesAndPurchasesMoveTheLadderAndEachPackKeepsItsCooldo
         EXPECT_EQ(shop::FlashSale::NextIndex(m.index, m.bought), m.next) << m.index << (m.bought ? " bought" : " declined");
 
     OffersGame game("offers-flash", true, QueueQuiet);
+    // The ladder's steps span a few hours; from 01:00 of the next day none of them crosses a midnight.
+    Clock() = (Clock() / 86400 + 1) * 86400 + 3600;
     auto& objects = objects::ObjectsLinks::Get();
     auto* sale = shop::FlashSale::Instance();
     ASSERT_NE(sale, nullptr);

@@ -6,11 +6,13 @@
 
 namespace isle::backend {
 
-std::unique_ptr<BackendServer> StartInProcessBackend(const std::filesystem::path& databaseFile) {
+std::unique_ptr<BackendServer> StartInProcessBackend(const std::filesystem::path& databaseFile,
+                                                     std::function<int64_t()> clockUnixMs) {
     const auto& settings = sdk::ToviInitialization::ToviSettings();
     if (settings && settings->HasBuildRoots()) return nullptr;
     BackendOptions options;
     options.databasePath = databaseFile.string();
+    options.clockUnixMs = std::move(clockUnixMs);
     std::unique_ptr<BackendServer> server;
     try {
         server = std::make_unique<BackendServer>(options);

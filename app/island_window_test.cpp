@@ -42,11 +42,15 @@
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "ui/economy/resource_missing_multiple.h"
 #include "ui/growth/growth_pack_panel.h"
+#include "ui/worldmap/map_complete_panel.h"
 #include "ui/worldmap/map_popup.h"
 #include "objects/tree/tree.h"
 #include "panels/farming/planting_ui.h"
 #include "panels/panel_widgets.h"
+#include "panels/construction/upgrade_house_ui.h"
+#include "panels/production/cooking_ui.h"
 #include "panels/production/crafting_ui.h"
+#include "panels/production/salvage_ui.h"
 #include "panels/trade/order_board_ui.h"
 #include "panels/trade/trade_boat_source.h"
 #include "panels/trade/trade_boat_ui.h"
@@ -464,6 +468,20 @@ struct IslandClickTest : IslandWindowTest {
         rt->Pause(true);
         frame::ManagerContainer::GetManager<data::DataController>()->WaitForIslandWrites();
         rt.reset();
+        rt = StartToIsland(data);
+        ASSERT_TRUE(rt);
+        front = std::make_unique<window::WindowFrontEnd>(*rt);
+        ASSERT_TRUE(front->Open(windowOptions));
+        router = rt->FindAll<world::TouchGridController>().at(0);
+        rt->Step(1.0f / 60);
+    }
+    // The player's data folder holds the save of another player, and the game starts from it in a window
+    // of the same size.
+    void RestartFrom(const ReturningSaveOptions& save) {
+        front.reset();
+        rt.reset();
+        fs::remove_all(data);
+        ASSERT_TRUE(MakeReturningSave(data, save));
         rt = StartToIsland(data);
         ASSERT_TRUE(rt);
         front = std::make_unique<window::WindowFrontEnd>(*rt);
@@ -1031,11 +1049,54 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              // Built on an earlier visit: a tap on it opens its crafting panel.
              return t.OpenBuilt<panels::CraftingUI>("b_0_3");
          },
+         "BtnClose", 2},  // and the locked slot's unlock
+        {"kitchen site",
+         [](IslandClickTest& t) -> engine::GameObject* {
+             // Not yet built: a tap on its site shows what building it asks.
+             auto* building = world::MapManager::Instance()->GetBuildingById("b_0_11");
+             if (!building || data::DataWrapperBuilding::GetBuildingLevel("b_0_11") != 0) return nullptr;
+             const std::optional<engine::Vec3> point = t.LookAtBare(&building->gameObject());
+             if (!point) return nullptr;
+             t.Click(*point);
+             t.rt->StepFor(1.5f, 1.0f / 60);
+             return OpenPopupRoot<panels::UpgradeHouseUI>();
+         },
+         "BtnClose", 2},
+        {"kitchen",
+         [](IslandClickTest& t) -> engine::GameObject* { return t.OpenBuilt<panels::CookingUI>("b_0_11"); },
+         "BtnClose", 4},  // three bars' skips and the close
+        {"salvage yard",
+         [](IslandClickTest& t) -> engine::GameObject* { return t.OpenBuilt<panels::SalvageUI>("b_17"); },
          "BtnClose", 1},
         {"order board",
          [](IslandClickTest& t) -> engine::GameObject* { return t.OpenBuilt<panels::OrderBoardUI>("b_0_12"); },
          "BtnClose", 8},
-        {"trade boat", openBoat, "BtnClose", 4},
+        {"trade boat",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             engine::GameObject* root = openBoat(t);
+             if (!root) return nullptr;
+             // Each reward's number stands beside its item's own picture.
+             const std::vector<DrawItem> items = t.draw.Collect(*t.rt);
+             window::OffscreenCanvas probe(8, 8, {}, window::ShippedPictures(*t.rt));
+             int numbers = 0;
+             for (const DrawItem& d : items) {
+                 if (d.kind != DrawItem::Kind::Text || !Below(d.object, root) || d.object->name.rfind("Reward", 0) != 0) continue;
+                 ++numbers;
+                 const DrawItem* icon = nullptr;
+                 for (const DrawItem& o : items)
+                     if (o.kind == DrawItem::Kind::Image && o.object->name == "RewardIcon" + d.object->name.substr(6)) icon = &o;
+                 EXPECT_NE(icon, nullptr) << d.object->name << " shows " << d.text << " without a picture";
+                 if (!icon) continue;
+                 EXPECT_FALSE(icon->key.empty()) << d.object->name;
+                 EXPECT_LT(icon->screen.x + icon->screen.width, d.screen.x + 1) << "the picture stands left of its number";
+                 if (probe.painter() && probe.painter()->hasPictures()) {
+                     EXPECT_TRUE(probe.painter()->PictureOf(icon->key)->listed) << icon->key;
+                 }
+             }
+             EXPECT_GT(numbers, 0);
+             return root;
+         },
+         "BtnClose", 4},
         {"trade boat request",
          [&](IslandClickTest& t) -> engine::GameObject* {
              // A tap on the boat's first request shows what it pays and the way to deliver it.
@@ -1057,6 +1118,31 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              return &bubble->gameObject();
          },
          nullptr, 1},
+        {"island complete",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             // A player with all but the home island's last quest done, and the step it waits for done
+             // too: its dialog, played to its end, completes the quest and with it the island.
+             t.RestartFrom({.questsDone = {"q_0_19", "q_0_41"}});
+             if (t.HasFatalFailure()) return nullptr;
+             // The dialogs of the other quests open come and hide the panels while they play: the player
+             // skips them.
+             for (int i = 0; i < 20; ++i) {
+                 auto* dialog = quests::DialogController::Instance();
+                 auto* list = quests::QuestPanel::Instance();
+                 if (dialog && dialog->Popup() && dialog->Popup()->activeInHierarchy()) {
+                     tapNamed(t, &dialog->gameObject(), "skip");
+                 } else if (engine::GameObject* root = OpenPopupRoot<ui::MapCompletePanel>()) {
+                     return root;
+                 } else if (list) {
+                     for (const auto& [id, entry] : list->activeElements)
+                         if (entry && entry->progress && entry->progress->id == "q_0_20")
+                             tapNamed(t, &list->gameObject(), entry->gameObject().name);
+                 }
+                 t.rt->StepFor(1, 1.0f / 60);
+             }
+             return nullptr;
+         },
+         "btnClaim", 1},
     };
     const engine::Vec2 screens[] = {{1280, 720}, {720, 1280}, {1080, 2520}};
     const auto pictures = window::ShippedPictures(*rt);

@@ -149,6 +149,11 @@ std::string RemoveAdPanel::Hours() const {
     return text;
 }
 
+void RemoveAdPanel::LateUpdate() {
+    const engine::GameObject* holder = gameObject().parent();
+    if (holder && gameObject().GetSiblingIndex() + 1 != static_cast<int>(holder->childCount())) gameObject().SetAsLastSibling();
+}
+
 void RemoveAdPanel::ShowPanel(std::function<void()> onClose, bool adsFullActive) {
     // Cleared at every showing: a shop visit settles the day it happened on only.
     hasVisitedShop = false;

@@ -73,6 +73,8 @@ public:
     // The offer's period in hours, in its shortest form ("2", "1.5").
     std::string Hours() const;
     void SubscribeOnClose(std::function<void()> /*callback*/) {}
+    // The gate's offer stands over the panel its tap opens, even one made after it.
+    void LateUpdate() override;
 
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
 

@@ -89,8 +89,10 @@ void UpgradeBridgeUI::OnDisable() { Subscribe(this, {QenMessageType::OnDataChang
 
 engine::GameObject* UpgradeBridgeUI::BuildTemplate(engine::GameObject* parent) {
     return BuildUpgradePanel<UpgradeBridgeUI, UpgradeBridgeElement>(parent, "UpgradeBridgeUI", ROWS, [](auto& ui, engine::GameObject& body) {
-        ui.textBridgeName = MakeText(&body, "TextBridgeName");
-        ui.textDescription = MakeText(&body, "TextDescription");
+        ui.textBridgeName = MakeText(&body, "TextBridgeName", {640, 60}, 40);
+        Place(ui.textBridgeName->gameObject(), {0, 450});
+        ui.textDescription = MakeText(&body, "TextDescription", {820, 60}, 26);
+        Place(ui.textDescription->gameObject(), {0, 130});
     });
 }
 

@@ -131,34 +131,43 @@ void UpgradeElement::OnDisable() { Subscribe(this, {QenMessageType::OnMiningReso
 
 void UpgradeElement::BuildParts(UpgradeElement& row, int index, std::function<UpgradeTarget*()> owner) {
     engine::GameObject* go = &row.gameObject();
-    go->AddComponent<engine::RectTransform>()->sizeDelta = {200, 300};
+    go->AddComponent<engine::RectTransform>()->sizeDelta = ROW_SIZE;
+    go->AddComponent<engine::Image>()->color = ROW_PLATE;
     row.elementIndex = index;
     row.target = std::move(owner);
-    row.icon = MakeImage(go, "Icon");
-    row.textName = MakeText(go, "TextName");
-    row.textQuantity = MakeText(go, "TextQuantity");
+    auto place = [](auto* part, engine::Vec2 at) {
+        part->raycastTarget = false;
+        Place(part->gameObject(), at);
+        return part;
+    };
+    row.icon = place(MakeImage(go, "Icon", {90, 90}), {0, 110});
+    row.textName = place(MakeText(go, "TextName", {150, 36}, 24), {0, 45});
+    row.textQuantity = place(MakeText(go, "TextQuantity", {150, 36}, 24), {0, 5});
     UpgradeElement* self = &row;
     engine::Ref<UpgradeElement> ref(self);
-    auto button = [go](const std::string& name, std::function<void()> click) {
-        auto* b = MakeImage(go, name, {120, 60})->gameObject().AddComponent<engine::Button>();
+    auto button = [go](const std::string& name, float y, engine::Color color, std::function<void()> click) {
+        auto* b = MakePlate(go, name, {140, 56}, {0, y}, color)->gameObject().AddComponent<engine::Button>();
         b->onClick.AddListener(std::move(click));
         return &b->gameObject();
     };
-    row.btnUse = button("BtnUse", [ref] {
+    auto mark = [&place](engine::GameObject* on, const char* key, engine::Vec2 at) {
+        place(ShowPicture(*MakeNode(on, "Icon", {40, 40}), key), at);
+    };
+    // the search below the row's use buttons (one of which shows at a time), so neither covers the other
+    row.btnUse = button("BtnUse", -60, {0.22f, 0.62f, 0.3f, 1}, [ref] {
         if (auto* r = ref.get()) r->OnClickUse();
     });
-    row.btnUseGem = button("BtnUseGem", [ref] {
+    mark(row.btnUse.get(), "BtnGive", {});
+    row.btnUseGem = button("BtnUseGem", -60, {0.2f, 0.45f, 0.7f, 1}, [ref] {
         if (auto* r = ref.get()) r->OnClickUseGem();
     });
-    row.textGem = MakeText(row.btnUseGem.get(), "TextGem");
-    row.btnSearch = button("BtnSearch", [ref] {
+    row.textGem = place(MakeText(row.btnUseGem.get(), "TextGem", {80, 44}, 26), {-20, 0});
+    mark(row.btnUseGem.get(), "gemIcon", {42, 0});
+    row.btnSearch = button("BtnSearch", -132, {0.85f, 0.55f, 0.2f, 1}, [ref] {
         if (auto* r = ref.get()) r->OnClickFindSource();
     });
-    // the search below the row's use buttons (one of which shows at a time), so neither covers the other
-    row.btnUse->transform().localPosition = {0, -80, 0};
-    row.btnUseGem->transform().localPosition = {0, -80, 0};
-    row.btnSearch->transform().localPosition = {0, -150, 0};
-    row.tickComplete = MakeNode(go, "TickComplete");
+    mark(row.btnSearch.get(), "btnFind", {});
+    row.tickComplete = &place(ShowPicture(*MakeNode(go, "TickComplete", {56, 56}), "IconTick"), {50, 140})->gameObject();
 }
 
 // ---- panel steps ----

@@ -63,6 +63,8 @@ public:
     void OnDisable() override;
 
     // A row under `parent` with its widgets; `owner` finds the panel.
+    // A requirement row: its item over its name and count, the use (or buy) press and the search under them.
+    static constexpr engine::Vec2 ROW_SIZE{160, 340};
     template <class Row>
     static Row* Build(engine::GameObject* parent, int index, std::function<UpgradeTarget*()> owner) {
         auto* go = engine::GameObject::Create("Element" + std::to_string(index), parent);
@@ -138,26 +140,40 @@ void ScaleOutAndHide(engine::GameObject* window, engine::GameObject& panel);
 template <class Panel, class Row>
 engine::GameObject* BuildUpgradePanel(engine::GameObject* parent, const std::string& name, size_t rows,
                                       const std::function<void(Panel&, engine::GameObject& body)>& labels) {
+    // Within the narrowest canvas a screen makes (942 x 1080 units): the picture and the words at the
+    // top, the requirement rows side by side in the middle, the build press at the foot.
+    constexpr engine::Vec2 body_size{920, 1040};
     auto* root = MakeNode(parent, name, {1080, 1920});
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<Panel>();
-    auto* body = MakeNode(root, "Popup", {1000, 1200});
+    auto* body = &MakePlate(root, "Popup", body_size, {}, PANEL_PLATE)->gameObject();
     ui->popup = body;
-    ui->icon = MakeImage(body, "Icon");
+    ui->icon = MakeImage(body, "Icon", {180, 180});
+    ui->icon->raycastTarget = false;
+    Place(ui->icon->gameObject(), {0, 260});
     labels(*ui, *body);
-    auto* list = MakeNode(body, "Elements", {1000, 300});
+    auto* list = MakeNode(body, "Elements", {860, UpgradeElement::ROW_SIZE.y});
+    Place(*list, {0, -140});
     // the rows side by side: stacked, the front row's buttons took the taps meant for the others
     auto* rowLayout = list->AddComponent<engine::HorizontalLayoutGroup>();
-    rowLayout->spacing = 20;
+    rowLayout->spacing = 15;
+    list->AddComponent<engine::ContentSizeFitter>()->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
     for (size_t i = 0; i < rows; ++i)
         ui->elements.emplace_back(UpgradeElement::Build<Row>(list, static_cast<int>(i), [] {
             return static_cast<UpgradeTarget*>(Panel::Existing());
         }));
-    auto* all = MakeImage(body, "BtnUpgrade", {200, 80})->gameObject().AddComponent<engine::Button>();
+    auto* all = MakePlate(body, "BtnUpgrade", {300, 90}, {0, -body_size.y / 2 + 80}, {0.22f, 0.62f, 0.3f, 1})
+                    ->gameObject().AddComponent<engine::Button>();
     all->onClick.AddListener([] {
         if (auto* u = Panel::Existing()) u->OnClickUpgradeAll();
     });
     ui->btnUpgrade = &all->gameObject();
+    // the player's way out when the site waits for more
+    auto* close = ShowPicture(*MakeNode(body, "BtnClose", {100, 100}), "btnClose");
+    Place(close->gameObject(), {body_size.x / 2 - 60, body_size.y / 2 - 60});
+    close->gameObject().AddComponent<engine::Button>()->onClick.AddListener([] {
+        if (auto* u = Panel::Existing()) u->OnClickClose();
+    });
     return root;
 }
 

@@ -167,9 +167,12 @@ void UpgradeHouseUI::OnDisable() { Subscribe(this, {QenMessageType::OnDataChange
 
 engine::GameObject* UpgradeHouseUI::BuildTemplate(engine::GameObject* parent) {
     return BuildUpgradePanel<UpgradeHouseUI, UpgradeHouseElement>(parent, "UpgradeHouseUI", ROWS, [](auto& ui, engine::GameObject& body) {
-        ui.textHouseName = MakeText(&body, "TextHouseName");
-        ui.textLevel = MakeText(&body, "TextLevel");
-        ui.textDescription = MakeText(&body, "TextDescription");
+        ui.textHouseName = MakeText(&body, "TextHouseName", {640, 60}, 40);
+        Place(ui.textHouseName->gameObject(), {0, 450});
+        ui.textLevel = MakeText(&body, "TextLevel", {400, 40}, 28);
+        Place(ui.textLevel->gameObject(), {0, 395});
+        ui.textDescription = MakeText(&body, "TextDescription", {820, 60}, 26);
+        Place(ui.textDescription->gameObject(), {0, 130});
         ui.completePanel = MakeNode(&body, "CompletePanel");
     });
 }

@@ -416,47 +416,89 @@ void CookingUI::Close() {
     PanelMapLinks::Get().Zoom(5, 1);
 }
 
+namespace {
+// The panel fits the narrowest canvas a screen makes (942 x 1080 units): the product at the top, the
+// three bars in rows with their skip at the right, the two ingredient slots and the skip-all under them.
+constexpr engine::Vec2 BODY_SIZE{920, 1040};
+constexpr engine::Vec2 BAR_SIZE{860, 130};
+
+// A plate press of `size` at `at` that calls `click` while `owner` is there.
+template <class C>
+engine::GameObject* Press(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at, C* owner,
+                          void (C::*click)()) {
+    auto* plate = MakePlate(parent, name, size, at, {0.2f, 0.45f, 0.7f, 1});
+    plate->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<C>(owner), click] {
+        if (auto* o = self.get()) (o->*click)();
+    });
+    return &plate->gameObject();
+}
+// A picture that takes no tap.
+engine::Image* Picture(engine::GameObject* parent, const std::string& name, const std::string& key, engine::Vec2 size, engine::Vec2 at) {
+    auto* image = ShowPicture(*MakeNode(parent, name, size), key);
+    image->raycastTarget = false;
+    Place(image->gameObject(), at);
+    return image;
+}
+engine::Image* Icon(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at) {
+    auto* image = MakeImage(parent, name, size);
+    image->raycastTarget = false;
+    Place(image->gameObject(), at);
+    return image;
+}
+engine::Text* Words(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at, float fontSize = 28) {
+    auto* text = MakeText(parent, name, size, fontSize);
+    text->raycastTarget = false;
+    Place(text->gameObject(), at);
+    return text;
+}
+}  // namespace
+
 engine::GameObject* CookingUI::BuildTemplate(engine::GameObject* parent) {
     auto* root = MakeNode(parent, "CookingUI", {1080, 1920});
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<CookingUI>();
-    auto* body = MakeNode(root, "Popup", {1000, 1400});
+    auto* body = &MakePlate(root, "Popup", BODY_SIZE, {}, PANEL_PLATE)->gameObject();
     ui->popup = body;
+    const float top = BODY_SIZE.y / 2;
+    // What a full bar pays.
+    ui->listIcons.emplace_back(Icon(body, "ProductIcon", {100, 100}, {-340, top - 90}));
+    ui->textNameReward = Words(body, "TextNameReward", {360, 50}, {-80, top - 90}, 32);
+    ui->iconReward = Icon(body, "IconReward", {70, 70}, {160, top - 90});
+    ui->textQuantityReward = Words(body, "TextQuantityReward", {110, 50}, {250, top - 90});
     for (int i = 0; i < 3; ++i) {
-        auto* go = MakeNode(body, "Bar" + std::to_string(i), {600, 80});
-        go->transform().localPosition = {0, 300.0f - 150.0f * static_cast<float>(i), 0};
+        auto* go = &MakePlate(body, "Bar" + std::to_string(i), BAR_SIZE, {0, top - 250 - 150.0f * static_cast<float>(i)})->gameObject();
         auto* bar = go->AddComponent<SliderEnergy>();
-        bar->fillImage = MakeImage(go, "Fill");
+        bar->icon = Picture(go, "Icon", "energyIcon", {80, 80}, {-370, 0});
+        auto* track = MakePlate(go, "Track", {420, 40}, {-60, 20}, {0.1f, 0.1f, 0.14f, 1});
+        track->raycastTarget = false;
+        bar->fillImage = MakePlate(go, "Fill", {420, 40}, {-60, 20}, {0.35f, 0.75f, 0.3f, 1});
+        bar->fillImage->raycastTarget = false;
         bar->fillImage->fillAmount = 0;
-        bar->textCountDown = MakeText(go, "TextCountDown");
-        auto* skip = MakeNode(go, "BtnSkip");
-        bar->textSkip = MakeText(skip, "TextSkip");
-        bar->iconAds = MakeNode(skip, "IconAds");
-        bar->textQuantity = MakeText(go, "TextQuantity");
-        bar->icon = MakeImage(go, "Icon");
+        bar->textQuantity = Words(go, "TextQuantity", {160, 40}, {-190, -32});
+        bar->textCountDown = Words(go, "TextCountDown", {200, 40}, {60, -32});
+        auto* skip = Press(go, "BtnSkip", {180, 80}, {320, 0}, bar, &SliderEnergy::OnClickSkip);
+        bar->textSkip = Words(skip, "TextSkip", {120, 44}, {-25, 0});
+        bar->iconAds = &Picture(skip, "IconAds", "btnAds", {44, 44}, {60, 0})->gameObject();
         ui->sliderEnergies.emplace_back(bar);
     }
+    // The ingredients: a tap cooks one, a hold keeps cooking.
     for (int i = 0; i < 2; ++i) {
-        auto* go = MakeNode(body, "Slot" + std::to_string(i), {150, 150});
-        go->transform().localPosition = {-200.0f + 400.0f * static_cast<float>(i), -500, 0};
+        auto* go = &MakePlate(body, "Slot" + std::to_string(i), {150, 150}, {-120.0f + 240.0f * static_cast<float>(i), -260},
+                              {0.16f, 0.17f, 0.23f, 1})->gameObject();
         auto* slot = go->AddComponent<Slot>();
-        slot->buttonSell = go->AddComponent<engine::Image>();
-        slot->icon = MakeImage(go, "Icon");
-        slot->textQuantity = MakeText(go, "TextQuantity");
+        slot->buttonSell = go->GetComponent<engine::Image>();
+        slot->icon = Icon(go, "Icon", {90, 90}, {0, 15});
+        slot->textQuantity = Words(go, "TextQuantity", {150, 36}, {0, -52}, 26);
         ui->listSlot.emplace_back(slot);
     }
-    ui->listIcons.emplace_back(MakeImage(body, "ProductIcon"));
-    ui->iconReward = MakeImage(body, "IconReward");
-    ui->textNameReward = MakeText(body, "TextNameReward");
-    ui->textQuantityReward = MakeText(body, "TextQuantityReward");
-    ui->btnSkipAll = MakeNode(body, "BtnSkipAll");
-    ui->textSkipAll = MakeText(ui->btnSkipAll.get(), "TextSkipAll");
-    ui->iconAdsSkipAll = MakeNode(ui->btnSkipAll.get(), "IconAds");
+    ui->btnSkipAll = Press(body, "BtnSkipAll", {360, 90}, {0, -top + 90}, ui, &CookingUI::OnClickSkipAll);
+    ui->textSkipAll = Words(ui->btnSkipAll.get(), "TextSkipAll", {260, 50}, {-30, 0}, 30);
+    ui->iconAdsSkipAll = &Picture(ui->btnSkipAll.get(), "IconAds", "btnAds", {50, 50}, {140, 0})->gameObject();
     // the player's way out; the kitchen's bars go on filling and counting down with the panel closed
-    auto* close = MakeImage(body, "BtnClose", {100, 100})->gameObject().AddComponent<engine::Button>();
-    close->transform().localPosition = {450, 650, 0};
+    auto* closeImage = ShowPicture(*MakeNode(body, "BtnClose", {100, 100}), "btnClose");
+    Place(closeImage->gameObject(), {BODY_SIZE.x / 2 - 60, top - 60});
     engine::Ref<CookingUI> self(ui);
-    close->onClick.AddListener([self] {
+    closeImage->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self] {
         if (auto* kitchen = self.get()) kitchen->Close();
     });
     return root;

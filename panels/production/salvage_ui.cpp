@@ -65,7 +65,8 @@ void SalvageSlotCrafting::Collect(const std::vector<data::CountObject>& reward, 
 }
 
 SalvageSlotCrafting* SalvageSlotCrafting::Build(engine::GameObject* parent, int index) {
-    auto* s = MakeNode(parent, "Slot" + std::to_string(index), {150, 150})->AddComponent<SalvageSlotCrafting>();
+    auto* plate = MakePlate(parent, "Slot" + std::to_string(index), {140, 140}, {}, {0.16f, 0.17f, 0.23f, 1});
+    auto* s = plate->gameObject().AddComponent<SalvageSlotCrafting>();
     BuildParts(*s, index, false);
     return s;
 }
@@ -317,29 +318,63 @@ void SalvageUI::Close() {
     PanelMapLinks::Get().Zoom(5, 1);
 }
 
+namespace {
+// As the crafting panel: the recipes in a column at the left, the queue over the drop area, the chosen
+// recipe's card at the foot, within the narrowest canvas a screen makes (942 x 1080 units).
+constexpr engine::Vec2 BODY_SIZE{920, 1040};
+constexpr engine::Vec2 DETAIL_SIZE{600, 300};
+constexpr float RIGHT_X = 90, LIST_X = -360, QUEUE_Y = 300;
+}  // namespace
+
 engine::GameObject* SalvageUI::BuildTemplate(engine::GameObject* parent) {
     auto* root = MakeNode(parent, "SalvageUI", {1080, 1920});
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<SalvageUI>();
-    auto* body = MakeNode(root, "Popup", {1000, 1600});
+    auto* body = &MakePlate(root, "Popup", BODY_SIZE, {}, PANEL_PLATE)->gameObject();
     ui->popup = body;
-    auto* holder = MakeNode(body, "SlotHolder", {800, 200});
-    ui->slotCraftingHolder = holder;
-    for (size_t i = 0; i < SLOTS; ++i) ui->slot.emplace_back(SalvageSlotCrafting::Build(holder, static_cast<int>(i)));
-    ui->center = &MakeImage(body, "Center", {400, 400})->gameObject();
-    ui->slotCraftZone = &MakeImage(holder, "SlotCraftZone", {800, 200})->gameObject();
-    auto* list = MakeNode(body, "List", {200, 800});
-    list->transform().localPosition = {-400, 0, 0};
-    BuildToolElements(list, "Recipe", 4, 225, ui->toolElements);
     ui->toolDetail = ToolDetails::Build(body, [] {
         if (auto* s = Existing()) s->Close();
     }, true);
-    ui->toolDrag = MakeImage(root, "ToolDrag");
+    Place(ui->toolDetail->gameObject(), {RIGHT_X, -BODY_SIZE.y / 2 + DETAIL_SIZE.y / 2 + 20});
+    ui->center = &MakePlate(body, "Center", {DETAIL_SIZE.x, 200}, {RIGHT_X, 10}, {0.2f, 0.3f, 0.24f, 1})->gameObject();
+    // The queue slides up to the middle of its place as the panel opens.
+    auto* queue = MakeNode(body, "Queue", {DETAIL_SIZE.x, 200});
+    Place(*queue, {RIGHT_X, QUEUE_Y});
+    auto* holder = MakeNode(queue, "SlotHolder", {DETAIL_SIZE.x, 200});
+    ui->slotCraftingHolder = holder;
+    ui->slotCraftZone = &MakePlate(holder, "SlotCraftZone", {DETAIL_SIZE.x, 180}, {})->gameObject();
+    for (size_t i = 0; i < SLOTS; ++i) {
+        ui->slot.emplace_back(SalvageSlotCrafting::Build(holder, static_cast<int>(i)));
+        Place(ui->slot.back()->gameObject(), {150.0f * (static_cast<float>(i) - (SLOTS - 1) / 2.0f), 0});
+    }
+    auto* list = MakeNode(body, "List", {140, 4 * 132});
+    Place(*list, {LIST_X, 0});
+    BuildToolElements(list, "Recipe", 4, 1.5f * 132, ui->toolElements);
+    ui->toolDrag = MakeImage(root, "ToolDrag", {120, 120});
     ui->toolDrag->raycastTarget = false;
     ui->toolDrag->gameObject().SetActive(false);
-    ui->btnReduceTime = MakeNode(body, "BtnReduceTime");
-    ui->textReduceTime = MakeText(ui->btnReduceTime.get(), "TextReduceTime");
-    UpgradeButton::Build(body);
+    // The ad's time cut, under the drop area.
+    auto* reduce = MakePlate(body, "BtnReduceTime", {DETAIL_SIZE.x, 80}, {RIGHT_X, -150}, {0.2f, 0.45f, 0.7f, 1});
+    ui->btnReduceTime = &reduce->gameObject();
+    ui->textReduceTime = MakeText(ui->btnReduceTime.get(), "TextReduceTime", {DETAIL_SIZE.x - 20, 60}, 30);
+    ui->textReduceTime->raycastTarget = false;
+    reduce->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<SalvageUI>(ui)] {
+        if (auto* u = self.get()) u->OnClickReduceTime();
+    });
+    auto* upgrade = UpgradeButton::Build(body);
+    Place(upgrade->gameObject(), {RIGHT_X, BODY_SIZE.y / 2 - 60});
+    if (auto* plate = upgrade->gameObject().GetComponent<engine::Image>()) plate->color = {0.22f, 0.62f, 0.3f, 1};
+    if (auto* label = upgrade->label.get()) {
+        label->raycastTarget = false;
+        label->fontSize = 26;
+        Place(label->gameObject(), {}, {190, 76});
+    }
+    // the player's way out when nothing is queued
+    auto* closeImage = ShowPicture(*MakeNode(body, "BtnClose", {100, 100}), "btnClose");
+    Place(closeImage->gameObject(), {BODY_SIZE.x / 2 - 60, BODY_SIZE.y / 2 - 60});
+    closeImage->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<SalvageUI>(ui)] {
+        if (auto* u = self.get()) u->Close();
+    });
     return root;
 }
 

@@ -207,9 +207,25 @@ void SlotCrafting::OnClickUnlock() {
         done();
 }
 
+namespace {
+// A press of the slot: a plate of `color`, or a picture when `picture` is named, that calls `click` on the
+// slot while it is there.
+engine::GameObject* SlotPress(SlotCrafting& slot, const char* name, engine::Vec2 size, engine::Vec2 at, engine::Color color,
+                              void (SlotCrafting::*click)(), const char* picture = nullptr) {
+    engine::Image* image = picture ? ShowPicture(*MakeNode(&slot.gameObject(), name, size), picture)
+                                   : MakePlate(&slot.gameObject(), name, size, at, color);
+    Place(image->gameObject(), at);
+    image->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<SlotCrafting>(&slot), click] {
+        if (auto* s = self.get()) (s->*click)();
+    });
+    return &image->gameObject();
+}
+}  // namespace
+
 void SlotCrafting::BuildParts(SlotCrafting& s, int index, bool lockAndClock) {
     // A slot is a 140-unit square: the tool's icon over its time or its ready mark, the finish-now
-    // price under the square, the cancel in its corner; a locked slot shows its unlock price over it.
+    // press under the square, the cancel in its corner; a locked slot shows its unlock press over it.
+    // Presses stay 48 units or more across, a finger's width on the smallest screen.
     auto* go = &s.gameObject();
     s.slotIndex = index;
     s.icon = MakeImage(go, "Icon", {84, 84});
@@ -221,23 +237,29 @@ void SlotCrafting::BuildParts(SlotCrafting& s, int index, bool lockAndClock) {
     s.readyIcon->transform().localPosition = {0, 16, 0};
     s.textReady = MakeText(s.readyIcon.get(), "TextReady", {140, 34}, 24);
     s.textReady->transform().localPosition = {0, -64, 0};
-    s.btnComplete = MakeNode(go, "BtnComplete", {140, 44});
-    s.btnComplete->transform().localPosition = {0, -96, 0};
-    s.textPriceComplete = MakeText(s.btnComplete.get(), "TextPrice", {90, 40}, 26);
-    s.textPriceComplete->transform().localPosition = {-20, 0, 0};
-    s.iconGem = MakeNode(s.btnComplete.get(), "IconGem", {40, 40});
-    s.iconGem->transform().localPosition = {45, 0, 0};
-    s.btnCancel = MakeNode(go, "BtnCancel", {40, 40});
-    s.btnCancel->transform().localPosition = {52, 52, 0};
+    s.btnComplete = SlotPress(s, "BtnComplete", {140, 50}, {0, -99}, {0.22f, 0.62f, 0.3f, 1}, &SlotCrafting::OnClickComplete);
+    s.textPriceComplete = MakeText(s.btnComplete.get(), "TextPrice", {86, 44}, 26);
+    s.textPriceComplete->raycastTarget = false;
+    s.textPriceComplete->transform().localPosition = {-22, 0, 0};
+    auto* gem = ShowPicture(*MakeNode(s.btnComplete.get(), "IconGem", {40, 40}), "gemIcon");
+    gem->raycastTarget = false;
+    gem->transform().localPosition = {45, 0, 0};
+    s.iconGem = &gem->gameObject();
+    s.btnCancel = SlotPress(s, "BtnCancel", {48, 48}, {50, 50}, {}, &SlotCrafting::OnClickCancel, "BtnCancel");
     if (lockAndClock) {
-        s.btnUseClock = MakeNode(go, "BtnUseClock", {140, 44});
-        s.btnUseClock->transform().localPosition = {0, -144, 0};
-        s.textAmountClock = MakeText(s.btnUseClock.get(), "TextAmount", {140, 40}, 26);
-        s.btnUnlock = MakeNode(go, "BtnUnlock", {140, 140});
+        s.btnUseClock = SlotPress(s, "BtnUseClock", {140, 50}, {0, -155}, {0.85f, 0.55f, 0.2f, 1}, &SlotCrafting::OnClickUseClock);
+        auto* clock = ShowPicture(*MakeNode(s.btnUseClock.get(), "IconClock", {40, 40}), "BtnUseClock");
+        clock->raycastTarget = false;
+        clock->transform().localPosition = {-45, 0, 0};
+        s.textAmountClock = MakeText(s.btnUseClock.get(), "TextAmount", {86, 44}, 26);
+        s.textAmountClock->raycastTarget = false;
+        s.textAmountClock->transform().localPosition = {22, 0, 0};
+        s.btnUnlock = SlotPress(s, "BtnUnlock", {140, 140}, {}, {0.45f, 0.35f, 0.15f, 1}, &SlotCrafting::OnClickUnlock);
         auto* lock = ShowPicture(*MakeNode(s.btnUnlock.get(), "Lock", {84, 84}), "BtnUnlock");
         lock->raycastTarget = false;
         lock->transform().localPosition = {0, 16, 0};
         s.textPriceUnlock = MakeText(s.btnUnlock.get(), "TextPrice", {140, 34}, 26);
+        s.textPriceUnlock->raycastTarget = false;
         s.textPriceUnlock->transform().localPosition = {0, -48, 0};
         s.selectedHighlight = MakeNode(go, "Highlight", {140, 140});
     }

@@ -388,7 +388,15 @@ void TradeBoatUI::SetPointComplete() {
 void TradeBoatUI::SetInfoRewards() {
     SetPointComplete();
     const auto& rewards = orderSourceState->rewards;
-    for (size_t j = 0; j < rewardTexts.size() && j < rewards.size(); ++j) SetText(rewardTexts[j], std::to_string(rewards[j].countValue));
+    auto& frameLinks = PanelFrameLinks::Get();
+    for (size_t j = 0; j < rewardTexts.size(); ++j) {
+        const bool paid = j < rewards.size();
+        SetShown(rewardTexts[j], paid);
+        if (j < rewardIcons.size()) SetShown(rewardIcons[j], paid);
+        if (!paid) continue;
+        SetText(rewardTexts[j], std::to_string(rewards[j].countValue));
+        if (j < rewardIcons.size()) frameLinks.LoadIcon(rewards[j].id, rewardIcons[j].get());
+    }
 }
 
 void TradeBoatUI::Handle(const frame::Message& m) {
@@ -580,7 +588,7 @@ engine::GameObject* TradeBoatUI::BuildTemplate(engine::GameObject* parent) {
         Place(group->circle->gameObject(), {-375, -30});
         for (int k = 0; k < 4; ++k) {
             auto* plate = MakePlate(go, "Request" + std::to_string(k), {REQUEST_SIDE, REQUEST_SIDE},
-                                    {-225.0f + 160.0f * static_cast<float>(k), 0}, {0.16f, 0.17f, 0.23f, 1});
+                                    {-240.0f + 160.0f * static_cast<float>(k), 0}, {0.16f, 0.17f, 0.23f, 1});
             auto* slot = plate->gameObject().AddComponent<RequestTrade>();
             plate->gameObject().AddComponent<engine::Button>()->onClick.AddListener([r = engine::Ref<RequestTrade>(slot)] {
                 if (auto* t = r.get()) t->View();
@@ -601,8 +609,14 @@ engine::GameObject* TradeBoatUI::BuildTemplate(engine::GameObject* parent) {
         Place(circle->gameObject(), {GROUP_SIZE.x / 2 - 60, y + 70});
         ui->rewardCircles.emplace_back(circle);
         for (int j = 0; j < 2; ++j) {
-            auto* text = MakeText(body, "Reward" + std::to_string(g) + "_" + std::to_string(j), {110, 40}, 28);
-            Place(text->gameObject(), {GROUP_SIZE.x / 2 - 60, y + 10 - 50.0f * static_cast<float>(j)});
+            const std::string name = std::to_string(g) + "_" + std::to_string(j);
+            const float rowY = y + 10 - 50.0f * static_cast<float>(j);
+            auto* icon = MakeImage(body, "RewardIcon" + name, {44, 44});
+            icon->raycastTarget = false;
+            Place(icon->gameObject(), {GROUP_SIZE.x / 2 - 95, rowY});
+            ui->rewardIcons.emplace_back(icon);
+            auto* text = MakeText(body, "Reward" + name, {80, 40}, 28);
+            Place(text->gameObject(), {GROUP_SIZE.x / 2 - 30, rowY});
             ui->rewardTexts.emplace_back(text);
         }
     }

@@ -103,6 +103,7 @@ public:
     std::vector<engine::Ref<OrderRequestGroup>> orderRequestGroups;
     std::vector<engine::Ref<engine::Image>> rewardCircles;
     std::vector<engine::Ref<engine::Text>> rewardTexts;  // two per group
+    std::vector<engine::Ref<engine::Image>> rewardIcons;  // the item of each reward text
     engine::Ref<engine::Text> textTimeReset;
     std::string appearClip = "popup_appear", tradeboatClip = "tradeboat", rewardClip = "reward";
     std::shared_ptr<data::OrderSourceState> orderSourceState;

@@ -329,9 +329,8 @@ void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& 
     if (!info || !info->IsValid()) return AnswerError(res, 400, "Invalid login record");
 
     const int64_t now = NowTicks();
-    StoredUser user = store_.LoginDevice(info->appId, info->deviceId, now);
     const std::string token = RandomHex(32);
-    store_.SaveToken(Sha256Hex(token), user.userId, now);
+    StoredUser user = store_.Login(info->appId, info->deviceId, Sha256Hex(token), now);
     leaderboards_.SetPlayerCountry(user.userId, info->countryCode);
 
     sdk::LoginResponse answer;

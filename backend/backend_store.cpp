@@ -61,6 +61,12 @@ constexpr const char* WRITTEN_TABLES[] = {"users", "tokens", "event_pages"};
 
 }  // namespace
 
+struct BackendStore::KeptStatements {
+    std::unique_ptr<Statement> begin, commit, savepoint, release;  // db_'s
+    std::unique_ptr<Statement> findUser, insertUser, dropTokens, insertToken, insertPage;  // db_'s
+    std::unique_ptr<Statement> readUser, readToken;  // reader_'s
+};
+
 // A handle of its own on the write-ahead log, through the connection's file layer, so flushes on other
 // threads touch none of the connection's file state. The log holds no locks: closing this handle
 // releases none of the connection's.
@@ -91,7 +97,8 @@ private:
     sqlite3_file* file_;
 };
 
-BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
+BackendStore::BackendStore(const std::string& path, const std::string& vfs)
+    : kept_(std::make_unique<KeptStatements>()) {
     const char* vfsName = vfs.empty() ? nullptr : vfs.c_str();
     if (sqlite3_open_v2(path.c_str(), &db_, OPEN_FLAGS, vfsName) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -125,10 +132,17 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
         // one (a log that could not be opened) every commit keeps flushing itself.
         vfs_ = sqlite3_vfs_find(vfsName);
         logName_ = sqlite3_filename_wal(file);
-        auto log = vfs_ ? LogFile::Open(vfs_, logName_) : nullptr;
-        if (log && Run(db_, "PRAGMA synchronous = NORMAL")) {
-            logFile_ = std::move(log);
+        // Each flush in flight has a handle of its own: a failed write-back is then reported to every
+        // flush that waited for it, where flushes sharing one handle would see it only once.
+        for (int i = 0; vfs_ && i < FLUSHES_IN_FLIGHT; ++i) {
+            auto log = LogFile::Open(vfs_, logName_);
+            if (!log) break;
+            logFiles_.push_back(std::move(log));
+        }
+        if (logFiles_.size() == static_cast<size_t>(FLUSHES_IN_FLIGHT) && Run(db_, "PRAGMA synchronous = NORMAL")) {
+            for (auto& log : logFiles_) freeLogs_.push_back(log.get());
         } else {
+            logFiles_.clear();
             engine::Log::Warn(CLS, "no handle on the write-ahead log of " + path + "; each commit flushes itself");
         }
     }
@@ -145,10 +159,9 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs) {
 }
 
 BackendStore::~BackendStore() {
-    insertPage_.reset();
-    savepoint_.reset();
-    release_.reset();
-    logFile_.reset();
+    kept_.reset();
+    freeLogs_.clear();
+    logFiles_.clear();
     for (sqlite3_session* r : retired_) sqlite3session_delete(r);
     if (reader_ != db_) sqlite3_close(reader_);
     sqlite3_close(db_);
@@ -196,32 +209,35 @@ void BackendStore::Write(const std::function<void()>& write) {
             committed_.notify_all();
             continue;
         }
-        unanswered_.push_back(CommittedGroup{++lastSeq_, group, recorder});
+        const uint64_t seq = ++lastSeq_;
+        unanswered_.push_back(CommittedGroup{seq, group, recorder});
         committed_.notify_all();  // the next group commits while this one waits for its flush
         recentWriters_ = group.size() + queued_.size();
-        // One flush at a time, covering every group committed before it began: overlapping flushes
-        // of one file only queue behind each other in the disk.
+        // A flush covers every group committed before it began. The disk takes several flushes at once
+        // in about the time of one, so a group need not wait for the flush in flight to end: it starts
+        // its own, unless one that covers it runs already.
         while (!me.done) {
-            if (flushing_) {
+            if (flushCovering_ >= seq || (!logFiles_.empty() && freeLogs_.empty())) {
                 committed_.wait(lock);
                 continue;
             }
-            flushing_ = true;
+            LogFile* log = nullptr;
+            if (!freeLogs_.empty()) {
+                log = freeLogs_.back();
+                freeLogs_.pop_back();
+            }
             const uint64_t covered = lastSeq_;
+            flushCovering_ = std::max(flushCovering_, covered);
             lock.unlock();
-            const bool flushed = Flush();
+            const bool flushed = !log || log->Flush();
             lock.lock();
+            if (log) freeLogs_.push_back(log);
             Settle(covered, flushed, lock);
-            flushing_ = false;
             committed_.notify_all();
         }
         lastCommit_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     }
     if (me.error) std::rethrow_exception(me.error);
-}
-
-bool BackendStore::Flush() {
-    return !logFile_ || logFile_->Flush();
 }
 
 void BackendStore::Settle(uint64_t covered, bool flushed, std::unique_lock<std::mutex>& lock) {
@@ -372,7 +388,7 @@ bool BackendStore::CommitGroup(const std::vector<PendingWrite*>& group, const st
         return false;
     };
     // Records from here on, while the flush may still fail; its changeset is made only then.
-    if (logFile_) {
+    if (!logFiles_.empty()) {
         sqlite3_session* s = nullptr;
         if (sqlite3session_create(db_, "main", &s) != SQLITE_OK) return failAll("cannot record the changes");
         session.reset(s);
@@ -380,16 +396,16 @@ bool BackendStore::CommitGroup(const std::vector<PendingWrite*>& group, const st
             if (sqlite3session_attach(s, table) != SQLITE_OK) return failAll("cannot record the changes");
         }
     }
-    if (!Run(db_, "BEGIN IMMEDIATE")) return failAll(std::string("cannot begin: ") + sqlite3_errmsg(db_));
+    if (!StepKept(kept_->begin, "BEGIN IMMEDIATE")) return failAll(std::string("cannot begin: ") + sqlite3_errmsg(db_));
     for (PendingWrite* p : group) {
         // Each write in a savepoint of its own: a failing one undoes only its own statements.
-        if (!StepKept(savepoint_, "SAVEPOINT one_write")) {
+        if (!StepKept(kept_->savepoint, "SAVEPOINT one_write")) {
             p->error = std::make_exception_ptr(std::runtime_error(std::string("BackendStore: ") + sqlite3_errmsg(db_)));
             continue;
         }
         try {
             (*p->write)();
-            StepKept(release_, "RELEASE one_write");
+            StepKept(kept_->release, "RELEASE one_write");
         } catch (...) {
             p->error = std::current_exception();
             if (sqlite3_get_autocommit(db_)) {
@@ -400,7 +416,7 @@ bool BackendStore::CommitGroup(const std::vector<PendingWrite*>& group, const st
             Run(db_, "RELEASE one_write");
         }
     }
-    if (!Run(db_, "COMMIT")) {
+    if (!StepKept(kept_->commit, "COMMIT")) {
         const std::string why = std::string("cannot commit: ") + sqlite3_errmsg(db_);
         Run(db_, "ROLLBACK");
         return failAll(why);
@@ -423,47 +439,73 @@ void BackendStore::Exec(const char* sql) {
     }
 }
 
-StoredUser BackendStore::LoginDevice(const std::string& appId, const std::string& deviceId, int64_t nowTicks) {
-    constexpr const char* FIND = "SELECT user_id, created_at FROM users WHERE app_id = ?1 AND device_id = ?2";
+namespace {
+constexpr const char* FIND_USER = "SELECT user_id, created_at FROM users WHERE app_id = ?1 AND device_id = ?2";
+}  // namespace
+
+std::optional<StoredUser> BackendStore::FindUser(const std::string& appId, const std::string& deviceId) {
+    // A returning device needs no write, so no wait for a flush.
+    std::lock_guard lock(reader_ == db_ ? mutex_ : readMutex_);
+    KeptUse find(kept_->readUser, reader_, FIND_USER);
+    find->Bind(1, appId).Bind(2, deviceId);
+    if (find->Step()) return StoredUser{find->Text(0), find->Int(1), false};
+    return std::nullopt;
+}
+
+StoredUser BackendStore::FindOrMakeUser(const std::string& appId, const std::string& deviceId, int64_t nowTicks) {
     {
-        // A returning device needs no write, so no wait for a flush.
-        std::lock_guard lock(reader_ == db_ ? mutex_ : readMutex_);
-        Statement find(reader_, FIND);
-        find.Bind(1, appId).Bind(2, deviceId);
-        if (find.Step()) return StoredUser{find.Text(0), find.Int(1), false};
+        KeptUse find(kept_->findUser, db_, FIND_USER);  // again: another request may have made it meanwhile
+        find->Bind(1, appId).Bind(2, deviceId);
+        if (find->Step()) return StoredUser{find->Text(0), find->Int(1), false};
     }
+    StoredUser user{RandomHex(12), nowTicks, true};
+    KeptUse insert(kept_->insertUser, db_,
+                   "INSERT INTO users (app_id, device_id, user_id, created_at) VALUES (?1, ?2, ?3, ?4)");
+    insert->Bind(1, appId).Bind(2, deviceId).Bind(3, user.userId).Bind(4, user.createdAt);
+    insert->Step();
+    return user;
+}
+
+void BackendStore::ReplaceTokens(const std::string& tokenHash, const std::string& userId, int64_t issuedAt) {
+    {
+        KeptUse drop(kept_->dropTokens, db_, "DELETE FROM tokens WHERE user_id = ?1");
+        drop->Bind(1, userId);
+        drop->Step();
+    }
+    KeptUse insert(kept_->insertToken, db_,
+                   "INSERT OR REPLACE INTO tokens (token_hash, user_id, issued_at) VALUES (?1, ?2, ?3)");
+    insert->Bind(1, tokenHash).Bind(2, userId).Bind(3, issuedAt);
+    insert->Step();
+}
+
+StoredUser BackendStore::LoginDevice(const std::string& appId, const std::string& deviceId, int64_t nowTicks) {
+    if (auto user = FindUser(appId, deviceId)) return *user;
     StoredUser user;
+    Write([&] { user = FindOrMakeUser(appId, deviceId, nowTicks); });
+    return user;
+}
+
+StoredUser BackendStore::Login(const std::string& appId, const std::string& deviceId, const std::string& tokenHash,
+                               int64_t nowTicks) {
+    std::optional<StoredUser> known = FindUser(appId, deviceId);
+    StoredUser user;
+    // A new device's user and its token share one commit, so its login waits for one flush.
     Write([&] {
-        Statement find(db_, FIND);  // again: another request may have made it meanwhile
-        find.Bind(1, appId).Bind(2, deviceId);
-        if (find.Step()) {
-            user = StoredUser{find.Text(0), find.Int(1), false};
-            return;
-        }
-        user = StoredUser{RandomHex(12), nowTicks, true};
-        Statement insert(db_, "INSERT INTO users (app_id, device_id, user_id, created_at) VALUES (?1, ?2, ?3, ?4)");
-        insert.Bind(1, appId).Bind(2, deviceId).Bind(3, user.userId).Bind(4, user.createdAt);
-        insert.Step();
+        user = known ? *known : FindOrMakeUser(appId, deviceId, nowTicks);
+        ReplaceTokens(tokenHash, user.userId, nowTicks);
     });
     return user;
 }
 
 void BackendStore::SaveToken(const std::string& tokenHash, const std::string& userId, int64_t issuedAt) {
-    Write([&] {
-        Statement drop(db_, "DELETE FROM tokens WHERE user_id = ?1");
-        drop.Bind(1, userId);
-        drop.Step();
-        Statement s(db_, "INSERT OR REPLACE INTO tokens (token_hash, user_id, issued_at) VALUES (?1, ?2, ?3)");
-        s.Bind(1, tokenHash).Bind(2, userId).Bind(3, issuedAt);
-        s.Step();
-    });
+    Write([&] { ReplaceTokens(tokenHash, userId, issuedAt); });
 }
 
 std::optional<std::string> BackendStore::UserForToken(const std::string& tokenHash, int64_t issuedAfter) {
     std::lock_guard lock(reader_ == db_ ? mutex_ : readMutex_);
-    Statement s(reader_, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND issued_at > ?2");
-    s.Bind(1, tokenHash).Bind(2, issuedAfter);
-    if (s.Step()) return s.Text(0);
+    KeptUse s(kept_->readToken, reader_, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND issued_at > ?2");
+    s->Bind(1, tokenHash).Bind(2, issuedAfter);
+    if (s->Step()) return s->Text(0);
     return std::nullopt;
 }
 
@@ -473,16 +515,12 @@ void BackendStore::RevokeAllTokens() {
 
 void BackendStore::StorePage(const StoredPage& page) {
     Write([&] {
-        if (!insertPage_) {
-            insertPage_ = std::make_unique<Statement>(db_,
-                                                      "INSERT INTO event_pages (user_id, received_at, content_type,"
-                                                      " body, event_count) VALUES (?1, ?2, ?3, ?4, ?5)");
-        }
-        Statement& s = *insertPage_;
-        s.Reset();  // a failed step leaves it unreset
-        s.Bind(1, page.userId).Bind(2, page.receivedAt).Bind(3, page.contentType).BindBlob(4, page.body);
-        s.Bind(5, page.eventCount);
-        s.Step();
+        KeptUse s(kept_->insertPage, db_,
+                  "INSERT INTO event_pages (user_id, received_at, content_type, body, event_count)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5)");
+        s->Bind(1, page.userId).Bind(2, page.receivedAt).Bind(3, page.contentType).BindBlob(4, page.body);
+        s->Bind(5, page.eventCount);
+        s->Step();
     });
 }
 

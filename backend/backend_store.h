@@ -42,12 +42,15 @@ class Statement;
 // Writes commit in groups: a write joins the transaction being gathered while earlier groups flush, and
 // returns only once a flush after its commit is on disk (it throws when that failed), so concurrent requests
 // share a flush and none is answered before its write is durable. The flush of the write-ahead log runs
-// outside the SQLite commit, so the next group commits while the last one flushes; groups are answered in
-// commit order. A failed flush fails its group and every later one, undoes their changes at once, and
+// outside the SQLite commit, so the next group commits while the last one flushes, and flushes beside it
+// (a flush covers only what committed before it began); groups are answered in commit order. A failed flush fails its group and every later one, undoes their changes at once, and
 // refuses writes until the log's contents are checkpointed into the database and the log cut to nothing.
 // Reads may see a group before its flush ends.
 class BackendStore {
 public:
+    // Flushes of the write-ahead log at once, each on a handle of its own.
+    static constexpr int FLUSHES_IN_FLIGHT = 4;
+
     // ":memory:" keeps nothing after the process; throws std::runtime_error when the file cannot be opened.
     // `vfs` names the SQLite file layer (the platform's when empty).
     explicit BackendStore(const std::string& path, const std::string& vfs = {});
@@ -57,6 +60,9 @@ public:
 
     // Finds the user of (appId, deviceId), making one the first time.
     StoredUser LoginDevice(const std::string& appId, const std::string& deviceId, int64_t nowTicks);
+    // LoginDevice and SaveToken in one write.
+    StoredUser Login(const std::string& appId, const std::string& deviceId, const std::string& tokenHash,
+                     int64_t nowTicks);
 
     // The user's earlier tokens go: a user is one device's (LoginDevice), so a device holds one live token.
     void SaveToken(const std::string& tokenHash, const std::string& userId, int64_t issuedAt);
@@ -86,14 +92,19 @@ private:
     };
     class LogFile;
 
+    struct KeptStatements;
+
     void Exec(const char* sql);
+    std::optional<StoredUser> FindUser(const std::string& appId, const std::string& deviceId);  // on reader_
+    // In a write, on db_.
+    StoredUser FindOrMakeUser(const std::string& appId, const std::string& deviceId, int64_t nowTicks);
+    void ReplaceTokens(const std::string& tokenHash, const std::string& userId, int64_t issuedAt);
     void Write(const std::function<void()>& write);
     // False when the group did not commit (every write then holds its error). Deletes `retired` first.
     bool CommitGroup(const std::vector<PendingWrite*>& group, const std::vector<sqlite3_session*>& retired,
                      sqlite3_session*& recorder);
     // What the first recorder saw, deleting them all; none when it cannot be had.
     std::optional<std::string> TakeChanges(const std::vector<sqlite3_session*>& recorders);
-    bool Flush();
     bool CutLog();
     // Steps a statement of db_ prepared on its first use; false when it fails.
     bool StepKept(std::unique_ptr<Statement>& statement, const char* sql);
@@ -105,7 +116,7 @@ private:
 
     std::mutex mutex_;  // db_
     std::mutex readMutex_;  // reader_, when it is a connection of its own
-    std::mutex queueMutex_;  // everything below up to logFile_
+    std::mutex queueMutex_;  // everything below up to freeLogs_
     std::condition_variable committed_;
     std::condition_variable arrived_;  // a write queued while the next group gathers
     std::vector<PendingWrite*> queued_;
@@ -120,12 +131,13 @@ private:
     std::vector<sqlite3_session*> retired_;  // recorders of answered groups, deleted by the next commit
     size_t recentWriters_ = 1;  // writes in the last group and queued behind it: who likely sends again
     std::chrono::microseconds lastCommit_{0};  // how long the last group's commit and flush took
-    bool flushing_ = false;
-    std::unique_ptr<LogFile> logFile_;  // flushes the log outside the commit; none: each commit flushes itself
+    uint64_t flushCovering_ = 0;  // the last group a flush in flight or ended covers
+    // Handles that flush the log outside the commit; none: each commit flushes itself.
+    std::vector<std::unique_ptr<LogFile>> logFiles_;
+    std::vector<LogFile*> freeLogs_;  // of logFiles_, none flushing
     sqlite3_vfs* vfs_ = nullptr;
     const char* logName_ = nullptr;  // the write-ahead log's, owned by db_
-    // db_'s, prepared once: what every event post runs.
-    std::unique_ptr<Statement> insertPage_, savepoint_, release_;
+    std::unique_ptr<KeptStatements> kept_;  // what every login and event post runs, prepared once
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
     sqlite3* reader_ = nullptr;  // reads go past a flush in progress (db_ itself for an in-memory store)

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "backend/backend_server.h"
@@ -210,18 +211,62 @@ protected:
     std::array<std::atomic<int>, 8> outcome{};
 };
 
-TEST_F(GroupCommit, WritesCommittedWhileTheLogFlushesWaitAndShareTheNextFlush) {
+TEST_F(GroupCommit, WritesCommittedWhileTheLogFlushesWaitForAFlushBegunAfterThem) {
     store.emplace(database, "isle_faulty_disk");
     const int before = disk.Flushes();
     ASSERT_TRUE(StartEightBehindAFlush()) << "the later writes did not commit while the first one flushed";
-    EXPECT_EQ(disk.Held(), 1) << "a second flush ran beside the first";
+    // The first flush cannot cover what committed after it began: later groups start flushes of their
+    // own beside it, one a handle on the log at most.
+    const int held = disk.Held();
+    EXPECT_GE(held, 2) << "a later group waited for a flush that does not cover it";
+    EXPECT_LE(held, BackendStore::FLUSHES_IN_FLIGHT);
     EXPECT_EQ(Outcomes(), std::vector<int>(8, WAITING)) << "a write returned before its flush";
 
     disk.SetHolding(false);
     JoinWriters();
     EXPECT_EQ(Outcomes(), std::vector<int>(8, STORED));
-    EXPECT_EQ(disk.Flushes() - before, 2) << "the first write's flush, then one for all seven";
+    EXPECT_LE(disk.Flushes() - before, held + 1) << "the groups waiting for a free handle did not share a flush";
     EXPECT_EQ(store->Pages().size(), 8u);
+}
+
+// A login is one write whether its device is new or returning, so it waits for one flush; a new
+// device's login whose flush failed leaves no player behind, and its retry makes the player anew.
+TEST_F(GroupCommit, ALoginWaitsForOneFlushAndAFailedOneLeavesNoPlayer) {
+    BackendOptions options;
+    options.databasePath = database;
+    options.databaseVfs = "isle_faulty_disk";
+    BackendServer server(options);
+    ASSERT_TRUE(server.Start());
+    httplib::Client c("127.0.0.1", server.port());
+    auto login = [&](const std::string& device) {
+        sdk::LoginInfo info;
+        info.appId = "isle";
+        info.deviceId = device;
+        info.version = "1.0";
+        info.os = 1;
+        const int before = disk.Flushes();
+        auto r = c.Post(BackendServer::LOGIN_MSGPACK_PATH, info.ToMessagePack(), "application/x-msgpack");
+        std::optional<sdk::LoginResponse> answer;
+        if (r && r->status == 200) answer = sdk::LoginResponse::FromMessagePack(r->body);
+        return std::make_tuple(r ? r->status : -1, answer.value_or(sdk::LoginResponse{}), disk.Flushes() - before);
+    };
+    const auto [status, first, flushes] = login("device-a");
+    ASSERT_EQ(status, 200);
+    EXPECT_TRUE(first.isNew);
+    EXPECT_EQ(flushes, 1) << "a new device's player and token were flushed apart";
+    const auto [againStatus, again, againFlushes] = login("device-a");
+    ASSERT_EQ(againStatus, 200);
+    EXPECT_FALSE(again.isNew);
+    EXPECT_EQ(again.userId, first.userId);
+    EXPECT_EQ(againFlushes, 1);
+
+    disk.SetFailing(true);
+    EXPECT_EQ(std::get<0>(login("device-b")), 500) << "a login was answered though its flush failed";
+    disk.SetFailing(false);
+    const auto [retryStatus, retry, retryFlushes] = login("device-b");
+    ASSERT_EQ(retryStatus, 200);
+    EXPECT_TRUE(retry.isNew) << "the failed login's player stayed";
+    EXPECT_NE(retry.userId, first.userId);
 }
 
 TEST_F(GroupCommit, AFailedFlushFailsEveryWriteCommittedBehindItAndNothingOfThemStays) {

@@ -76,9 +76,9 @@ void LeaderboardStore::SetPlayerCountry(const std::string& userId, const std::st
     std::lock_guard lock(mutex_);
     {
         // Most logins repeat the country: no write, so no wait for the file's write lock behind another store.
-        Statement known(db_, "SELECT 1 FROM board_players WHERE user_id = ?1 AND country_code = ?2");
-        known.Bind(1, userId).Bind(2, countryCode);
-        if (known.Step()) return;
+        KeptUse known(knownCountry_, db_, "SELECT 1 FROM board_players WHERE user_id = ?1 AND country_code = ?2");
+        known->Bind(1, userId).Bind(2, countryCode);
+        if (known->Step()) return;
     }
     Statement s(db_,
                 "INSERT INTO board_players (user_id, name, avatar, country_code) VALUES (?1, '', '', ?2)"

@@ -19,6 +19,7 @@ struct Response;
 namespace isle::backend {
 
 class Connection;
+class Statement;
 
 class BackendServer;
 
@@ -58,6 +59,7 @@ private:
     std::recursive_mutex& mutex_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
+    std::unique_ptr<Statement> knownCountry_;  // every login asks it
 };
 
 }  // namespace isle::backend

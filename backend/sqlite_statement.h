@@ -61,6 +61,24 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// A statement prepared on its first use and kept for the next: ready to bind, and reset again when the
+// returned guard goes, so a kept read holds no snapshot between uses.
+class KeptUse {
+public:
+    KeptUse(std::unique_ptr<Statement>& kept, sqlite3* db, const char* sql) {
+        if (!kept) kept = std::make_unique<Statement>(db, sql);
+        statement_ = kept.get();
+        statement_->Reset();  // a failed step leaves it unreset
+    }
+    ~KeptUse() { statement_->Reset(); }
+    KeptUse(const KeptUse&) = delete;
+    KeptUse& operator=(const KeptUse&) = delete;
+    Statement* operator->() { return statement_; }
+
+private:
+    Statement* statement_;
+};
+
 // Rolls back unless committed; BEGIN IMMEDIATE, so writers queue at the start. Open it before the
 // first read it guards: a connection that holds a read lock and then asks for the write lock can be
 // refused at once, without waiting, when another connection is committing.

@@ -1,8 +1,8 @@
 // isle-backend's rate over loopback with 8 keep-alive clients: an event post and a login against the
 // trivial route (the server time) in the same run, and the login again with 10,000 players stored.
 // Each iteration is 8 clients sending 250 requests each; items per second is requests a second. Beside
-// them, the disk's own rate of durable writes in the same folder: a stored request is answered only
-// after a flush, and a flush holds at most the 8 clients' writes, so 8 times that rate bounds them.
+// them, the disk's own rate of durable writes in the same folder, one flush after another: a stored
+// request is answered only after a flush, though the server runs several flushes at once.
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>

@@ -399,7 +399,8 @@ void UIPlay::SetQuestButtons() {
 }
 
 void UIPlay::SetButtons() {
-    SetActive(btnMap, QuestCanUnlock("qs_daophu1"));
+    // As a level-up shows it: a restart must not take away the map a player travelled by.
+    SetActive(btnMap, QuestCanUnlock("qs_daophu1") || data::DataWrapperInfo::Level() > 1);
     SetQuestButtons();
     SetActive(homeIcon, Visiting() || CurrentIsland() != 0);
     SetActive(eventPassIcon, data::DataWrapperInfo::Level() > 4);

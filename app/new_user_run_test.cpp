@@ -103,7 +103,7 @@ TEST(NewPlayer, FinishesTheIntroductionAndTheNextStartContinuesThatPlayer) {
 // The first island played through by a new player's touches alone: the quests end in their order, and
 // the script's closing report names them with the level reached. The game then starts again on the same
 // save, and the second half goes on from where the first left it: the main house upgraded, the scene's
-// gate raised, the trade dock built and a bundle bought there, a voyage to island 1 and back.
+// gate raised, a voyage to island 1 and back, the trade dock built and a bundle bought there.
 TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     const fs::path data = fs::temp_directory_path() / ("isle-first-island-" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -169,8 +169,8 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         const std::string out = RunScriptToEnd(*rt, *resumed, 3600, 1.0f / 30);
         ASSERT_FALSE(HasFailure());
         size_t at = 0;
-        for (const char* step : {"tap b_0_2", "tap d_06_001", "tap b_0_13", "tap UI/SkyTradeUI/Popup/CollectButton",
-                                 "travel 1", "isle: island 1\n", "tap r_006", "travel 0", "isle: island 0\n", "quests completed:"}) {
+        for (const char* step : {"tap b_0_2", "tap d_06_001", "travel 1", "isle: island 1\n", "tap r_006", "travel 0",
+                                 "isle: island 0\n", "tap b_0_13", "tap UI/SkyTradeUI/Popup/CollectButton", "quests completed:"}) {
             const size_t found = out.find(step, at);
             ASSERT_NE(found, std::string::npos) << "missing, in order: " << step << "\n" << out;
             at = found;

@@ -406,8 +406,10 @@ void Decoration::ActivateSkin(int level) {
 void Decoration::UpdateLevel() {
     if (currentID.empty()) currentID = data::DataWrapperDecoration::AssignDecorID(id);
     state = data::DataWrapperDecoration::GetDecorationStateByCurrentID(currentID);
-    if (!state) state = data::DataWrapperDecoration::CreateNewDecorationState(id, currentID, Saved(CurrentCellPos()), isFlip, 0);
-    if (!state) return engine::Log::Error(CLS, "no island is open to hold " + currentID);
+    // A copy still being placed keeps its state to itself until it is confirmed: a save in between (a quit
+    // during the preview) must not hold a decoration the map lacks.
+    if (!state && !data::DataWrapperInfo::CurrentMap()) return engine::Log::Error(CLS, "no island is open to hold " + currentID);
+    if (!state) state = std::make_shared<data::DecorationState>(id, Saved(CurrentCellPos()), currentID, isFlip, 0);
     state->level = MaxLevel();
     data = data::ConfigWrapperDecoration::GetDecorationData(id, state->level, currentID);
     ActivateSkin(state->level);
@@ -485,7 +487,7 @@ void Decoration::OnStartBuilding() {
 void Decoration::CreateGridObject() {
     if (currentID.empty()) currentID = data::DataWrapperDecoration::AssignDecorID(id);
     const Cell cell = CurrentCellPos();
-    data::DataWrapperDecoration::CreateDecoration(id, currentID, Saved(cell), isFlip, &currentID, 0);
+    data::DataWrapperDecoration::CreateDecoration(id, currentID, Saved(cell), isFlip, &currentID, state ? state->level : 0);
     Init(cell);
     if (auto achievement = data::DataWrapperQuest::GetAchievement(data::AchievementType::PlaceDecor, id)) ++achievement->count;
     Send(frame::Message(QenMessageType::OnPlaceDecoration, id, cell));

@@ -428,10 +428,11 @@ TEST_F(DecorMoves, ABoughtCopyGetsItsStateAtTheHighestLevelOnConfirmAndLosesItOn
         d->UpdateLevel();
         const std::string instance = d->currentID;
         EXPECT_EQ(instance.rfind("d_tall_0", 0), 0u) << instance;
-        ASSERT_NE(State(instance), nullptr);
-        EXPECT_EQ(State(instance)->level, 2);
+        ASSERT_NE(d->state, nullptr);
+        EXPECT_EQ(d->state->level, 2);
         d->MoveToCell({8, 5});
         d->OnStartBuilding();
+        EXPECT_EQ(State(instance), nullptr) << "a save during the preview holds no copy the map lacks";
         const engine::Ref<engine::GameObject> alive(go);
         const int score = data::DataWrapperInfo::DecorScore();
         if (confirm) bar().Yes(); else bar().No();

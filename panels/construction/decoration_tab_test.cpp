@@ -104,8 +104,9 @@ TEST_F(BuyDecoration, ABoughtCopyConfirmedIsADecorationOnTheMapWithItsSavedState
     objects::Decoration* d = Placed();
     ASSERT_NE(d, nullptr);
     const std::string instance = d->currentID;
-    ASSERT_NE(State(instance), nullptr) << "made before placement";
-    EXPECT_EQ(State(instance)->level, 1) << "the kind's highest level";
+    EXPECT_EQ(State(instance), nullptr) << "not saved while it is only shown where it would stand";
+    ASSERT_NE(d->state, nullptr);
+    EXPECT_EQ(d->state->level, 1) << "the kind's highest level";
     bar().Yes();
     rt.Step(DT);
     ASSERT_NE(State(instance), nullptr);

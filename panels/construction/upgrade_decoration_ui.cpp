@@ -35,12 +35,24 @@ std::vector<int>* UpgradeDecorationUI::Delivered() {
     return state ? &state->upgradeCompleted : nullptr;
 }
 
-std::vector<data::CountObject> UpgradeDecorationUI::NextRequirements() const {
+int UpgradeDecorationUI::TargetLevel() const {
     auto state = State();
     auto* d = decoration.get();
-    if (!state || !d) return {};
-    const int next = std::max(0, std::min(state->level + 1, data::ConfigWrapperDecoration::GetDecorationMaxLevel(d->id)));
-    const data::DecorationData* row = data::ConfigWrapperDecoration::GetDecorationData(d->id, next, d->currentID);
+    if (!state || !d) return 0;
+    const int max = data::ConfigWrapperDecoration::GetDecorationMaxLevel(d->id);
+    // A row that holds only a shop price is what a bought copy pays; one standing on the map (a scene's,
+    // from level 0) has it already, and the deliveries raise it past it.
+    for (int level = state->level + 1; level <= max; ++level) {
+        const data::DecorationData* row = data::ConfigWrapperDecoration::GetDecorationData(d->id, level, d->currentID);
+        if (row && !row->requirements.empty()) return level;
+    }
+    return std::max(0, std::min(state->level + 1, max));
+}
+
+std::vector<data::CountObject> UpgradeDecorationUI::NextRequirements() const {
+    auto* d = decoration.get();
+    if (!State() || !d) return {};
+    const data::DecorationData* row = data::ConfigWrapperDecoration::GetDecorationData(d->id, TargetLevel(), d->currentID);
     return row ? row->requirements : std::vector<data::CountObject>{};
 }
 
@@ -104,7 +116,7 @@ void UpgradeDecorationUI::LevelUp() {
     auto state = State();
     world::Decoration* d = decoration.get();
     if (!state || !d) return;
-    state->level += 1;
+    state->level = std::max(state->level + 1, TargetLevel());
     state->upgradeCompleted = {};
     const int level = state->level;
     data::BaseDataWrapper::SendMessage(frame::Message(QenMessageType::OnBuildDecoration, d->id, d->currentID, level,

@@ -50,6 +50,8 @@ public:
 
 private:
     std::shared_ptr<data::DecorationState> State() const;
+    // The level the next deliveries raise the decoration to.
+    int TargetLevel() const;
     std::vector<data::CountObject> NextRequirements() const;
     std::string typeId_;
 };

@@ -71,6 +71,33 @@ TEST_F(DecorationUpgrade, ASavedWholeStepLevelsUpAtOpeningAndUpgradeAllShowsDuri
     EXPECT_TRUE(Shown(Ui()->btnUpgrade));
 }
 
+// A scene's copy starts at level 0, under a level-1 row that holds only the shop's price: the panel asks
+// for the next row that wants deliveries, and those raise it there.
+TEST_F(DecorationUpgrade, DeliveriesRaiseACopyPastARowThatHoldsOnlyAShopPrice) {
+    struct Case {
+        int from;
+        size_t rows;
+        int to;
+    } cases[] = {{0, 3, 2}, {1, 3, 2}, {2, 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const std::string id = "d_1_00" + std::to_string(c.from + 1);
+        auto d = Place(id, {c.from, 7}, c.from);
+        Own("m_01", 1);
+        Own("m_02", 1);
+        Own("m_24", 1);
+        Ui()->Init("d_1", {c.from, 7});
+        ASSERT_EQ(Ui()->RequirementCount(), c.rows);
+        EXPECT_FALSE(Shown(Ui()->completePanel));
+        EXPECT_TRUE(Shown(Ui()->btnUpgrade));
+        Ui()->OnClickUpgradeAll();
+        EXPECT_EQ(d->level, c.to);
+        EXPECT_TRUE(d->upgradeCompleted.empty());
+        EXPECT_EQ(Built(id), c.to);
+        Frames(0.6f);
+    }
+}
+
 TEST_F(DecorationUpgrade, NoDecorationAtTheCellIsLoggedAndNothingOpens) {
     engine::LogCapture log;
     Ui()->Init("d_1", {9, 9});

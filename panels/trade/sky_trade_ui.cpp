@@ -19,6 +19,16 @@ using frame::QenMessageType;
 constexpr const char* ENERGY = frame::Constants::ID::ENERGY_ID;
 constexpr int MAX_FLYING_ICONS = 30;
 constexpr float FILL_SECONDS = 2;
+// The panel fits the narrowest canvas a screen makes (942 x 1080 units): the bundles in a row at the top,
+// the chosen one's picture, price and stock under them, the buy button at the foot.
+constexpr engine::Vec2 BODY_SIZE{900, 900};
+constexpr engine::Vec2 TILE_SIZE{200, 200};
+constexpr engine::Vec2 BUY_SIZE{300, 120};
+
+// A bundle's place: four to a row, a second row under it for more.
+engine::Vec2 TileAt(size_t i) {
+    return {-315.0f + 210.0f * static_cast<float>(i % 4), 230.0f - 210.0f * static_cast<float>(i / 4)};
+}
 }  // namespace
 
 int SkyTradeItem::Price() const {
@@ -68,15 +78,29 @@ void SkyTradeItem::ShakeOnClick() {
 }
 
 SkyTradeItem* SkyTradeItem::Build(engine::GameObject* parent, const std::string& name) {
-    auto* go = MakeNode(parent, name, {200, 200});
+    auto* go = &MakePlate(parent, name, TILE_SIZE, {})->gameObject();  // a plate a finger picks the bundle on
     auto* tile = go->AddComponent<SkyTradeItem>();
     tile->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-    auto* body = MakeNode(go, "Popup", {200, 200});
+    go->AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<SkyTradeItem>(tile)] {
+        if (auto* t = self.get()) t->View();
+    });
+    // Under the bundle, so it stays clear when lit.
+    auto* lit = MakePlate(go, "Highlight", TILE_SIZE, {}, {1, 0.85f, 0.3f, 0.45f});
+    lit->raycastTarget = false;
+    tile->highlight = &lit->gameObject();
+    tile->highlight->SetActive(false);
+    auto* body = MakeNode(go, "Popup", TILE_SIZE);
     tile->popup = body;
-    tile->icon = MakeImage(body, "Icon");
-    tile->textQuantity = MakeText(body, "TextQuantity");
-    tile->highlight = MakeNode(go, "Highlight");
-    tile->iconTime = MakeNode(go, "IconTime");
+    tile->icon = MakeImage(body, "Icon", {110, 110});
+    tile->icon->raycastTarget = false;
+    Place(tile->icon->gameObject(), {0, 20});
+    tile->textQuantity = MakeText(body, "TextQuantity", {180, 40}, 30);
+    Place(tile->textQuantity->gameObject(), {0, -65});
+    auto* wait = ShowPicture(*MakeNode(go, "IconTime", {44, 44}), "IconWait");
+    wait->raycastTarget = false;
+    Place(wait->gameObject(), {-65, 65});
+    tile->iconTime = &wait->gameObject();
+    tile->iconTime->SetActive(false);
     return tile;
 }
 
@@ -97,6 +121,7 @@ void SkyTradeUI::Show() {
             continue;
         }
         auto* tile = SkyTradeItem::Build(content ? content.get() : &gameObject(), "SkyTradeItem" + std::to_string(i));
+        Place(tile->gameObject(), TileAt(i));
         tile->Init(offers[i], select);
         skyTradeItems.emplace_back(tile);
     }
@@ -205,14 +230,39 @@ engine::GameObject* SkyTradeUI::BuildTemplate(engine::GameObject* parent) {
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<SkyTradeUI>();
     ui->animator = root->AddComponent<engine::Animator>();
-    ui->content = MakeNode(root, "Content", {900, 600});
-    ui->iconItem = MakeImage(root, "IconItem");
-    ui->textPrice = MakeText(root, "TextPrice");
-    ui->textQuantity = MakeText(root, "TextQuantity");
-    ui->textInStock = MakeText(root, "TextInStock");
-    auto* button = MakeNode(root, "CollectButton", {300, 120});
-    ui->collectButton = button;
-    ui->fillImage = MakeImage(button, "Fill", {300, 120});
+    auto* body = &MakePlate(root, "Popup", BODY_SIZE, {}, PANEL_PLATE)->gameObject();
+    ui->content = MakeNode(body, "Content", {BODY_SIZE.x, 440});
+    Place(*ui->content, {0, 0});
+    // The chosen bundle: its picture and amount on the left, its price and what the barn holds beside.
+    auto* chosen = &MakePlate(body, "Chosen", {840, 260}, {0, -150})->gameObject();
+    ui->iconItem = MakeImage(chosen, "IconItem", {140, 140});
+    ui->iconItem->raycastTarget = false;
+    Place(ui->iconItem->gameObject(), {-300, 20});
+    ui->textQuantity = MakeText(chosen, "TextQuantity", {200, 40}, 30);
+    Place(ui->textQuantity->gameObject(), {-300, -85});
+    ui->textPrice = MakeText(chosen, "TextPrice", {200, 50}, 38);
+    Place(ui->textPrice->gameObject(), {40, 50});
+    auto* energy = ShowPicture(*MakeNode(chosen, "IconEnergy", {56, 56}), "energyIcon");
+    energy->raycastTarget = false;
+    Place(energy->gameObject(), {-80, 50});
+    ui->textInStock = MakeText(chosen, "TextInStock", {460, 44}, 30);
+    Place(ui->textInStock->gameObject(), {80, -40});
+    auto* buy = MakePlate(body, "CollectButton", BUY_SIZE, {0, -BODY_SIZE.y / 2 + BUY_SIZE.y / 2 + 30}, {0.25f, 0.6f, 0.3f, 1});
+    ui->collectButton = &buy->gameObject();
+    buy->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<SkyTradeUI>(ui)] {
+        if (auto* u = self.get()) u->OnClickCollect();
+    });
+    // The purchase's fill runs along the button's foot.
+    ui->fillImage = MakePlate(ui->collectButton.get(), "Fill", {BUY_SIZE.x, 12}, {0, -BUY_SIZE.y / 2 + 6}, {0.95f, 0.75f, 0.2f, 1});
+    ui->fillImage->raycastTarget = false;
+    auto* cart = ShowPicture(*MakeNode(ui->collectButton.get(), "IconBuy", {70, 70}), "energyIcon");
+    cart->raycastTarget = false;
+    // The player's way out: nothing else closes the trader.
+    auto* close = ShowPicture(*MakeNode(body, "BtnClose", {100, 100}), "btnClose");
+    Place(close->gameObject(), {BODY_SIZE.x / 2 - 60, BODY_SIZE.y / 2 - 60});
+    close->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<SkyTradeUI>(ui)] {
+        if (auto* u = self.get()) u->Close();
+    });
     return root;
 }
 

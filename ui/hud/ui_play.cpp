@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "data/config/config_wrapper_level.h"
+#include "data/config/config_wrapper_map.h"
 #include "data/config/config_wrapper_quest.h"
 #include "data/data_links.h"
 #include "data/save/data_controller.h"
@@ -399,7 +400,10 @@ void UIPlay::SetQuestButtons() {
 }
 
 void UIPlay::SetButtons() {
-    SetActive(btnMap, QuestCanUnlock("qs_daophu1"));
+    // The home island's last quest opens the next island: a restart must not take away the map a player
+    // travels by.
+    const data::MapData* home = data::ConfigWrapperMap::GetMapDataById(0);
+    SetActive(btnMap, QuestCanUnlock("qs_daophu1") || (home && data::DataWrapperQuest::IsQuestCompleted(home->finalQuest)));
     SetQuestButtons();
     SetActive(homeIcon, Visiting() || CurrentIsland() != 0);
     SetActive(eventPassIcon, data::DataWrapperInfo::Level() > 4);

@@ -45,6 +45,8 @@
 #include "ui/worldmap/map_complete_panel.h"
 #include "ui/worldmap/map_popup.h"
 #include "objects/tree/tree.h"
+#include "panels/fishing/fish_stall_ui.h"
+#include "panels/fishing/fishing_ui.h"
 #include "panels/farming/planting_ui.h"
 #include "panels/panel_widgets.h"
 #include "panels/construction/upgrade_house_ui.h"
@@ -1071,6 +1073,16 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
         {"order board",
          [](IslandClickTest& t) -> engine::GameObject* { return t.OpenBuilt<panels::OrderBoardUI>("b_0_12"); },
          "BtnClose", 8},
+        {"fishing",
+         [](IslandClickTest& t) -> engine::GameObject* { return t.OpenBuilt<panels::FishingUI>("b_0_17"); },
+         "CloseButton", 5},
+        {"fish stall",
+         [](IslandClickTest& t) -> engine::GameObject* {
+             // Two fish caught earlier wait for their sale.
+             data::DataWrapperItem::AddItem("m_40", 2);
+             return t.OpenBuilt<panels::FishStallUI>("b_0_19");
+         },
+         "BtnClose", 4},
         {"trade boat",
          [&](IslandClickTest& t) -> engine::GameObject* {
              engine::GameObject* root = openBoat(t);

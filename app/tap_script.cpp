@@ -181,7 +181,7 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"wait-played", 2, 2},  {"check-item", 2, 2},   {"travel", 2, 2},
                                   {"wait-quest", 2, 2},   {"report", 1, 1},       {"check-text", 2, 2},
                                   {"tap-first", 2, 64},   {"read-orders", 1, 1},
-                                  {"tap-quest", 2, 2}};
+                                  {"tap-quest", 2, 2},    {"wait-over", 3, 3}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -539,6 +539,26 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
     if (verb == "wait-object") {
         engine::GameObject* go = rt.FindGameObject(line.words[1]);
         return go && go->activeInHierarchy();
+    }
+    if (verb == "wait-over") {
+        // A player's eye on a moving mark: until the middle of the first lies well inside the second
+        // (its middle half across), so that a tap at once still lands it there.
+        engine::GameObject* mark = rt.FindGameObject(line.words[1]);
+        engine::GameObject* area = rt.FindGameObject(line.words[2]);
+        auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
+        if (!mark || !rect || !mark->activeInHierarchy() || !area->activeInHierarchy()) {
+            waitingFor_ = line.words[1] + " and " + line.words[2] + " to show";
+            return false;
+        }
+        const engine::Vec2 at = engine::ScreenCenterOf(*mark);
+        const auto corners = rect->GetWorldCorners();
+        const float quarter = (corners[2].x - corners[0].x) / 4;
+        if (at.x < corners[0].x + quarter || at.x > corners[2].x - quarter || at.y < corners[0].y || at.y > corners[2].y) {
+            waitingFor_ = line.words[1] + " to come over " + line.words[2];
+            return false;
+        }
+        Say("over " + line.words[1] + " " + line.words[2]);
+        return true;
     }
     if (verb == "wait-state") {
         objects::Character* c = CharacterNamed(line.words[1]);

@@ -15,6 +15,8 @@
 //   seconds <s>                  lets game time run
 //   wait-island [<mapId>]        until the island (that island) has loaded its saved objects
 //   wait-object <object>         until the object shows
+//   wait-over <mark> <area>      until the mark's middle lies well inside the area (the middle half
+//                                across), as an eye follows a moving hook to its target
 //   wait-state <name> <state>    until the character (Amelia, Reze, ...) plays the animation state
 //   wait-dialog <dialogId>       until that dialog's panel is on screen
 //   wait-tutorial <tutorialId>   until that tutorial runs

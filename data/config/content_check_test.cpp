@@ -542,7 +542,7 @@ TEST_F(ShippedContent, EveryAdvertBankAndWheelAssetResolves) {
 
 
 // Each building kind's panel or map loop reads rows that make it work: a cooking house has a product and
-// ingredients that add energy points, a fishing spot baits that catch fish, a salvage yard recipes that
+// ingredients that add energy points, a fishing spot baits that catch fish the stall buys, a salvage yard recipes that
 // give a resource's rewards, a one-time reward building its reward, an energy building its energy.
 TEST_F(ShippedContent, EveryBuildingKindHasTheRowsItsLoopReads) {
     std::set<std::string> kinds;
@@ -581,6 +581,11 @@ TEST_F(ShippedContent, EveryBuildingKindHasTheRowsItsLoopReads) {
                 const auto* tool = ConfigWrapperItem::GetToolData(bait);
                 Need(tool && !tool->canCraft.empty(), "ConfigBuildings", bait, b + ".ingredient (a bait that catches fish)");
                 Need(ConfigWrapperItem::GetToolCraftFrom(bait).has_value(), "ConfigTools", bait, "a building that crafts the bait");
+                // what it catches sells at the fish stall
+                for (auto& fish : tool ? tool->canCraft : std::vector<std::string>{}) {
+                    const auto* m = ConfigWrapperItem::GetMaterialData(fish);
+                    Need(m && m->energyPerOne > 0, "ConfigMaterials", fish, bait + " catches it (energyPerOne: what the fish stall pays)");
+                }
             }
         }
         if (kind == "SingleRewardBuilding") {

@@ -17,6 +17,22 @@ namespace isle::panels {
 namespace {
 constexpr const char* ENERGY = "ss_000";
 constexpr float HOLD_DELAY = 0.8f, HOLD_STEP = 0.1f;
+// The stall's layout on the reference screen, inside the narrowest canvas (942 x 1080).
+constexpr engine::Vec2 BODY_SIZE{900, 1000};
+constexpr float ROW_SIDE = 150, ROW_STEP = 170;
+constexpr int ROWS_ACROSS = 5;
+engine::Vec2 RowPlace(size_t i) {
+    const float across = float(i % ROWS_ACROSS), down = float(i / ROWS_ACROSS);
+    return {ROW_STEP * (across - (ROWS_ACROSS - 1) / 2.0f), 250 - ROW_STEP * 1.1f * down};
+}
+template <class C>
+void OnTap(engine::GameObject& go, engine::Ref<C> target, void (C::*press)()) {
+    auto* button = go.GetComponent<engine::Button>();
+    if (!button) button = go.AddComponent<engine::Button>();
+    button->onClick.AddListener([target, press] {
+        if (auto* c = target.get()) (c->*press)();
+    });
+}
 
 // Energy for `count` of the fish: paid, flown to the HUD from `from` and recorded.
 void PayEnergy(int amount, engine::Vec3 from) {
@@ -64,11 +80,21 @@ void FishStallElement::ShowInfo() {
 }
 
 FishStallElement* FishStallElement::Build(engine::GameObject* parent, const std::string& name) {
-    auto* go = MakeNode(parent, name, {150, 150});
+    auto* plate = MakePlate(parent, name, {ROW_SIDE, ROW_SIDE}, {});
+    auto* go = &plate->gameObject();
     auto* row = go->AddComponent<FishStallElement>();
-    row->icon = MakeImage(go, "Icon");
-    row->textAmount = MakeText(go, "TextAmount");
-    row->textLevel = MakeText(go, "TextLevel");
+    row->icon = MakeImage(go, "Icon", {90, 90});
+    row->icon->raycastTarget = false;
+    Place(row->icon->gameObject(), {0, 12});
+    row->textAmount = MakeText(go, "TextAmount", {ROW_SIDE, 34}, 26);
+    Place(row->textAmount->gameObject(), {0, -55});
+    row->textLevel = MakeText(go, "TextLevel", {50, 30}, 22);
+    Place(row->textLevel->gameObject(), {45, 55});
+    auto* press = go->AddComponent<engine::Button>();
+    press->targetGraphic = plate;
+    press->onClick.AddListener([self = engine::Ref<FishStallElement>(row)] {
+        if (auto* r = self.get()) r->ShowInfo();
+    });
     return row;
 }
 
@@ -248,6 +274,7 @@ void TabSellFishStall::SpawnItems() {
         if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
         row->info = info;
         row->Init(fish[i]);
+        Place(row->gameObject(), RowPlace(i));
     }
 }
 
@@ -312,48 +339,88 @@ engine::GameObject* FishStallUI::BuildTemplate(engine::GameObject* parent) {
     auto* root = MakeNode(parent, "FishStallUI", {1080, 1920});
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<FishStallUI>();
-    auto* body = MakeNode(root, "Popup", {1000, 1400});
+    engine::Ref<FishStallUI> self(ui);
+    auto* body = &MakePlate(root, "Popup", BODY_SIZE, {}, PANEL_PLATE)->gameObject();
     ui->popup = body;
-
-    auto* infoGo = MakeNode(body, "InfoFishStall", {300, 300});
-    auto* info = infoGo->AddComponent<InfoFishStall>();
-    auto* bubble = MakeNode(infoGo, "Popup", {300, 300});
-    info->popup = bubble;
-    info->nameText = MakeText(bubble, "NameText");
-    info->textEnergy = MakeText(bubble, "TextEnergy");
-    info->textQuality = MakeText(bubble, "TextQuality");
-    info->buttonMinus = MakeImage(bubble, "ButtonMinus", {60, 60});
-    info->buttonPlus = MakeImage(bubble, "ButtonPlus", {60, 60});
-    info->buttonFind = &MakeImage(bubble, "ButtonFind", {60, 60})->gameObject();
-    auto* exchange = MakeNode(bubble, "ExchangePanel", {300, 120});
-    info->exchangePanel = exchange;
-    auto* sellImage = MakeImage(exchange, "ButtonSell", {200, 80});
-    info->buttonSell = sellImage->gameObject().AddComponent<engine::Button>();
-    info->buttonSell->targetGraphic = sellImage;
-    bubble->SetActive(false);
-    ui->infoFishStall = info;
 
     const char* names[] = {"Sell", "Collection"};
     for (int i = 0; i < 2; ++i) {
         ui::InventoryUIGroup g;
-        g.btnActive = MakeNode(body, std::string("BtnActive") + names[i], {200, 80});
-        g.btnInActive = MakeNode(body, std::string("BtnInActive") + names[i], {200, 80});
-        g.tab = MakeNode(body, std::string("Tab") + names[i], {1000, 1200});
+        const engine::Vec2 at{-300.0f + 220.0f * float(i), BODY_SIZE.y / 2 - 60};
+        g.btnActive = &MakePlate(body, std::string("BtnActive") + names[i], {200, 80}, at, {0.3f, 0.55f, 0.35f, 1})->gameObject();
+        auto* other = MakePlate(body, std::string("BtnInActive") + names[i], {200, 80}, at);
+        g.btnInActive = &other->gameObject();
+        other->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self, i] {
+            if (auto* stall = self.get()) stall->Tab(i);
+        });
+        for (engine::GameObject* tabButton : {g.btnActive.get(), g.btnInActive.get()})
+            MakeText(tabButton, "Text", {180, 60}, 28)
+                ->SetText(frame::GameUtils::GetTranslateText(i == 0 ? "fish_stall_sell" : "fish_stall_collection"));
+        g.tab = MakeNode(body, std::string("Tab") + names[i], {BODY_SIZE.x, BODY_SIZE.y - 140});
+        Place(*g.tab, {0, -70});
         g.tab->SetActive(false);
         ui->inventoryUIGroups.push_back(g);
     }
-    auto* sale = ui->inventoryUIGroups[0].tab->AddComponent<TabSellFishStall>();
-    sale->elementHolder = MakeNode(ui->inventoryUIGroups[0].tab.get(), "Content", {1000, 1000});
-    sale->btnSellAll = MakeNode(ui->inventoryUIGroups[0].tab.get(), "BtnSellAll", {200, 80});
+    engine::GameObject* saleTab = ui->inventoryUIGroups[0].tab.get();
+    auto* sale = saleTab->AddComponent<TabSellFishStall>();
+    sale->elementHolder = MakeNode(saleTab, "Content", {BODY_SIZE.x - 40, 700});
+    Place(*sale->elementHolder, {0, 40});
+    auto* sellAllButton = MakePlate(saleTab, "BtnSellAll", {240, 80}, {0, -360}, {0.2f, 0.45f, 0.7f, 1});
+    MakeText(&sellAllButton->gameObject(), "Text", {220, 60}, 28)->SetText(frame::GameUtils::GetTranslateText("sell_all"));
+    sale->btnSellAll = &sellAllButton->gameObject();
+    OnTap(sellAllButton->gameObject(), engine::Ref<TabSellFishStall>(sale), &TabSellFishStall::OnClickPopupSellAll);
+    AddCollectionPages(ui->inventoryUIGroups[1].tab.get());
+
+    // The sale bubble stands over the rows, so it is made after them.
+    auto* infoGo = MakeNode(body, "InfoFishStall", {300, 320});
+    auto* info = infoGo->AddComponent<InfoFishStall>();
+    engine::Ref<InfoFishStall> infoRef(info);
+    auto* bubble = &MakePlate(infoGo, "Popup", {300, 320}, {}, ROW_PLATE)->gameObject();
+    info->popup = bubble;
+    info->nameText = MakeText(bubble, "NameText", {200, 40}, 28);
+    Place(info->nameText->gameObject(), {-30, 125});
+    info->textEnergy = MakeText(bubble, "TextEnergy", {200, 40}, 28);
+    Place(info->textEnergy->gameObject(), {0, 75});
+    info->textQuality = MakeText(bubble, "TextQuality", {80, 50}, 30);
+    Place(info->textQuality->gameObject(), {0, 10});
+    auto pressable = [&](const char* name, engine::Vec2 at, engine::Vec2 size, void (InfoFishStall::*press)()) {
+        auto* image = MakePlate(bubble, name, size, at, {0.2f, 0.45f, 0.7f, 1});
+        if (press) OnTap(image->gameObject(), infoRef, press);
+        return image;
+    };
+    info->buttonMinus = pressable("ButtonMinus", {-95, 10}, {70, 60}, &InfoFishStall::SubtractQuality);
+    info->buttonPlus = pressable("ButtonPlus", {95, 10}, {70, 60}, &InfoFishStall::AddQuality);
+    info->buttonFind = &pressable("ButtonFind", {115, 125}, {50, 50}, &InfoFishStall::Find)->gameObject();
+    auto* exchange = MakeNode(bubble, "ExchangePanel", {300, 120});
+    Place(*exchange, {0, -95});
+    info->exchangePanel = exchange;
+    auto* sellImage = MakePlate(exchange, "ButtonSell", {200, 80}, {}, {0.3f, 0.55f, 0.35f, 1});
+    info->buttonSell = sellImage->gameObject().AddComponent<engine::Button>();
+    info->buttonSell->targetGraphic = sellImage;
+    sellImage->gameObject().AddComponent<FishSellPress>()->info = info;
+    MakeText(&sellImage->gameObject(), "Text", {180, 60}, 28)->SetText(frame::GameUtils::GetTranslateText("sell"));
+    bubble->SetActive(false);
+    ui->infoFishStall = info;
     sale->info = info;
+
     auto* sellAllGo = MakeNode(root, "PopupSellAllFish", {600, 400});
     auto* sellAll = sellAllGo->AddComponent<PopupSellAllFish>();
-    sellAll->popup = MakeNode(sellAllGo, "Popup", {600, 400});
-    sellAll->textEnergy = MakeText(sellAll->popup.get(), "TextEnergy");
+    engine::Ref<PopupSellAllFish> sellAllRef(sellAll);
+    auto* sellAllBody = &MakePlate(sellAllGo, "Popup", {600, 400}, {}, PANEL_PLATE)->gameObject();
+    sellAll->popup = sellAllBody;
+    sellAll->textEnergy = MakeText(sellAllBody, "TextEnergy", {400, 60}, 34);
+    Place(sellAll->textEnergy->gameObject(), {0, 80});
+    auto* yes = MakePlate(sellAllBody, "BtnSellAll", {220, 80}, {-130, -110}, {0.3f, 0.55f, 0.35f, 1});
+    OnTap(yes->gameObject(), sellAllRef, &PopupSellAllFish::OnClickSellAll);
+    auto* no = MakePlate(sellAllBody, "BtnClose", {220, 80}, {130, -110});
+    OnTap(no->gameObject(), sellAllRef, &PopupSellAllFish::OnClickClosePopupSellAll);
     sellAllGo->SetActive(false);
     sale->popupSellAll = sellAll;
-    AddCollectionPages(ui->inventoryUIGroups[1].tab.get());
     ui->infoFishCollection = AddCollectionBubble(body);
+
+    auto* close = ShowPicture(*MakeNode(body, "BtnClose", {100, 100}), "btnClose");
+    Place(close->gameObject(), {BODY_SIZE.x / 2 - 60, BODY_SIZE.y / 2 - 60});
+    OnTap(close->gameObject(), self, &FishStallUI::Close);
     return root;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/task.h"
+#include "engine/ui_pointer_events.h"
 #include "engine/ui_widgets.h"
 #include "frame/popup/base_popup.h"
 #include "ui/storage/inventory_ui_group.h"
@@ -64,6 +65,25 @@ private:
     engine::Task OnHoldExchange();
     engine::TaskId holdTask_ = 0;
     engine::TaskId closeTask_ = 0;
+};
+
+// The sale button's press: a tap sells the chosen quantity, a hold goes on selling.
+class FishSellPress : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerUpHandler,
+                      public engine::IPointerExitHandler {
+public:
+    engine::Ref<InfoFishStall> info;
+    void OnPointerDown(const engine::PointerEventData&) override {
+        if (auto* i = info.get()) i->OnTouchExchange();
+    }
+    void OnPointerUp(const engine::PointerEventData&) override {
+        if (auto* i = info.get()) i->OnReleaseExchange();
+    }
+    void OnPointerExit(const engine::PointerEventData&) override {
+        if (auto* i = info.get()) i->OnExitExchange();
+    }
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<FishSellPress>(*this); }
 };
 
 class PopupSellAllFish : public engine::Component {

@@ -11,10 +11,9 @@ namespace isle::panels {
 void FishingSlot::Init(const std::string& id, std::function<void(FishingSlot*, bool)> click) {
     ID = id;
     onClick = std::move(click);
-    if (auto* i = icon.get()) i->gameObject().SetActive(!i->spriteKey().empty());
-    engine::Ref<engine::Image> iconRef(icon.get());
+    // The picture may come a frame later: the icon stays shown to take it.
+    if (auto* i = icon.get()) i->gameObject().SetActive(true);
     PanelFrameLinks::Get().LoadIcon(id, icon.get());
-    if (auto* i = iconRef.get()) i->gameObject().SetActive(!i->spriteKey().empty());
     SetText(textAmount, std::to_string(Owned()));
 }
 

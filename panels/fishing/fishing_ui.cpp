@@ -261,16 +261,17 @@ engine::Task FishingUI::DelayEarnReward() {
     auto& gift = PanelFrameLinks::Get().PopupGiftShow;
     if (gift)
         gift({data::CountObject(fish, 1)}, 3, "fishing", "Ingame",
-             [self] {
-                 if (auto* ui = self.get()) ui->OnCompleteFishing();
+             [self, fish] {
+                 if (auto* ui = self.get()) ui->OnCompleteFishing(fish);
              },
              true, false);
     auto& links = FishingLinks::Get();
     if (links.LogFishingComplete) links.LogFishingComplete(fish);
 }
 
-void FishingUI::OnCompleteFishing() {
-    data::wrapper::Send(frame::Message(QenMessageType::OnCompleteFishing, idBuilding, 1));
+// The catch leads the message: a fishing quest counts the fish it names.
+void FishingUI::OnCompleteFishing(const std::string& fish) {
+    data::wrapper::Send(frame::Message(QenMessageType::OnCompleteFishing, fish, 1, idBuilding));
     Reset();
 }
 
@@ -384,56 +385,107 @@ void FishingUI::Handle(const frame::Message& m) {
 void FishingUI::OnEnable() { Subscribe(this, {QenMessageType::OnDataChange, QenMessageType::OnLevelUp}, true); }
 void FishingUI::OnDisable() { Subscribe(this, {QenMessageType::OnDataChange, QenMessageType::OnLevelUp}, false); }
 
+// Laid out on the reference screen inside the narrowest canvas (942 x 1080): a board across the lower
+// half, the catch bar on top of it, the baits under the bar and the reel under the baits.
+namespace {
+constexpr engine::Vec2 BOARD_SIZE{900, 580};
+constexpr float BOARD_Y = -220, BAR_Y = -90, SLOTS_Y = -250, REEL_Y = -415, SLOT_STEP = 170, SLOT_SIDE = 140;
+constexpr engine::Vec2 BAR_SIZE{800, 100};
+}  // namespace
+
 engine::GameObject* FishingUI::BuildTemplate(engine::GameObject* parent) {
     auto* root = MakeNode(parent, "FishingUI", {1080, 1920});
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<FishingUI>();
+    engine::Ref<FishingUI> self(ui);
     ui->hideOnOpenTut = root->AddComponent<ui::HideOnOpenTut>();
     auto* body = MakeNode(root, "Popup", {1080, 1920});
     ui->popup = body;
-    auto* details = MakeNode(body, "ToolDetail", {300, 200});
-    auto* d = details->AddComponent<FishingToolDetails>();
-    d->nameText = MakeText(details, "NameText");
-    d->descriptionText = MakeText(details, "DescriptionText");
-    details->SetActive(false);
-    ui->toolDetail = d;
-    auto* button = MakeNode(body, "FishingButton", {200, 200});
-    ui->fishingbutton = button;
-    ui->progressFishingButton = MakeImage(button, "Ring", {200, 200});
-    ui->toolIconSelected = MakeImage(button, "ToolIconSelected");
-    auto* row = MakeNode(body, "SlotCrafting", {800, 200});
+    MakePlate(body, "Board", BOARD_SIZE, {0, BOARD_Y}, PANEL_PLATE)->raycastTarget = false;
+    auto* row = MakeNode(body, "SlotCrafting", {3 * SLOT_STEP, SLOT_SIDE});
+    Place(*row, {0, SLOTS_Y});
     ui->slotCrafting = row;
     for (int i = 0; i < 3; ++i) {
-        auto* go = MakeNode(row, "Slot" + std::to_string(i));
+        auto* plate = MakePlate(row, "Slot" + std::to_string(i), {SLOT_SIDE, SLOT_SIDE}, {SLOT_STEP * float(i - 1), 0});
+        auto* go = &plate->gameObject();
         auto* s = go->AddComponent<FishingSlot>();
-        s->icon = MakeImage(go, "Icon");
-        s->textAmount = MakeText(go, "TextAmount");
-        s->readyIcon = MakeNode(go, "ReadyIcon");
+        s->icon = MakeImage(go, "Icon", {90, 90});
+        s->icon->raycastTarget = false;
+        Place(s->icon->gameObject(), {0, 14});
+        s->textAmount = MakeText(go, "TextAmount", {SLOT_SIDE, 34}, 26);
+        Place(s->textAmount->gameObject(), {0, -50});
+        s->readyIcon = MakeNode(go, "ReadyIcon", {30, 30});
+        Place(*s->readyIcon, {50, 50});
+        auto* press = go->AddComponent<engine::Button>();
+        press->targetGraphic = plate;
+        press->onClick.AddListener([slot = engine::Ref<FishingSlot>(s)] {
+            if (auto* p = slot.get()) p->OnClick();
+        });
         ui->toolElements.emplace_back(s);
     }
-    ui->closeBtn = MakeNode(body, "CloseButton", {100, 100});
-    auto* bar = MakeNode(body, "FishingPopup", {800, 100});
+    // The bait's name and words, over the slot tapped; they take no touches.
+    auto* details = MakeNode(body, "ToolDetail", {300, 160});
+    auto* d = details->AddComponent<FishingToolDetails>();
+    MakePlate(details, "Bg", {300, 160}, {}, ROW_PLATE)->raycastTarget = false;
+    d->nameText = MakeText(details, "NameText", {280, 40}, 28);
+    Place(d->nameText->gameObject(), {0, 45});
+    d->descriptionText = MakeText(details, "DescriptionText", {280, 90}, 22);
+    Place(d->descriptionText->gameObject(), {0, -25});
+    details->SetActive(false);
+    ui->toolDetail = d;
+    // The reel: it casts, answers the bite and taps the hook on the zone; its ring runs down the bite's time.
+    auto* reel = MakePlate(body, "FishingButton", {160, 160}, {0, REEL_Y}, {0.2f, 0.45f, 0.7f, 1});
+    ui->fishingbutton = &reel->gameObject();
+    ui->progressFishingButton = MakeImage(&reel->gameObject(), "Ring", {160, 160});
+    ui->progressFishingButton->color = {1, 1, 1, 0.35f};
+    ui->progressFishingButton->raycastTarget = false;
+    ui->toolIconSelected = MakeImage(&reel->gameObject(), "ToolIconSelected", {90, 90});
+    ui->toolIconSelected->raycastTarget = false;
+    auto* cast = reel->gameObject().AddComponent<engine::Button>();
+    cast->targetGraphic = reel;
+    cast->onClick.AddListener([self] {
+        if (auto* p = self.get()) p->OnClickFishing();
+    });
+    auto* close = ShowPicture(*MakeNode(body, "CloseButton", {100, 100}), "btnClose");
+    Place(close->gameObject(), {BOARD_SIZE.x / 2 - 60, BOARD_Y + BOARD_SIZE.y / 2 - 60});
+    close->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self] {
+        if (auto* p = self.get()) p->Close();
+    });
+    ui->closeBtn = &close->gameObject();
+    auto* bar = MakeNode(body, "FishingPopup", BAR_SIZE);
+    Place(*bar, {0, BAR_Y});
     ui->fishingPopup = bar;
     bar->SetActive(false);
-    ui->baseFishing = MakeNode(bar, "BaseFishing", {800, 100});
+    auto* base = MakePlate(bar, "BaseFishing", BAR_SIZE, {}, ROW_PLATE);
+    base->raycastTarget = false;
+    ui->baseFishing = &base->gameObject();
     ui->progressBarRect = bar->GetComponent<engine::RectTransform>();
-    ui->progressFishing = MakeImage(bar, "ProgressFishing", {800, 100});
-    ui->effectFishing = MakeImage(bar, "EffectFishing", {800, 100});
+    ui->progressFishing = MakeImage(bar, "ProgressFishing", {BAR_SIZE.x, 24});
+    Place(ui->progressFishing->gameObject(), {0, -BAR_SIZE.y / 2 - 16});
+    ui->progressFishing->color = {0.49f, 0.93f, 0.27f, 1};
+    ui->progressFishing->raycastTarget = false;
+    ui->effectFishing = MakeImage(bar, "EffectFishing", BAR_SIZE);
     ui->effectFishing->color = CLEAR;
-    ui->pointRect = MakeNode(bar, "Point", {20, 100})->GetComponent<engine::RectTransform>();
-    auto* hookGo = MakeNode(bar, "Hook", {800, 100});
+    ui->effectFishing->raycastTarget = false;
+    ui->pointRect = MakeNode(bar, "Point", {20, 24})->GetComponent<engine::RectTransform>();
+    Place(ui->pointRect->gameObject(), {0, -BAR_SIZE.y / 2 - 16});
+    auto* hookGo = MakeNode(bar, "Hook", BAR_SIZE);
     auto* h = hookGo->AddComponent<Hook>();
     ui->hook = h;
     auto* minPos = MakeNode(hookGo, "MinXPos", {1, 1});
-    minPos->transform().localPosition.x = -400;
+    minPos->transform().localPosition.x = -BAR_SIZE.x / 2;
     auto* maxPos = MakeNode(hookGo, "MaxXPos", {1, 1});
-    maxPos->transform().localPosition.x = 400;
+    maxPos->transform().localPosition.x = BAR_SIZE.x / 2;
     h->minXPos = minPos;
     h->maxXPos = maxPos;
-    h->greenZone = MakeNode(hookGo, "GreenZone", {120, 100})->GetComponent<engine::RectTransform>();
-    auto* tip = MakeNode(hookGo, "HookRect", {20, 100});
-    tip->transform().localPosition.x = -370;
-    h->hookRect = tip;
+    auto* zone = MakeImage(hookGo, "GreenZone", {120, BAR_SIZE.y});
+    zone->color = HIT;
+    zone->raycastTarget = false;
+    h->greenZone = zone->gameObject().GetComponent<engine::RectTransform>();
+    auto* tip = MakeImage(hookGo, "HookRect", {20, BAR_SIZE.y});
+    tip->raycastTarget = false;
+    tip->transform().localPosition.x = -BAR_SIZE.x / 2 + 30;
+    h->hookRect = &tip->gameObject();
     return root;
 }
 

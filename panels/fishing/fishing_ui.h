@@ -68,7 +68,7 @@ private:
     void Flash(engine::Color color);
     void CompleteFishing();
     void OnFillComplete();
-    void OnCompleteFishing();
+    void OnCompleteFishing(const std::string& fish);
     void Reset();
     void SelectFirstOwned();
     void ShowSelectedIcon();

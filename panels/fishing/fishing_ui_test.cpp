@@ -75,12 +75,13 @@ TEST_F(Fishing, ThreeZoneTapsFromHalfLandAFishThroughTheGiftPopupThenTheNextBait
     const std::string gift = Gift();
     EXPECT_TRUE(gift == "3 fishing Ingame f_1x1" || gift == "3 fishing Ingame f_2x1") << gift;
     EXPECT_EQ(Starting("LogFishingComplete").size(), 1u);
-    EXPECT_FALSE(Has("57 b_fish 1"));
+    EXPECT_TRUE(Starting("57 ").empty());
     // The catch is the player's once the popup is claimed, and the panel is ready again.
     ClaimGift();
     EXPECT_EQ(Gift(), "");
     EXPECT_EQ(Owned("f_1") + Owned("f_2"), 1);
-    EXPECT_TRUE(Has("57 b_fish 1"));
+    // and the message names the fish, which a fishing quest counts, before the building
+    EXPECT_TRUE(Has(std::string("57 ") + (Owned("f_1") ? "f_1" : "f_2") + " 1 b_fish"));
     EXPECT_TRUE(Ready());
     EXPECT_EQ(Ui()->slotSelected.get(), Ui()->toolElements[1].get());
     EXPECT_EQ(Ui()->toolIconSelected->spriteKey(), "Icons/t_b2.png");
@@ -160,7 +161,7 @@ TEST_F(Fishing, WithoutBaitTheReelAsksForOneAndCloseStaticClosesButNeverMidCast)
     EXPECT_FALSE(Ui()->slotSelected);
     Take();
     Ui()->OnClickFishing();
-    EXPECT_EQ(Toast(), "choose_your_bait");
+    EXPECT_EQ(Toast(), "Choose your bait");
     EXPECT_TRUE(Take().empty());
     Ui()->CloseStatic();
     Frames(0.6f);

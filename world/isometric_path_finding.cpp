@@ -34,6 +34,8 @@ void IsometricPathFinding::InitMap(GridBuildSystem& grid) {
     for (size_t i = 0; i < n; ++i) RefreshFlags(i);
     nodes_.assign(n + 1, SearchNode{});
     links_.assign(n + 1, NodeLink{});
+    slots_.clear();
+    for (SlotSet& set : estimates_) set.Resize(n + 1);
     mark_ = 0;
 }
 
@@ -125,6 +127,63 @@ void Climb(int64_t* h, size_t pos, int64_t key) {
 }
 }  // namespace
 
+void IsometricPathFinding::SlotSet::Resize(size_t slots) {
+    words.assign((slots + 63) >> 6, 0);
+    summary.assign((words.size() + 63) >> 6, 0);
+    low = 0;
+}
+
+void IsometricPathFinding::SlotSet::Clear(size_t used) {
+    const size_t w = std::min(words.size(), (used + 63) >> 6);
+    std::fill(words.begin(), words.begin() + ptrdiff_t(w), 0);
+    std::fill(summary.begin(), summary.begin() + ptrdiff_t(std::min(summary.size(), (w + 63) >> 6)), 0);
+    low = 0;
+}
+
+[[gnu::always_inline]] inline void IsometricPathFinding::SlotSet::Insert(int32_t slot) {
+    const size_t w = size_t(slot) >> 6, s = w >> 6;
+    words[w] |= uint64_t(1) << (slot & 63);
+    summary[s] |= uint64_t(1) << (w & 63);
+    low = std::min(low, s);
+}
+
+[[gnu::always_inline]] inline int32_t IsometricPathFinding::SlotSet::PopLowest() {
+    for (size_t s = low; s < summary.size(); ++s) {
+        if (!summary[s]) continue;
+        low = s;
+        const size_t w = s * 64 + size_t(__builtin_ctzll(summary[s]));
+        const int32_t slot = int32_t(w * 64 + size_t(__builtin_ctzll(words[w])));
+        words[w] &= words[w] - 1;
+        if (!words[w]) summary[s] &= summary[s] - 1;
+        return slot;
+    }
+    low = summary.size();
+    return -1;
+}
+
+template <bool ThroughResources>
+[[gnu::always_inline]] inline void IsometricPathFinding::Queue(int64_t key) {
+    if (ThroughResources || !bySets_) {
+        PushKey(key);
+    } else {
+        const int32_t estimate = int32_t(key >> 32);
+        estimates_[lowSet_ ^ int(estimate != lowEstimate_)].Insert(SlotOf(key));
+    }
+}
+
+// Every queued key is the lowest estimate or two more, so the heap's keys all go into the two sets.
+void IsometricPathFinding::MoveHeapToSets() {
+    const int64_t lowest = std::min(held_, heap_.front());
+    lowEstimate_ = int32_t(lowest >> 32);
+    lowSet_ = 0;
+    bySets_ = true;
+    if (held_ != NO_KEY) heap_.push_back(held_);
+    held_ = NO_KEY;
+    for (const int64_t key : heap_) Queue<false>(key);
+    heap_.clear();
+}
+
+template <bool ThroughResources>
 [[gnu::always_inline]] inline void IsometricPathFinding::OpenNode(int32_t node, Cell cell, int32_t G, int32_t parent, Cell target) {
     int32_t slot;
     if (!freeSlots_.empty()) {
@@ -138,7 +197,7 @@ void Climb(int64_t* h, size_t pos, int64_t key) {
     links_[size_t(node)] = {parent, slot};
     const int64_t key = OpenKey(GetDistance(cell, target) + G, slot);
     slots_[size_t(slot)] = {key, cell};
-    PushKey(key);
+    Queue<ThroughResources>(key);
 }
 
 // The smallest key pushed since the last pop waits beside the heap: a search heading for its target
@@ -190,10 +249,22 @@ int64_t IsometricPathFinding::HeapPop() {
     return top;
 }
 
+template <bool ThroughResources>
 [[gnu::always_inline]] inline bool IsometricPathFinding::PopBestOpenNode(Cell& cell) {
     for (;;) {
         int64_t top;
-        if (held_ != NO_KEY && (heap_.empty() || held_ < heap_.front())) {
+        if (!ThroughResources && !bySets_ && heap_.size() > SETS_PAST) MoveHeapToSets();
+        if (!ThroughResources && bySets_) {
+            int32_t slot = estimates_[lowSet_].PopLowest();
+            if (slot < 0) {
+                // The lower set is spent: the higher one is now the lowest, and the next step's higher.
+                lowSet_ ^= 1;
+                lowEstimate_ += 2;
+                slot = estimates_[lowSet_].PopLowest();
+                if (slot < 0) return false;
+            }
+            top = OpenKey(lowEstimate_, slot);
+        } else if (held_ != NO_KEY && (heap_.empty() || held_ < heap_.front())) {
             top = held_;
             held_ = NO_KEY;
         } else if (!heap_.empty()) {
@@ -230,14 +301,18 @@ const std::vector<Cell>& IsometricPathFinding::Search(Cell start, Cell target) {
     const uint32_t open = mark_, closed = mark_ + 1;
     heap_.clear();
     held_ = NO_KEY;
+    if (bySets_) {
+        for (SlotSet& set : estimates_) set.Clear(slots_.size());  // the slots the last search used
+        bySets_ = false;
+    }
     slots_.clear();
     freeSlots_.clear();
     searchStart_ = start;
-    OpenNode(NodeOf(start), start, 0, -1, target);
+    OpenNode<ThroughResources>(NodeOf(start), start, 0, -1, target);
 
     for (int32_t iteration = 0; iteration < maximumLoopCount; ++iteration) {
         Cell selPos;
-        if (!PopBestOpenNode(selPos)) return noPath_;
+        if (!PopBestOpenNode<ThroughResources>(selPos)) return noPath_;
         const int32_t sel = NodeOf(selPos);
         if (selPos == target) return BuildPath(sel);
         nodes_[size_t(sel)].mark = closed;
@@ -263,7 +338,7 @@ const std::vector<Cell>& IsometricPathFinding::Search(Cell start, Cell target) {
                     links_[size_t(sel)].parent = int32_t(i);
                 }
             } else if (other.mark != open) {
-                OpenNode(int32_t(i), n, selG + enterCost, sel, target);
+                OpenNode<ThroughResources>(int32_t(i), n, selG + enterCost, sel, target);
             } else if (other.G > selG) {
                 // Re-parented even when G stays the same; through resources G may even rise.
                 NodeLink& link = links_[size_t(i)];
@@ -272,7 +347,7 @@ const std::vector<Cell>& IsometricPathFinding::Search(Cell start, Cell target) {
                 const int64_t key = OpenKey(GetDistance(n, target) + other.G, link.slot);
                 if (OpenSlot& slot = slots_[size_t(link.slot)]; slot.key != key) {
                     slot.key = key;
-                    PushKey(key);
+                    Queue<ThroughResources>(key);
                 }
             }
         }

@@ -1,7 +1,8 @@
 // IsometricPathFinding: the island's walkable grid and the searches over it. A bounded four-neighbour
 // A* (plain, and through resources at a high price), the nearest free area on the build grid, and the
 // two distance measures. Ties are broken exactly as the game always has: lowest estimate, then the open
-// node's slot (a freed slot is the next one reused), which a heap keyed by (estimate, slot) reproduces.
+// node's slot (a freed slot is the next one reused), which a heap keyed by (estimate, slot) reproduces,
+// and so do, in the plain search, two sets of slots by estimate.
 #pragma once
 #include <array>
 #include <climits>
@@ -96,10 +97,25 @@ private:
     }
     Cell CellOf(int32_t node) const { return node == int32_t(flags_.size()) ? searchStart_ : extent_.CellOf(size_t(node)); }
 
+    // Open slots of one estimate, the lowest found through a word per 64 words. Sized for a slot per
+    // node, as a search opens each node once.
+    struct SlotSet {
+        std::vector<uint64_t> words, summary;
+        size_t low = 0;  // no summary word below is set
+        void Resize(size_t slots);
+        void Clear(size_t used);  // every slot below `used` is out
+        void Insert(int32_t slot);
+        int32_t PopLowest();  // -1 when empty
+    };
+
     template <bool ThroughResources>
     const std::vector<Cell>& Search(Cell start, Cell target);
+    template <bool ThroughResources>
     void OpenNode(int32_t node, Cell cell, int32_t G, int32_t parent, Cell target);
+    template <bool ThroughResources>
     bool PopBestOpenNode(Cell& cell);  // false when none is open
+    template <bool ThroughResources>
+    void Queue(int64_t key);
     void PushKey(int64_t key);
     void HeapPush(int64_t key);
     int64_t HeapPop();
@@ -126,6 +142,15 @@ private:
     int64_t held_ = NO_KEY;      // the smallest key pushed since the last pop, kept out of the heap
     std::vector<OpenSlot> slots_;
     std::vector<int32_t> freeSlots_;
+    // The plain search can queue by estimate alone: each step changes the cost by one and the Manhattan
+    // estimate by one either way, so every key it queues is the selected estimate or two more. Once the
+    // heap is deep, two sets of slots replace it; the lowest slot of the lower set is the heap's next pick.
+    static constexpr size_t SETS_PAST = 256;  // heap entries
+    void MoveHeapToSets();
+    SlotSet estimates_[2];
+    bool bySets_ = false;
+    int32_t lowEstimate_ = 0;
+    int lowSet_ = 0;
 };
 
 }  // namespace isle::world

@@ -221,6 +221,30 @@ TEST(IsometricPathFinding, MatchesTheSlotOrderSearchOnRandomIslands) {
     EXPECT_GT(found, 200);  // the islands are not so blocked that the comparison says nothing
 }
 
+// Islands large enough that a search keeps hundreds of nodes open, as the plain search then queues them
+// otherwise: long paths, paths to the far corner, and targets walled in so the whole island is searched.
+TEST(IsometricPathFinding, MatchesTheSlotOrderSearchOnLargeIslands) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 4; ++round) {
+        const int32_t w = 70 + int32_t(rng() % 30), h = 70 + int32_t(rng() % 30);
+        std::vector<std::string> rows(size_t(h), std::string(size_t(w), '.'));
+        for (auto& row : rows)
+            for (char& ch : row) ch = rng() % 100 < 18 ? '#' : '.';
+        // The first row drawn is the top one: the origin is its last row's first cell, the far corner
+        // its own last one.
+        rows[size_t(h - 1)][0] = rows[0][size_t(w - 1)] = '.';
+        if (round % 2) rows[0][size_t(w - 2)] = rows[1][size_t(w - 1)] = '#';  // the corner walled in
+        const Cell origin{-int32_t(rng() % 10), -int32_t(rng() % 10)};
+        TestIsland island(rows, origin);
+        const Cell corner{origin.x + w - 1, origin.y + h - 1};
+        const Cell random{origin.x + int32_t(rng() % uint32_t(w)), origin.y + int32_t(rng() % uint32_t(h))};
+        for (const auto& [a, b] : {std::pair{origin, corner}, std::pair{random, origin}, std::pair{corner, random}}) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            EXPECT_EQ(island.finder.FindIsometricPath(a, b), SlowSearch(island.finder, a, b, false, 20000));
+        }
+    }
+}
+
 // ---- free areas ---------------------------------------------------------------------------------
 
 TEST(IsometricPathFinding, FindEmptyPositionTriesRingByRing) {

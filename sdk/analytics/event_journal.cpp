@@ -12,14 +12,22 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "engine/json_text_raw.h"
 #include "engine/log.h"
 
 namespace isle::sdk {
 namespace {
 
 constexpr const char* CLS = "EventJournal";
+
+// A record line's first byte: the flat form written now, or the object form of earlier versions, which
+// journals left on a device still hold.
+constexpr char RECORD = '*', OLD_RECORD = '+';
 
 bool ParseId(std::string_view s, uint64_t& out) {
     if (s.empty() || s.size() > 19) return false;
@@ -32,7 +40,7 @@ bool ParseId(std::string_view s, uint64_t& out) {
     return true;
 }
 
-// The whole "+" lines of `text` that no "-" range settles, by id. Counts what it cannot read.
+// The whole record lines of `text` that no "-" range settles, by id. Counts what it cannot read.
 std::map<uint64_t, std::string_view> Unsettled(std::string_view text, int64_t& skipped) {
     std::map<uint64_t, std::string_view> pending;
     // Zeros past the logical end: the reserved stretch of a journal that was not closed.
@@ -48,7 +56,7 @@ std::map<uint64_t, std::string_view> Unsettled(std::string_view text, int64_t& s
         std::string_view line = text.substr(pos, end + 1 - pos);
         pos = end + 1;
         if (line.size() == 1) continue;
-        if (line[0] == '+') {
+        if (line[0] == RECORD || line[0] == OLD_RECORD) {
             auto tab = line.find('\t');
             uint64_t id = 0;
             if (tab == std::string_view::npos || !ParseId(line.substr(1, tab - 1), id)) {
@@ -96,6 +104,49 @@ void AppendId(std::string& out, uint64_t id) {
     out.append(digits, end);
 }
 
+// The flat form of a record: ["eventName","name1","value1",...], strings escaped as in the object form,
+// so an event reads back the same from either; it takes half the bytes, which the disk and the page
+// cache are paid by.
+size_t FlatBound(const EventItem& item) {
+    size_t size = 2 + engine::JsonStringBound(item.eventName.size());
+    for (const auto& p : item.parameters)
+        size += 2 + engine::JsonStringBound(p.name.size()) + engine::JsonStringBound(p.value.size());
+    return size;
+}
+
+char* WriteFlat(char* out, const EventItem& item) {
+    *out++ = '[';
+    out = engine::WriteJsonString(out, item.eventName);
+    for (const auto& p : item.parameters) {
+        *out++ = ',';
+        out = engine::WriteJsonString(out, p.name);
+        *out++ = ',';
+        out = engine::WriteJsonString(out, p.value);
+    }
+    *out++ = ']';
+    return out;
+}
+
+void AppendFlat(std::string& out, const EventItem& item) {
+    const size_t at = out.size();
+    out.resize(at + FlatBound(item));
+    out.resize(static_cast<size_t>(WriteFlat(out.data() + at, item) - out.data()));
+}
+
+// None unless the text is an array of strings with a name and then name, value pairs; throws on text
+// that is not JSON.
+std::optional<EventItem> ReadFlat(std::string_view text) {
+    const auto j = nlohmann::json::parse(text);
+    if (!j.is_array() || j.size() % 2 != 1) return std::nullopt;
+    for (const auto& v : j)
+        if (!v.is_string()) return std::nullopt;
+    EventItem item(j[0].get<std::string>());
+    item.parameters.reserve(j.size() / 2);
+    for (size_t i = 1; i + 1 < j.size(); i += 2)
+        item.parameters.emplace_back(j[i].get<std::string>(), j[i + 1].get<std::string>());
+    return item;
+}
+
 }  // namespace
 
 EventJournal::~EventJournal() {
@@ -114,13 +165,18 @@ bool EventJournal::Open(const std::filesystem::path& path,
         uint64_t next = 1;
         for (const auto& [id, line] : Unsettled(*text, skipped_)) {
             const auto tab = line.find('\t');
+            const std::string_view record = line.substr(tab + 1, line.size() - tab - 2);
             try {
-                auto item = EventItem::FromRecordJson(std::string(line.substr(tab + 1, line.size() - tab - 2)));
-                if (!item) continue;
-                compacted += '+';
+                auto item = line[0] == RECORD ? ReadFlat(record) : EventItem::FromRecordJson(std::string(record));
+                if (!item) {
+                    // A null object record was never an event; a flat one that is not a record was damaged.
+                    if (line[0] == RECORD) ++skipped_;
+                    continue;
+                }
+                compacted += RECORD;
                 AppendId(compacted, next);
                 compacted += '\t';
-                item->AppendRecordJson(compacted);
+                AppendFlat(compacted, *item);
                 compacted += '\n';
                 restored.emplace_back(next++, std::move(*item));
             } catch (const std::exception&) {
@@ -247,12 +303,12 @@ void EventJournal::WriteLocked(std::string_view text) {
 void EventJournal::Append(uint64_t id, const EventItem& item) {
     if (!open_) return;  // memory only: no line to build
     std::lock_guard lock(mutex_);
-    const auto bound = static_cast<int64_t>(item.RecordJsonBound()) + 23;  // '+', 20 digits, tab, line feed
+    const auto bound = static_cast<int64_t>(FlatBound(item)) + 23;  // marker, 20 digits, tab, line feed
     auto line = [&](char* out) {
-        *out++ = '+';
+        *out++ = RECORD;
         out = std::to_chars(out, out + 20, id).ptr;
         *out++ = '\t';
-        out = item.WriteRecordJson(out);
+        out = WriteFlat(out, item);
         *out++ = '\n';
         return out;
     };

@@ -1,6 +1,7 @@
 // The queue's journal on disk: every queued event is appended when it is queued and settled when its
 // page was accepted or spilled, so a quit or a crash loses nothing that was queued. One line per record:
-// "+<id>\t<record json>" or "-<first>-<last>" (a settled range). Reopening restores what is unsettled.
+// "*<id>\t<flat record json>" or "-<first>-<last>" (a settled range); "+<id>\t<record json>" lines of
+// earlier versions still read back. Reopening restores what is unsettled, rewritten in the flat form.
 //
 // Appends are copied into a shared mapping of the file's next stretch (reserved on disk first), so a
 // record costs no system call and a killed process loses nothing already copied: the pages belong to

@@ -200,6 +200,61 @@ TEST_F(EventQueueJournal, TornOrDamagedLinesAreSkipped) {
     EXPECT_TRUE(log.Contains("unreadable journal lines"));
 }
 
+// A journal of the earlier form (object records), as a device keeps it across an update: its unsettled
+// events come back, and the journal carries on in the current form, whose file a killed process leaves
+// reads back too, hard values included.
+TEST_F(EventQueueJournal, AJournalOfTheEarlierFormReadsBackAndCarriesOn) {
+    const std::vector<EventItem> events = {
+        EventItem("e", {{"seq", 1}}),
+        EventItem("e", {{"seq", 2}, {"tabbed", "a\tb\nc"}, {"quoted", "\"q\" \\ \x01"}, {"", ""}}),
+        EventItem("caf\xC3\xA9", {{"seq", 3}, {"empty", ""}}),
+        EventItem("bare"),
+    };
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (size_t i = 0; i < events.size(); ++i) out << '+' << i + 1 << '\t' << events[i].ToRecordJson() << '\n';
+        out << "-1-1\n";
+    }
+    const std::vector<EventItem> unsettled(events.begin() + 1, events.end());
+    const auto copy = dir / "killed.journal";
+    const EventItem later("e", {{"seq", 5}, {"bytes", std::string("\0\x7F\xFF", 3)}});
+    {
+        EventQueue q(path);
+        std::vector<EventItem> back;
+        for (auto& e : q.Take()) back.push_back(std::move(e.item));
+        EXPECT_EQ(back, unsettled);
+        q.Enqueue(later);
+        std::filesystem::copy_file(path, copy);
+    }
+    // The invalid byte is written as the replacement character, as in every record form.
+    EventItem laterBack = *EventItem::FromRecordJson(later.ToRecordJson());
+    EventQueue killed(copy);
+    std::vector<EventItem> back;
+    for (auto& e : killed.Take()) back.push_back(std::move(e.item));
+    std::vector<EventItem> expected = unsettled;
+    expected.push_back(laterBack);
+    EXPECT_EQ(back, expected);
+}
+
+// Lines of the current form that are whole but not a record are counted and skipped, the rest kept.
+TEST_F(EventQueueJournal, DamagedFlatRecordsAreSkipped) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "*1\t[\"e\",\"seq\",\"1\"]\n"
+            << "*2\t[\"e\",\"seq\"]\n"                // a name without its value
+            << "*3\t{\"eventName\":\"e\"}\n"          // not a list
+            << "*4\t[\"e\",\"seq\",4]\n"              // a number among the texts
+            << "*5\t[]\n"                             // no event name
+            << "*6\t[\"e\",\"seq\",\"6\"\n"           // not JSON
+            << "*x\t[\"e\",\"seq\",\"7\"]\n"          // no id
+            << "*8\t[\"e\",\"seq\",\"8\"]\n";
+    }
+    engine::LogCapture log;
+    EventQueue q(path);
+    EXPECT_EQ(Seqs(q.Take()), (std::vector<std::string>{"1", "8"}));
+    EXPECT_TRUE(log.Contains("skipped 6 unreadable journal lines"));
+}
+
 TEST_F(EventQueueJournal, ConcurrentProducersAndConsumersSeeEachEventOnce) {
     EventQueue q(path);
     constexpr int PRODUCERS = 4, PER = 2000;

@@ -79,11 +79,16 @@ std::string ToString(AdPlatform v) {
 
 // ---- statics ------------------------------------------------------------------------------------------
 
-AnalyticsStatics& AnalyticsStatics::Current() {
-    auto& statics = ToviStatics::Current();
+namespace {
+
+AnalyticsStatics& AnalyticsOf(ToviStatics& statics) {
     if (!statics.analytics) statics.analytics = std::make_shared<AnalyticsStatics>();
     return *statics.analytics;
 }
+
+}  // namespace
+
+AnalyticsStatics& AnalyticsStatics::Current() { return AnalyticsOf(ToviStatics::Current()); }
 
 const std::shared_ptr<EventQueue>& AnalyticsStatics::Queue() {
     if (!requestQueue) {
@@ -143,13 +148,13 @@ namespace {
 // The event of `eventName`: its SDK version, the `count` parameters that `add` appends, and its time.
 // `add` returns true when the names it appended are the SDK's own, unique and neither "sdkVersion" nor
 // "utcTime", so the time needs no looking for among them.
+// `statics` is the current runtime's, none when there is no runtime.
 template <class Add>
-void QueueEvent(std::string eventName, size_t count, Add add) {
+void QueueEvent(ToviStatics* statics, std::string eventName, size_t count, Add add) {
     if (Utils::IsBlank(eventName)) {
         engine::Log::Error(CLS, "eventName is null or empty!!");
         return;
     }
-    auto* statics = ToviStatics::TryCurrent();
     if (!statics) {
         engine::Log::Error(CLS, "no runtime on this thread; event not queued: " + eventName);
         return;
@@ -169,7 +174,8 @@ void QueueEvent(std::string eventName, size_t count, Add add) {
 // its last value.
 template <class It>
 void LogParameters(std::string eventName, It first, It last) {
-    QueueEvent(std::move(eventName), static_cast<size_t>(std::distance(first, last)), [&](EventItem& item) {
+    QueueEvent(ToviStatics::TryCurrent(), std::move(eventName), static_cast<size_t>(std::distance(first, last)),
+               [&](EventItem& item) {
         for (; first != last; ++first) {
             decltype(auto) p = *first;
             if (p.name.empty()) {
@@ -184,26 +190,26 @@ void LogParameters(std::string eventName, It first, It last) {
 
 // A parameter of the loggers' own lists, read where the call holds it: the event makes the only copy.
 struct Field {
-    const char* name;
+    std::string_view name;  // a literal's length is known where the list is written
     std::string_view text;
     char digits[32];
 
-    Field(const char* n, const std::string& v) : name(n), text(v) {}
+    Field(std::string_view n, const std::string& v) : name(n), text(v) {}
     template <std::integral T>
         requires(!std::same_as<T, bool>)
-    Field(const char* n, T v) : name(n) {
+    Field(std::string_view n, T v) : name(n) {
         text = {digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(v)).ptr - digits)};
     }
-    Field(const char* n, double v) : name(n) {
+    Field(std::string_view n, double v) : name(n) {
         text = {digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits)};
     }
     Field(const Field&) = delete;  // `text` may point into `digits`
 };
 
 template <size_t N>
-void LogMoved(const char* eventName, const Field (&fields)[N]) {
+void LogMoved(ToviStatics* statics, const char* eventName, const Field (&fields)[N]) {
     static_assert(N > 0);
-    QueueEvent(eventName, N, [&](EventItem& item) {
+    QueueEvent(statics, eventName, N, [&](EventItem& item) {
         for (const Field& f : fields) {
             Parameter& p = item.parameters.emplace_back();
             p.name.append(f.name);
@@ -211,6 +217,11 @@ void LogMoved(const char* eventName, const Field (&fields)[N]) {
         }
         return true;
     });
+}
+
+template <size_t N>
+void LogMoved(const char* eventName, const Field (&fields)[N]) {
+    LogMoved(ToviStatics::TryCurrent(), eventName, fields);
 }
 
 }  // namespace
@@ -225,9 +236,11 @@ void ToviAnalytics::LogEvent(const std::string& eventName, std::initializer_list
 
 void ToviAnalytics::LevelLog(const std::string& currentLevel, LevelTrackingStatus levelStatus, int duration,
                              const std::string& group, const std::string& userType, const std::string& subGroup) {
-    auto& hook = OnMainLevelLog();
+    // One look-up of the runtime's statics for the hook and the event: levels are logged often.
+    auto& statics = ToviStatics::Current();
+    auto& hook = AnalyticsOf(statics).OnMainLevelLog;
     if (hook.HasSubscribers()) hook.Invoke(currentLevel, levelStatus);
-    LogMoved("level_log", {{"currentLevel", currentLevel},
+    LogMoved(&statics, "level_log", {{"currentLevel", currentLevel},
                            {"levelStatus", ToString(levelStatus)},
                            {"duration", duration},
                            {"group", group},

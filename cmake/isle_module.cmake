@@ -1,10 +1,12 @@
-# isle_module(<name> [DEPS libs...] [TEST_DEPS libs...])
+# isle_module(<name> [OWN_FLAGS] [DEPS libs...] [TEST_DEPS libs...])
 # One library per folder: every .cpp beside the CMakeLists.txt (and one level down) is a source,
 # every *_test.cpp goes into <name>_tests. A sub-folder with a CMakeLists.txt of its own is a library
 # of its own and is left out. Every *_fixture.cpp goes into <name>_fixtures, which the tests of this
 # folder and of the folders naming it in DEPS or TEST_DEPS link: a shared fixture compiles once.
+# The sources reuse the shared precompiled headers, unless OWN_FLAGS says that DEPS bring compile
+# definitions of their own (GCC refuses a precompiled header built without them).
 function(isle_module name)
-  cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "OWN_FLAGS" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
   foreach(src ${srcs})
     get_filename_component(dir ${src} DIRECTORY)
@@ -20,7 +22,9 @@ function(isle_module name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
-  target_precompile_headers(${name} REUSE_FROM isle_pch)
+  if(NOT M_OWN_FLAGS)
+    target_precompile_headers(${name} REUSE_FROM isle_pch)
+  endif()
   set(fixture_libs)
   foreach(dep ${M_DEPS} ${M_TEST_DEPS})
     if(TARGET ${dep}_fixtures)
@@ -38,7 +42,9 @@ function(isle_module name)
   if(ISLE_BUILD_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} ${fixture_libs} GTest::gtest GTest::gmock isle_test_main)
-    target_precompile_headers(${name}_tests REUSE_FROM isle_test_main)
+    if(NOT M_OWN_FLAGS)
+      target_precompile_headers(${name}_tests REUSE_FROM isle_test_main)
+    endif()
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES TIMEOUT 300)
   endif()

@@ -34,6 +34,14 @@ bool ReadFloats(const nlohmann::json& v, float* out, size_t minN, size_t maxN) {
 }
 }  // namespace
 
+void ThrowMalformedField(const char* key, const nlohmann::json& value) {
+    throw FieldError(std::string("field '") + key + "' has a malformed value " + value.dump());
+}
+template void ReadField<bool>(const nlohmann::json&, const char*, bool&);
+template void ReadField<int>(const nlohmann::json&, const char*, int&);
+template void ReadField<float>(const nlohmann::json&, const char*, float&);
+template void ReadField<std::string>(const nlohmann::json&, const char*, std::string&);
+
 void ReadField(const nlohmann::json& fields, const char* key, Vec3& out) {
     if (!fields.is_object()) throw FieldError("fields must be an object");
     auto it = fields.find(key);

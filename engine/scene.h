@@ -31,6 +31,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Out of line so that the sources reading fields need not compile the JSON writer.
+[[noreturn]] void ThrowMalformedField(const char* key, const nlohmann::json& value);
+
 // Reads fields[key] into out when present; a present value of the wrong kind is a FieldError.
 template <class T>
 void ReadField(const nlohmann::json& fields, const char* key, T& out) {
@@ -47,9 +50,14 @@ void ReadField(const nlohmann::json& fields, const char* key, T& out) {
         }
         out = it->template get<T>();
     } catch (const std::exception&) {
-        throw FieldError(std::string("field '") + key + "' has a malformed value " + it->dump());
+        ThrowMalformedField(key, *it);
     }
 }
+// The kinds most components read, compiled once in scene.cpp.
+extern template void ReadField<bool>(const nlohmann::json&, const char*, bool&);
+extern template void ReadField<int>(const nlohmann::json&, const char*, int&);
+extern template void ReadField<float>(const nlohmann::json&, const char*, float&);
+extern template void ReadField<std::string>(const nlohmann::json&, const char*, std::string&);
 void ReadField(const nlohmann::json& fields, const char* key, Vec3& out);
 void ReadField(const nlohmann::json& fields, const char* key, Vec2& out);
 void ReadField(const nlohmann::json& fields, const char* key, Color& out);

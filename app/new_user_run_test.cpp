@@ -174,7 +174,7 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         const std::string out = RunScriptToEnd(*rt, *resumed, 3600, 1.0f / 30);
         ASSERT_FALSE(HasFailure());
         size_t at = 0;
-        for (const char* step : {"tap b_0_2", "tap d_06_001", "travel 1", "isle: island 1\n", "tap r_006", "travel 0",
+        for (const char* step : {"tap btnCloseStarterPack", "tap btnCloseSale", "tap b_0_2", "tap d_06_001", "travel 1", "isle: island 1\n", "tap r_006", "travel 0",
                                  "isle: island 0\n", "tap b_0_13", "tap UI/SkyTradeUI/Popup/CollectButton", "quests completed:"}) {
             const size_t found = out.find(step, at);
             ASSERT_NE(found, std::string::npos) << "missing, in order: " << step << "\n" << out;

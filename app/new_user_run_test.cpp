@@ -13,6 +13,7 @@
 #include "app/tap_script.h"
 #include "data/wrappers/data_wrapper_animal.h"
 #include "data/wrappers/data_wrapper_building.h"
+#include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_quest.h"
@@ -100,12 +101,16 @@ TEST(NewPlayer, FinishesTheIntroductionAndTheNextStartContinuesThatPlayer) {
 }
 
 // The first island played through by a new player's touches alone: the quests end in their order, and
-// the script's closing report names them with the level reached.
+// the script's closing report names them with the level reached. The game then starts again on the same
+// save, and the second half goes on from where the first left it: the main house upgraded, the scene's
+// gate raised, a voyage to island 1 and back, the trade dock built and a bundle bought there.
 TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     const fs::path data = fs::temp_directory_path() / ("isle-first-island-" + std::to_string(::getpid()));
     fs::remove_all(data);
     auto script = ShippedScript("first_island_playthrough.tap");
     ASSERT_NE(script, nullptr);
+    size_t lanternsAfter = 0;
+    int64_t leftAt = 0;
     {
         // Game time runs well ahead of the server's; a server morning keeps the next midnight (and the
         // daily reward it brings) out of the replay.
@@ -142,6 +147,53 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         // the island's completion claimed, and the two lanterns standing on it
         EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_map_0"));
         EXPECT_EQ(map->GetAllDecorOnMapById("d_01").size(), lanterns + 2);
+        lanternsAfter = map->GetAllDecorOnMapById("d_01").size();
+        leftAt = rt->clock().NowMs();
+        rt->Pause(true);  // the player leaves the game, the shop's next lantern still in the hand
+    }
+    ASSERT_FALSE(HasFailure());
+    // The game started again on the same folder, a minute later: the second half goes on from the save.
+    auto resumed = ShippedScript("first_island_playthrough_resumed.tap");
+    ASSERT_NE(resumed, nullptr);
+    // Each return comes on the same server morning, later than the last half's game time reached.
+    auto comeBack = [&](int64_t at, int serverHour) {
+        return StartToIsland(
+            data, [at](engine::Runtime& r) {
+                if (auto* clock = r.manualClock()) clock->SetMs(at);
+            },
+            ServerClockFromTimeOfDay(serverHour * 3600));
+    };
+    {
+        auto rt = comeBack(leftAt + 60'000, 5);
+        auto* map = world::MapManager::Instance();
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_95"));
+        // the lantern the shop held out at the quit was never set down: it is not in the save
+        EXPECT_EQ(map->GetAllDecorOnMapById("d_01").size(), lanternsAfter);
+        EXPECT_EQ(data::DataWrapperDecoration::GetAllDecorationStateOnMap("d_01").size(), lanternsAfter);
+        const std::string out = RunScriptToEnd(*rt, *resumed, 3600, 1.0f / 30);
+        ASSERT_FALSE(HasFailure());
+        size_t at = 0;
+        for (const char* step : {"tap btnCloseStarterPack", "tap btnCloseSale", "tap b_0_2", "tap d_06_001", "travel 1", "isle: island 1\n", "tap r_006", "travel 0",
+                                 "isle: island 0\n", "tap b_0_13", "tap UI/SkyTradeUI/Popup/CollectButton", "quests completed:"}) {
+            const size_t found = out.find(step, at);
+            ASSERT_NE(found, std::string::npos) << "missing, in order: " << step << "\n" << out;
+            at = found;
+        }
+        EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_2"), 2) << "the main house, upgraded";
+        EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_13"), 1) << "the trade dock, built";
+        EXPECT_NE(out.find("isle: bus 62 energyScore"), std::string::npos) << "a bundle bought for energy";
+        leftAt = rt->clock().NowMs();
+        rt->Pause(true);
+    }
+    {
+        // what the second half did is in the save
+        auto rt = comeBack(leftAt + 60'000, 7);
+        auto gate = data::DataWrapperDecoration::GetDecorationStateByCurrentID("d_06_001");
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(gate->level, 2) << "the gate, raised from the scene's level 0 by its deliveries";
+        EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_2"), 2);
+        EXPECT_GT(data::DataWrapperItem::GetItem("s_01"), 0) << "the sky trader's bundle";
     }
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -256,9 +256,10 @@ struct CalendarGame : IslandGame {
         panel->elements[position]->OnClickReward();
         CloseOpenPopups();
     }
-    // The clock's own tick raises the new day.
+    // The clock's own tick raises the new day. Early on the next day, so that the seconds the claims
+    // take never carry a day past midnight, whatever hour the test starts at.
     void NextDay() {
-        Clock() += DAY;
+        Clock() = (Clock() / DAY + 1) * DAY + 3600;
         rt->StepFor(1.5f);
     }
 };

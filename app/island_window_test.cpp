@@ -463,6 +463,9 @@ struct IslandClickTest : IslandWindowTest {
     // while it is open, else null.
     template <class Panel>
     engine::GameObject* OpenBuilt(const std::string& id);
+    // A tap on a bare spot of `object`, then the root of the `Panel` it opened (null if none did).
+    template <class Panel>
+    engine::GameObject* TapToOpen(engine::GameObject* object);
     // The player leaves and comes back: the save is written, and the game starts again from it in a
     // window of the same size.
     void Restart() {
@@ -700,14 +703,19 @@ engine::GameObject* OpenPopupRoot() {
 }
 
 template <class Panel>
-engine::GameObject* IslandClickTest::OpenBuilt(const std::string& id) {
-    data::DataWrapperBuilding::GetBuildingState(id)->level = std::max(1, data::DataWrapperBuilding::GetBuildingLevel(id));
-    auto* building = world::MapManager::Instance()->GetBuildingById(id);
-    const std::optional<engine::Vec3> point = LookAtBare(building ? &building->gameObject() : nullptr);
+engine::GameObject* IslandClickTest::TapToOpen(engine::GameObject* object) {
+    const std::optional<engine::Vec3> point = LookAtBare(object);
     if (!point) return nullptr;
     Click(*point);
     rt->StepFor(1.5f, 1.0f / 60);
     return OpenPopupRoot<Panel>();
+}
+
+template <class Panel>
+engine::GameObject* IslandClickTest::OpenBuilt(const std::string& id) {
+    data::DataWrapperBuilding::GetBuildingState(id)->level = std::max(1, data::DataWrapperBuilding::GetBuildingLevel(id));
+    auto* building = world::MapManager::Instance()->GetBuildingById(id);
+    return TapToOpen<Panel>(building ? &building->gameObject() : nullptr);
 }
 
 template <class T>
@@ -984,11 +992,7 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
          "buttonNo", 3},
         {"planting",
          [](IslandClickTest& t) -> engine::GameObject* {
-             const std::optional<engine::Vec3> point = t.LookAtBare(FirstOf<objects::Farm>(*t.rt));
-             if (!point) return nullptr;
-             t.Click(*point);
-             t.rt->StepFor(1.5f, 1.0f / 60);
-             return OpenPopupRoot<panels::PlantingUI>();
+             return t.TapToOpen<panels::PlantingUI>(FirstOf<objects::Farm>(*t.rt));
          },
          "btnClose", 1},
         {"quest list",
@@ -1023,11 +1027,7 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              objects::Animal* cow = nullptr;
              for (auto* a : t.rt->FindAll<objects::Animal>())
                  if (a->id == "a_02" && a->gameObject().activeInHierarchy()) cow = a;
-             const std::optional<engine::Vec3> point = t.LookAtBare(cow ? &cow->gameObject() : nullptr);
-             if (!point) return nullptr;
-             t.Click(*point);
-             t.rt->StepFor(1.5f, 1.0f / 60);
-             return OpenPopupRoot<ui::ResourceMissingMultiple>();
+             return t.TapToOpen<ui::ResourceMissingMultiple>(cow ? &cow->gameObject() : nullptr);
          },
          "btnClose", 2},
         {"growth pack",
@@ -1057,11 +1057,7 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              // Not yet built: a tap on its site shows what building it asks.
              auto* building = world::MapManager::Instance()->GetBuildingById("b_0_11");
              if (!building || data::DataWrapperBuilding::GetBuildingLevel("b_0_11") != 0) return nullptr;
-             const std::optional<engine::Vec3> point = t.LookAtBare(&building->gameObject());
-             if (!point) return nullptr;
-             t.Click(*point);
-             t.rt->StepFor(1.5f, 1.0f / 60);
-             return OpenPopupRoot<panels::UpgradeHouseUI>();
+             return t.TapToOpen<panels::UpgradeHouseUI>(&building->gameObject());
          },
          "BtnClose", 2},
         {"kitchen",

@@ -27,6 +27,19 @@ engine::Image* ShowPicture(engine::GameObject& go, const std::string& key = {});
 // Puts an object at `at` from its parent's middle, with a rectangle of `size` when given.
 void Place(engine::GameObject& go, engine::Vec2 at, engine::Vec2 size = {});
 
+// The ad's time-cut bar of a queue panel (the workshop's, the salvage yard's): a plate at `at` whose tap
+// calls the panel's `OnClickReduceTime`, with its label.
+template <class Panel>
+void MakeReduceTimeBar(engine::GameObject* body, Panel* ui, engine::Vec2 size, engine::Vec2 at) {
+    auto* reduce = MakePlate(body, "BtnReduceTime", size, at, {0.2f, 0.45f, 0.7f, 1});
+    ui->btnReduceTime = &reduce->gameObject();
+    ui->textReduceTime = MakeText(ui->btnReduceTime.get(), "TextReduceTime", {size.x - 20, 60}, 30);
+    ui->textReduceTime->raycastTarget = false;
+    reduce->gameObject().template AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<Panel>(ui)] {
+        if (auto* u = self.get()) u->OnClickReduceTime();
+    });
+}
+
 // Activation of an object that may be gone.
 inline void SetShown(const engine::Ref<engine::GameObject>& go, bool on) {
     if (auto* g = go.get()) g->SetActive(on);

@@ -672,13 +672,7 @@ engine::GameObject* CraftingUI::BuildTemplate(engine::GameObject* parent) {
     ui->toolDrag->raycastTarget = false;
     ui->toolDrag->gameObject().SetActive(false);
     // The ad's time cut, under the drop area.
-    auto* reduce = MakePlate(body, "BtnReduceTime", {DETAIL_SIZE.x, 80}, {RIGHT_X, -150}, {0.2f, 0.45f, 0.7f, 1});
-    ui->btnReduceTime = &reduce->gameObject();
-    ui->textReduceTime = MakeText(ui->btnReduceTime.get(), "TextReduceTime", {DETAIL_SIZE.x - 20, 60}, 30);
-    ui->textReduceTime->raycastTarget = false;
-    reduce->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<CraftingUI>(ui)] {
-        if (auto* u = self.get()) u->OnClickReduceTime();
-    });
+    MakeReduceTimeBar(body, ui, {DETAIL_SIZE.x, 80}, {RIGHT_X, -150});
     auto arrow = [&](const char* name, float y) {
         auto* a = ShowPicture(*MakeNode(body, name, {60, 40}));
         a->raycastTarget = false;

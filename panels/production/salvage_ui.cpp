@@ -354,13 +354,7 @@ engine::GameObject* SalvageUI::BuildTemplate(engine::GameObject* parent) {
     ui->toolDrag->raycastTarget = false;
     ui->toolDrag->gameObject().SetActive(false);
     // The ad's time cut, under the drop area.
-    auto* reduce = MakePlate(body, "BtnReduceTime", {DETAIL_SIZE.x, 80}, {RIGHT_X, -150}, {0.2f, 0.45f, 0.7f, 1});
-    ui->btnReduceTime = &reduce->gameObject();
-    ui->textReduceTime = MakeText(ui->btnReduceTime.get(), "TextReduceTime", {DETAIL_SIZE.x - 20, 60}, 30);
-    ui->textReduceTime->raycastTarget = false;
-    reduce->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<SalvageUI>(ui)] {
-        if (auto* u = self.get()) u->OnClickReduceTime();
-    });
+    MakeReduceTimeBar(body, ui, {DETAIL_SIZE.x, 80}, {RIGHT_X, -150});
     auto* upgrade = UpgradeButton::Build(body);
     Place(upgrade->gameObject(), {RIGHT_X, BODY_SIZE.y / 2 - 60});
     if (auto* plate = upgrade->gameObject().GetComponent<engine::Image>()) plate->color = {0.22f, 0.62f, 0.3f, 1};

@@ -144,6 +144,14 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         ASSERT_NE(kitchen, nullptr);
         ASSERT_GE(kitchen->cookingStates.size(), 3u);
         for (const auto& bar : kitchen->cookingStates) EXPECT_GT(bar.timeStampRefresh, 0) << "each bar was cooked full";
+        {
+            // and each full bar paid its energy
+            const size_t from = out.rfind("isle: tap b_0_11"), to = out.find("isle: quest q_0_41 done", from);
+            ASSERT_NE(to, std::string::npos);
+            int paid = 0;
+            for (size_t p = out.find("isle: bus 1 ss_000 ", from); p < to; p = out.find("isle: bus 1 ss_000 ", p + 1)) ++paid;
+            EXPECT_EQ(paid, 3) << out.substr(from, to - from);
+        }
         // the island's completion claimed, and the two lanterns standing on it
         EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_map_0"));
         EXPECT_EQ(map->GetAllDecorOnMapById("d_01").size(), lanterns + 2);

@@ -121,7 +121,7 @@ CliProgram IsleProgram() {
             {"--no-sleep", CliOption::FLAG, "", "run frames back to back, each 1/F s of game time"},
             {"--accept-privacy", CliOption::FLAG, "", "accept the privacy notice for the player (without it the game waits on the notice)"},
             {"--device-time", CliOption::FLAG, "", "developer builds: take the device's clock as the server time"},
-            {"--server-time", CliOption::TEXT, "HH:MM", "developer builds: the in-process server's clock starts today at HH:MM UTC"},
+            {"--server-time", CliOption::TEXT, "[YYYY-MM-DDT]HH:MM", "developer builds: the in-process server's clock starts at HH:MM UTC, today or on the day named"},
             {"--verbose", CliOption::FLAG, "", "print the info log lines too, not only warnings and errors"},
             {"--window", CliOption::FLAG, "", "open a window (mouse for the finger, wheel or +/- to zoom, F3 frame time)"},
             {"--portrait", CliOption::FLAG, "", "with --window: the phone's upright shape, fitted inside the display"},

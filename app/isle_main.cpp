@@ -46,13 +46,17 @@ int main(int argc, char** argv) {
     startup.acceptPrivacy = args.Has("--accept-privacy");
     startup.deviceTime = args.Has("--device-time");
     if (args.Has("--server-time")) {
-        const int timeOfDay = isle::app::ParseTimeOfDay(args.Text("--server-time"));
-        if (timeOfDay < 0) {
-            std::fprintf(stderr, "isle: --server-time takes HH:MM, not '%s'\n", args.Text("--server-time").c_str());
+        const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+        const int64_t startMs = isle::app::ParseServerStart(args.Text("--server-time"), nowMs);
+        if (startMs < 0) {
+            std::fprintf(stderr, "isle: --server-time takes HH:MM or YYYY-MM-DDTHH:MM, not '%s'\n",
+                         args.Text("--server-time").c_str());
             return 2;
         }
 #ifdef ISLE_DEVELOPER_BUILD
-        startup.serverClockUnixMs = isle::app::ServerClockFromTimeOfDay(timeOfDay);
+        startup.serverClockUnixMs = isle::app::ServerClockFrom(startMs);
 #else
         std::fprintf(stderr, "isle: --server-time is a developer-build option; the server's clock is used\n");
 #endif

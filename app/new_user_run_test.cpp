@@ -2,6 +2,7 @@
 // tutorials to their ends, each step logged and each end announced on the bus.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,10 +112,15 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     ASSERT_NE(script, nullptr);
     size_t lanternsAfter = 0;
     int64_t leftAt = 0;
+    // Every start's morning is on one server day, so that a midnight of the machine's during the test
+    // cannot make a return the next day's.
+    const int64_t nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t serverDayMs = nowMs / 86'400'000 * 86'400'000;
     {
         // Game time runs well ahead of the server's; a server morning keeps the next midnight (and the
         // daily reward it brings) out of the replay.
-        auto rt = StartToIsland(data, {}, ServerClockFromTimeOfDay(2 * 3600));
+        auto rt = StartToIsland(data, {}, ServerClockFrom(serverDayMs + 2 * 3'600'000));
         auto* map = world::MapManager::Instance();
         ASSERT_NE(map, nullptr);
         const size_t lanterns = map->GetAllDecorOnMapById("d_01").size();
@@ -169,7 +175,7 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
             data, [at](engine::Runtime& r) {
                 if (auto* clock = r.manualClock()) clock->SetMs(at);
             },
-            ServerClockFromTimeOfDay(serverHour * 3600));
+            ServerClockFrom(serverDayMs + int64_t{serverHour} * 3'600'000));
     };
     {
         auto rt = comeBack(leftAt + 60'000, 5);

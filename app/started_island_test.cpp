@@ -80,5 +80,23 @@ TEST(ServerClock, TimesOfDayAreReadAsHoursAndMinutes) {
         EXPECT_EQ(ParseTimeOfDay(c.text), c.seconds) << c.text;
 }
 
+// Runs started apart name the day: a midnight of the machine's between them leaves the named day alone.
+TEST(ServerClock, AServerStartIsTodayOrTheDayNamed) {
+    constexpr int64_t DAY_MS = 86'400'000;
+    constexpr int64_t DEC_29_2026 = 1798502400000;  // 00:00 UTC
+    const int64_t justBeforeMidnight = DEC_29_2026 - 1000;
+    struct Case {
+        const char* text;
+        int64_t startMs;
+    };
+    for (const Case c : {Case{"05:00", DEC_29_2026 - DAY_MS + 5 * 3'600'000}, {"2026-12-29T05:00", DEC_29_2026 + 5 * 3'600'000},
+                         {"2026-12-30T00:00", DEC_29_2026 + DAY_MS}, {"2028-02-29T23:59", 1835481540000},
+                         {"2026-02-29T05:00", -1}, {"2026-13-01T05:00", -1}, {"2026-12-29T24:00", -1},
+                         {"2026-12-29 05:00", -1}, {"2026-1-29T05:00", -1}, {"+026-12-29T05:00", -1},
+                         {"1969-12-31T23:00", -1}, {"T05:00", -1}, {"2026-12-29T", -1}, {"", -1}}) {
+        EXPECT_EQ(ParseServerStart(c.text, justBeforeMidnight), c.startMs) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace isle::app

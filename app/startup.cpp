@@ -191,16 +191,19 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     sdk::ToviInitialization::OnRuntimeInitialized();
 }
 
+std::function<int64_t()> ServerClockFrom(int64_t startUnixMs) {
+    const auto began = std::chrono::steady_clock::now();
+    return [startUnixMs, began] {
+        return startUnixMs +
+               std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+    };
+}
+
 std::function<int64_t()> ServerClockFromTimeOfDay(int secondsIntoDay) {
     const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
-    const int64_t startMs = (nowMs / 86400000) * 86400000 + int64_t{secondsIntoDay} * 1000;
-    const auto began = std::chrono::steady_clock::now();
-    return [startMs, began] {
-        return startMs + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
-                             .count();
-    };
+    return ServerClockFrom((nowMs / 86400000) * 86400000 + int64_t{secondsIntoDay} * 1000);
 }
 
 int ParseTimeOfDay(const std::string& text) {
@@ -209,6 +212,31 @@ int ParseTimeOfDay(const std::string& text) {
     if (std::sscanf(text.c_str(), "%2d%c%2d%c", &hours, &colon, &minutes, &rest) != 3 || colon != ':') return -1;
     if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59) return -1;
     return hours * 3600 + minutes * 60;
+}
+
+int64_t ParseServerStart(const std::string& text, int64_t nowUnixMs) {
+    const size_t t = text.find('T');
+    const int timeOfDay = ParseTimeOfDay(t == std::string::npos ? text : text.substr(t + 1));
+    if (timeOfDay < 0) return -1;
+    int64_t dayMs = (nowUnixMs / 86400000) * 86400000;
+    if (t != std::string::npos) {
+        auto digits = [&text](size_t at, size_t count) {
+            int value = 0;
+            for (size_t i = at; i < at + count; ++i) {
+                if (text[i] < '0' || text[i] > '9') return -1;
+                value = value * 10 + (text[i] - '0');
+            }
+            return value;
+        };
+        if (t != 10 || text[4] != '-' || text[7] != '-') return -1;
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y < 1970 || m < 0 || d < 0) return -1;
+        const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
+                                               std::chrono::day{static_cast<unsigned>(d)}};
+        if (!date.ok()) return -1;
+        dayMs = int64_t{std::chrono::sys_days{date}.time_since_epoch().count()} * 86400000;
+    }
+    return dayMs + int64_t{timeOfDay} * 1000;
 }
 
 backend::BackendServer* InProcessBackend(engine::Runtime& rt) { return rt.Get<AppServices>().backend.get(); }

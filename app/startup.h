@@ -20,11 +20,19 @@ struct StartupOptions {
     std::function<int64_t()> serverClockUnixMs;
 };
 
+// A server clock that starts at `startUnixMs` and runs on in real time.
+std::function<int64_t()> ServerClockFrom(int64_t startUnixMs);
+
 // A server clock that starts today (UTC) at `secondsIntoDay` and runs on in real time.
 std::function<int64_t()> ServerClockFromTimeOfDay(int secondsIntoDay);
 
 // "HH:MM" as seconds into the day; -1 when it is no such time.
 int ParseTimeOfDay(const std::string& text);
+
+// "HH:MM" today (the UTC day of `nowUnixMs`), or "YYYY-MM-DDTHH:MM" on that UTC day, as Unix
+// milliseconds; -1 when it is neither. Runs started apart name their day, so that a midnight between
+// them cannot turn "later that morning" into the next day's.
+int64_t ParseServerStart(const std::string& text, int64_t nowUnixMs);
 
 // Registers component types and scene builders, then loads the first scene.
 void StartGame(engine::Runtime& rt, const StartupOptions& options);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "app/started_island.h"
 #include "app/shipped_script.h"
 #include "app/tap_script.h"
+#include "data/config/config_wrapper_item.h"
 #include "data/wrappers/data_wrapper_animal.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_decoration.h"
@@ -104,7 +106,8 @@ TEST(NewPlayer, FinishesTheIntroductionAndTheNextStartContinuesThatPlayer) {
 // The first island played through by a new player's touches alone: the quests end in their order, and
 // the script's closing report names them with the level reached. The game then starts again on the same
 // save, and the second half goes on from where the first left it: the main house upgraded, the scene's
-// gate raised, a voyage to island 1 and back, the trade dock built and a bundle bought there.
+// gate raised, a voyage to island 1 and back, the trade dock built and a bundle bought there; then the
+// fishing sites built, two fish caught for q_0_71 and one of them sold at the fish stall.
 TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     const fs::path data = fs::temp_directory_path() / ("isle-first-island-" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -189,7 +192,9 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         ASSERT_FALSE(HasFailure());
         size_t at = 0;
         for (const char* step : {"tap btnCloseStarterPack", "tap btnCloseSale", "tap b_0_2", "tap d_06_001", "travel 1", "isle: island 1\n", "tap r_006", "travel 0",
-                                 "isle: island 0\n", "tap b_0_13", "tap UI/SkyTradeUI/Popup/CollectButton", "quests completed:"}) {
+                                 "isle: island 0\n", "tap b_0_13", "tap UI/SkyTradeUI/Popup/CollectButton", "isle: bus 3 r_013", "isle: bus 3 r_005",
+                                 "tap gem_1", "tap b_0_4", "isle: bus 1 t_30 1", "tap b_0_17", "tap b_0_19", "isle: bus 1 m_40 1", "isle: item m_40 1", "isle: bus 1 m_40 1", "isle: item m_40 2",
+                                 "isle: quest q_0_71 done", "tap FishStallElement0", "tap ButtonSell", "quests completed:"}) {
             const size_t found = out.find(step, at);
             ASSERT_NE(found, std::string::npos) << "missing, in order: " << step << "\n" << out;
             at = found;
@@ -197,6 +202,19 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_2"), 2) << "the main house, upgraded";
         EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_13"), 1) << "the trade dock, built";
         EXPECT_NE(out.find("isle: bus 62 energyScore"), std::string::npos) << "a bundle bought for energy";
+        // the fishing sites built, two fish caught for q_0_71, and one of them sold at the stall for its energy
+        for (const char* site : {"b_0_4", "b_0_17", "b_0_19"}) EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel(site), 1) << site;
+        EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_71"));
+        const data::MaterialData* fish = data::ConfigWrapperItem::GetMaterialData("m_40");
+        ASSERT_NE(fish, nullptr);
+        const size_t sale = out.find("tap ButtonSell");
+        ASSERT_NE(sale, std::string::npos);
+        const std::string energyLine = "isle: item ss_000 ";
+        auto energyRead = [&](size_t at) { return std::atoi(out.c_str() + at + energyLine.size()); };
+        const size_t before = out.rfind(energyLine, sale), after = out.find(energyLine, sale);
+        ASSERT_TRUE(before != std::string::npos && after != std::string::npos) << out;
+        EXPECT_EQ(energyRead(after), energyRead(before) + fish->energyPerOne) << "the stall pays the fish's energy";
+        EXPECT_EQ(data::DataWrapperItem::GetItem("m_40"), 1) << "two caught, one sold";
         leftAt = rt->clock().NowMs();
         rt->Pause(true);
     }
@@ -208,6 +226,9 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         EXPECT_EQ(gate->level, 2) << "the gate, raised from the scene's level 0 by its deliveries";
         EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_2"), 2);
         EXPECT_GT(data::DataWrapperItem::GetItem("s_01"), 0) << "the sky trader's bundle";
+        EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_71"));
+        EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_17"), 1) << "the fishing building";
+        EXPECT_EQ(data::DataWrapperItem::GetItem("m_40"), 1) << "the fish left after the sale";
     }
     std::error_code ec;
     fs::remove_all(data, ec);

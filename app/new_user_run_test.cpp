@@ -14,12 +14,15 @@
 #include "app/shipped_script.h"
 #include "app/tap_script.h"
 #include "data/config/config_wrapper_item.h"
+#include "data/config/config_wrapper_animal.h"
+#include "data/config/config_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_animal.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_decoration.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_quest.h"
+#include "data/wrappers/data_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/log.h"
 #include "engine/touch_input_gate.h"
@@ -107,7 +110,9 @@ TEST(NewPlayer, FinishesTheIntroductionAndTheNextStartContinuesThatPlayer) {
 // the script's closing report names them with the level reached. The game then starts again on the same
 // save, and the second half goes on from where the first left it: the main house upgraded, the scene's
 // gate raised, a voyage to island 1 and back, the trade dock built and a bundle bought there; then the
-// fishing sites built, two fish caught for q_0_71 and one of them sold at the fish stall.
+// fishing sites built, two fish caught for q_0_71 and one of them sold at the fish stall. The next
+// morning the third part plays the island's other kinds: a tree, the pig's product, a chest, the bomb
+// stone and the supply crate.
 TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     const fs::path data = fs::temp_directory_path() / ("isle-first-island-" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -218,9 +223,54 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         leftAt = rt->clock().NowMs();
         rt->Pause(true);
     }
+    ASSERT_FALSE(HasFailure());
+    // The next morning, its energy full again: the third part gathers what it spends itself, so it reads
+    // what it changed, not what the halves before left.
+    auto third = ShippedScript("first_island_playthrough_third.tap");
+    ASSERT_NE(third, nullptr);
     {
-        // what the second half did is in the save
-        auto rt = comeBack(leftAt + 60'000, 7);
+        auto rt = comeBack(leftAt + 60'000, 24 + 5);
+        auto* map = world::MapManager::Instance();
+        ASSERT_NE(map, nullptr);
+        const data::TreeData* tree = data::ConfigWrapperTree::GetTreeData("tr_01");
+        const data::AnimalData* pig = data::ConfigWrapperAnimal::GetAnimalData("a_01");
+        ASSERT_TRUE(tree && pig && !pig->rewards.empty());
+        const size_t trees = map->GetAllTreeById("tr_01").size();
+        const int fruit = data::DataWrapperItem::GetItem(tree->reward.id);
+        const int pigProduct = data::DataWrapperItem::GetItem(pig->rewards[0].id);
+        const int picks = data::DataWrapperItem::GetItem("t_01");
+        ASSERT_NE(rt->FindGameObject("r_002"), nullptr) << "the chest stands unopened";
+        const std::string out = RunScriptToEnd(*rt, *third, 1200, 1.0f / 30);
+        ASSERT_FALSE(HasFailure());
+        // In order: the tree paid in coins, skipped and picked; the pig's feed bought and eaten, its
+        // product collected; the chest paid in energy and its draw taken; the bomb stone paid in gems and
+        // its energy given; the crate's picks paid in gems.
+        size_t at = 0;
+        for (const std::string& step : std::vector<std::string>{"tap dailyRewardDay2", "tap PopupGift", "isle: bus 1 ss_001 80", "tap TreeElement",
+                                       "isle: bus 2 ss_003 " + std::to_string(tree->cost), "tap Grid/Tree/tr_01/countDownPanel/btnSkip",
+                                       "isle: bus 2 ss_001", "isle: bus 1 " + tree->reward.id, "tap btnBuy", "isle: bus 2 t_55 1",
+                                       "tap Grid/Animal/a_01/panelGrow/btnSkip", "isle: bus 1 " + pig->rewards[0].id,
+                                       "tap openChestBtn", "isle: bus 2 ss_000 3", "isle: bus 3 r_002", "tap continueText", "isle: bus 1 ",
+                                       "confirm r_020", "isle: bus 2 ss_001 5", "isle: bus 1 ss_000 20", "isle: bus 3 r_020",
+                                       "confirm r_021_0_6", "isle: bus 2 ss_001 3", "isle: bus 1 t_01 3", "quests completed:"}) {
+            const size_t found = out.find(step, at);
+            ASSERT_NE(found, std::string::npos) << "missing, in order: " << step << "\n" << out;
+            at = found;
+        }
+        EXPECT_EQ(map->GetAllTreeById("tr_01").size(), trees + 1) << "the tree, set down";
+        EXPECT_EQ(data::DataWrapperItem::GetItem(tree->reward.id), fruit + tree->reward.countValue) << "its fruit";
+        EXPECT_EQ(data::DataWrapperItem::GetItem(pig->rewards[0].id), pigProduct + pig->rewards[0].countValue) << "the pig's product";
+        EXPECT_EQ(data::DataWrapperItem::GetItem("t_01"), picks + 3) << "the crate's picks";
+        EXPECT_EQ(rt->FindGameObject("r_002"), nullptr) << "the chest, gone from the map once opened";
+        // the tap that took the chest's draw lifted on the reveal, not on the island under it
+        const size_t reveal = out.find("tap continueText");
+        EXPECT_EQ(out.substr(reveal, out.find("confirm r_020") - reveal).find("toast"), std::string::npos) << out;
+        leftAt = rt->clock().NowMs();
+        rt->Pause(true);
+    }
+    {
+        // what the second half and the third part did is in the save
+        auto rt = comeBack(leftAt + 60'000, 24 + 7);
         auto gate = data::DataWrapperDecoration::GetDecorationStateByCurrentID("d_06_001");
         ASSERT_NE(gate, nullptr);
         EXPECT_EQ(gate->level, 2) << "the gate, raised from the scene's level 0 by its deliveries";
@@ -229,6 +279,14 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_71"));
         EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_17"), 1) << "the fishing building";
         EXPECT_EQ(data::DataWrapperItem::GetItem("m_40"), 1) << "the fish left after the sale";
+        auto tree = data::DataWrapperTree::GetTreeState("tr_01", 0);
+        ASSERT_NE(tree, nullptr) << "the tree";
+        EXPECT_FALSE(tree->isGrowing) << "grown up, bearing fruit again";
+        auto pig = data::DataWrapperAnimal::GetAnimalState("a_01", 0);
+        ASSERT_NE(pig, nullptr);
+        EXPECT_EQ(pig->harvestTime, 1) << "one product collected from the pig";
+        EXPECT_EQ(rt->FindGameObject("r_002"), nullptr) << "the chest stays opened";
+        EXPECT_EQ(rt->FindGameObject("r_021_0_6"), nullptr) << "the crate stays sold";
     }
     std::error_code ec;
     fs::remove_all(data, ec);

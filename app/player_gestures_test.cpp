@@ -1,6 +1,6 @@
 // A returning player's gestures on the home island, played by tap scripts through the engine's input
 // only: a seed dragged from the planting panel over plots, the cutter dragged over ripe plots, the HUD's
-// sickle dragged over stones, a tap on Amelia.
+// sickle dragged over stones, a bomb dragged beside a stone, a tap on Amelia.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,7 +10,9 @@
 
 #include "app/returning_island_fixture.h"
 #include "app/shipped_script.h"
+#include "data/config/config_wrapper_level.h"
 #include "data/config/config_wrapper_plant.h"
+#include "data/config/config_wrapper_resource.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "frame/qen_message_type.h"
 #include "objects/crop/farm.h"
@@ -190,6 +192,46 @@ TEST_F(PlayerGestures, TwoStonesConfirmedInARowAreBothHarvestedByAmelia) {
     const std::string out = Play("tap r_013\nconfirm r_013\ntap r_001\nconfirm r_001\nseconds 20\n", 120);
     Check(stones, after, out);
     for (const char* id : {"r_013", "r_001"}) EXPECT_NE(out.find(std::string("isle: bus 3 ") + id), std::string::npos) << out;
+}
+
+// Far enough on for the HUD's bomb, a player opens its panel, buys the small bomb on its row, drags it
+// beside a stone and confirms: it counts down, clears the energy stones in its range for free (the
+// stone among them), pays their rewards and gives the rest of its energy; the gems are paid once.
+TEST_F(PlayerGestures, ABombBoughtOnTheBombPanelAndSetBesideAStoneClearsItAndGivesTheRestOfItsEnergy) {
+    saveOptions.level = 21;
+    saveOptions.questsDone = {"q_2_01"};  // the bomb's quest can open
+    saveOptions.items = {{"ss_001", 50}};
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Play("wait-island\nseconds 5\n"));
+    const data::GemToEnergy* pack = data::ConfigWrapperEnergyPack::GetEnergyPackById("bomb_1");
+    ASSERT_NE(pack, nullptr);
+    engine::GameObject* stone = rt->FindGameObject("r_013");
+    ASSERT_NE(stone, nullptr);
+    std::map<std::string, int> owned;
+    for (const data::ResourceData& row : data::ConfigWrapperResource::GetAllResources())
+        for (const data::CountObject& r : row.rewards) owned[r.id] = data::DataWrapperItem::GetItem(r.id);
+    const int energy = data::DataWrapperItem::Energy(), gems = data::DataWrapperItem::Gem();
+    // one cell on from the stone, down its right-hand side: the stone stands in the bomb's range
+    const std::string out = Play("tap bombIcon\nwait-object buttonBuy\nseconds 1\ntap buttonBuy\nseconds 2\n"
+                                 "drag bomb_1 r_013 +96,48\nseconds 1\ntap buttonYes\nseconds 5\n");
+    EXPECT_FALSE(stone->activeInHierarchy()) << out;
+    // what it cleared, as the bus told it
+    int price = 0;
+    std::map<std::string, int> paid;
+    const std::string CLEARED = "isle: bus 3 ";
+    for (size_t at = out.find(CLEARED); at != std::string::npos; at = out.find(CLEARED, at + 1)) {
+        const size_t from = at + CLEARED.size();
+        const std::string id = out.substr(from, out.find_first_of(" \n", from) - from);
+        const data::ResourceData* row = data::ConfigWrapperResource::GetResourceData(id);
+        ASSERT_TRUE(row && row->randomRewards.empty()) << id;
+        price += row->cost.countValue;
+        for (const data::CountObject& r : row->rewards) paid[r.id] += r.countValue;
+    }
+    EXPECT_FALSE(paid.empty()) << out;
+    EXPECT_EQ(data::DataWrapperItem::Energy(), energy + pack->energy - price) << "its budget, less what it cleared";
+    for (const auto& [id, n] : paid) EXPECT_EQ(data::DataWrapperItem::GetItem(id), owned[id] + n) << id;
+    EXPECT_EQ(data::DataWrapperItem::Gem(), gems - pack->gem);
 }
 
 // A tap on Amelia, standing in front of the house she starts at, plays her touch.

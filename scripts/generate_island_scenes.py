@@ -1413,8 +1413,10 @@ def extra_parts(rid):
 
 
 def bomb_template(bid):
-    """A placed bomb from the bomb panel: its picture with the "Activate_" and "Explode" states, and its count."""
-    return {"name": bid, "components": [comp("Bomb", id=bid, explodeClip="sfx_bomb_fuse", avatar="avatarHolder/avatar")],
+    """A placed bomb from the bomb panel: its picture with the "Activate_" and "Explode" states, and its count.
+    Its collider on the bomb itself takes the finger that drags it to its cell."""
+    return {"name": bid, "components": [comp("Bomb", id=bid, explodeClip="sfx_bomb_fuse", avatar="avatarHolder/avatar"),
+                                        picture_collider(0.6)],
             "children": [{"name": "avatarHolder", "children": [
                 {"name": "avatar", "components": [comp("SpriteRenderer", sprite=bid, bounds=[-0.5, -0.25, 1, 1.1]),
                                                   comp("Animator", controller="Bomb", states=["Idle", "Activate_" + bid, "Explode"])]}]},

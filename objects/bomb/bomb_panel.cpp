@@ -12,6 +12,7 @@
 #include "objects/bomb/bomb.h"
 #include "objects/harvest_helpers.h"
 #include "objects/objects_links.h"
+#include "objects/panel_layout.h"
 #include "ui/settings/panel_motion.h"
 #include "world/building_manager.h"
 #include "world/camera_controller.h"
@@ -22,6 +23,8 @@
 namespace isle::objects {
 namespace {
 constexpr const char* CLS = "BombPanel";
+constexpr engine::Vec2 BODY_SIZE{900, 700};
+constexpr engine::Vec2 ROW_SIZE{380, 460};
 }
 
 // ---- rows ----------------------------------------------------------------------------------------
@@ -131,22 +134,40 @@ engine::GameObject* BombPanel::BuildTemplate(engine::GameObject* parent, const s
     auto* panel = ui::BuildPanel<BombPanel>(parent, "BombPanel");
     engine::GameObject& p = *panel->popup;
     panel->openClip = "sfx_panel_open";
+    Dim(panel->gameObject());
+    Lay(p, BODY_SIZE);
+    Plate(p, PANEL_PLATE);
     panel->textGem = ui::AddChild<engine::Text>(p, "textGem");
-    for (const std::string& id : ids) {
+    Label(panel->textGem, {300, 60}, {0, BODY_SIZE.y / 2 - 60}, 40);
+    // the kinds side by side, each with its name, its picture's place, its price and its buttons
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const std::string& id = ids[i];
         engine::GameObject* row = engine::GameObject::Create(id, &p);
         row->SetActive(false);  // the fields are set before the row wakes
         auto* e = row->AddComponent<BombElement>();
         e->id = id;
+        Lay(*row, ROW_SIZE, {(float(i) - float(ids.size() - 1) / 2) * (ROW_SIZE.x + 40), -30});
+        Plate(*row, PANEL_ROW);
         e->textName = ui::AddChild<engine::Text>(*row, "textName");
+        Label(e->textName, {340, 50}, {0, ROW_SIZE.y / 2 - 40}, 34);
         e->textPrice = ui::AddChild<engine::Text>(*row, "textPrice");
+        Label(e->textPrice, {200, 50}, {0, -ROW_SIZE.y / 2 + 150}, 34);
         e->panelQuantity = engine::GameObject::Create("panelQuantity", row);
+        Lay(*e->panelQuantity, {120, 50}, {ROW_SIZE.x / 2 - 70, ROW_SIZE.y / 2 - 90});
         e->textQuantity = ui::AddChild<engine::Text>(*e->panelQuantity, "textQuantity");
+        Label(e->textQuantity, {120, 50}, {}, 30);
         e->buttonBuy = &ui::AddButton(*row, "buttonBuy", ui::OnPanel(e, &BombElement::OnClick))->gameObject();
         e->buttonUse = &ui::AddButton(*row, "buttonUse", ui::OnPanel(e, &BombElement::OnClickUse))->gameObject();
+        for (engine::GameObject* button : {e->buttonBuy.get(), e->buttonUse.get()}) {
+            Lay(*button, {260, 90}, {0, -ROW_SIZE.y / 2 + 70});
+            Plate(*button, PANEL_BUTTON);
+        }
         panel->rows.emplace_back(e);
         row->SetActive(true);
     }
-    ui::AddButton(p, "Close", ui::OnPanel(panel, &BombPanel::OnClickClose));
+    engine::GameObject& close = ui::AddButton(p, "Close", ui::OnPanel(panel, &BombPanel::OnClickClose))->gameObject();
+    Lay(close, {100, 100}, {BODY_SIZE.x / 2 - 60, BODY_SIZE.y / 2 - 60});
+    Plate(close, PANEL_CLOSE);
     return &panel->gameObject();
 }
 

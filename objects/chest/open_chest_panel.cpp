@@ -16,6 +16,7 @@
 #include "frame/sprites/sprite_controller.h"
 #include "objects/harvest_helpers.h"
 #include "objects/objects_links.h"
+#include "objects/panel_layout.h"
 #include "ui/settings/panel_motion.h"
 
 namespace isle::objects {
@@ -37,6 +38,9 @@ void LoadIcon(const engine::Ref<engine::Image>& image, const std::string& id) {
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
+
+// Within the narrowest canvas a screen makes.
+constexpr engine::Vec2 BODY_SIZE{900, 1100};
 }  // namespace
 
 // ---- rows and bubbles ----------------------------------------------------------------------------
@@ -239,7 +243,8 @@ engine::Task OpenChest::OpenCongratulation() {
 }
 
 void OpenChest::Update() {
-    if (!engine::Input::Current().GetPointerDown() || Now() - appearTimeStamp <= TAP_DELAY) return;
+    // On the lift, not the press: closed at the press, the reveal would let the lift fall to the island.
+    if (!engine::Input::Current().GetPointerUp() || Now() - appearTimeStamp <= TAP_DELAY) return;
     if (!hasRewarded) {
         Grant(true);
         PlaySfx(rewardClip);
@@ -280,6 +285,9 @@ engine::GameObject* OpenChestPanel::BuildTemplate(engine::GameObject* parent) {
     auto* panel = ui::BuildPanel<OpenChestPanel>(parent, "OpenChestPanel");
     engine::GameObject& p = *panel->popup;
     panel->openClip = "sfx_chest_open";
+    Dim(panel->gameObject());
+    Lay(p, BODY_SIZE);
+    Plate(p, PANEL_PLATE);
     panel->chest2 = engine::GameObject::Create("chest2", &p);
     panel->chest3 = engine::GameObject::Create("chest3", &p);
     panel->chest4 = engine::GameObject::Create("chest4", &p);
@@ -299,25 +307,63 @@ engine::GameObject* OpenChestPanel::BuildTemplate(engine::GameObject* parent) {
         b->bubbleIcon = ui::AddChild<engine::Image>(b->gameObject(), "bubbleIcon");
         b->quantityText = ui::AddChild<engine::Text>(b->gameObject(), "quantityText");
         panel->bubbles.emplace_back(b);
+        // the sets' table in three rows of three at the foot; the bubbles float over the chest above it
+        const engine::Vec2 cell{float(i % 3 - 1) * 280, -120 - float(i / 3) * 130};
+        Lay(e->gameObject(), {260, 120}, cell);
+        Plate(e->gameObject(), PANEL_ROW);
+        Lay(e->iconItem->gameObject(), {80, 80}, {-80, 0});
+        Label(e->rateText, {120, 40}, {60, 30}, 30);
+        Label(e->quantityText, {120, 40}, {60, -15}, 28);
+        Label(e->nameText, {240, 30}, {0, -45}, 20);
+        Lay(e->background->gameObject(), {260, 120});
+        e->background->raycastTarget = false;
+        Lay(b->gameObject(), {110, 110});
+        Lay(b->bubbleIcon->gameObject(), {80, 80});
+        Label(b->quantityText, {100, 36}, {0, -40}, 26);
     }
+    Lay(*rows, {BODY_SIZE.x, 400});
+    Lay(*floats, {BODY_SIZE.x, 500}, {0, 150});
+    for (engine::GameObject* art : {panel->chest2.get(), panel->chest3.get(), panel->chest4.get()}) Lay(*art, {260, 260}, {0, 250});
+    Lay(panel->fxChest->gameObject(), {320, 320}, {0, 250});
+    panel->fxChest->raycastTarget = false;
+    Lay(*panel->popupInfo, {700, 200}, {0, 440});
+    Plate(*panel->popupInfo, PANEL_ROW);
     panel->openChestBtn = &ui::AddButton(p, "openChestBtn", ui::OnPanel(panel, &OpenChestPanel::OnClickOpen))->gameObject();
+    Lay(*panel->openChestBtn, {320, 120}, {0, -BODY_SIZE.y / 2 + 90});
+    Plate(*panel->openChestBtn, PANEL_BUTTON);
     panel->iconBtn = ui::AddChild<engine::Image>(*panel->openChestBtn, "iconBtn");
+    Lay(panel->iconBtn->gameObject(), {70, 70}, {-70, 0});
+    panel->iconBtn->raycastTarget = false;
     panel->quantityBtnText = ui::AddChild<engine::Text>(*panel->openChestBtn, "quantityBtnText");
-    ui::AddButton(p, "Info", ui::OnPanel(panel, &OpenChestPanel::ShowInfo));
-    ui::AddButton(p, "Close", ui::OnPanel(panel, &OpenChestPanel::Close));
+    Label(panel->quantityBtnText, {120, 60}, {50, 0}, 40);
+    Lay(ui::AddButton(p, "Info", ui::OnPanel(panel, &OpenChestPanel::ShowInfo))->gameObject(), {80, 80},
+        {-BODY_SIZE.x / 2 + 60, BODY_SIZE.y / 2 - 60});
+    Plate(*p.Find("Info"), PANEL_ROW);
+    Lay(ui::AddButton(p, "Close", ui::OnPanel(panel, &OpenChestPanel::Close))->gameObject(), {100, 100},
+        {BODY_SIZE.x / 2 - 60, BODY_SIZE.y / 2 - 60});
+    Plate(*p.Find("Close"), PANEL_CLOSE);
 
     auto* reveal = ui::AddChild<OpenChest>(panel->gameObject(), "popupOpen");
     panel->popupOpen = reveal;
+    // the reveal covers the whole screen: the tap that takes the rewards lands anywhere on it
+    Stretch(reveal->gameObject());
+    Plate(reveal->gameObject(), PANEL_DIM);
     reveal->openClip = "sfx_chest_reveal";
     reveal->rewardClip = "sfx_reward";
     reveal->elementHolder = engine::GameObject::Create("elementHolder", &reveal->gameObject());
     engine::GameObject* templates = engine::GameObject::Create("templates", &reveal->gameObject());
     templates->SetActive(false);
     reveal->elementTemplate = frame::PopupGiftElement::Create(templates);
+    Lay(*reveal->elementHolder, {BODY_SIZE.x, 300}, {0, -150});
     reveal->congratulationPanel = engine::GameObject::Create("congratulationPanel", &reveal->gameObject());
+    Lay(*reveal->congratulationPanel, {BODY_SIZE.x, 500}, {0, -100});
     reveal->continueText = engine::GameObject::Create("continueText", &reveal->gameObject());
+    Lay(*reveal->continueText, {600, 60}, {0, -520});
+    reveal->continueText->AddComponent<engine::Text>()->raycastTarget = false;
     reveal->title = ui::AddChild<engine::Text>(reveal->gameObject(), "title");
+    Label(reveal->title, {700, 100}, {0, 420}, 56);
     reveal->boxGroup = ui::AddChild<engine::ChildStateMachine>(reveal->gameObject(), "boxGroup");
+    Lay(reveal->boxGroup->gameObject(), {400, 400}, {0, 150});
     for (const char* kind : KINDS) {
         engine::GameObject* state = engine::GameObject::Create(std::string("box_") + kind, &reveal->boxGroup->gameObject());
         state->AddComponent<engine::SkeletonGraphic>()->skeleton = "GiftBox";

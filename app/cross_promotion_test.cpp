@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "app/island_game.h"
 #include "backend/backend_server.h"
 #include "engine/files.h"
@@ -64,7 +65,7 @@ struct CampaignServer {
 // Names the campaign server in the shipped SDK settings, as a build pointed at it would.
 std::function<void(engine::Runtime&)> Settings(const std::string& root, const std::function<void(engine::Runtime&)>& more = {}) {
     return [root, more](engine::Runtime& rt) {
-        auto j = nlohmann::json::parse(rt.assets().Get(sdk::ToviSettings::ASSET_KEY).value_or("{}"));
+        auto j = engine::ParseJsonText(rt.assets().Get(sdk::ToviSettings::ASSET_KEY).value_or("{}"));
         j["campaignRoot"] = root;
         rt.assets().Set(sdk::ToviSettings::ASSET_KEY, j.dump());
         if (more) more(rt);

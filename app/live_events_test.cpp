@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "app/live_events_seed.h"
 #include "app/returning_island_fixture.h"
 #include "app/shipped_script.h"
@@ -58,7 +59,7 @@ protected:
     }
     // The seeded ranking's scoring time put behind the server's now; its claim time stays ahead.
     void EndSeededEvent() {
-        auto event = nlohmann::json::parse(LiveEventsSeed())["seasonEvents"][0];
+        auto event = engine::ParseJsonText(LiveEventsSeed())["seasonEvents"][0];
         event["endTime"] = 639'028'224'000'000'000;  // 2026-01-01
         InProcessBackend(*rt)->Leaderboards().AddSeasonEvent(event.get<sdk::ToviLeaderboadSeason::EventRawData>());
     }
@@ -258,7 +259,7 @@ TEST_F(LiveEvents, TheSameEventTakesTheServersHigherTotalAndANewOneReplacesIt) {
     }, "the board", 10));
     EXPECT_EQ(events::DataWrapperLeaderBoard::GetEventState("energyScore")->score, 777);
 
-    auto next = nlohmann::json::parse(LiveEventsSeed())["seasonEvents"][0];
+    auto next = engine::ParseJsonText(LiveEventsSeed())["seasonEvents"][0];
     next["id"] = "energy_week_2";
     InProcessBackend(*rt)->Leaderboards().AddSeasonEvent(next.get<sdk::ToviLeaderboadSeason::EventRawData>());
     EndSeededEvent();
@@ -368,7 +369,7 @@ TEST_F(LiveEvents, TheIconsCountdownShowsDaysAndHoursOrHoursAndMinutes) {
         rt.reset();
         std::filesystem::remove_all(data);
         ASSERT_TRUE(MakeReturningSave(data, {.level = 7}));
-        auto seed = nlohmann::json::parse(LiveEventsSeed());
+        auto seed = engine::ParseJsonText(LiveEventsSeed());
         const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
         seed["seasonEvents"][0]["endTime"] = (now + c.seconds) * 10'000'000 + 621'355'968'000'000'000;
         ASSERT_TRUE(SeedLiveEvents(data, seed.dump()));
@@ -522,7 +523,7 @@ TEST_F(LiveEvents, ALostUploadIsRepairedByTheNextGain) {
 TEST_F(LiveEvents, AFinishBeyondTheListPaysFiveEnergyAndTheReachedMilestone) {
     std::filesystem::remove_all(data);
     ASSERT_TRUE(MakeReturningSave(data, {.level = 7}));
-    auto seed = nlohmann::json::parse(LiveEventsSeed());
+    auto seed = engine::ParseJsonText(LiveEventsSeed());
     const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     seed["seasonEvents"][0]["endTime"] = (now + 90) * 10'000'000 + 621'355'968'000'000'000;
     ASSERT_TRUE(SeedLiveEvents(data, seed.dump()));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/bounded_json.h"
 #include "app/island_game.h"
 #include "data/config/config_wrapper_item.h"
 #include "data/config/config_wrapper_plant.h"
@@ -341,7 +342,7 @@ TEST(LocalNotifications, TheGameLeftWithEnergyShortKeepsItsNotificationPendingUn
     const auto file = game.data / hosted::EmbeddedNotifications::FILE_NAME;
     auto text = engine::ReadFile(file);
     ASSERT_TRUE(text) << file;
-    auto pending = nlohmann::json::parse(*text);
+    auto pending = engine::ParseJsonText(*text);
     auto energy = std::find_if(pending.begin(), pending.end(), [](auto& n) { return n["id"] == 0; });
     ASSERT_NE(energy, pending.end()) << *text;
     EXPECT_EQ((*energy)["deliveryLocalMs"], LocalMs(4, 14, 4, 30));
@@ -351,7 +352,7 @@ TEST(LocalNotifications, TheGameLeftWithEnergyShortKeepsItsNotificationPendingUn
     auto* again = dynamic_cast<hosted::EmbeddedNotifications*>(PushNotificationController::Instance()->manager.get());
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->pending().empty());
-    EXPECT_EQ(nlohmann::json::parse(*engine::ReadFile(file)).size(), 0u) << "the schedule on disk is empty too";
+    EXPECT_EQ(engine::ParseJsonText(*engine::ReadFile(file)).size(), 0u) << "the schedule on disk is empty too";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/bounded_json.h"
+#include "engine/files.h"
 #include "app/returning_island_fixture.h"
 #include "app/started_island.h"
 #include "app/startup.h"
@@ -101,8 +103,7 @@ std::map<std::string, bool> Inventory() {
     const fs::path content = fs::path(ISLE_APP_SOURCE) / ".." / "content";
     for (const char* folder : {"scenes", "templates"})
         for (const auto& file : fs::directory_iterator(content / folder)) {
-            std::ifstream in(file.path());
-            ComponentTypes(nlohmann::json::parse(in, nullptr, false), types);
+            ComponentTypes(engine::ParseJsonText(engine::ReadFile(file.path()).value_or(""), false), types);
         }
     for (const auto& type : types) seen["component " + type] = engine::ComponentRegistry::Has(type);
     return seen;

@@ -8,6 +8,8 @@
 #include <set>
 #include <unistd.h>
 
+#include "engine/bounded_json.h"
+#include "engine/files.h"
 #include "app/started_island.h"
 #include "data/config/config_wrapper_dialog.h"
 #include "data/config/config_wrapper_quest.h"
@@ -81,8 +83,7 @@ TEST_F(NewPlayerIsland, EveryTutorialActionResolvesAndEveryRequestedTutorialIsIn
 
 // Island 1 from its shipped scene: a tutorial state with at least one step for every request.
 TEST_F(NewPlayerIsland, EveryTutorialIslandOneAsksForIsInItsScene) {
-    std::ifstream in(fs::path(ISLE_SOURCE_DIR) / "content/scenes/MAP_1.json");
-    const auto scene = nlohmann::json::parse(in);
+    const auto scene = engine::ParseJsonText(engine::ReadFile(fs::path(ISLE_SOURCE_DIR) / "content/scenes/MAP_1.json").value_or(""));
     std::set<std::string> authored;
     const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
         if (o.value("name", "") == "states")

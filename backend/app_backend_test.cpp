@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include "engine/bounded_json.h"
 #include "backend/backend_test_support.h"
 #include "sdk/clients/tovi_app.h"
 
@@ -22,7 +23,7 @@ TEST_F(AppBackend, EveryLoginReportsTheSdkVersionAndTestersTheirAppFirst) {
     LogIn();
     ASSERT_TRUE(PumpUntil(*rt, [&] { return server->Apps().SdkVersionReports().size() == 1; }));
     EXPECT_TRUE(server->Apps().TesterReports().empty());
-    auto report = nlohmann::json::parse(server->Apps().SdkVersionReports()[0].body);
+    auto report = engine::ParseJsonText(server->Apps().SdkVersionReports()[0].body);
     EXPECT_EQ(report["toviSdk"], ToviBehaviour::GetToviSDKVersion());
     EXPECT_EQ(report["unityVersion"], ENGINE_VERSION_TEXT);
 
@@ -32,7 +33,7 @@ TEST_F(AppBackend, EveryLoginReportsTheSdkVersionAndTestersTheirAppFirst) {
     ASSERT_TRUE(PumpUntil(*rt, [&] {
         return server->Apps().SdkVersionReports().size() == 2 && server->Apps().TesterReports().size() == 1;
     }));
-    auto tester = nlohmann::json::parse(server->Apps().TesterReports()[0].body);
+    auto tester = engine::ParseJsonText(server->Apps().TesterReports()[0].body);
     EXPECT_EQ(tester["packageName"], "com.isle.game");
     EXPECT_EQ(tester["facebookInfo"]["appId"], "fb-app");
 }

@@ -136,7 +136,7 @@ void AppStore::HandleOpen(const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             Statement s(db_, "SELECT info FROM app_versions WHERE app_id = ?1 AND os = ?2");
             s.Bind(1, (*j)["appId"].get<std::string>()).Bind(2, (*j)["os"].get<int64_t>());
-            if (s.Step()) latest = nlohmann::json::parse(s.Text(0)).get<sdk::UpdateInfo>();
+            if (s.Step()) latest = engine::ParseJsonText(s.Text(0)).get<sdk::UpdateInfo>();
         }
         // An up-to-date app gets an empty answer.
         if (!latest || CompareVersions((*j)["version"].get<std::string>(), latest->version) >= 0) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/bounded_json.h"
 #include "backend/backend_server.h"
 #include "engine/log.h"
 #include "sdk/core/date_time.h"
@@ -35,7 +36,7 @@ sdk::LoginInfo Device(const std::string& deviceId) {
 }
 
 sdk::ErrorMessage ReadError(const httplib::Result& r) {
-    return nlohmann::json::parse(r->body).get<sdk::ErrorMessage>();
+    return engine::ParseJsonText(r->body).get<sdk::ErrorMessage>();
 }
 
 class BackendServerTest : public ::testing::Test {
@@ -84,7 +85,7 @@ TEST_F(BackendServerTest, ConfigTimeAndLoginAnswerWithoutAToken) {
     auto cfg = client->Get("/api/config?appId=isle&deviceId=d%201&platform=1");
     ASSERT_TRUE(cfg);
     EXPECT_EQ(cfg->status, 200);
-    auto config = nlohmann::json::parse(cfg->body).get<sdk::ConfigResponse>();
+    auto config = engine::ParseJsonText(cfg->body).get<sdk::ConfigResponse>();
     EXPECT_EQ(config.environment, sdk::Environment::Development);
     EXPECT_EQ(config.domains->sso, "http://127.0.0.1:1");
     EXPECT_EQ(server->Requests().front().query.find("deviceId=d 1") != std::string::npos, true);
@@ -113,7 +114,7 @@ TEST_F(BackendServerTest, ConfigTimeAndLoginAnswerWithoutAToken) {
     auto js = client->Post(BackendServer::LOGIN_JSON_PATH, body.dump(), "application/json");
     ASSERT_TRUE(js);
     EXPECT_EQ(js->status, 200);
-    EXPECT_FALSE(nlohmann::json::parse(js->body).get<sdk::LoginResponse>().accessToken.empty());
+    EXPECT_FALSE(engine::ParseJsonText(js->body).get<sdk::LoginResponse>().accessToken.empty());
 }
 
 TEST_F(BackendServerTest, GuardedEndpointsWantAKnownToken) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "backend/backend_server.h"
 #include "engine/log.h"
 
@@ -23,7 +24,7 @@ TEST(CampaignRoutes, AFaultySeedStoresNothingAndTheRoutesAnswerWithoutLogin) {
     auto list = client.Get("/api/camp/get?appId=isle&os=2");
     ASSERT_TRUE(list);
     ASSERT_EQ(list->status, 200);
-    const auto answer = nlohmann::json::parse(list->body);
+    const auto answer = engine::ParseJsonText(list->body);
     ASSERT_EQ(answer["result"].size(), 1u) << "the faulty seed left the list as it was";
     EXPECT_EQ(answer["result"][0]["id"], "a");
     EXPECT_EQ(answer["result"][0]["time"], 3);

@@ -193,7 +193,7 @@ bool LeaderboardStore::Handle(const httplib::Request& req, httplib::Response& re
         e.eventType = static_cast<int32_t>(s.Int(2));
         e.endTime = s.Int(3);
         e.endClaimTime = s.Int(4);
-        e.rewards = nlohmann::json::parse(s.Text(5)).get<std::vector<sdk::RewardTopRawData>>();
+        e.rewards = engine::ParseJsonText(s.Text(5)).get<std::vector<sdk::RewardTopRawData>>();
         return e;
     };
     auto events = [&](const char* where) {
@@ -206,11 +206,11 @@ bool LeaderboardStore::Handle(const httplib::Request& req, httplib::Response& re
         return out;
     };
     auto topRows = [&](const std::string& id, int32_t limit) {
-        return nlohmann::json::parse(Board("season_scores", "event_id", id, userId, false, limit))["leaderboard"];
+        return engine::ParseJsonText(Board("season_scores", "event_id", id, userId, false, limit))["leaderboard"];
     };
     // The player's rank in a finished event, 0 without a score.
     auto rankOf = [&](const std::string& id) {
-        return nlohmann::json::parse(Board("season_scores", "event_id", id, userId, false, 0))["rank"].get<int32_t>();
+        return engine::ParseJsonText(Board("season_scores", "event_id", id, userId, false, 0))["rank"].get<int32_t>();
     };
     auto rewardFor = [](const Raw& e, int32_t rank) {
         for (const auto& r : e.rewards) {

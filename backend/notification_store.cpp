@@ -1,5 +1,6 @@
 // Notifications in SQLite, and their routes. A claim takes once per player: a second claim of the same
 // notification answers with nothing.
+#include "engine/bounded_json.h"
 #include "backend/notification_store.h"
 
 #include <httplib.h>
@@ -66,7 +67,7 @@ bool NotificationStore::Handle(const httplib::Request& req, httplib::Response& r
                     " ORDER BY n.seq");
         s.Bind(1, userId);
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
-        while (s.Step()) out.push_back(nlohmann::ordered_json::parse(s.Text(0)));
+        while (s.Step()) out.push_back(engine::ParseJsonText<nlohmann::ordered_json>(s.Text(0)));
         Answer(res, 200, JsonText(out), "application/json");
         return true;
     }
@@ -98,7 +99,7 @@ bool NotificationStore::Handle(const httplib::Request& req, httplib::Response& r
         Transaction tx(db_);
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
         for (size_t i = 0; i < ids.size(); ++i) {
-            if (claim(ids[i])) out.push_back(nlohmann::ordered_json::parse(records[i]));
+            if (claim(ids[i])) out.push_back(engine::ParseJsonText<nlohmann::ordered_json>(records[i]));
         }
         tx.Commit();
         Answer(res, 200, JsonText(out), "application/json");

@@ -79,7 +79,7 @@ std::vector<sdk::EndRankingEXPData> RankingStore::EndedRuns(const std::string& u
     Statement s(db_, "SELECT record FROM exp_runs WHERE user_id = ?1 ORDER BY seq");
     s.Bind(1, userId);
     std::vector<sdk::EndRankingEXPData> out;
-    while (s.Step()) out.push_back(nlohmann::json::parse(s.Text(0)).get<sdk::EndRankingEXPData>());
+    while (s.Step()) out.push_back(engine::ParseJsonText(s.Text(0)).get<sdk::EndRankingEXPData>());
     return out;
 }
 
@@ -100,7 +100,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
             Statement s(db_, "SELECT record FROM exp_bots WHERE trigger_point = ?1 AND level = ?2 ORDER BY seq");
             s.Bind(1, req.get_param_value("triggerPoint")).Bind(2, static_cast<int64_t>(*level));
             nlohmann::ordered_json bots = nlohmann::ordered_json::array();
-            while (s.Step()) bots.push_back(nlohmann::ordered_json::parse(s.Text(0)));
+            while (s.Step()) bots.push_back(engine::ParseJsonText<nlohmann::ordered_json>(s.Text(0)));
             Answer(res, 200, JsonText(bots), "application/json");
             return true;
         }
@@ -149,7 +149,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
         Statement s(db_, "SELECT record, end_time, end_claim_time FROM ranking_events WHERE ranking_type = ?1 AND id = ?2");
         s.Bind(1, rt).Bind(2, id);
         if (!s.Step()) return std::nullopt;
-        return Stored{nlohmann::json::parse(s.Text(0)), s.Int(1), s.Int(2)};
+        return Stored{engine::ParseJsonText(s.Text(0)), s.Int(1), s.Int(2)};
     };
     auto rankOf = [&](const std::string& eventId) -> int32_t {
         Statement s(db_,
@@ -201,7 +201,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
         s.BindReal(1, rating);
         s.Bind(2, nowTicks);
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
-        while (s.Step()) out.push_back(nlohmann::ordered_json::parse(s.Text(0)));
+        while (s.Step()) out.push_back(engine::ParseJsonText<nlohmann::ordered_json>(s.Text(0)));
         Answer(res, 200, JsonText(out), "application/json");
         return true;
     }
@@ -246,7 +246,7 @@ bool RankingStore::Handle(const httplib::Request& req, httplib::Response& res, c
         Statement s(db_, "SELECT id, record FROM ranking_events WHERE ranking_type = ?1 AND end_time <= ?2 ORDER BY end_time DESC");
         s.Bind(1, rt).Bind(2, nowTicks);
         std::vector<std::pair<std::string, nlohmann::json>> finished;
-        while (s.Step()) finished.emplace_back(s.Text(0), nlohmann::json::parse(s.Text(1)));
+        while (s.Step()) finished.emplace_back(s.Text(0), engine::ParseJsonText(s.Text(1)));
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
         for (const auto& [id, record] : finished) {
             const int32_t rank = rankOf(id);

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include "engine/bounded_json.h"
 #include "backend/backend_test_support.h"
 #include "sdk/clients/tovi_user.h"
 
@@ -56,7 +57,7 @@ TEST_F(UserRecordBackend, WritesBeforeLoginAreSentAtLoginAndReadBackMergedAfterA
     EXPECT_EQ(record.name, "Anna");
     EXPECT_EQ(record.lang, "vi");
     EXPECT_EQ(record.email, "ann@example.com");
-    EXPECT_EQ(record.data, nlohmann::ordered_json::parse(R"({"farm":3,"pets":["cat","dog"]})"));
+    EXPECT_EQ(record.data, engine::ParseJsonText<nlohmann::ordered_json>(R"({"farm":3,"pets":["cat","dog"]})"));
     EXPECT_EQ(Text([](auto cb) { ToviUser::GetProperties(std::vector<PropertyPreset>{PropertyPreset::lang}, cb, {}); }),
               R"({"lang":"vi"})");
     EXPECT_EQ(Text([](auto cb) { ToviUser::GetCustomData({"pets", "missing"}, cb, {}); }), R"({"pets":["cat","dog"]})");
@@ -107,7 +108,7 @@ TEST_F(UserRecordBackend, GarbageAndWronglyTypedBodiesAreRefusedAndChangeNothing
         auto res = client.Post(c.path, auth, c.body, "application/json");
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400);
-        auto error = nlohmann::json::parse(res->body);
+        auto error = engine::ParseJsonText(res->body);
         EXPECT_NE(error["Message"].get<std::string>().find(c.message), std::string::npos) << res->body;
     }
     auto res = client.Get("/api/user/properties?fields=lang,rank", auth);

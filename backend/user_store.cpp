@@ -143,7 +143,7 @@ nlohmann::ordered_json UserStore::ReadValues(const std::string& table, const std
     Statement s(db_, sql.c_str());
     s.Bind(1, userId);
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    while (s.Step()) out[s.Text(0)] = nlohmann::ordered_json::parse(s.Text(1));
+    while (s.Step()) out[s.Text(0)] = engine::ParseJsonText<nlohmann::ordered_json>(s.Text(1));
     return out;
 }
 

@@ -4,7 +4,8 @@
 # of its own and is left out. Every *_fixture.cpp goes into <name>_fixtures, which the tests of this
 # folder and of the folders naming it in DEPS or TEST_DEPS link: a shared fixture compiles once.
 # The sources reuse the shared precompiled headers, unless OWN_FLAGS says that DEPS bring compile
-# definitions of their own (GCC refuses a precompiled header built without them).
+# definitions of their own (GCC refuses a precompiled header built without them). The tests, their
+# fixtures and their main take ISLE_TEST_CXX_FLAGS on top (the same for all, so they share one header).
 function(isle_module name)
   cmake_parse_arguments(M "OWN_FLAGS" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
@@ -35,6 +36,7 @@ function(isle_module name)
     add_library(${name}_fixtures STATIC ${fixtures})
     target_link_libraries(${name}_fixtures PUBLIC ${name} ${fixture_libs} GTest::gtest GTest::gmock)
     if(ISLE_BUILD_TESTS)
+      target_compile_options(${name}_fixtures PRIVATE ${ISLE_TEST_CXX_FLAGS})
       target_precompile_headers(${name}_fixtures REUSE_FROM isle_test_main)
     endif()
     list(APPEND fixture_libs ${name}_fixtures)
@@ -42,6 +44,7 @@ function(isle_module name)
   if(ISLE_BUILD_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} ${fixture_libs} GTest::gtest GTest::gmock isle_test_main)
+    target_compile_options(${name}_tests PRIVATE ${ISLE_TEST_CXX_FLAGS})
     if(NOT M_OWN_FLAGS)
       target_precompile_headers(${name}_tests REUSE_FROM isle_test_main)
     endif()

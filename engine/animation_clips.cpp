@@ -1,4 +1,5 @@
 // Reading the clip table: a bad row is logged and skipped, the rest of the table stands.
+#include "engine/bounded_json.h"
 #include "engine/animation_clips.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ bool AnimationClips::Load(const std::string& text) {
     controllers_.clear();
     skeletons_.clear();
     missing_.clear();
-    const json doc = json::parse(text, nullptr, false);
+    const json doc = engine::ParseJsonText(text, false);
     if (!doc.is_object()) {
         Log::Error(CLS, "the clip table is not a JSON object; every clip plays for its default length");
         return false;

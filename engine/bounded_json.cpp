@@ -6,6 +6,16 @@
 
 namespace isle::engine {
 
+template <>
+nlohmann::json ParseJsonText<nlohmann::json>(std::string_view text, bool allowExceptions) {
+    return nlohmann::json::parse(text.begin(), text.end(), nullptr, allowExceptions);
+}
+
+template <>
+nlohmann::ordered_json ParseJsonText<nlohmann::ordered_json>(std::string_view text, bool allowExceptions) {
+    return nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, allowExceptions);
+}
+
 std::string JsonLimitExceeded(std::string_view text, const JsonLimits& limits) {
     if (text.size() > limits.maxBytes) {
         return "the text has " + std::to_string(text.size()) + " bytes, more than " + std::to_string(limits.maxBytes);

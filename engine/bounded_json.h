@@ -29,11 +29,20 @@ public:
 // the count is exact for every text the parser accepts.
 std::string JsonLimitExceeded(std::string_view text, const JsonLimits& limits = {});
 
+// Parses `text` (nlohmann's parse_error for malformed text, or a discarded value when exceptions are not
+// allowed). The parser is a large template: compiled once here, not in every source that reads JSON.
+template <class Json = nlohmann::json>
+Json ParseJsonText(std::string_view text, bool allowExceptions = true);
+template <>
+nlohmann::json ParseJsonText<nlohmann::json>(std::string_view text, bool allowExceptions);
+template <>
+nlohmann::ordered_json ParseJsonText<nlohmann::ordered_json>(std::string_view text, bool allowExceptions);
+
 // Parses `text`: throws JsonRefused beyond the limits and nlohmann's parse_error for malformed text.
 template <class Json = nlohmann::json>
 Json ParseBoundedJson(std::string_view text, const JsonLimits& limits = {}) {
     if (std::string why = JsonLimitExceeded(text, limits); !why.empty()) throw JsonRefused(why);
-    return Json::parse(text);
+    return ParseJsonText<Json>(text);
 }
 
 // The same without exceptions: a discarded value (`is_discarded()`) for a text beyond the limits, with
@@ -45,7 +54,7 @@ Json TryParseBoundedJson(std::string_view text, std::string* why = nullptr, cons
         if (why) *why = std::move(refused);
         return Json(nlohmann::detail::value_t::discarded);
     }
-    return Json::parse(text.begin(), text.end(), nullptr, false);
+    return ParseJsonText<Json>(text, false);
 }
 
 }  // namespace isle::engine

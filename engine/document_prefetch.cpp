@@ -1,4 +1,5 @@
 // Documents parsed ahead of their load.
+#include "engine/bounded_json.h"
 #include "engine/document_prefetch.h"
 
 #include <condition_variable>
@@ -41,7 +42,7 @@ void DocumentPrefetch::Start(const std::string& key, std::string text) {
         }
         std::optional<nlohmann::json> doc;
         try {
-            doc = nlohmann::json::parse(job->text);
+            doc = engine::ParseJsonText(job->text);
         } catch (const std::exception&) {
             // The load parses it again and reports where it breaks.
         }
@@ -65,7 +66,7 @@ std::optional<nlohmann::json> DocumentPrefetch::Take(const std::string& key, con
         lock.unlock();
         if (!same) return std::nullopt;
         try {
-            return nlohmann::json::parse(text);
+            return engine::ParseJsonText(text);
         } catch (const std::exception&) {
             return std::nullopt;
         }

@@ -1,5 +1,6 @@
 // Documents parsed ahead: a load takes the parsed copy only of the text it reads itself, and a broken
 // or changed document loads, or fails, as it would without the prefetch.
+#include "engine/bounded_json.h"
 #include "engine/document_prefetch.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST(DocumentPrefetch, TheParsedCopyServesOnlyTheTextItWasParsedFromAndOnlyOnce)
         auto doc = prefetch.Take("scenes/Dock", c.read);
         EXPECT_EQ(doc.has_value(), c.served) << c.what;
         if (doc) {
-            EXPECT_EQ(*doc, nlohmann::json::parse(text)) << c.what;
+            EXPECT_EQ(*doc, engine::ParseJsonText(text)) << c.what;
         }
         EXPECT_FALSE(prefetch.Has("scenes/Dock")) << c.what;
         EXPECT_FALSE(prefetch.Take("scenes/Dock", c.read)) << c.what << ": taken twice";

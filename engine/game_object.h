@@ -47,7 +47,8 @@ private:
 
 // ---- Component ----------------------------------------------------------------------------------
 
-class Component : public Object {
+// Aligned to a cache line, so the flags the frame loop checks share the line of the call's table pointer.
+class alignas(64) Component : public Object {
 public:
     Component() = default;
     Component(const Component& o) : Object(o), enabled_(o.enabled_) {}

@@ -1,3 +1,4 @@
+#include "engine/bounded_json.h"
 #include "engine/json_record.h"
 
 #include <gtest/gtest.h>
@@ -179,7 +180,7 @@ TEST_F(JsonRecord, FloatsAreWrittenAsTheShortestTextThatReadsBack) {
         ASSERT_TRUE(ReadJson(text, back, "Test"));
         EXPECT_EQ(std::memcmp(&back.speed, &f, sizeof f), 0);
         // Same digits as the float's own shortest form (the writer may spell the exponent differently).
-        double written = ordered_json::parse(text)["speed"].get<double>();
+        double written = isle::engine::ParseJsonText<nlohmann::ordered_json>(text)["speed"].get<double>();
         EXPECT_EQ(written, std::strtod(expect, nullptr));
     }
     EXPECT_EQ(WriteJson(Inner{0, 0.1f}), R"({"level":0,"speed":0.1})");

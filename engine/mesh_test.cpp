@@ -1,3 +1,4 @@
+#include "engine/bounded_json.h"
 #include "engine/mesh.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(Mesh, JsonRoundTripAndBadText) {
     Mesh back = j.get<Mesh>();
     EXPECT_EQ(back, m);
     LogCapture log;
-    Mesh bad = nlohmann::ordered_json::parse(R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 5]})").get<Mesh>();
+    Mesh bad = isle::engine::ParseJsonText<nlohmann::ordered_json>(R"({"vertices": [[0, 0, 0]], "triangles": [0, 0, 5]})").get<Mesh>();
     EXPECT_EQ(bad, Mesh{});
     EXPECT_TRUE(log.Contains("unreadable mesh"));
 }

@@ -1,4 +1,5 @@
 // Preference store persisted as one JSON file: {"key": {"int": 3}} / {"float": 0.5} / {"string": "..."}.
+#include "engine/bounded_json.h"
 #include "engine/preferences.h"
 
 #include <nlohmann/json.hpp>
@@ -15,7 +16,7 @@ void Preferences::Load() {
     auto text = ReadFile(file_);
     if (!text) return;
     try {
-        auto j = nlohmann::json::parse(*text);
+        auto j = engine::ParseJsonText(*text);
         for (auto& [k, v] : j.items()) {
             if (!v.is_object() || v.size() != 1) continue;
             if (auto it = v.find("int"); it != v.end() && it->is_number_integer())

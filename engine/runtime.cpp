@@ -163,13 +163,13 @@ void Runtime::RunPhase(Phase phase, const char* hook, F&& call) {
         Component* c = nullptr;
         try {
             for (; i < n; ++i) {
-                // The components lie all over the heap: ask for one a few calls ahead, its flags and
-                // the start of its own fields (past the 120 bytes of Component).
+                // The components lie all over the heap: ask for one a few calls ahead, the line of its
+                // flags and table pointer and the next, where its own fields begin (a derived class's
+                // first fields fill the tail of Component's last line).
                 if (i + PREFETCH_AHEAD < n)
                     if (const char* ahead = reinterpret_cast<const char*>(list[i + PREFETCH_AHEAD])) {
                         __builtin_prefetch(ahead);
                         __builtin_prefetch(ahead + 64);
-                        __builtin_prefetch(ahead + 128);
                     }
                 c = list[i];
                 if (c && Live(*c)) call(*c);

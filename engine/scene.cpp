@@ -1,4 +1,5 @@
 // Scene registry, documents, templates and the asynchronous load and unload operations.
+#include "engine/bounded_json.h"
 #include "engine/scene.h"
 
 #include <algorithm>
@@ -141,7 +142,7 @@ std::optional<nlohmann::json> SceneManager::ReadDocument(const std::string& dir,
     if (auto* prefetch = rt_.Find<DocumentPrefetch>())
         if (auto doc = prefetch->Take(dir + "/" + name, *text)) return doc;
     try {
-        return nlohmann::json::parse(*text);
+        return engine::ParseJsonText(*text);
     } catch (const std::exception& e) {
         error = file + ": malformed JSON: " + e.what();
         return std::nullopt;
@@ -573,7 +574,7 @@ std::string WithoutUnregisteredObjects(const std::string& sceneText) {
         }
         objects = std::move(kept);
     };
-    nlohmann::json doc = nlohmann::json::parse(sceneText);
+    nlohmann::json doc = engine::ParseJsonText(sceneText);
     if (doc.contains("objects")) strip(doc["objects"]);
     return doc.dump();
 }

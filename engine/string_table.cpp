@@ -1,4 +1,5 @@
 // Locale list and per-locale texts of the string table (see string_table.h for the file layout).
+#include "engine/bounded_json.h"
 #include "engine/string_table.h"
 
 #include <fstream>
@@ -68,7 +69,7 @@ bool StringTable::Load() {
         Log::Error(CLS, std::string("no locale list at ") + LOCALES_PATH);
         return false;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = engine::ParseJsonText(*text, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("locales") || !doc["locales"].is_array()) {
         Log::Error(CLS, std::string(LOCALES_PATH) + " is not an object with a \"locales\" array");
         return false;
@@ -140,7 +141,7 @@ const StringTable::Texts& StringTable::TextsOf(const Locale& locale) const {
         Log::Error(CLS, "no table " + path + " for " + locale.name);
         return texts;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = engine::ParseJsonText(*text, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error(CLS, path + " is not a JSON object of texts");
         return texts;

@@ -1,4 +1,5 @@
 // Music, effects and the three switches. Fades run on real time, so a paused game still fades.
+#include "engine/bounded_json.h"
 #include "frame/audio_manager.h"
 
 #include <cmath>
@@ -45,7 +46,7 @@ void AudioManager::LoadClipLengths() {
         engine::Log::Error(CLS, std::string("the clip table ") + CLIP_TABLE + " is missing; looping sounds end at once");
         return;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = engine::ParseJsonText(*text, false);
     if (!doc.is_object() || !doc.contains("Items") || !doc["Items"].is_array()) {
         engine::Log::Error(CLS, std::string("the clip table ") + CLIP_TABLE + " is not an object with an Items array");
         return;

@@ -1,3 +1,4 @@
+#include "engine/bounded_json.h"
 #include "frame/frame_install.h"
 
 #include <nlohmann/json.hpp>
@@ -56,7 +57,7 @@ void RegisterUiBehaviours() {
 // The catalogue stand-in serves the icon pictures the game ships, listed in "icon_catalog".
 void InstallIconPictures(engine::Runtime& rt) {
     auto text = rt.assets().Get("icon_catalog");
-    auto keys = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    auto keys = text ? engine::ParseJsonText(*text, false) : nlohmann::json();
     if (!keys.is_array()) {
         engine::Log::Warn("isle", "the icon list is missing or unreadable; icons show empty");
         return;

@@ -3,6 +3,8 @@
 // each island carries its characters, and each loads headless on the real tables without an error line.
 #include <gtest/gtest.h>
 
+#include "engine/bounded_json.h"
+#include "engine/files.h"
 #include "engine/scene.h"
 
 #include <filesystem>
@@ -22,8 +24,7 @@ namespace {
 const fs::path CONTENT = fs::path(ISLE_SOURCE_DIR) / "content";
 
 json Read(const fs::path& p) {
-    std::ifstream f(p);
-    return json::parse(f);
+    return engine::ParseJsonText(engine::ReadFile(p).value_or(""));
 }
 
 void Walk(const json& o, const std::function<void(const json&)>& fn) {

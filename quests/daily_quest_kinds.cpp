@@ -1,3 +1,4 @@
+#include "engine/bounded_json.h"
 #include "quests/daily_quest_kinds.h"
 
 #include <algorithm>
@@ -191,7 +192,7 @@ void DailyQuestKinds::LoadFrom(const std::string& text) {
     dailyBoard.clear();
     eventPassDaily.clear();
     eventPassWeekly.clear();
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    auto doc = engine::ParseJsonText(text, false);
     if (!doc.is_object()) {
         engine::Log::Error(LOG, std::string(ASSET) + " is not a JSON object");
         return;

@@ -1,3 +1,4 @@
+#include "engine/bounded_json.h"
 #include "quests/quest_zone.h"
 
 #include "data/config/config_wrapper_quest.h"
@@ -54,7 +55,7 @@ engine::GameObject* FindQuestZone(const std::string& questId) {
 int BuildQuestZones(engine::Scene& scene, int islandId) {
     auto text = engine::Runtime::Current().assets().Get("quest_zones");
     if (!text) return 0;
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = engine::ParseJsonText(*text, false);
     if (!doc.is_array()) {
         engine::Log::Error("QuestZone", "quest_zones is not a JSON array");
         return 0;

@@ -1,5 +1,6 @@
 // Quest zones: the automatic zone reports at every load until its quest is done; the walk-in zone
 // reports when an unlocked character enters; either sets the quest's counter and advances the quest.
+#include "engine/bounded_json.h"
 #include "quests/quest_zone.h"
 
 #include "data/wrappers/data_wrapper_character.h"
@@ -126,7 +127,7 @@ TEST_F(QuestZoneTest, TheShippedDocumentHoldsAnAutoAndAWalkInZone) {
     rt.assets().Remove("quest_zones");
     auto text = rt.assets().Get("quest_zones");
     ASSERT_TRUE(text);
-    auto doc = nlohmann::json::parse(*text);
+    auto doc = engine::ParseJsonText(*text);
     Strings kinds;
     for (auto& e : doc) kinds.push_back(e.at("kind").get<std::string>());
     EXPECT_EQ(kinds, (Strings{"auto", "walkIn"}));

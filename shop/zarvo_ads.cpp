@@ -1,6 +1,7 @@
 // The cross-promotion provider. Creatives live in a folder of their own under plain names only, and come
 // only over http(s) from the campaign server's host or the hosts the settings add, capped in size and
 // time and written whole under a temporary name, so no answer can reach the player's save.
+#include "engine/bounded_json.h"
 #include "shop/zarvo_ads.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ std::string ErrorText(const sdk::WebResponse& r) {
 
 std::optional<AdsCampaignCollection> ParseCampaigns(const std::string& text, std::string* why) {
     try {
-        const auto j = nlohmann::json::parse(text);
+        const auto j = engine::ParseJsonText(text);
         if (!j.is_object()) throw std::invalid_argument("not a JSON object");
         AdsCampaignCollection out;
         out.code = j.contains("code") && j["code"].is_number_integer() ? j["code"].get<int>() : 0;
@@ -136,7 +137,7 @@ void ZarvoAdsController::ReadSettings() {
     nlohmann::json s = nlohmann::json::object();
     if (auto text = engine::Runtime::Current().assets().Get(sdk::ToviSettings::ASSET_KEY)) {
         try {
-            s = nlohmann::json::parse(*text);
+            s = engine::ParseJsonText(*text);
         } catch (const std::exception& e) {
             engine::Log::Error(LOG, std::string("the SDK settings are unreadable: ") + e.what());
         }

@@ -1,5 +1,7 @@
 // The window front-end on SDL's dummy video driver and software renderer: pixels of painted frames,
 // and mouse, wheel, key and window events reaching the engine as touches would.
+#include "engine/bounded_json.h"
+#include "engine/files.h"
 #include "window/window_front_end.h"
 
 #include <SDL.h>
@@ -179,8 +181,8 @@ TEST(PictureTable, TheShippedTableCoversEveryIconAndTheFontHasEveryGlyph) {
     engine::LogCapture log;
     PictureTable table = PictureTable::Load(ISLE_SOURCE_DIR "/content/pictures.json");
     ASSERT_FALSE(table.empty());
-    std::ifstream catalog(ISLE_SOURCE_DIR "/content/icon_catalog.json");
-    const nlohmann::json icons = nlohmann::json::parse(catalog);
+    const nlohmann::json icons =
+        engine::ParseJsonText(engine::ReadFile(ISLE_SOURCE_DIR "/content/icon_catalog.json").value_or(""));
     ASSERT_GT(icons.size(), 100u);
     for (const auto& id : icons) EXPECT_FALSE(table.ListedKey(id.get<std::string>()).empty()) << id;
     EXPECT_FALSE(log.Contains("skipped"));

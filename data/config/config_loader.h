@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/config/config_source.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 
 namespace isle::data {
@@ -24,7 +25,7 @@ template <class T>
 std::vector<T> ReadTableArray(std::string_view text, std::string_view what, bool* ok = nullptr) {
     if (ok) *ok = false;
     std::vector<T> rows;
-    auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    auto j = engine::ParseJsonText(text, false);
     if (j.is_discarded() || !j.is_array()) {
         engine::Log::Error(CONFIG_LOG, std::string(what) + " is not a JSON array of rows; read as empty");
         return rows;
@@ -48,7 +49,7 @@ std::vector<T> ReadTableArray(std::string_view text, std::string_view what, bool
 // Parses `text` as one JSON object into `out`; false (logged, `out` untouched) when it is not one.
 template <class T>
 bool ReadTableObject(std::string_view text, T& out, std::string_view what) {
-    auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    auto j = engine::ParseJsonText(text, false);
     if (j.is_discarded() || !j.is_object()) {
         engine::Log::Error(CONFIG_LOG, std::string(what) + " is not a JSON object; ignored");
         return false;

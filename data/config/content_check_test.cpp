@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "data/config/config_controller.h"
 #include "data/config/config_loader.h"
 #include "data/config/config_records.h"
@@ -46,7 +47,7 @@ nlohmann::json ReadJsonFile(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
+    return engine::ParseJsonText(text.str(), false);
 }
 
 // ---- what the shipped islands hold -------------------------------------------------------------

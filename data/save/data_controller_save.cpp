@@ -2,6 +2,7 @@
 // after a cloud copy was chosen, and the tutorial snapshot. Nothing here writes while visiting.
 #include <algorithm>
 
+#include "engine/bounded_json.h"
 #include "data/config/config_wrapper_map.h"
 #include "data/save/data_controller.h"
 #include "data/save/save_file.h"
@@ -32,7 +33,7 @@ std::string JsonText(const T& record) {
 
 // The island a pending snapshot was taken from; none when the text is unreadable.
 std::optional<int> SnapshotMapId(const std::string& json) {
-    auto j = nlohmann::ordered_json::parse(json, nullptr, false);
+    auto j = engine::ParseJsonText<nlohmann::ordered_json>(json, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     auto it = j.find("id");
     if (it == j.end()) return 0;  // a record without the key has the default id

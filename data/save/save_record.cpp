@@ -1,5 +1,6 @@
 // Layer 2 is XOROperator of Utils over UTF-16 units; its key stays below 0x80, so the scrambled
 // text is valid UTF-8 whenever the JSON text is.
+#include "engine/bounded_json.h"
 #include "data/save/save_record.h"
 
 #include <limits>
@@ -51,7 +52,7 @@ bool SaveRecord::ParseObject(std::string_view json, nlohmann::ordered_json& j, s
         if (error) *error = "JSON text nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
         return false;
     }
-    j = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr, false);
+    j = engine::ParseJsonText<nlohmann::ordered_json>(json, false);
     if (j.is_discarded() || !j.is_object()) {
         if (error) *error = j.is_discarded() ? "malformed JSON text" : "JSON text is not an object";
         return false;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_json.h"
 #include "engine/scene.h"
 #include "isle/source_dir.h"
 
@@ -25,7 +26,7 @@ inline nlohmann::json ShippedSceneObject(const std::string& scene, const std::st
         return nullptr;
     };
     const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const nlohmann::json doc = nlohmann::json::parse(engine::WithoutUnregisteredObjects(text));
+    const nlohmann::json doc = engine::ParseJsonText(engine::WithoutUnregisteredObjects(text));
     for (const auto& root : doc.at("objects"))
         if (auto hit = find(root); !hit.is_null()) return hit;
     return nullptr;

@@ -1,4 +1,5 @@
 // Sprite lookup by id.
+#include "engine/bounded_json.h"
 #include "frame/sprites/sprite_controller.h"
 
 #include <nlohmann/json.hpp>
@@ -23,7 +24,7 @@ void SpriteController::Initialize() {
         return;
     }
     // The reader takes a non-array for an empty list; the table must be an array of rows.
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    auto parsed = engine::ParseJsonText(*text, false);
     bool isArray = !parsed.is_discarded() && parsed.is_array();
     auto rows = isArray ? JsonHelper::ArrayFromJson<DuplicateAssetMapping>(*text) : std::nullopt;
     if (!rows) {

@@ -1,3 +1,4 @@
+#include "engine/bounded_json.h"
 #include "objects/bomb/bomb.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ struct BombTest : HarvestFixture {
     static constexpr Cell BOMB{6, 4};
 
     BombTest() {
-        json rows = json::parse(tables->assets["Config/ConfigResources"]);
+        json rows = engine::ParseJsonText(tables->assets["Config/ConfigResources"]);
         rows.push_back({{"id", "r_e4"}, {"cost", {{"id", "ss_000"}, {"count", "4"}}},
                         {"rewards", json::array({{{"id", "m_01"}, {"count", "1"}}})}});
         rows.push_back({{"id", "r_e2"}, {"cost", {{"id", "ss_000"}, {"count", "2"}}},

@@ -1,3 +1,4 @@
+#include "engine/bounded_json.h"
 #include "objects/chest/mineral_chest.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ struct ChestTest : HarvestFixture {
     std::vector<std::string> opened;  // what the analytics hook saw
 
     ChestTest() {
-        json rows = json::parse(tables->assets["Config/ConfigResources"]);
+        json rows = engine::ParseJsonText(tables->assets["Config/ConfigResources"]);
         json sets = json::array();
         for (int i = 0; i < 9; ++i)
             sets.push_back({{"array", json::array({{{"id", "m_" + std::to_string(10 + i)}, {"count", "2"}}})}});

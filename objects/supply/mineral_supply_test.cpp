@@ -1,3 +1,4 @@
+#include "engine/bounded_json.h"
 #include "objects/supply/mineral_supply.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ struct SupplyTest : HarvestFixture {
     static constexpr Cell CRATE{6, 4};
     static constexpr const char* BIG_PACK = "pack_big";
     SupplyTest() {
-        json rows = json::parse(tables->assets["Config/ConfigResources"]);
+        json rows = engine::ParseJsonText(tables->assets["Config/ConfigResources"]);
         rows.push_back({{"id", "r_crate"}, {"cost", {{"id", "ss_001"}, {"count", "99"}}}, {"exp", 3},
                         {"rewards", json::array({{{"id", "m_01"}, {"count", "1"}}})}});
         tables->assets["Config/ConfigResources"] = rows.dump();
@@ -100,7 +101,7 @@ struct QuestCrateTest : HarvestFixture {
     std::vector<double> saleChecks, salePanels;  // game time of each call
 
     QuestCrateTest() {
-        json rows = json::parse(tables->assets["Config/ConfigResources"]);
+        json rows = engine::ParseJsonText(tables->assets["Config/ConfigResources"]);
         rows.push_back({{"id", "r_012"}, {"cost", {{"id", "ss_001"}, {"count", "99"}}}, {"exp", 4},
                         {"rewards", json::array({{{"id", "m_01"}, {"count", "1"}}})}});
         tables->assets["Config/ConfigResources"] = rows.dump();

@@ -1,5 +1,6 @@
 // The in-house ad controller. Downloads go only to hosts the SDK allows, capped in size and time,
 // through a temporary file renamed into place; creative names are reduced to a plain base name.
+#include "engine/bounded_json.h"
 #include "sdk/ads/ad_inhouse_controller.h"
 
 #include <filesystem>
@@ -92,7 +93,7 @@ void AdInhouseController::LoadStore() {
     const std::string text = engine::Runtime::Current().prefs().GetString(keyData, "");
     if (text.empty()) return;
     try {
-        adsStore = nlohmann::json::parse(text).get<ToviAdsStore>();
+        adsStore = engine::ParseJsonText(text).get<ToviAdsStore>();
     } catch (const std::exception& e) {
         LogUtil::LogError(std::string("stored in-house ads unreadable: ") + e.what());
     }

@@ -1,4 +1,5 @@
 // Wire and record forms of the analytics records.
+#include "engine/bounded_json.h"
 #include "sdk/analytics/event_item.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ std::string EventItem::ToRecordJson() const {
 }
 
 std::optional<EventItem> EventItem::FromRecordJson(const std::string& text) {
-    ojson j = ojson::parse(text);
+    ojson j = engine::ParseJsonText<nlohmann::ordered_json>(text);
     if (j.is_null()) return std::nullopt;
     return j.get<EventItem>();
 }

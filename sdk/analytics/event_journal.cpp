@@ -1,4 +1,5 @@
 // Append-only journal of the analytics queue.
+#include "engine/bounded_json.h"
 #include "sdk/analytics/event_journal.h"
 
 #include <fcntl.h>
@@ -136,7 +137,7 @@ void AppendFlat(std::string& out, const EventItem& item) {
 // None unless the text is an array of strings with a name and then name, value pairs; throws on text
 // that is not JSON.
 std::optional<EventItem> ReadFlat(std::string_view text) {
-    const auto j = nlohmann::json::parse(text);
+    const auto j = engine::ParseJsonText(text);
     if (!j.is_array() || j.size() % 2 != 1) return std::nullopt;
     for (const auto& v : j)
         if (!v.is_string()) return std::nullopt;

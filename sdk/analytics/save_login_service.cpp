@@ -1,4 +1,5 @@
 // Writing and replaying the login spill.
+#include "engine/bounded_json.h"
 #include "sdk/analytics/save_login_service.h"
 
 #include <filesystem>
@@ -49,7 +50,7 @@ int SaveLoginService::RecoverTemporaryFiles(const std::string& applicationFolder
     return spill::RecoverTemporaryFiles(std::filesystem::path(applicationFolder) / Constants::LOGIN_FOLDER,
                                         [](const std::string& text) {
                                             try {
-                                                return nlohmann::json::parse(text).get<LoginInfo>().IsValid();
+                                                return engine::ParseJsonText(text).get<LoginInfo>().IsValid();
                                             } catch (const std::exception&) {
                                                 return false;
                                             }
@@ -73,7 +74,7 @@ bool ReadLoginService::ReadFile(const std::string& applicationFolder, const Send
             if (Utils::IsBlank(*text)) continue;
             LoginInfo record;
             try {
-                record = nlohmann::json::parse(*text).get<LoginInfo>();
+                record = engine::ParseJsonText(*text).get<LoginInfo>();
             } catch (const std::exception& e) {
                 engine::Log::Warn("ReadLoginService",
                                   "Deserialize line failed in file " + file.string() + ": " + e.what());

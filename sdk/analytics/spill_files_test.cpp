@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/bounded_json.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/text_format.h"
@@ -122,7 +123,7 @@ TEST_F(SpillFiles, LoginSpillKeepsTheFirstFailureOfEachUtcDay) {
     EXPECT_FALSE(SaveLoginService::WriteFileSync(root.string(), noVersion, t + 86'400'000));
     EXPECT_FALSE(SaveLoginService::WriteFileSync(root.string(), Record("web"), t + 86'400'000, true));
     EXPECT_EQ(Files(Logins()), (std::vector<std::string>{"2024-03-05.jsonl"}));
-    auto saved = nlohmann::json::parse(*engine::ReadFile(Logins() / "2024-03-05.jsonl")).get<LoginInfo>();
+    auto saved = engine::ParseJsonText(*engine::ReadFile(Logins() / "2024-03-05.jsonl")).get<LoginInfo>();
     EXPECT_EQ(saved.deviceId, "first");
 
     // The same UTC day deletes it unsent; the next day posts it.

@@ -1,4 +1,5 @@
 // The keyed duration store.
+#include "engine/bounded_json.h"
 #include "sdk/analytics/tovi_duration.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void ToviDuration::LoadDataFromCache() {
     const std::string text = rt->prefs().GetString(keyData, "");
     if (text.empty()) return;
     try {
-        auto j = nlohmann::ordered_json::parse(text);
+        auto j = engine::ParseJsonText<nlohmann::ordered_json>(text);
         if (!j.is_object()) throw std::runtime_error("the saved durations are not an object");
         std::map<std::string, float> restored;
         std::vector<std::string> order;

@@ -1,4 +1,5 @@
 // The app client and the tester report against a scripted web client.
+#include "engine/bounded_json.h"
 #include "sdk/clients/tovi_app.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST_F(AppClient, UpdateCheckAnswers) {
             EXPECT_EQ(code, 200);
         }
     }
-    auto body = nlohmann::json::parse(sdk.web->Requests()[0].body);
+    auto body = engine::ParseJsonText(sdk.web->Requests()[0].body);
     EXPECT_EQ(body["lang"], "vi");
     EXPECT_EQ(body["appId"], "isle");
     EXPECT_EQ(body["sdkVersion"], ToviBehaviour::GetToviSDKVersion());
@@ -136,7 +137,7 @@ TEST_F(AppClient, TesterReportCarriesThePackageNameAndLogsItsFailure) {
     sdk.core->GetLoginInfo();
     ToviTester::SendAppInfo(info);
     ASSERT_TRUE(PumpUntil(sdk.rt, [&] { return sdk.web->Count() == 1; }));
-    auto body = nlohmann::json::parse(sdk.web->Requests()[0].body);
+    auto body = engine::ParseJsonText(sdk.web->Requests()[0].body);
     EXPECT_EQ(body["maxInfo"]["sdkKey"], "key");
     EXPECT_EQ(body["maxInfo"]["sdkVersion"], "12.0");
     EXPECT_TRUE(body["adjustInfo"].is_null());

@@ -1,4 +1,5 @@
 // Loading the settings asset and looking up ad units.
+#include "engine/bounded_json.h"
 #include "sdk/core/tovi_settings.h"
 
 #include "engine/log.h"
@@ -8,7 +9,7 @@ namespace isle::sdk {
 
 std::optional<ToviSettings> ToviSettings::Parse(const std::string& text) {
     try {
-        ToviSettings settings = nlohmann::json::parse(text).get<ToviSettings>();
+        ToviSettings settings = engine::ParseJsonText(text).get<ToviSettings>();
         settings.LoadDict();
         return settings;
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "sdk/core/config_response.h"
 #include "sdk/core/date_time.h"
@@ -95,7 +96,7 @@ TEST(LoginInfoWire, JsonKeysInDeclarationOrder) {
     EXPECT_EQ(j["loginDate"], 638'396'640'000'000'000);
 
     // Missing keys keep the defaults, unknown keys are ignored.
-    auto partial = nlohmann::json::parse(R"({"appId":"a","os":2,"extra":true})").get<LoginInfo>();
+    auto partial = engine::ParseJsonText(R"({"appId":"a","os":2,"extra":true})").get<LoginInfo>();
     EXPECT_EQ(partial.appId, "a");
     EXPECT_EQ(partial.os, 2);
     EXPECT_EQ(partial.sdkVersion, "1.2.4.0");
@@ -295,7 +296,7 @@ TEST(RequestResolvers, LoginBodyAndContentType) {
     RequestInfo js("http://127.0.0.1:1/api/auth/login", "POST");
     resolvers::ToviRequestResolver().Resolve(js, info);
     EXPECT_EQ(js.contentType(), "application/json");
-    EXPECT_EQ(nlohmann::json::parse(js.GetDataString()).get<LoginInfo>(), info);
+    EXPECT_EQ(engine::ParseJsonText(js.GetDataString()).get<LoginInfo>(), info);
 }
 
 // ---- cross-check with Debian's python3-msgpack, an independent implementation.
@@ -334,7 +335,7 @@ data = open(sys.argv[1], 'rb').read()
 value = msgpack.unpackb(data, raw=False, strict_map_key=False)
 open(sys.argv[2], 'w').write(json.dumps(value, ensure_ascii=False))
 )";
-    auto decoded = nlohmann::json::parse(RunPython(python, decode, info.ToMessagePack()));
+    auto decoded = engine::ParseJsonText(RunPython(python, decode, info.ToMessagePack()));
     ASSERT_TRUE(decoded.is_array());
     ASSERT_EQ(decoded.size(), 18u);
     // The same values, in the order of the JSON form's keys.

@@ -1,3 +1,4 @@
+#include "engine/bounded_json.h"
 #include "sdk/samples/custom_object.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ TEST(CustomObject, WritesItsFieldsInOrderAndKeepsDefaultsForMissingOnes) {
                         R"("updateTime":1700000000000,"progress":[1,2,3]})");
 
     CustomObject back;
-    from_json(nlohmann::ordered_json::parse(R"({"age":7,"progress":[4],"unknown":1})"), back);
+    from_json(engine::ParseJsonText<nlohmann::ordered_json>(R"({"age":7,"progress":[4],"unknown":1})"), back);
     EXPECT_EQ(back.age, 7);
     EXPECT_EQ(back.progress, (std::vector<int32_t>{4}));
     EXPECT_EQ(back.address, "");

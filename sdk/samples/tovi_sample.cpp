@@ -1,3 +1,4 @@
+#include "engine/bounded_json.h"
 #include "sdk/samples/tovi_sample.h"
 
 #include <exception>
@@ -163,7 +164,7 @@ void ToviSample::CheckSerializer() {
         nlohmann::ordered_json j;
         to_json(j, info);
         AppInfo back;
-        from_json(nlohmann::ordered_json::parse(j.dump()), back);
+        from_json(engine::ParseJsonText<nlohmann::ordered_json>(j.dump()), back);
         bool same = back.adjustInfo && back.adjustInfo->appTokenKey == "adjust_token" && back.facebookInfo &&
                     back.facebookInfo->clientToken == "facebook_token";
         Info(same ? "Parser success" : "Parser fail");

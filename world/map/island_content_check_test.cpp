@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+#include "engine/bounded_json.h"
+#include "engine/files.h"
 #include "isle/source_dir.h"
 #include "world/map/island_fixture.h"
 
@@ -19,8 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 json Read(const fs::path& p) {
-    std::ifstream f(p);
-    return json::parse(f);
+    return isle::engine::ParseJsonText(isle::engine::ReadFile(p).value_or(""));
 }
 
 const fs::path CONTENT = fs::path(ISLE_SOURCE_DIR) / "content";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/bounded_json.h"
 #include "data/config/config_wrapper_resource.h"
 #include "data/config/config_wrapper_tree.h"
 #include "world/buildings/obstacle.h"
@@ -25,7 +26,7 @@ struct FindSourceTest : IslandFixture {
     FindSourceTest() {
         rows.push_back("..........");  // y = 4: no zone
         for (int r = 0; r < 4; ++r) rows.push_back("0000111122223333");
-        layout = json::parse(R"({"zoneAdjancents": [{"zoneId": 0, "adjancentZones": [1]},
+        layout = isle::engine::ParseJsonText(R"({"zoneAdjancents": [{"zoneId": 0, "adjancentZones": [1]},
                                                    {"zoneId": 1, "adjancentZones": [0, 2]},
                                                    {"zoneId": 2, "adjancentZones": [1, 3]},
                                                    {"zoneId": 3, "adjancentZones": [2]}]})");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/bounded_json.h"
 #include "frame/dev/confirmed_tester.h"
 #include "world/map/island_fixture.h"
 
@@ -14,7 +15,7 @@ struct Zones : IslandFixture {
                 "1133.",
                 "0013.",
                 "00.. "};
-        layout = json::parse(R"({"zoneAdjancents": [{"zoneId": 0, "adjancentZones": [1]},
+        layout = isle::engine::ParseJsonText(R"({"zoneAdjancents": [{"zoneId": 0, "adjancentZones": [1]},
                                                    {"zoneId": 1, "adjancentZones": [0, 2]},
                                                    {"zoneId": 2, "adjancentZones": []}],
                                  "pathFinderAnchors": [{"x": 0, "y": 0}, {"x": 0, "y": 2}, {"x": 1, "y": 3}],

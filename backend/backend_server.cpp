@@ -330,8 +330,12 @@ void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& 
 
     const int64_t now = NowTicks();
     const std::string token = RandomHex(32);
-    StoredUser user = store_.Login(info->appId, info->deviceId, Sha256Hex(token), now);
-    leaderboards_.SetPlayerCountry(user.userId, info->countryCode);
+    // On a file the country goes into the boards' table in the login's own commit; an in-memory store is a
+    // database apart from the boards'.
+    const bool countryInLogin = store_.OnFile();
+    StoredUser user =
+        store_.Login(info->appId, info->deviceId, Sha256Hex(token), now, countryInLogin ? &info->countryCode : nullptr);
+    if (!countryInLogin) leaderboards_.SetPlayerCountry(user.userId, info->countryCode);
 
     sdk::LoginResponse answer;
     answer.accessToken = token;

@@ -57,13 +57,15 @@ bool Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 constexpr const char* REFUSED = "BackendStore: writes are refused until the write-ahead log flushes again";
 
 // The tables whose changes a failed flush undoes.
-constexpr const char* WRITTEN_TABLES[] = {"users", "tokens", "event_pages"};
+constexpr const char* WRITTEN_TABLES[] = {"users", "tokens", "event_pages", "board_players"};
+// Of those, the one other stores write too: a row one of them changed since keeps their change.
+constexpr const char* SHARED_TABLE = "board_players";
 
 }  // namespace
 
 struct BackendStore::KeptStatements {
     std::unique_ptr<Statement> begin, commit, savepoint, release;  // db_'s
-    std::unique_ptr<Statement> findUser, insertUser, dropTokens, insertToken, insertPage;  // db_'s
+    std::unique_ptr<Statement> findUser, insertUser, dropTokens, insertToken, insertPage, setCountry;  // db_'s
     std::unique_ptr<Statement> readUser, readToken;  // reader_'s
 };
 
@@ -118,6 +120,7 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
         Exec("CREATE TABLE IF NOT EXISTS event_pages (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
              " received_at INTEGER NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL,"
              " event_count INTEGER NOT NULL)");
+        Exec(BOARD_PLAYERS_SCHEMA);
         Exec("COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -128,6 +131,7 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
     reader_ = db_;
     const char* file = sqlite3_db_filename(db_, "main");
     if (file && *file) {
+        onFile_ = true;
         // Commits only write the log; the flush after each runs outside, on a handle of its own. Without
         // one (a log that could not be opened) every commit keeps flushing itself.
         vfs_ = sqlite3_vfs_find(vfsName);
@@ -145,6 +149,19 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
             logFiles_.clear();
             engine::Log::Warn(CLS, "no handle on the write-ahead log of " + path + "; each commit flushes itself");
         }
+        // Copying the log into the database syncs both files: on a connection and a thread of their own,
+        // no commit waits for it. Without them a commit copies the log when it has grown, as SQLite does.
+        if (sqlite3_open_v2(path.c_str(), &checkpointer_, SQLITE_OPEN_READWRITE, vfsName) == SQLITE_OK &&
+            Run(checkpointer_, CONNECTION_SETUP)) {
+            sqlite3_wal_hook(db_, &BackendStore::OnLogCommitted, this);  // in place of SQLite's own checkpoints
+            checkpointThread_ = std::thread([this] { Checkpoints(); });
+        } else {
+            engine::Log::Warn(CLS, "no checkpoint connection to " + path + ": " +
+                                       (checkpointer_ ? sqlite3_errmsg(checkpointer_) : "out of memory") +
+                                       "; commits copy the log into the database");
+            sqlite3_close(checkpointer_);
+            checkpointer_ = nullptr;
+        }
     }
     // A second connection to the file reads while a group flushes; an in-memory database has no second.
     if (path.empty() || path == ":memory:") return;
@@ -159,6 +176,13 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
 }
 
 BackendStore::~BackendStore() {
+    {
+        std::lock_guard lock(wakeMutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
+    sqlite3_close(checkpointer_);  // db_, closed last, copies the whole log into the database and removes it
     kept_.reset();
     freeLogs_.clear();
     logFiles_.clear();
@@ -330,9 +354,17 @@ bool BackendStore::Undo(const std::vector<std::string>& changes) {
         void* inverse = nullptr;
         int rc = sqlite3changeset_invert(static_cast<int>(it->size()), it->data(), &size, &inverse);
         if (rc == SQLITE_OK) {
-            // Only this connection writes these tables, so a conflict means the undo would be wrong.
+            // Only this connection writes these tables, but for the shared one: elsewhere a conflict
+            // means the undo would be wrong.
             rc = sqlite3changeset_apply(
-                db_, size, inverse, nullptr, [](void*, int, sqlite3_changeset_iter*) { return SQLITE_CHANGESET_ABORT; },
+                db_, size, inverse, nullptr,
+                [](void*, int, sqlite3_changeset_iter* change) {
+                    const char* table = nullptr;
+                    int columns = 0, op = 0, indirect = 0;
+                    sqlite3changeset_op(change, &table, &columns, &op, &indirect);
+                    return table && std::strcmp(table, SHARED_TABLE) == 0 ? SQLITE_CHANGESET_OMIT
+                                                                          : SQLITE_CHANGESET_ABORT;
+                },
                 nullptr);
         }
         sqlite3_free(inverse);
@@ -363,9 +395,55 @@ bool BackendStore::Recover(std::unique_lock<std::mutex>& lock) {
     return cut;
 }
 
+int BackendStore::OnLogCommitted(void* store, sqlite3*, const char*, int pages) {
+    // Runs inside every commit of db_: only a look at two numbers and, now and then, a wake-up.
+    auto* self = static_cast<BackendStore*>(store);
+    const int checkpointed = self->checkpointedPages_.load(std::memory_order_relaxed);
+    // A log shorter than at the last checkpoint has started again from its beginning.
+    const int uncopied = pages >= checkpointed ? pages - checkpointed : pages;
+    if (uncopied < CHECKPOINT_PAGES) return SQLITE_OK;
+    {
+        std::lock_guard lock(self->wakeMutex_);
+        if (self->checkpointWanted_) return SQLITE_OK;
+        self->checkpointWanted_ = true;
+    }
+    self->wake_.notify_one();
+    return SQLITE_OK;
+}
+
+void BackendStore::Checkpoints() {
+    bool failing = false;  // logged once, not at every wake-up
+    std::unique_lock lock(wakeMutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return checkpointWanted_ || stopping_; });
+        if (stopping_) return;
+        checkpointWanted_ = false;
+        lock.unlock();
+        {
+            std::lock_guard checkpoint(checkpointMutex_);
+            int logPages = 0, copied = 0;
+            // Passive: copies what no reader still needs, waiting for no writer and no reader. The log is
+            // synced before the copy and the database after it, and the log starts again only after that.
+            const int rc =
+                sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+            if (rc == SQLITE_OK) {
+                checkpointedPages_.store(copied, std::memory_order_relaxed);
+                if (failing) engine::Log::Info(CLS, "the write-ahead log is copied into the database again");
+                failing = false;
+            } else if (rc != SQLITE_BUSY && !failing) {
+                failing = true;
+                engine::Log::Warn(CLS, std::string("a checkpoint of the write-ahead log failed: ") +
+                                           sqlite3_errmsg(checkpointer_) + "; it is tried again as the log grows");
+            }
+        }
+        lock.lock();
+    }
+}
+
 bool BackendStore::CutLog() {
     // After a failed flush the log's tail on disk is unknown: everything visible goes into the database
     // (flushed) and the log is cut to nothing, so no later commit is appended behind a hole.
+    std::lock_guard checkpoint(checkpointMutex_);  // a checkpoint beside it would make this one fail
     std::lock_guard lock(mutex_);
     if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
         engine::Log::Warn(CLS, std::string("the write-ahead log cannot be cut yet: ") + sqlite3_errmsg(db_));
@@ -486,13 +564,17 @@ StoredUser BackendStore::LoginDevice(const std::string& appId, const std::string
 }
 
 StoredUser BackendStore::Login(const std::string& appId, const std::string& deviceId, const std::string& tokenHash,
-                               int64_t nowTicks) {
+                               int64_t nowTicks, const std::string* countryCode) {
     std::optional<StoredUser> known = FindUser(appId, deviceId);
     StoredUser user;
-    // A new device's user and its token share one commit, so its login waits for one flush.
+    // A new device's user, its token and its country share one commit, so its login waits for one flush.
     Write([&] {
         user = known ? *known : FindOrMakeUser(appId, deviceId, nowTicks);
         ReplaceTokens(tokenHash, user.userId, nowTicks);
+        if (!countryCode) return;
+        KeptUse set(kept_->setCountry, db_, SET_PLAYER_COUNTRY);
+        set->Bind(1, user.userId).Bind(2, *countryCode);
+        set->Step();
     });
     return user;
 }

@@ -419,25 +419,40 @@ void BackendStore::Checkpoints() {
         if (stopping_) return;
         checkpointWanted_ = false;
         lock.unlock();
-        {
-            std::lock_guard checkpoint(checkpointMutex_);
-            int logPages = 0, copied = 0;
-            // Passive: copies what no reader still needs, waiting for no writer and no reader. The log is
-            // synced before the copy and the database after it, and the log starts again only after that.
-            const int rc =
-                sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-            if (rc == SQLITE_OK) {
-                checkpointedPages_.store(copied, std::memory_order_relaxed);
-                if (failing) engine::Log::Info(CLS, "the write-ahead log is copied into the database again");
-                failing = false;
-            } else if (rc != SQLITE_BUSY && !failing) {
-                failing = true;
-                engine::Log::Warn(CLS, std::string("a checkpoint of the write-ahead log failed: ") +
-                                           sqlite3_errmsg(checkpointer_) + "; it is tried again as the log grows");
-            }
+        const int rc = Checkpoint();
+        if (rc == SQLITE_OK && failing) engine::Log::Info(CLS, "the write-ahead log is copied into the database again");
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY && !failing) {
+            engine::Log::Warn(CLS, std::string("a checkpoint of the write-ahead log failed: ") + sqlite3_errstr(rc) +
+                                       "; it is tried again as the log grows");
         }
+        failing = rc != SQLITE_OK && rc != SQLITE_BUSY;
         lock.lock();
     }
+}
+
+int BackendStore::Checkpoint() {
+    std::lock_guard checkpoint(checkpointMutex_);
+    // Passive: copies what no reader still needs, waiting for no writer and no reader. It syncs the log
+    // before the copy; the database after it only when no commit came meanwhile, which under load is
+    // seldom, and the log starts again from its beginning only then.
+    int rc = sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    // So the bulk of the copy reaches the disk here, with writes going on...
+    sqlite3_file* database = nullptr;
+    if (sqlite3_file_control(checkpointer_, "main", SQLITE_FCNTL_FILE_POINTER, &database) != SQLITE_OK ||
+        !database || !database->pMethods) {
+        return SQLITE_ERROR;
+    }
+    rc = database->pMethods->xSync(database, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK) return rc;
+    // ...and the store's commits wait only for the copy of what came meanwhile, and its sync.
+    int logPages = 0, copied = 0;
+    {
+        std::lock_guard lock(mutex_);
+        rc = sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+    }
+    if (rc == SQLITE_OK) checkpointedPages_.store(copied, std::memory_order_relaxed);
+    return rc;
 }
 
 bool BackendStore::CutLog() {

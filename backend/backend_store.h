@@ -49,7 +49,8 @@ class Statement;
 // refuses writes until the log's contents are checkpointed into the database and the log cut to nothing.
 // Reads may see a group before its flush ends.
 // The log is copied into the database by a thread of the store with a connection of its own, woken once
-// the log has grown by CHECKPOINT_PAGES since its last copy, so no commit waits for that copy.
+// the log has grown by CHECKPOINT_PAGES since its last copy: commits wait only for the copy of its last
+// few pages, which lets the log start again from its beginning.
 class BackendStore {
 public:
     // Flushes of the write-ahead log at once, each on a handle of its own.
@@ -115,7 +116,8 @@ private:
     std::optional<std::string> TakeChanges(const std::vector<sqlite3_session*>& recorders);
     bool CutLog();
     static int OnLogCommitted(void* store, sqlite3* db, const char* name, int pages);
-    void Checkpoints();
+    void Checkpoints();  // the checkpoint thread
+    int Checkpoint();    // an SQLite result code
     // Steps a statement of db_ prepared on its first use; false when it fails.
     bool StepKept(std::unique_ptr<Statement>& statement, const char* sql);
     // Answers the groups up to `covered` after their flush, or fails every group committed so far.

@@ -168,7 +168,7 @@ void BackendServer::ObserveStatements(std::function<void(const std::string& sql)
     statementObserver_ = std::move(observer);
     const StatementObserver* o = statementObserver_ ? &statementObserver_ : nullptr;
     for (sqlite3* db : {store_.db_, analytics_.db_}) backend::ObserveStatements(db, o);
-    if (store_.reader_ != store_.db_) backend::ObserveStatements(store_.reader_, o);
+    for (sqlite3* reader : store_.ReadingConnections()) backend::ObserveStatements(reader, o);
 }
 
 size_t BackendServer::RequestCount(const std::string& path) const {

@@ -66,7 +66,14 @@ constexpr const char* SHARED_TABLE = "board_players";
 struct BackendStore::KeptStatements {
     std::unique_ptr<Statement> begin, commit, savepoint, release;  // db_'s
     std::unique_ptr<Statement> findUser, insertUser, dropTokens, insertToken, insertPage, setCountry;  // db_'s
-    std::unique_ptr<Statement> readUser, readToken;  // reader_'s
+};
+
+// A connection that reads while a group flushes, and the statements kept on it.
+struct BackendStore::Reader {
+    sqlite3* db = nullptr;
+    std::mutex* lock = nullptr;  // its own, or mutex_ when db is db_
+    std::mutex own;
+    std::unique_ptr<Statement> readUser, readToken;
 };
 
 // A handle of its own on the write-ahead log, through the connection's file layer, so flushes on other
@@ -128,7 +135,6 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
         db_ = nullptr;
         throw;
     }
-    reader_ = db_;
     const char* file = sqlite3_db_filename(db_, "main");
     if (file && *file) {
         onFile_ = true;
@@ -163,16 +169,46 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
             checkpointer_ = nullptr;
         }
     }
-    // A second connection to the file reads while a group flushes; an in-memory database has no second.
-    if (path.empty() || path == ":memory:") return;
-    if (sqlite3_open_v2(path.c_str(), &reader_, OPEN_FLAGS, vfsName) != SQLITE_OK) {
-        engine::Log::Warn(CLS, "no reading connection to " + path + ": " +
-                                   (reader_ ? sqlite3_errmsg(reader_) : "out of memory") + "; reads wait for writes");
-        sqlite3_close(reader_);
-        reader_ = db_;
-        return;
+    // Other connections to the file read while a group flushes, several at once; an in-memory database
+    // has no other.
+    for (int i = 0; onFile_ && i < READERS; ++i) {
+        auto reader = std::make_unique<Reader>();
+        if (sqlite3_open_v2(path.c_str(), &reader->db, OPEN_FLAGS, vfsName) != SQLITE_OK) {
+            engine::Log::Warn(CLS, "no reading connection to " + path + ": " +
+                                       (reader->db ? sqlite3_errmsg(reader->db) : "out of memory"));
+            sqlite3_close(reader->db);
+            break;
+        }
+        sqlite3_busy_timeout(reader->db, 2000);
+        reader->lock = &reader->own;
+        readers_.push_back(std::move(reader));
     }
-    sqlite3_busy_timeout(reader_, 2000);
+    if (readers_.empty()) {
+        if (onFile_) engine::Log::Warn(CLS, "reads of " + path + " wait for writes");
+        auto reader = std::make_unique<Reader>();
+        reader->db = db_;
+        reader->lock = &mutex_;
+        readers_.push_back(std::move(reader));
+    }
+}
+
+std::vector<sqlite3*> BackendStore::ReadingConnections() const {
+    std::vector<sqlite3*> out;
+    for (const auto& reader : readers_) {
+        if (reader->db != db_) out.push_back(reader->db);
+    }
+    return out;
+}
+
+std::pair<BackendStore::Reader*, std::unique_lock<std::mutex>> BackendStore::FreeReader() {
+    const size_t first = nextReader_.fetch_add(1, std::memory_order_relaxed);
+    for (size_t i = 0; i < readers_.size(); ++i) {
+        Reader* reader = readers_[(first + i) % readers_.size()].get();
+        std::unique_lock lock(*reader->lock, std::try_to_lock);
+        if (lock.owns_lock()) return {reader, std::move(lock)};
+    }
+    Reader* reader = readers_[first % readers_.size()].get();
+    return {reader, std::unique_lock(*reader->lock)};
 }
 
 BackendStore::~BackendStore() {
@@ -187,7 +223,11 @@ BackendStore::~BackendStore() {
     freeLogs_.clear();
     logFiles_.clear();
     for (sqlite3_session* r : retired_) sqlite3session_delete(r);
-    if (reader_ != db_) sqlite3_close(reader_);
+    for (auto& reader : readers_) {
+        reader->readUser.reset();
+        reader->readToken.reset();
+        if (reader->db != db_) sqlite3_close(reader->db);
+    }
     sqlite3_close(db_);
 }
 
@@ -538,8 +578,8 @@ constexpr const char* FIND_USER = "SELECT user_id, created_at FROM users WHERE a
 
 std::optional<StoredUser> BackendStore::FindUser(const std::string& appId, const std::string& deviceId) {
     // A returning device needs no write, so no wait for a flush.
-    std::lock_guard lock(reader_ == db_ ? mutex_ : readMutex_);
-    KeptUse find(kept_->readUser, reader_, FIND_USER);
+    auto [reader, lock] = FreeReader();
+    KeptUse find(reader->readUser, reader->db, FIND_USER);
     find->Bind(1, appId).Bind(2, deviceId);
     if (find->Step()) return StoredUser{find->Text(0), find->Int(1), false};
     return std::nullopt;
@@ -599,8 +639,8 @@ void BackendStore::SaveToken(const std::string& tokenHash, const std::string& us
 }
 
 std::optional<std::string> BackendStore::UserForToken(const std::string& tokenHash, int64_t issuedAfter) {
-    std::lock_guard lock(reader_ == db_ ? mutex_ : readMutex_);
-    KeptUse s(kept_->readToken, reader_, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND issued_at > ?2");
+    auto [reader, lock] = FreeReader();
+    KeptUse s(reader->readToken, reader->db, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND issued_at > ?2");
     s->Bind(1, tokenHash).Bind(2, issuedAfter);
     if (s->Step()) return s->Text(0);
     return std::nullopt;
@@ -622,8 +662,8 @@ void BackendStore::StorePage(const StoredPage& page) {
 }
 
 std::vector<StoredPage> BackendStore::Pages() {
-    std::lock_guard lock(reader_ == db_ ? mutex_ : readMutex_);
-    Statement s(reader_, "SELECT user_id, received_at, content_type, body, event_count FROM event_pages ORDER BY id");
+    auto [reader, lock] = FreeReader();
+    Statement s(reader->db, "SELECT user_id, received_at, content_type, body, event_count FROM event_pages ORDER BY id");
     std::vector<StoredPage> out;
     while (s.Step()) out.push_back(StoredPage{s.Text(0), s.Int(1), s.Text(2), s.Blob(3), s.Int(4)});
     return out;

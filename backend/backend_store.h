@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -55,6 +56,8 @@ class BackendStore {
 public:
     // Flushes of the write-ahead log at once, each on a handle of its own.
     static constexpr int FLUSHES_IN_FLIGHT = 4;
+    // Connections that read at once beside the writing one.
+    static constexpr int READERS = 4;
     // Pages of the log not yet in the database that wake the checkpoint thread (SQLite's own default).
     static constexpr int CHECKPOINT_PAGES = 1000;
 
@@ -104,7 +107,11 @@ private:
     struct KeptStatements;
 
     void Exec(const char* sql);
-    std::optional<StoredUser> FindUser(const std::string& appId, const std::string& deviceId);  // on reader_
+    struct Reader;
+    // A reading connection not in use, or the next one to wait for; locked.
+    std::pair<Reader*, std::unique_lock<std::mutex>> FreeReader();
+    std::vector<sqlite3*> ReadingConnections() const;  // but db_
+    std::optional<StoredUser> FindUser(const std::string& appId, const std::string& deviceId);  // on a reader
     // In a write, on db_.
     StoredUser FindOrMakeUser(const std::string& appId, const std::string& deviceId, int64_t nowTicks);
     void ReplaceTokens(const std::string& tokenHash, const std::string& userId, int64_t issuedAt);
@@ -127,7 +134,6 @@ private:
     bool Recover(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;  // db_
-    std::mutex readMutex_;  // reader_, when it is a connection of its own
     std::mutex queueMutex_;  // everything below up to freeLogs_
     std::condition_variable committed_;
     std::condition_variable arrived_;  // a write queued while the next group gathers
@@ -161,7 +167,9 @@ private:
     std::thread checkpointThread_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
-    sqlite3* reader_ = nullptr;  // reads go past a flush in progress (db_ itself for an in-memory store)
+    // Reads go past a flush in progress (on db_ itself for an in-memory store).
+    std::vector<std::unique_ptr<Reader>> readers_;
+    std::atomic<size_t> nextReader_{0};
     bool onFile_ = false;
 };
 

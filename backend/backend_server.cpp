@@ -168,7 +168,7 @@ void BackendServer::ObserveStatements(std::function<void(const std::string& sql)
     statementObserver_ = std::move(observer);
     const StatementObserver* o = statementObserver_ ? &statementObserver_ : nullptr;
     for (sqlite3* db : {store_.db_, analytics_.db_}) backend::ObserveStatements(db, o);
-    if (store_.reader_ != store_.db_) backend::ObserveStatements(store_.reader_, o);
+    for (sqlite3* reader : store_.ReadingConnections()) backend::ObserveStatements(reader, o);
 }
 
 size_t BackendServer::RequestCount(const std::string& path) const {
@@ -330,8 +330,12 @@ void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& 
 
     const int64_t now = NowTicks();
     const std::string token = RandomHex(32);
-    StoredUser user = store_.Login(info->appId, info->deviceId, Sha256Hex(token), now);
-    leaderboards_.SetPlayerCountry(user.userId, info->countryCode);
+    // On a file the country goes into the boards' table in the login's own commit; an in-memory store is a
+    // database apart from the boards'.
+    const bool countryInLogin = store_.OnFile();
+    StoredUser user =
+        store_.Login(info->appId, info->deviceId, Sha256Hex(token), now, countryInLogin ? &info->countryCode : nullptr);
+    if (!countryInLogin) leaderboards_.SetPlayerCountry(user.userId, info->countryCode);
 
     sdk::LoginResponse answer;
     answer.accessToken = token;

@@ -57,14 +57,23 @@ bool Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 constexpr const char* REFUSED = "BackendStore: writes are refused until the write-ahead log flushes again";
 
 // The tables whose changes a failed flush undoes.
-constexpr const char* WRITTEN_TABLES[] = {"users", "tokens", "event_pages"};
+constexpr const char* WRITTEN_TABLES[] = {"users", "tokens", "event_pages", "board_players"};
+// Of those, the one other stores write too: a row one of them changed since keeps their change.
+constexpr const char* SHARED_TABLE = "board_players";
 
 }  // namespace
 
 struct BackendStore::KeptStatements {
     std::unique_ptr<Statement> begin, commit, savepoint, release;  // db_'s
-    std::unique_ptr<Statement> findUser, insertUser, dropTokens, insertToken, insertPage;  // db_'s
-    std::unique_ptr<Statement> readUser, readToken;  // reader_'s
+    std::unique_ptr<Statement> findUser, insertUser, dropTokens, insertToken, insertPage, setCountry;  // db_'s
+};
+
+// A connection that reads while a group flushes, and the statements kept on it.
+struct BackendStore::Reader {
+    sqlite3* db = nullptr;
+    std::mutex* lock = nullptr;  // its own, or mutex_ when db is db_
+    std::mutex own;
+    std::unique_ptr<Statement> readUser, readToken;
 };
 
 // A handle of its own on the write-ahead log, through the connection's file layer, so flushes on other
@@ -118,6 +127,7 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
         Exec("CREATE TABLE IF NOT EXISTS event_pages (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
              " received_at INTEGER NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL,"
              " event_count INTEGER NOT NULL)");
+        Exec(BOARD_PLAYERS_SCHEMA);
         Exec("COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -125,9 +135,9 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
         db_ = nullptr;
         throw;
     }
-    reader_ = db_;
     const char* file = sqlite3_db_filename(db_, "main");
     if (file && *file) {
+        onFile_ = true;
         // Commits only write the log; the flush after each runs outside, on a handle of its own. Without
         // one (a log that could not be opened) every commit keeps flushing itself.
         vfs_ = sqlite3_vfs_find(vfsName);
@@ -145,25 +155,79 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
             logFiles_.clear();
             engine::Log::Warn(CLS, "no handle on the write-ahead log of " + path + "; each commit flushes itself");
         }
+        // Copying the log into the database syncs both files: on a connection and a thread of their own,
+        // no commit waits for it. Without them a commit copies the log when it has grown, as SQLite does.
+        if (sqlite3_open_v2(path.c_str(), &checkpointer_, SQLITE_OPEN_READWRITE, vfsName) == SQLITE_OK &&
+            Run(checkpointer_, CONNECTION_SETUP)) {
+            sqlite3_wal_hook(db_, &BackendStore::OnLogCommitted, this);  // in place of SQLite's own checkpoints
+            checkpointThread_ = std::thread([this] { Checkpoints(); });
+        } else {
+            engine::Log::Warn(CLS, "no checkpoint connection to " + path + ": " +
+                                       (checkpointer_ ? sqlite3_errmsg(checkpointer_) : "out of memory") +
+                                       "; commits copy the log into the database");
+            sqlite3_close(checkpointer_);
+            checkpointer_ = nullptr;
+        }
     }
-    // A second connection to the file reads while a group flushes; an in-memory database has no second.
-    if (path.empty() || path == ":memory:") return;
-    if (sqlite3_open_v2(path.c_str(), &reader_, OPEN_FLAGS, vfsName) != SQLITE_OK) {
-        engine::Log::Warn(CLS, "no reading connection to " + path + ": " +
-                                   (reader_ ? sqlite3_errmsg(reader_) : "out of memory") + "; reads wait for writes");
-        sqlite3_close(reader_);
-        reader_ = db_;
-        return;
+    // Other connections to the file read while a group flushes, several at once; an in-memory database
+    // has no other.
+    for (int i = 0; onFile_ && i < READERS; ++i) {
+        auto reader = std::make_unique<Reader>();
+        if (sqlite3_open_v2(path.c_str(), &reader->db, OPEN_FLAGS, vfsName) != SQLITE_OK) {
+            engine::Log::Warn(CLS, "no reading connection to " + path + ": " +
+                                       (reader->db ? sqlite3_errmsg(reader->db) : "out of memory"));
+            sqlite3_close(reader->db);
+            break;
+        }
+        sqlite3_busy_timeout(reader->db, 2000);
+        reader->lock = &reader->own;
+        readers_.push_back(std::move(reader));
     }
-    sqlite3_busy_timeout(reader_, 2000);
+    if (readers_.empty()) {
+        if (onFile_) engine::Log::Warn(CLS, "reads of " + path + " wait for writes");
+        auto reader = std::make_unique<Reader>();
+        reader->db = db_;
+        reader->lock = &mutex_;
+        readers_.push_back(std::move(reader));
+    }
+}
+
+std::vector<sqlite3*> BackendStore::ReadingConnections() const {
+    std::vector<sqlite3*> out;
+    for (const auto& reader : readers_) {
+        if (reader->db != db_) out.push_back(reader->db);
+    }
+    return out;
+}
+
+std::pair<BackendStore::Reader*, std::unique_lock<std::mutex>> BackendStore::FreeReader() {
+    const size_t first = nextReader_.fetch_add(1, std::memory_order_relaxed);
+    for (size_t i = 0; i < readers_.size(); ++i) {
+        Reader* reader = readers_[(first + i) % readers_.size()].get();
+        std::unique_lock lock(*reader->lock, std::try_to_lock);
+        if (lock.owns_lock()) return {reader, std::move(lock)};
+    }
+    Reader* reader = readers_[first % readers_.size()].get();
+    return {reader, std::unique_lock(*reader->lock)};
 }
 
 BackendStore::~BackendStore() {
+    {
+        std::lock_guard lock(wakeMutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
+    sqlite3_close(checkpointer_);  // db_, closed last, copies the whole log into the database and removes it
     kept_.reset();
     freeLogs_.clear();
     logFiles_.clear();
     for (sqlite3_session* r : retired_) sqlite3session_delete(r);
-    if (reader_ != db_) sqlite3_close(reader_);
+    for (auto& reader : readers_) {
+        reader->readUser.reset();
+        reader->readToken.reset();
+        if (reader->db != db_) sqlite3_close(reader->db);
+    }
     sqlite3_close(db_);
 }
 
@@ -330,9 +394,17 @@ bool BackendStore::Undo(const std::vector<std::string>& changes) {
         void* inverse = nullptr;
         int rc = sqlite3changeset_invert(static_cast<int>(it->size()), it->data(), &size, &inverse);
         if (rc == SQLITE_OK) {
-            // Only this connection writes these tables, so a conflict means the undo would be wrong.
+            // Only this connection writes these tables, but for the shared one: elsewhere a conflict
+            // means the undo would be wrong.
             rc = sqlite3changeset_apply(
-                db_, size, inverse, nullptr, [](void*, int, sqlite3_changeset_iter*) { return SQLITE_CHANGESET_ABORT; },
+                db_, size, inverse, nullptr,
+                [](void*, int, sqlite3_changeset_iter* change) {
+                    const char* table = nullptr;
+                    int columns = 0, op = 0, indirect = 0;
+                    sqlite3changeset_op(change, &table, &columns, &op, &indirect);
+                    return table && std::strcmp(table, SHARED_TABLE) == 0 ? SQLITE_CHANGESET_OMIT
+                                                                          : SQLITE_CHANGESET_ABORT;
+                },
                 nullptr);
         }
         sqlite3_free(inverse);
@@ -363,9 +435,70 @@ bool BackendStore::Recover(std::unique_lock<std::mutex>& lock) {
     return cut;
 }
 
+int BackendStore::OnLogCommitted(void* store, sqlite3*, const char*, int pages) {
+    // Runs inside every commit of db_: only a look at two numbers and, now and then, a wake-up.
+    auto* self = static_cast<BackendStore*>(store);
+    const int checkpointed = self->checkpointedPages_.load(std::memory_order_relaxed);
+    // A log shorter than at the last checkpoint has started again from its beginning.
+    const int uncopied = pages >= checkpointed ? pages - checkpointed : pages;
+    if (uncopied < CHECKPOINT_PAGES) return SQLITE_OK;
+    {
+        std::lock_guard lock(self->wakeMutex_);
+        if (self->checkpointWanted_) return SQLITE_OK;
+        self->checkpointWanted_ = true;
+    }
+    self->wake_.notify_one();
+    return SQLITE_OK;
+}
+
+void BackendStore::Checkpoints() {
+    bool failing = false;  // logged once, not at every wake-up
+    std::unique_lock lock(wakeMutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return checkpointWanted_ || stopping_; });
+        if (stopping_) return;
+        checkpointWanted_ = false;
+        lock.unlock();
+        const int rc = Checkpoint();
+        if (rc == SQLITE_OK && failing) engine::Log::Info(CLS, "the write-ahead log is copied into the database again");
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY && !failing) {
+            engine::Log::Warn(CLS, std::string("a checkpoint of the write-ahead log failed: ") + sqlite3_errstr(rc) +
+                                       "; it is tried again as the log grows");
+        }
+        failing = rc != SQLITE_OK && rc != SQLITE_BUSY;
+        lock.lock();
+    }
+}
+
+int BackendStore::Checkpoint() {
+    std::lock_guard checkpoint(checkpointMutex_);
+    // Passive: copies what no reader still needs, waiting for no writer and no reader. It syncs the log
+    // before the copy; the database after it only when no commit came meanwhile, which under load is
+    // seldom, and the log starts again from its beginning only then.
+    int rc = sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    // So the bulk of the copy reaches the disk here, with writes going on...
+    sqlite3_file* database = nullptr;
+    if (sqlite3_file_control(checkpointer_, "main", SQLITE_FCNTL_FILE_POINTER, &database) != SQLITE_OK ||
+        !database || !database->pMethods) {
+        return SQLITE_ERROR;
+    }
+    rc = database->pMethods->xSync(database, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK) return rc;
+    // ...and the store's commits wait only for the copy of what came meanwhile, and its sync.
+    int logPages = 0, copied = 0;
+    {
+        std::lock_guard lock(mutex_);
+        rc = sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+    }
+    if (rc == SQLITE_OK) checkpointedPages_.store(copied, std::memory_order_relaxed);
+    return rc;
+}
+
 bool BackendStore::CutLog() {
     // After a failed flush the log's tail on disk is unknown: everything visible goes into the database
     // (flushed) and the log is cut to nothing, so no later commit is appended behind a hole.
+    std::lock_guard checkpoint(checkpointMutex_);  // a checkpoint beside it would make this one fail
     std::lock_guard lock(mutex_);
     if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
         engine::Log::Warn(CLS, std::string("the write-ahead log cannot be cut yet: ") + sqlite3_errmsg(db_));
@@ -445,8 +578,8 @@ constexpr const char* FIND_USER = "SELECT user_id, created_at FROM users WHERE a
 
 std::optional<StoredUser> BackendStore::FindUser(const std::string& appId, const std::string& deviceId) {
     // A returning device needs no write, so no wait for a flush.
-    std::lock_guard lock(reader_ == db_ ? mutex_ : readMutex_);
-    KeptUse find(kept_->readUser, reader_, FIND_USER);
+    auto [reader, lock] = FreeReader();
+    KeptUse find(reader->readUser, reader->db, FIND_USER);
     find->Bind(1, appId).Bind(2, deviceId);
     if (find->Step()) return StoredUser{find->Text(0), find->Int(1), false};
     return std::nullopt;
@@ -486,13 +619,17 @@ StoredUser BackendStore::LoginDevice(const std::string& appId, const std::string
 }
 
 StoredUser BackendStore::Login(const std::string& appId, const std::string& deviceId, const std::string& tokenHash,
-                               int64_t nowTicks) {
+                               int64_t nowTicks, const std::string* countryCode) {
     std::optional<StoredUser> known = FindUser(appId, deviceId);
     StoredUser user;
-    // A new device's user and its token share one commit, so its login waits for one flush.
+    // A new device's user, its token and its country share one commit, so its login waits for one flush.
     Write([&] {
         user = known ? *known : FindOrMakeUser(appId, deviceId, nowTicks);
         ReplaceTokens(tokenHash, user.userId, nowTicks);
+        if (!countryCode) return;
+        KeptUse set(kept_->setCountry, db_, SET_PLAYER_COUNTRY);
+        set->Bind(1, user.userId).Bind(2, *countryCode);
+        set->Step();
     });
     return user;
 }
@@ -502,8 +639,8 @@ void BackendStore::SaveToken(const std::string& tokenHash, const std::string& us
 }
 
 std::optional<std::string> BackendStore::UserForToken(const std::string& tokenHash, int64_t issuedAfter) {
-    std::lock_guard lock(reader_ == db_ ? mutex_ : readMutex_);
-    KeptUse s(kept_->readToken, reader_, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND issued_at > ?2");
+    auto [reader, lock] = FreeReader();
+    KeptUse s(reader->readToken, reader->db, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND issued_at > ?2");
     s->Bind(1, tokenHash).Bind(2, issuedAfter);
     if (s->Step()) return s->Text(0);
     return std::nullopt;
@@ -525,8 +662,8 @@ void BackendStore::StorePage(const StoredPage& page) {
 }
 
 std::vector<StoredPage> BackendStore::Pages() {
-    std::lock_guard lock(reader_ == db_ ? mutex_ : readMutex_);
-    Statement s(reader_, "SELECT user_id, received_at, content_type, body, event_count FROM event_pages ORDER BY id");
+    auto [reader, lock] = FreeReader();
+    Statement s(reader->db, "SELECT user_id, received_at, content_type, body, event_count FROM event_pages ORDER BY id");
     std::vector<StoredPage> out;
     while (s.Step()) out.push_back(StoredPage{s.Text(0), s.Int(1), s.Text(2), s.Blob(3), s.Int(4)});
     return out;

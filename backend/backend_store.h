@@ -1,6 +1,7 @@
 // What the back-end substitute keeps in SQLite: devices and their users, bearer tokens (as hashes),
 // and the analytics pages it accepted.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -46,10 +49,17 @@ class Statement;
 // (a flush covers only what committed before it began); groups are answered in commit order. A failed flush fails its group and every later one, undoes their changes at once, and
 // refuses writes until the log's contents are checkpointed into the database and the log cut to nothing.
 // Reads may see a group before its flush ends.
+// The log is copied into the database by a thread of the store with a connection of its own, woken once
+// the log has grown by CHECKPOINT_PAGES since its last copy: commits wait only for the copy of its last
+// few pages, which lets the log start again from its beginning.
 class BackendStore {
 public:
     // Flushes of the write-ahead log at once, each on a handle of its own.
     static constexpr int FLUSHES_IN_FLIGHT = 4;
+    // Connections that read at once beside the writing one.
+    static constexpr int READERS = 4;
+    // Pages of the log not yet in the database that wake the checkpoint thread (SQLite's own default).
+    static constexpr int CHECKPOINT_PAGES = 1000;
 
     // ":memory:" keeps nothing after the process; throws std::runtime_error when the file cannot be opened.
     // `vfs` names the SQLite file layer (the platform's when empty).
@@ -60,9 +70,11 @@ public:
 
     // Finds the user of (appId, deviceId), making one the first time.
     StoredUser LoginDevice(const std::string& appId, const std::string& deviceId, int64_t nowTicks);
-    // LoginDevice and SaveToken in one write.
+    // LoginDevice and SaveToken in one write; with `countryCode`, the player's country for the boards too.
     StoredUser Login(const std::string& appId, const std::string& deviceId, const std::string& tokenHash,
-                     int64_t nowTicks);
+                     int64_t nowTicks, const std::string* countryCode = nullptr);
+    // True when the store's tables are in a file, which other connections (the other stores') open too.
+    bool OnFile() const { return onFile_; }
 
     // The user's earlier tokens go: a user is one device's (LoginDevice), so a device holds one live token.
     void SaveToken(const std::string& tokenHash, const std::string& userId, int64_t issuedAt);
@@ -95,7 +107,11 @@ private:
     struct KeptStatements;
 
     void Exec(const char* sql);
-    std::optional<StoredUser> FindUser(const std::string& appId, const std::string& deviceId);  // on reader_
+    struct Reader;
+    // A reading connection not in use, or the next one to wait for; locked.
+    std::pair<Reader*, std::unique_lock<std::mutex>> FreeReader();
+    std::vector<sqlite3*> ReadingConnections() const;  // but db_
+    std::optional<StoredUser> FindUser(const std::string& appId, const std::string& deviceId);  // on a reader
     // In a write, on db_.
     StoredUser FindOrMakeUser(const std::string& appId, const std::string& deviceId, int64_t nowTicks);
     void ReplaceTokens(const std::string& tokenHash, const std::string& userId, int64_t issuedAt);
@@ -106,6 +122,9 @@ private:
     // What the first recorder saw, deleting them all; none when it cannot be had.
     std::optional<std::string> TakeChanges(const std::vector<sqlite3_session*>& recorders);
     bool CutLog();
+    static int OnLogCommitted(void* store, sqlite3* db, const char* name, int pages);
+    void Checkpoints();  // the checkpoint thread
+    int Checkpoint();    // an SQLite result code
     // Steps a statement of db_ prepared on its first use; false when it fails.
     bool StepKept(std::unique_ptr<Statement>& statement, const char* sql);
     // Answers the groups up to `covered` after their flush, or fails every group committed so far.
@@ -115,7 +134,6 @@ private:
     bool Recover(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;  // db_
-    std::mutex readMutex_;  // reader_, when it is a connection of its own
     std::mutex queueMutex_;  // everything below up to freeLogs_
     std::condition_variable committed_;
     std::condition_variable arrived_;  // a write queued while the next group gathers
@@ -138,9 +156,21 @@ private:
     sqlite3_vfs* vfs_ = nullptr;
     const char* logName_ = nullptr;  // the write-ahead log's, owned by db_
     std::unique_ptr<KeptStatements> kept_;  // what every login and event post runs, prepared once
+    // The checkpoint thread's: its connection, woken by commits of db_ that grew the log.
+    std::mutex checkpointMutex_;  // held for a checkpoint of the log, by the thread or CutLog
+    std::mutex wakeMutex_;        // the two flags below
+    std::condition_variable wake_;
+    bool checkpointWanted_ = false;
+    bool stopping_ = false;
+    std::atomic<int> checkpointedPages_{0};  // of the log, as the last checkpoint left it
+    sqlite3* checkpointer_ = nullptr;
+    std::thread checkpointThread_;
     friend class BackendServer;  // lets tests observe the statements run
     sqlite3* db_ = nullptr;
-    sqlite3* reader_ = nullptr;  // reads go past a flush in progress (db_ itself for an in-memory store)
+    // Reads go past a flush in progress (on db_ itself for an in-memory store).
+    std::vector<std::unique_ptr<Reader>> readers_;
+    std::atomic<size_t> nextReader_{0};
+    bool onFile_ = false;
 };
 
 }  // namespace isle::backend

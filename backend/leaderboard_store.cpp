@@ -28,9 +28,7 @@ constexpr const char* SCHEMA =
     " PRIMARY KEY (event_id, user_id));"
     "CREATE TABLE IF NOT EXISTS global_scores (key TEXT NOT NULL DEFAULT '', user_id TEXT NOT NULL,"
     " score INTEGER NOT NULL, updated_at INTEGER NOT NULL, PRIMARY KEY (key, user_id));"
-    "CREATE INDEX IF NOT EXISTS global_rank ON global_scores (key, score DESC, updated_at ASC);"
-    "CREATE TABLE IF NOT EXISTS board_players (user_id TEXT PRIMARY KEY, name TEXT NOT NULL, avatar TEXT NOT NULL,"
-    " country_code TEXT NOT NULL);";
+    "CREATE INDEX IF NOT EXISTS global_rank ON global_scores (key, score DESC, updated_at ASC);";
 
 // The higher total stays; an equal or lower one changes nothing, so the earlier update keeps its place.
 constexpr const char* KEEP_HIGHEST =
@@ -57,7 +55,9 @@ std::optional<nlohmann::json> ReadObject(const std::string& body, httplib::Respo
 LeaderboardStore::LeaderboardStore(const std::string& path) : LeaderboardStore(OpenConnection(path)) {}
 
 LeaderboardStore::LeaderboardStore(std::shared_ptr<Connection> connection)
-    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {}
+    : connection_(std::move(connection)), mutex_(connection_->mutex()), db_(connection_->Attach(SCHEMA)) {
+    connection_->Attach(BOARD_PLAYERS_SCHEMA);
+}
 
 LeaderboardStore::~LeaderboardStore() = default;
 
@@ -80,9 +80,7 @@ void LeaderboardStore::SetPlayerCountry(const std::string& userId, const std::st
         known->Bind(1, userId).Bind(2, countryCode);
         if (known->Step()) return;
     }
-    Statement s(db_,
-                "INSERT INTO board_players (user_id, name, avatar, country_code) VALUES (?1, '', '', ?2)"
-                " ON CONFLICT (user_id) DO UPDATE SET country_code = ?2");
+    Statement s(db_, SET_PLAYER_COUNTRY);
     s.Bind(1, userId).Bind(2, countryCode);
     s.Step();
 }

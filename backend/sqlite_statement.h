@@ -125,6 +125,16 @@ inline void ObserveStatements(sqlite3* db, const StatementObserver* observer) {
 // still flushed; the write-ahead log makes that one flush of the log instead of the journal's several.
 constexpr const char* CONNECTION_SETUP = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
 
+// The players' fields the boards show. The leaderboards keep the name and picture; a login writes its
+// country in its own commit when the table is in the file the leaderboards read.
+constexpr const char* BOARD_PLAYERS_SCHEMA =
+    "CREATE TABLE IF NOT EXISTS board_players (user_id TEXT PRIMARY KEY, name TEXT NOT NULL, avatar TEXT NOT NULL,"
+    " country_code TEXT NOT NULL);";
+// ?1 the player, ?2 the country; an unchanged country writes nothing.
+constexpr const char* SET_PLAYER_COUNTRY =
+    "INSERT INTO board_players (user_id, name, avatar, country_code) VALUES (?1, '', '', ?2)"
+    " ON CONFLICT (user_id) DO UPDATE SET country_code = ?2 WHERE country_code <> ?2";
+
 // Opens `path` and runs `schema`; throws std::runtime_error, closing what it opened, when either fails.
 inline sqlite3* OpenDatabase(const std::string& path, const char* schema) {
     sqlite3* db = nullptr;

@@ -1143,6 +1143,18 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
                  EXPECT_TRUE(shows(cell->CheckUnlock() ? "fish_caught" : "fish_not_caught")) << cell->Id;
              }
              EXPECT_EQ(cells, 6);
+             // A fish's tap shows what it is; a tap beside the bubble puts it away.
+             auto* bubble = panels::InfoFishCollection::Instance();
+             if (!bubble || !tapNamed(t, root, "Fish_m_40")) return nullptr;
+             EXPECT_TRUE(bubble->popup && bubble->popup->activeInHierarchy());
+             EXPECT_EQ(bubble->nameText->text, frame::GameUtils::GetTranslateText("name_m_40"));
+             for (const DrawItem& d : t.draw.Collect(*t.rt))
+                 if (d.kind == DrawItem::Kind::Text && d.object->name == "TextQuantity" && Below(d.object, root)) {
+                     t.Click({Middle(d.screen).x, Middle(d.screen).y, 0});
+                     break;
+                 }
+             t.rt->StepFor(1, 1.0f / 60);
+             EXPECT_FALSE(bubble->popup->activeInHierarchy());
              return root;
          },
          "BtnClose", 11},  // six fish, three gift boxes, the sale tab and the close

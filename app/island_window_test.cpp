@@ -22,6 +22,7 @@
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_tool.h"
+#include "frame/game_utils.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "world/map/map_manager.h"
@@ -45,10 +46,13 @@
 #include "ui/worldmap/map_complete_panel.h"
 #include "ui/worldmap/map_popup.h"
 #include "objects/tree/tree.h"
+#include "panels/fishing/fish_collection.h"
 #include "panels/fishing/fish_stall_ui.h"
 #include "panels/fishing/fishing_ui.h"
 #include "panels/farming/planting_ui.h"
 #include "panels/panel_widgets.h"
+#include "panels/construction/building_ui.h"
+#include "panels/construction/decoration_tab.h"
 #include "panels/construction/upgrade_house_ui.h"
 #include "panels/production/cooking_ui.h"
 #include "panels/production/crafting_ui.h"
@@ -177,6 +181,12 @@ bool LooksLikeId(const std::string& text) {
     for (const char* p : prefixes)
         if (text.rfind(p, 0) == 0 && text.find(' ') == std::string::npos) return true;
     return false;
+}
+// A string key shown as it is: an id, a key with a trailing "_" for its number, or words joined by "_".
+bool LooksLikeRawKey(const std::string& text) {
+    if (LooksLikeId(text)) return true;
+    if (!text.empty() && text.back() == '_') return true;
+    return text.find('_') != std::string::npos && text.find(' ') == std::string::npos;
 }
 uint32_t PackedRgba(window::Rgba c) {
     return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
@@ -458,6 +468,20 @@ struct IslandClickTest : IslandWindowTest {
     void Click(engine::Vec3 point) {
         Mouse(SDL_MOUSEBUTTONDOWN, point);
         Mouse(SDL_MOUSEBUTTONUP, point);
+    }
+    // A press at `from`, moved by `by` over a few frames, and let go there.
+    void Drag(engine::Vec3 from, engine::Vec2 by) {
+        Mouse(SDL_MOUSEBUTTONDOWN, from);
+        constexpr int STEPS = 8;
+        for (int i = 1; i <= STEPS; ++i) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = int(from.x + by.x * float(i) / STEPS);
+            e.motion.y = engine::Screen::Current().height - int(from.y + by.y * float(i) / STEPS);
+            front->HandleEvent(e);
+            rt->Step(1.0f / 60);
+        }
+        Mouse(SDL_MOUSEBUTTONUP, {from.x + by.x, from.y + by.y, 0});
     }
     // The panel of a building the player built on an earlier visit, opened by a tap on it; its root
     // while it is open, else null.
@@ -948,6 +972,20 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
         t.rt->StepFor(1.5f, 1.0f / 60);
         return OpenPopupRoot<panels::TradeBoatUI>();
     };
+    // The build shop, opened by the HUD's build button, which shows once the pig's quest is open (a
+    // player past the pig, whose hints would lead the shop). The next quest's dialog comes first and
+    // hides the HUD while it plays: the player skips it.
+    auto openShop = [&](IslandClickTest& t) -> engine::GameObject* {
+        t.RestartFrom({.level = 6, .questsDone = {"q_0_18", "q_0_19"}});
+        if (t.HasFatalFailure()) return nullptr;
+        for (int i = 0; i < 8; ++i) {
+            auto* dialog = quests::DialogController::Instance();
+            if (dialog && dialog->Popup() && dialog->Popup()->activeInHierarchy()) tapNamed(t, &dialog->gameObject(), "skip");
+            t.rt->StepFor(1, 1.0f / 60);
+        }
+        if (!tapNamed(t, hud(t), "buildIcon")) return nullptr;
+        return OpenPopupRoot<panels::BuildingUI>();
+    };
     struct Row {
         const char* panel;
         std::function<engine::GameObject*(IslandClickTest&)> open;  // the panel's root
@@ -1079,6 +1117,47 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              return t.OpenBuilt<panels::FishStallUI>("b_0_19");
          },
          "BtnClose", 4},
+        {"fish stall collection",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             data::DataWrapperItem::AddItem("m_40", 2);
+             engine::GameObject* root = t.OpenBuilt<panels::FishStallUI>("b_0_19");
+             if (!root || !tapNamed(t, root, "BtnInActiveCollection")) return nullptr;
+             // Each fish of each page shows its picture, its name and whether it was caught.
+             const std::vector<DrawItem> items = t.draw.Collect(*t.rt);
+             int cells = 0;
+             for (auto* cell : t.rt->FindAll<panels::FishCollectionElement>()) {
+                 if (!cell->gameObject().activeInHierarchy()) continue;
+                 ++cells;
+                 std::vector<std::string> words;
+                 bool picture = false;
+                 for (const DrawItem& d : items) {
+                     if (!Below(d.object, &cell->gameObject())) continue;
+                     if (d.kind == DrawItem::Kind::Text) words.push_back(d.text);
+                     if (d.kind == DrawItem::Kind::Image && d.object->name == "Icon" && !d.key.empty()) picture = true;
+                 }
+                 auto shows = [&](const std::string& key) {
+                     return std::find(words.begin(), words.end(), frame::GameUtils::GetTranslateText(key)) != words.end();
+                 };
+                 EXPECT_TRUE(picture) << cell->Id << " has no picture";
+                 EXPECT_TRUE(shows("name_" + cell->Id)) << cell->Id << " has no name";
+                 EXPECT_TRUE(shows(cell->CheckUnlock() ? "fish_caught" : "fish_not_caught")) << cell->Id;
+             }
+             EXPECT_EQ(cells, 6);
+             // A fish's tap shows what it is; a tap beside the bubble puts it away.
+             auto* bubble = panels::InfoFishCollection::Instance();
+             if (!bubble || !tapNamed(t, root, "Fish_m_40")) return nullptr;
+             EXPECT_TRUE(bubble->popup && bubble->popup->activeInHierarchy());
+             EXPECT_EQ(bubble->nameText->text, frame::GameUtils::GetTranslateText("name_m_40"));
+             for (const DrawItem& d : t.draw.Collect(*t.rt))
+                 if (d.kind == DrawItem::Kind::Text && d.object->name == "TextQuantity" && Below(d.object, root)) {
+                     t.Click({Middle(d.screen).x, Middle(d.screen).y, 0});
+                     break;
+                 }
+             t.rt->StepFor(1, 1.0f / 60);
+             EXPECT_FALSE(bubble->popup->activeInHierarchy());
+             return root;
+         },
+         "BtnClose", 11},  // six fish, three gift boxes, the sale tab and the close
         {"trade boat",
          [&](IslandClickTest& t) -> engine::GameObject* {
              engine::GameObject* root = openBoat(t);
@@ -1126,6 +1205,61 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
              return &bubble->gameObject();
          },
          nullptr, 1},
+        {"build shop", openShop, "BtnClose", 7},  // five tabs, the close and a card at least
+        {"build shop decorations",
+         [&](IslandClickTest& t) -> engine::GameObject* {
+             // The decorations are more than the list's window holds: the player drags it to the left,
+             // from a card, and the cards beyond its right edge come in.
+             engine::GameObject* root = openShop(t);
+             if (!root || !tapNamed(t, root, "LayoutTabBuyDecor")) return nullptr;
+             engine::GameObject* list = root->Find("All/TabBuyDecor");
+             if (!list || !list->activeInHierarchy()) return nullptr;
+             const auto corners = list->GetComponent<engine::RectTransform>()->GetWorldCorners();
+             const engine::Rect window{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+             auto cards = [&t] {
+                 std::map<const engine::GameObject*, engine::Rect> out;
+                 for (const DrawItem& d : t.draw.Collect(*t.rt))
+                     if (d.kind == DrawItem::Kind::Image && d.object->GetComponent<panels::DecorationElement>())
+                         out[d.object] = d.screen;
+                 return out;
+             };
+             auto within = [&](const engine::Rect& r) { return r.x >= window.x - 0.5f && r.x + r.width <= window.x + window.width + 0.5f; };
+             auto tapTakenBy = [](const engine::Rect& r) -> const engine::GameObject* {
+                 const auto hits = engine::UiRaycastAll(Middle(r));
+                 return hits.empty() ? nullptr : hits.front();
+             };
+             const auto before = cards();
+             const float right = window.x + window.width;
+             const engine::GameObject *pressed = nullptr, *beyond = nullptr;
+             for (const auto& [card, r] : before) {
+                 if (within(r) && (!pressed || r.x > before.at(pressed).x)) pressed = card;
+                 if (r.x + r.width > right + 0.5f && (!beyond || r.x < before.at(beyond).x)) beyond = card;
+             }
+             EXPECT_TRUE(pressed && beyond) << "no card wholly shown, or none beyond the right edge";
+             if (!pressed || !beyond) return nullptr;
+             EXPECT_NE(tapTakenBy(before.at(beyond)), beyond) << "a card out of the window takes a tap";
+             const engine::Vec2 from = Middle(before.at(pressed));
+             t.Drag({from.x, from.y, 0}, {-0.7f * window.width, 0});
+             t.rt->StepFor(1, 1.0f / 60);
+             // The drag moved the list and bought nothing.
+             EXPECT_TRUE(panels::BuildingUI::Existing()->IsOpen()) << "the drag's release tapped a card";
+             EXPECT_EQ(world::BuildingManager::Instance()->CurrentObject(), nullptr);
+             const auto after = cards();
+             if (!after.count(pressed)) return nullptr;
+             EXPECT_LT(after.at(pressed).x, before.at(pressed).x - 1);
+             bool cameIn = false;
+             for (const auto& [card, r] : after) {
+                 // A drag longer than the list's spare room stops at its end.
+                 EXPECT_LE(r.x + r.width, right + 0.5f) << card->Path() << " is dragged past the list's end";
+                 if (auto was = before.find(card); was != before.end() && was->second.x + was->second.width > right + 0.5f && within(r)) {
+                     cameIn = true;
+                     EXPECT_EQ(tapTakenBy(r), card) << card->Path() << " is shown and takes no tap";
+                 }
+             }
+             EXPECT_TRUE(cameIn) << "no card came into the window";
+             return root;
+         },
+         "BtnClose", 7},
         {"island complete",
          [&](IslandClickTest& t) -> engine::GameObject* {
              // A player with all but the home island's last quest done, and the step it waits for done
@@ -1194,7 +1328,9 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
                 EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= size.x + 0.5f &&
                             r.y + r.height <= size.y + 0.5f)
                     << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
-                EXPECT_GE(std::min(r.width, r.height), 30) << name << " is too small to hit";
+                // A card a list's edge cuts is whole once scrolled to: its whole size counts.
+                const engine::Rect& whole = buttons[i].first->screen;
+                EXPECT_GE(std::min(whole.width, whole.height), 30) << name << " is too small to hit";
                 for (size_t j = i + 1; j < buttons.size(); ++j) {
                     const engine::Rect& o = buttons[j].second;
                     const float w = std::min(r.x + r.width, o.x + o.width) - std::max(r.x, o.x);
@@ -1220,6 +1356,11 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
             for (const DrawItem& d : items)
                 if (d.kind == DrawItem::Kind::Text && Below(d.object, root) && !(d.clip && !d.clip->Contains(Middle(d.screen))))
                     texts.push_back(&d);
+            // Each reads as words, not as a string key the table lacks.
+            for (const DrawItem* d : texts) {
+                const std::string words = window::StripRichText(d->text);
+                EXPECT_FALSE(LooksLikeRawKey(words)) << d->object->Path() << " shows " << d->text;
+            }
             for (size_t i = 0; i < texts.size(); ++i)
                 for (size_t j = i + 1; j < texts.size(); ++j) {
                     const engine::Rect &a = texts[i]->screen, &b = texts[j]->screen;

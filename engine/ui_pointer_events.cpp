@@ -1,6 +1,7 @@
 // Widget pointer events and the pointer test kit.
 #include "engine/ui_pointer_events.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/input.h"
@@ -69,11 +70,13 @@ void UiPointerEvents::Dispatch() {
         pressed_ = front;
         pressPosition_ = p->position;
         dragging_ = false;
+        strayed_ = 0;
         GameObject* dragOwner = nullptr;
         if (front) Nearest<IBeginDragHandler>(front, &dragOwner);
         dragTarget_ = dragOwner;
         if (front) Send<IPointerDownHandler>(front, [&](auto& h) { h.OnPointerDown(e); });
     }
+    if (p->held) strayed_ = std::max(strayed_, (p->position - pressPosition_).Length());
     if (p->held && !p->pressedThisFrame && dragTarget_ && (e.delta.x != 0 || e.delta.y != 0)) {
         GameObject* target = dragTarget_.get();
         if (!dragging_) {
@@ -90,6 +93,11 @@ void UiPointerEvents::Dispatch() {
         dragTarget_ = {};
         dragging_ = false;
     }
+}
+
+bool UiPointerEvents::PressIsDrag(Vec2 release) const {
+    if (!dragTarget_) return false;
+    return std::max(strayed_, (release - pressPosition_).Length()) > DRAG_THRESHOLD;
 }
 
 namespace {

@@ -30,21 +30,6 @@ public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(const PointerEventData& e) = 0;
 };
-class IBeginDragHandler {
-public:
-    virtual ~IBeginDragHandler() = default;
-    virtual void OnBeginDrag(const PointerEventData& e) = 0;
-};
-class IDragHandler {
-public:
-    virtual ~IDragHandler() = default;
-    virtual void OnDrag(const PointerEventData& e) = 0;
-};
-class IEndDragHandler {
-public:
-    virtual ~IEndDragHandler() = default;
-    virtual void OnEndDrag(const PointerEventData& e) = 0;
-};
 
 // The per-runtime dispatcher; Connect subscribes it to the frame's input hook.
 class UiPointerEvents {
@@ -53,8 +38,13 @@ public:
     void Connect(Runtime& rt);
     bool connected() const { return hook_ != 0; }
     void Dispatch();  // one frame's events (the hook runs it after the input is applied)
+    // Whether the press now let go at `release` went to a drag handler and strayed farther than
+    // DRAG_THRESHOLD from where it went down: a drag, not a tap.
+    bool PressIsDrag(Vec2 release) const;
+    static constexpr float DRAG_THRESHOLD = 10;  // screen pixels
 
 private:
+    float strayed_ = 0;  // the press's farthest distance from where it went down
     Runtime* runtime_ = nullptr;
     uint64_t hook_ = 0;
     Ref<GameObject> hovered_;

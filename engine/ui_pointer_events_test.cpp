@@ -83,4 +83,41 @@ TEST_F(PointerEvents, ADragOnASnapScrollViewScrollsItsScroller) {
     EXPECT_GT(scroller->position(), 0.5f);
 }
 
+// A list row that the finger drags along: the list moves with it, up to its ends, and the row it lets go
+// of is tapped only when the finger stayed within a wobble of where it went down.
+TEST_F(PointerEvents, ADragOnAScrollRectMovesItsRowsWithinItsEndsAndIsNoTapOnTheRow) {
+    ConnectUiToTouchInput();
+    GameObject* view = Widget("View", canvas, {0, 0}, false);
+    view->GetComponent<RectTransform>()->sizeDelta = {300, 100};
+    view->AddComponent<RectMask2D>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    GameObject* content = GameObject::Create("Content", view);
+    auto* rect = content->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0.5f};
+    rect->sizeDelta = {900, 100};  // 600 more than the view shows
+    scroll->content = rect;
+    GameObject* row = Widget("Row", content, {-400, 0}, false);  // at the content's left end
+    int taps = 0;
+    row->AddComponent<Button>()->onClick.AddListener([&taps] { ++taps; });
+
+    struct Case {
+        const char* what;
+        float dx;
+        bool tapped;
+        float contentX;  // where the list's left edge ends, from the view's
+    } cases[] = {{"a still tap", 0, true, 0},        {"a finger's wobble", -5, true, -5},
+                 {"a drag", -100, false, -100},      {"past the list's end", -5000, false, -600},
+                 {"back past its start", 200, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scroll->SetHorizontalNormalizedPosition(0);
+        rect->SetAnchoredPosition({0, 0});
+        taps = 0;
+        ASSERT_TRUE(DragPath(rt, "Canvas/View/Content/Row", {c.dx, 0}, 5, 0.02f));
+        EXPECT_EQ(taps, c.tapped ? 1 : 0);
+        EXPECT_NEAR(rect->anchoredPosition().x, c.contentX, 0.01f);
+    }
+}
+
 }  // namespace

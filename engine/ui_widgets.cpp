@@ -10,6 +10,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/touch_input_gate.h"
+#include "engine/ui_pointer_events.h"
 
 namespace isle::engine {
 namespace {
@@ -739,6 +740,19 @@ void ScrollRect::MakeVisible(const RectTransform& element) {
     SetNormalizedPosition(n);
 }
 
+void ScrollRect::OnDrag(const PointerEventData& e) {
+    RectTransform* v = ViewportRect();
+    if (!v || !content) return;
+    // The finger's move in the viewport's units, whatever the canvas scale.
+    const Vec3 from = v->transform().InverseTransformPoint(Vec3(e.position - e.delta));
+    const Vec3 to = v->transform().InverseTransformPoint(Vec3(e.position));
+    const Vec2 room = Scrollable();
+    Vec2 n = normalizedPosition();
+    if (horizontal && room.x > 0) n.x -= (to.x - from.x) / room.x;
+    if (vertical && room.y > 0) n.y -= (to.y - from.y) / room.y;
+    SetNormalizedPosition(n);
+}
+
 void ScrollRect::ReadFields(const nlohmann::json& f) {
     ReadField(f, "horizontal", horizontal);
     ReadField(f, "vertical", vertical);
@@ -845,6 +859,8 @@ void ConnectUiToTouchInput() {
     TouchInputGate::Current().SetUIRaycaster([](Vec2 screen) { return UiRaycastAll(screen); });
     // A release is the tap of the handler it was pressed on, as a finger lifted on the same button.
     Input::Current().SetUiRelease([](Vec2 press, Vec2 release) {
+        // A finger that dragged a list is no tap on the row it let go of.
+        if (UiPointerEvents::Of(Runtime::Current()).PressIsDrag(release)) return;
         GameObject* pressedOn = nullptr;
         GameObject* releasedOn = nullptr;
         if (!ClickHandlerAt(press, pressedOn)) return;

@@ -54,6 +54,22 @@ public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& e) = 0;
 };
+// The drag of a press that moves (delivered by the pointer events, engine/ui_pointer_events.h).
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& e) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(const PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
 
 // ---- RectTransform ------------------------------------------------------------------------------
 
@@ -383,8 +399,10 @@ void ForceRebuildLayoutImmediate(GameObject& root);
 // ---- ScrollRect ---------------------------------------------------------------------------------
 
 // A scroll area: the content rectangle moves inside the viewport. Normalised positions: x 0 = left edge
-// shown, y 1 = top edge shown. The content is expected to be anchored at the viewport's top-left.
-class ScrollRect : public Clonable<ScrollRect> {
+// shown, y 1 = top edge shown. The content is expected to be anchored at the viewport's top-left. A drag
+// that starts on it (or on a child without a drag of its own) moves the content with the finger, within
+// its edges.
+class ScrollRect : public Clonable<ScrollRect>, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // empty: this object's rectangle
@@ -406,6 +424,10 @@ public:
     Vec2 velocity;
     // Scrolls the least distance that brings `element` (under the content) fully into the viewport.
     void MakeVisible(const RectTransform& element);
+
+    void OnBeginDrag(const PointerEventData&) override { StopMovement(); }
+    void OnDrag(const PointerEventData& e) override;
+    void OnEndDrag(const PointerEventData&) override {}
 
     void ReadFields(const nlohmann::json& f) override;
 

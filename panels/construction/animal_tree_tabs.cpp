@@ -119,18 +119,18 @@ void AnimalElement::SpawnAnimal() {
 }
 
 AnimalElement* AnimalElement::Build(engine::GameObject* parent) {
-    auto* go = MakeNode(parent, "AnimalElement", {200, 300});
-    auto* row = go->AddComponent<AnimalElement>();
-    row->icon = MakeImage(go, "Icon");
-    row->iconCost = MakeImage(go, "IconCost");
-    row->textName = MakeText(go, "TextName");
-    row->textPrice = MakeText(go, "TextPrice");
-    row->textQuantity = MakeText(go, "TextQuantity");
-    row->required = MakeText(go, "Required");
-    row->lockPanel = MakeNode(go, "LockPanel");
-    row->bgUnlock = MakeNode(go, "BgUnlock");
-    row->noti = MakeNode(go, "Noti");
-    row->button = go->AddComponent<engine::Button>();
+    const ShopCardParts c = BuildShopCard(parent, "AnimalElement");
+    auto* row = c.card->AddComponent<AnimalElement>();
+    row->icon = c.icon;
+    row->iconCost = c.priceIcon;
+    row->textName = c.name;
+    row->textPrice = c.price;
+    row->textQuantity = c.quantity;
+    row->required = c.required;
+    row->lockPanel = c.lock;
+    row->bgUnlock = c.unlocked;
+    row->noti = c.badge;
+    row->button = c.button;
     Listen(row);
     return row;
 }
@@ -184,18 +184,18 @@ void TreeElement::SpawnTree() {
 }
 
 TreeElement* TreeElement::Build(engine::GameObject* parent) {
-    auto* go = MakeNode(parent, "TreeElement", {200, 300});
-    auto* row = go->AddComponent<TreeElement>();
-    row->icon = MakeImage(go, "Icon");
-    row->nameText = MakeText(go, "NameText");
-    row->required = MakeText(go, "Required");
-    row->textPrice = MakeText(go, "TextPrice");
-    row->textQuantity = MakeText(go, "TextQuantity");
-    row->lockObj = MakeNode(go, "LockObj");
-    row->bgUnlock = MakeNode(go, "BgUnlock");
-    row->buyPanel = MakeNode(go, "BuyPanel");
-    row->newNoti = MakeNode(go, "NewNoti");
-    row->button = go->AddComponent<engine::Button>();
+    const ShopCardParts c = BuildShopCard(parent, "TreeElement", true, true);
+    auto* row = c.card->AddComponent<TreeElement>();
+    row->icon = c.icon;
+    row->priceIcon = c.priceIcon;
+    row->nameText = c.name;
+    row->required = c.required;
+    row->textPrice = c.price;
+    row->textQuantity = c.quantity;
+    row->lockObj = c.lock;
+    row->bgUnlock = c.unlocked;
+    row->newNoti = c.badge;
+    row->button = c.button;
     Listen(row);
     return row;
 }

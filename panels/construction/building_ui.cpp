@@ -49,6 +49,54 @@ int StoredUnlockLevel(const data::StoreObject& entry) {
 }
 }  // namespace
 
+// ---- cards ----
+
+namespace {
+// A part of a card that takes no tap, so the card's plate under it does.
+template <class G>
+G* Quiet(G* g) {
+    g->raycastTarget = false;
+    return g;
+}
+engine::Text* CardWords(engine::GameObject* parent, const std::string& name, engine::Vec2 size, float fontSize, engine::Vec2 at) {
+    auto* text = Quiet(MakeText(parent, name, size, fontSize));
+    Place(text->gameObject(), at);
+    return text;
+}
+}  // namespace
+
+ShopCardParts BuildShopCard(engine::GameObject* parent, const std::string& name, bool priced, bool coinPrice) {
+    // From the top: the picture, the name, the count, the level a locked card waits for, the price.
+    const engine::Vec2 size = ShopCardParts::SIZE;
+    const float w = size.x - 10;
+    ShopCardParts c;
+    auto* plate = MakePlate(parent, name, size, {}, ROW_PLATE);
+    c.card = &plate->gameObject();
+    c.button = c.card->AddComponent<engine::Button>();
+    c.button->targetGraphic = plate;
+    // Lit under the price while the card can be bought.
+    c.unlocked = &Quiet(MakePlate(c.card, "BgUnlock", {w, 56}, {0, -118}, {0.22f, 0.5f, 0.3f, 1}))->gameObject();
+    c.icon = Quiet(MakeImage(c.card, "Icon", {110, 110}));
+    Place(c.icon->gameObject(), {0, 95});
+    c.name = CardWords(c.card, "TextName", {w, 36}, 24, {0, 18});
+    c.quantity = CardWords(c.card, "TextQuantity", {w, 30}, 22, {0, -22});
+    if (priced) {
+        c.priceIcon = Quiet(MakeImage(c.card, "IconCost", {40, 40}));
+        if (coinPrice) ShowPicture(c.priceIcon->gameObject(), "coinIcon");
+        Place(c.priceIcon->gameObject(), {-50, -118});
+        c.price = CardWords(c.card, "TextPrice", {110, 44}, 26, {20, -118});
+    }
+    // Greys the card; what it waits for stands on it.
+    c.lock = &Quiet(MakePlate(c.card, "LockObj", size, {}, {0.36f, 0.36f, 0.4f, 0.6f}))->gameObject();
+    auto* padlock = Quiet(ShowPicture(*MakeNode(c.lock, "Lock", {56, 56}), "lockIcon"));
+    Place(padlock->gameObject(), {size.x / 2 - 36, size.y / 2 - 36});
+    c.required = CardWords(c.lock, "Required", {w, 30}, 22, {0, -62});
+    c.badge = &Quiet(ShowPicture(*MakeNode(c.card, "NewNoti", {36, 36}), "notiEnergy"))->gameObject();
+    Place(*c.badge, {-size.x / 2 + 24, size.y / 2 - 24});
+    c.badge->SetActive(false);
+    return c;
+}
+
 // ---- rows ----
 
 void ShopRow::Appear(float delay) {
@@ -182,16 +230,17 @@ void HouseElement::SpawnFarm(std::optional<world::Cell> preferSpawnPos, std::fun
 }
 
 HouseElement* HouseElement::Build(engine::GameObject* parent) {
-    auto* go = MakeNode(parent, "HouseElement", {200, 300});
-    auto* row = go->AddComponent<HouseElement>();
-    row->icon = MakeImage(go, "Icon");
-    row->nameText = MakeText(go, "NameText");
-    row->required = MakeText(go, "Required");
-    row->textPrice = MakeText(go, "TextPrice");
-    row->lockObj = MakeNode(go, "LockObj");
-    row->bgUnlock = MakeNode(go, "BgUnlock");
-    row->newNoti = MakeNode(go, "NewNoti");
-    row->button = go->AddComponent<engine::Button>();
+    const ShopCardParts c = BuildShopCard(parent, "HouseElement", true, true);
+    auto* row = c.card->AddComponent<HouseElement>();
+    row->icon = c.icon;
+    row->priceIcon = c.priceIcon;
+    row->nameText = c.name;
+    row->required = c.required;
+    row->textPrice = c.price;
+    row->lockObj = c.lock;
+    row->bgUnlock = c.unlocked;
+    row->newNoti = c.badge;
+    row->button = c.button;
     engine::Ref<HouseElement> self(row);
     row->button->onClick.AddListener([self] {
         if (auto* r = self.get()) r->OnClick();
@@ -252,14 +301,16 @@ void StorageElement::OnClick() {
 }
 
 StorageElement* StorageElement::Build(engine::GameObject* parent) {
-    auto* go = MakeNode(parent, "StorageElement", {200, 300});
-    auto* row = go->AddComponent<StorageElement>();
-    row->icon = MakeImage(go, "Icon");
-    row->textName = MakeText(go, "TextName");
-    row->textQuantity = MakeText(go, "TextQuantity");
-    auto* button = go->AddComponent<engine::Button>();
+    const ShopCardParts c = BuildShopCard(parent, "StorageElement", false);
+    auto* row = c.card->AddComponent<StorageElement>();
+    row->icon = c.icon;
+    row->textName = c.name;
+    row->textQuantity = c.quantity;
+    // Stored pieces are the player's own: never locked, nothing to pay.
+    c.lock->SetActive(false);
+    c.unlocked->SetActive(false);
     engine::Ref<StorageElement> self(row);
-    button->onClick.AddListener([self] {
+    c.button->onClick.AddListener([self] {
         if (auto* r = self.get()) r->OnClick();
     });
     return row;
@@ -451,24 +502,63 @@ void BuildingUI::EnableEnergyButton() {
 void BuildingUI::OnPointerEnter(const engine::PointerEventData&) { engine::TouchInputGate::Current().AddBlocker(this); }
 void BuildingUI::OnPointerExit(const engine::PointerEventData&) { engine::TouchInputGate::Current().RemoveBlocker(this); }
 
+namespace {
+// A strip along the foot of the screen, inside the narrowest canvas a screen makes (942 x 1080 units),
+// with the island above it: the tabs and the close along its top, the cards in a row under them that
+// scrolls sideways, the player's coins and gems over it. Positions are from the strip's bottom middle.
+constexpr engine::Vec2 STRIP_SIZE{920, 540};
+constexpr engine::Vec2 LIST_SIZE{900, 340};
+constexpr float LIST_Y = 200, TABS_Y = 480, TAB_STEP = 155;
+constexpr engine::Vec2 TAB_SIZE{140, 96};
+constexpr engine::Color TAB_PLATE{0.2f, 0.45f, 0.7f, 1}, ACCENT{1, 0.8f, 0.3f, 1};
+struct TabLook {
+    const char* name;     // of its objects
+    const char* label;    // string key of its words
+    const char* picture;  // of its icon
+};
+constexpr TabLook TABS[NotiController::TAB_COUNT] = {{"Building", "shop_tab_building", "tabBuilding"},
+                                                     {"Animal", "shop_tab_animal", "tabAnimal"},
+                                                     {"Tree", "shop_tab_tree", "tabTree"},
+                                                     {"BuyDecor", "shop_tab_decoration", "tabDecoration"},
+                                                     {"DecorStorage", "shop_tab_storage", "tabStorage"}};
+
+// Anchors an object at the bottom middle of its parent, `at` above it.
+void AtFoot(engine::GameObject& go, engine::Vec2 at) {
+    auto* rect = go.GetComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0};
+    rect->SetAnchoredPosition(at);
+}
+}  // namespace
+
 engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
-    auto* root = MakeNode(parent, "BuildingUI", {1080, 1920});
+    auto* root = MakeNode(parent, "BuildingUI");
+    Stretch(*root);
     root->AddComponent<engine::Canvas>();
     auto* ui = root->AddComponent<BuildingUI>();
-    auto* a = MakeNode(root, "All", {1080, 700});
+    auto* a = &MakePlate(root, "All", STRIP_SIZE, {}, PANEL_PLATE)->gameObject();
+    AtFoot(*a, {0, 10});
     a->AddComponent<engine::CanvasGroup>();
     ui->all = a;
-    ui->panelInfo = MakeNode(a, "PanelInfo", {1080, 120});
-    ui->textGem = MakeText(ui->panelInfo.get(), "TextGem");
-    ui->textCoin = MakeText(ui->panelInfo.get(), "TextCoin");
-    static constexpr const char* NAMES[NotiController::TAB_COUNT] = {"Building", "Animal", "Tree", "BuyDecor",
-                                                                      "DecorStorage"};
+    // The counters slide down to their holder as the shop opens.
+    auto* infoHolder = MakeNode(a, "InfoHolder", {480, 70});
+    Place(*infoHolder, {0, STRIP_SIZE.y + 50});
+    auto* info = &MakePlate(infoHolder, "PanelInfo", {480, 70}, {}, PANEL_PLATE)->gameObject();
+    ui->panelInfo = info;
+    Quiet(ShowPicture(*MakeNode(info, "IconCoin", {50, 50}), "coinIcon"))->transform().localPosition = {-200, 0, 0};
+    ui->textCoin = CardWords(info, "TextCoin", {150, 50}, 30, {-100, 0});
+    Quiet(ShowPicture(*MakeNode(info, "IconGem", {50, 50}), "gemIcon"))->transform().localPosition = {40, 0, 0};
+    ui->textGem = CardWords(info, "TextGem", {150, 50}, 30, {140, 0});
     for (int i = 0; i < NotiController::TAB_COUNT; ++i) {
+        const TabLook& look = TABS[i];
         BuildingUIGroup g;
-        auto* content = MakeNode(a, std::string("Tab") + NAMES[i], {1080, 500});
+        auto* content = MakeNode(a, std::string("Tab") + look.name, LIST_SIZE);
+        Place(*content, {0, LIST_Y});
         content->SetActive(false);  // a tab makes its rows at its first showing, not here
+        // What scrolls out of the list is neither drawn nor tapped.
+        content->AddComponent<engine::RectMask2D>();
         auto* scroll = content->AddComponent<engine::ScrollRect>();
-        auto* holder = MakeNode(content, "Content", {1080, 500});
+        scroll->vertical = false;
+        auto* holder = MakeNode(content, "Content", {LIST_SIZE.x, ShopCardParts::SIZE.y});
         scroll->content = holder->GetComponent<engine::RectTransform>();
         // the rows side by side, not all on one spot where the front one takes every tap; the list grows
         // to the right from the tab's left edge, so its first rows stand on screen
@@ -479,7 +569,7 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
         }
         auto* rowLayout = holder->AddComponent<engine::HorizontalLayoutGroup>();
         rowLayout->spacing = 20;
-        rowLayout->padding = {20, 20, 0, 0};
+        rowLayout->padding = {10, 10, 0, 0};
         holder->AddComponent<engine::ContentSizeFitter>()->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
         // The building, animal and tree tabs each scroll and carry a tutorial hand.
         auto withHand = [&](auto* t) {
@@ -502,24 +592,32 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
         } else if (i == NotiController::DecorStorage) {
             auto* t = content->AddComponent<TabStorage>();
             t->elementHolder = holder;
-            t->textEmpty = &MakeText(content, "TextEmpty")->gameObject();
+            auto* empty = CardWords(content, "TextEmpty", {600, 50}, 30, {});
+            empty->SetText(Translate("storage_empty"));
+            t->textEmpty = &empty->gameObject();
         }
         g.tab = content;
-        g.layoutTab = &MakeImage(a, std::string("LayoutTab") + NAMES[i], {150, 100})->gameObject();
-        g.layoutTab->transform().localPosition = {-440.0f + 165.0f * float(i), 300, 0};
+        const engine::Vec2 at{-380 + TAB_STEP * float(i), TABS_Y};
+        // The chosen tab's mark, under its button.
+        g.header = &Quiet(MakePlate(a, std::string("Header") + look.name, {TAB_SIZE.x, 8}, {at.x, at.y - TAB_SIZE.y / 2 - 8}, ACCENT))
+                        ->gameObject();
+        g.layoutTab = &MakePlate(a, std::string("LayoutTab") + look.name, TAB_SIZE, at, TAB_PLATE)->gameObject();
         engine::Ref<BuildingUI> self(ui);
         g.layoutTab->AddComponent<engine::Button>()->onClick.AddListener([self, i] {
             if (auto* shop = self.get()) shop->Tab(i);
         });
-        g.icon = MakeNode(g.layoutTab.get(), "Icon");
-        g.header = MakeNode(a, std::string("Header") + NAMES[i]);
-        g.noti = MakeNode(g.layoutTab.get(), "Noti");
+        g.icon = &Quiet(ShowPicture(*MakeNode(g.layoutTab.get(), "Icon", {52, 52}), look.picture))->gameObject();
+        Place(*g.icon, {0, 16});
+        CardWords(g.layoutTab.get(), "Label", {TAB_SIZE.x - 6, 30}, 20, {0, -30})->SetText(Translate(look.label));
+        g.noti = &Quiet(ShowPicture(*MakeNode(g.layoutTab.get(), "Noti", {28, 28}), "notiEnergy"))->gameObject();
+        Place(*g.noti, {TAB_SIZE.x / 2 - 14, TAB_SIZE.y / 2 - 14});
+        g.noti->SetActive(false);
         ui->uiGroups.push_back(g);
     }
     // the player's way out when nothing is bought
-    auto* close = MakeImage(a, "BtnClose", {100, 100})->gameObject().AddComponent<engine::Button>();
-    close->transform().localPosition = {470, 300, 0};
-    close->onClick.AddListener([] { CloseStatic(); });
+    auto* closeImage = ShowPicture(*MakeNode(a, "BtnClose", {90, 90}), "btnClose");
+    Place(closeImage->gameObject(), {STRIP_SIZE.x / 2 - 55, TABS_Y});
+    closeImage->gameObject().AddComponent<engine::Button>()->onClick.AddListener([] { CloseStatic(); });
     return root;
 }
 

@@ -1,7 +1,7 @@
 // The build shop: five tabs of rows (buildings and plots, animals, trees, decorations, storage); away from
 // the home island only the tree tab. Rows are made at a tab's first showing and refreshed at each.
 //
-// Index: rows · tabs · panel
+// Index: cards · rows · tabs · panel
 #pragma once
 #include <functional>
 #include <map>
@@ -19,6 +19,22 @@
 #include "world/tile_map_extension.h"
 
 namespace isle::panels {
+
+// ---- cards ----
+// A card of the shop's list, alike on every tab: its plate is the press; the picture over the name, the
+// count and the price beside its currency's icon; the cover a card wears while it cannot be bought, with
+// the level it waits for on it; the badge of a new one.
+struct ShopCardParts {
+    static constexpr engine::Vec2 SIZE{200, 320};
+    engine::GameObject* card = nullptr;
+    engine::Button* button = nullptr;
+    engine::Image* icon = nullptr;
+    engine::Image* priceIcon = nullptr;  // null on a card without a price
+    engine::Text *name = nullptr, *quantity = nullptr, *required = nullptr, *price = nullptr;
+    engine::GameObject *lock = nullptr, *unlocked = nullptr, *badge = nullptr;
+};
+// `coinPrice`: the price is in coins, whose picture the card shows itself; `priced`: it has a price.
+ShopCardParts BuildShopCard(engine::GameObject* parent, const std::string& name, bool priced = true, bool coinPrice = false);
 
 // ---- rows ----
 // Shared by the rows: the cascade's appear step (wait, then until the icon has arrived, then scale in).

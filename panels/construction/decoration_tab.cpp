@@ -114,19 +114,19 @@ void DecorationElement::StopCurrentBuilding() {
 }
 
 DecorationElement* DecorationElement::Build(engine::GameObject* parent) {
-    auto* go = MakeNode(parent, "DecorationElement", {200, 300});
-    auto* row = go->AddComponent<DecorationElement>();
-    row->icon = MakeImage(go, "Icon");
-    row->iconCost = MakeImage(go, "IconCost");
+    const ShopCardParts c = BuildShopCard(parent, "DecorationElement");
+    auto* row = c.card->AddComponent<DecorationElement>();
+    row->icon = c.icon;
+    row->iconCost = c.priceIcon;
     row->priceIcon = row->iconCost;
-    row->textName = MakeText(go, "TextName");
-    row->textQuantity = MakeText(go, "TextQuantity");
-    row->textPrice = MakeText(go, "TextPrice");
-    row->textRequire = MakeText(go, "TextRequire");
-    row->unlockPanel = MakeNode(go, "UnlockPanel");
-    row->lockPanel = MakeNode(go, "LockPanel");
-    row->noti = MakeNode(go, "Noti");
-    row->button = go->AddComponent<engine::Button>();
+    row->textName = c.name;
+    row->textQuantity = c.quantity;
+    row->textPrice = c.price;
+    row->textRequire = c.required;
+    row->unlockPanel = c.unlocked;
+    row->lockPanel = c.lock;
+    row->noti = c.badge;
+    row->button = c.button;
     engine::Ref<DecorationElement> self(row);
     row->button->onClick.AddListener([self] {
         if (auto* r = self.get()) r->OnClick();

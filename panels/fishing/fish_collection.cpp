@@ -1,5 +1,6 @@
 #include "panels/fishing/fish_collection.h"
 
+#include <algorithm>
 #include <set>
 
 #include "data/config/config_wrapper_item.h"
@@ -14,12 +15,48 @@ namespace {
 int& Counter(data::AchievementType type, const std::string& id) {
     return data::DataWrapperQuest::GetAchievement(type, id)->count;
 }
+// A page is a row across the tab: its fish at the left, the count of those caught with its bar and the
+// gift box at the right, what the gift holds under them. It fits the narrowest canvas (942 x 1080).
+constexpr engine::Vec2 PAGE_SIZE{860, 250}, CELL_SIZE{150, 210};
+constexpr float PAGE_STEP = 280, CELL_STEP = 160, CELLS_LEFT = -340;
+constexpr int CELLS_ACROSS = 3;
+
+engine::Text* Words(engine::GameObject* parent, const std::string& name, engine::Vec2 size, float fontSize, engine::Vec2 at) {
+    auto* text = MakeText(parent, name, size, fontSize);
+    text->raycastTarget = false;
+    Place(text->gameObject(), at);
+    return text;
+}
+engine::Image* Icon(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at) {
+    auto* image = MakeImage(parent, name, size);
+    image->raycastTarget = false;
+    Place(image->gameObject(), at);
+    return image;
+}
+
+FishCollectionElement* BuildCell(engine::GameObject* parent, const std::string& id, size_t index) {
+    auto* plate = MakePlate(parent, "Fish_" + id, CELL_SIZE, {CELLS_LEFT + CELL_STEP * float(index % CELLS_ACROSS), 0});
+    auto* cell = plate->gameObject().AddComponent<FishCollectionElement>();
+    cell->icon = Icon(&plate->gameObject(), "Icon", {96, 96}, {0, 45});
+    cell->textLevel = Words(&plate->gameObject(), "TextLevel", {40, 28}, 20, {CELL_SIZE.x / 2 - 24, CELL_SIZE.y / 2 - 18});
+    cell->textName = Words(&plate->gameObject(), "TextName", {CELL_SIZE.x - 6, 30}, 22, {0, -28});
+    cell->textCaught = Words(&plate->gameObject(), "TextCaught", {CELL_SIZE.x - 6, 28}, 18, {0, -70});
+    // A tap shows what the fish is and where it is caught.
+    auto* press = plate->gameObject().AddComponent<engine::Button>();
+    press->targetGraphic = plate;
+    press->onClick.AddListener([self = engine::Ref<FishCollectionElement>(cell)] {
+        if (auto* c = self.get()) c->ShowInfo();
+    });
+    return cell;
+}
 }  // namespace
 
 void FishCollectionElement::Init(const std::string& id, int level) {
     gameObject().SetActive(true);
     Id = id;
     SetText(textLevel, std::to_string(level / 2));
+    SetText(textName, frame::GameUtils::GetTranslateText("name_" + id));
+    SetText(textCaught, frame::GameUtils::GetTranslateText(CheckUnlock() ? "fish_caught" : "fish_not_caught"));
     if (auto* i = icon.get()) {
         i->materialKey = CheckUnlock() ? "" : grayMat;
         if (i->spriteKey().empty()) PanelFrameLinks::Get().LoadIcon(id, i);
@@ -52,13 +89,18 @@ void InfoFishCollection::Update() {
 }
 
 InfoFishCollection* AddCollectionBubble(engine::GameObject* parent) {
-    auto* go = MakeNode(parent, "InfoFishCollection", {300, 300});
+    auto* go = MakeNode(parent, "InfoFishCollection", {320, 240});
     auto* info = go->AddComponent<InfoFishCollection>();
-    auto* body = MakeNode(go, "Popup", {300, 300});
+    auto* body = &MakePlate(go, "Popup", {320, 240}, {}, ROW_PLATE)->gameObject();
     info->popup = body;
-    info->nameText = MakeText(body, "NameText");
-    info->description = MakeText(body, "Description");
-    info->buttonFind = &MakeImage(body, "ButtonFind", {60, 60})->gameObject();
+    info->nameText = Words(body, "NameText", {240, 40}, 28, {-30, 85});
+    info->description = Words(body, "Description", {300, 110}, 22, {0, 0});
+    auto* find = MakePlate(body, "ButtonFind", {60, 60}, {120, 85}, {0.2f, 0.45f, 0.7f, 1});
+    ShowPicture(*MakeNode(&find->gameObject(), "Icon", {44, 44}), "IconFind")->raycastTarget = false;
+    find->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<InfoFishCollection>(info)] {
+        if (auto* i = self.get()) i->Find();
+    });
+    info->buttonFind = &find->gameObject();
     body->SetActive(false);
     return info;
 }
@@ -68,13 +110,24 @@ InfoFishCollection* AddCollectionBubble(engine::GameObject* parent) {
 void TabCollection::SpawnItems() {
     if (spawned_) return;
     spawned_ = true;
-    for (auto* fish : data::ConfigWrapperItem::GetAllFishDataByLevel(level)) {
-        auto* go = MakeNode(elementHolder ? elementHolder.get() : &gameObject(), "Fish_" + fish->id, {120, 120});
-        auto* cell = go->AddComponent<FishCollectionElement>();
-        cell->icon = MakeImage(go, "Icon");
-        cell->textLevel = MakeText(go, "TextLevel");
+    const auto fish = data::ConfigWrapperItem::GetAllFishDataByLevel(level);
+    if (fish.size() > size_t(CELLS_ACROSS))
+        engine::Log::Warn("TabCollection", "page " + idCollection + " holds " + std::to_string(fish.size()) + " fish; " +
+                                               std::to_string(CELLS_ACROSS) + " have room");
+    for (size_t i = 0; i < fish.size() && i < size_t(CELLS_ACROSS); ++i) {
+        auto* cell = BuildCell(elementHolder ? elementHolder.get() : &gameObject(), fish[i]->id, i);
         elements.emplace_back(cell);
-        cell->Init(fish->id, level);
+        cell->Init(fish[i]->id, level);
+    }
+    auto* row = rewardRow.get();
+    const data::FishCollectionRewardData* gift = data::ConfigWrapperItem::GetFishCollectionRewardData(idCollection);
+    if (!row || !gift) return;
+    for (size_t i = 0; i < gift->rewards.size() && i < 2; ++i) {
+        const data::CountObject& r = gift->rewards[i];
+        const float x = -75 + 150 * float(i);
+        auto* icon = Icon(row, "RewardIcon" + std::to_string(i), {44, 44}, {x - 30, 0});
+        PanelFrameLinks::Get().LoadIcon(r.id, icon);
+        Words(row, "Reward" + std::to_string(i), {80, 34}, 24, {x + 25, 0})->SetText(std::to_string(r.countValue));
     }
 }
 
@@ -97,6 +150,7 @@ void TabCollection::UpdateQuantity() {
     quantity = GetUnlockedQuantity();
     int total = static_cast<int>(data::ConfigWrapperItem::GetAllFishDataByLevel(level).size());
     if (auto* s = sliderQuantity.get()) s->SetNormalizedValue(total ? static_cast<float>(quantity) / total : 0);
+    if (auto* fill = fillQuantity.get()) fill->fillAmount = total ? static_cast<float>(quantity) / total : 0;
     SetText(textQuantity, std::to_string(quantity) + "/" + std::to_string(total));
     if (auto* a = giftAnimator.get()) a->Play(quantity == total ? "idle" : "idle4");
 }
@@ -122,16 +176,28 @@ void TabCollection::OnClickGiftInfo(engine::GameObject* button) {
 void AddCollectionPages(engine::GameObject* tab) {
     std::set<int> tiers;
     for (auto* fish : data::ConfigWrapperItem::GetAllFishData()) tiers.insert(fish->energyPerOne);
+    const float top = PAGE_STEP * (float(tiers.size()) - 1) / 2;
+    int index = 0;
     for (int tier : tiers) {
-        auto* go = MakeNode(tab, "TabCollection" + std::to_string(tier), {1000, 300});
+        auto* plate = MakePlate(tab, "TabCollection" + std::to_string(tier), PAGE_SIZE, {0, top - PAGE_STEP * float(index++)},
+                                {0.16f, 0.17f, 0.23f, 1});
+        plate->raycastTarget = false;
+        auto* go = &plate->gameObject();
         auto* page = go->AddComponent<TabCollection>();
         page->level = tier;
         page->idCollection = "fish_" + std::to_string(tier);
-        page->elementHolder = MakeNode(go, "Content", {1000, 200});
-        page->textQuantity = MakeText(go, "TextQuantity");
-        page->sliderQuantity = MakeNode(go, "SliderQuantity")->AddComponent<engine::Slider>();
+        page->elementHolder = MakeNode(go, "Content", {PAGE_SIZE.x, CELL_SIZE.y});
+        page->textQuantity = Words(go, "TextQuantity", {120, 40}, 28, {150, 70});
+        auto* track = Icon(go, "SliderQuantity", {160, 16}, {150, 35});
+        track->color = {0.1f, 0.1f, 0.14f, 1};
+        page->sliderQuantity = track->gameObject().AddComponent<engine::Slider>();
+        page->fillQuantity = Icon(&track->gameObject(), "Fill", {160, 16}, {});
+        page->fillQuantity->color = {0.35f, 0.75f, 0.3f, 1};
+        page->rewardRow = MakeNode(go, "Rewards", {300, 50});
+        Place(*page->rewardRow, {185, -70});
         page->popupGiftInfo = MakeNode(go, "PopupGiftInfo");
-        auto* boxImage = MakeImage(go, "GiftBox", {120, 120});
+        auto* boxImage = ShowPicture(*MakeNode(go, "GiftBox", {100, 100}), "GiftBox_" + std::to_string(std::min(tier, 3)));
+        Place(boxImage->gameObject(), {340, 40});
         auto* box = &boxImage->gameObject();
         page->giftBox = box;
         page->giftAnimator = box->AddComponent<engine::Animator>();

@@ -16,7 +16,7 @@ class FishCollectionElement : public engine::Component {
 public:
     engine::Ref<engine::Image> icon;
     std::string grayMat = "gray";
-    engine::Ref<engine::Text> textLevel;
+    engine::Ref<engine::Text> textLevel, textName, textCaught;
     std::string Id;
 
     void Init(const std::string& id, int level);
@@ -47,7 +47,9 @@ public:
     engine::Ref<engine::GameObject> elementHolder;
     std::vector<engine::Ref<FishCollectionElement>> elements;
     engine::Ref<engine::Slider> sliderQuantity;
+    engine::Ref<engine::Image> fillQuantity;  // the slider's bar
     engine::Ref<engine::Text> textQuantity;
+    engine::Ref<engine::GameObject> rewardRow;  // what the full page pays: an icon and a count each
     engine::Ref<engine::GameObject> popupGiftInfo, giftBox;
     engine::Ref<engine::Animator> giftAnimator;
     int quantity = 0;

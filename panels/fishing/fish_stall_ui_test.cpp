@@ -188,9 +188,10 @@ TEST_F(FishStall, ACollectionCellOpensItsBubbleWhichATouchElsewhereCloses) {
     engine::Vec3 find = info->buttonFind->transform().position();
     input.Press({find.x, find.y});
     Frames(0.4f);
-    input.Release({find.x, find.y});
-    Frames(DT);
     EXPECT_TRUE(Shown(info->popup));  // the find button keeps it open
+    input.Release({5, 5});            // let go off it: no tap on the find, which would put it away
+    Frames(DT);
+    EXPECT_TRUE(Shown(info->popup));
 
     input.Press({5, 5});
     Frames(0.4f);

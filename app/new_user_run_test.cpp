@@ -16,6 +16,7 @@
 #include "data/config/config_wrapper_item.h"
 #include "data/config/config_wrapper_animal.h"
 #include "data/config/config_wrapper_tree.h"
+#include "data/save/game_data.h"
 #include "data/wrappers/data_wrapper_animal.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_decoration.h"
@@ -198,7 +199,7 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         size_t at = 0;
         for (const char* step : {"tap btnCloseStarterPack", "tap btnCloseSale", "tap b_0_2", "tap d_06_001", "travel 1", "isle: island 1\n", "tap r_006", "travel 0",
                                  "isle: island 0\n", "tap b_0_13", "tap UI/SkyTradeUI/Popup/CollectButton", "isle: bus 3 r_013", "isle: bus 3 r_005",
-                                 "tap gem_1", "tap b_0_4", "isle: bus 1 t_30 1", "tap b_0_17", "tap b_0_19", "isle: bus 1 m_40 1", "isle: item m_40 1", "isle: bus 1 m_40 1", "isle: item m_40 2",
+                                 "tap b_0_4", "isle: bus 1 t_30 1", "tap b_0_17", "tap b_0_19", "isle: bus 1 m_40 1", "isle: item m_40 1", "isle: bus 1 m_40 1", "isle: item m_40 2",
                                  "isle: quest q_0_71 done", "tap FishStallElement0", "tap ButtonSell", "quests completed:"}) {
             const size_t found = out.find(step, at);
             ASSERT_NE(found, std::string::npos) << "missing, in order: " << step << "\n" << out;
@@ -207,8 +208,11 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_2"), 2) << "the main house, upgraded";
         EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel("b_0_13"), 1) << "the trade dock, built";
         EXPECT_NE(out.find("isle: bus 62 energyScore"), std::string::npos) << "a bundle bought for energy";
-        // the fishing sites built, two fish caught for q_0_71, and one of them sold at the stall for its energy
+        // the fishing sites built, two fish caught for q_0_71, and one of them sold at the stall for its energy,
+        // all without a purchase
         for (const char* site : {"b_0_4", "b_0_17", "b_0_19"}) EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel(site), 1) << site;
+        const auto& player = *data::DataController::Self()->gameData;
+        EXPECT_TRUE(player.iapPackBought.empty() && player.iapTransactionIds.empty()) << "nothing bought in the store";
         EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted("q_0_71"));
         const data::MaterialData* fish = data::ConfigWrapperItem::GetMaterialData("m_40");
         ASSERT_NE(fish, nullptr);

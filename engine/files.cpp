@@ -159,14 +159,42 @@ int RemoveStaleTempFiles(const fs::path& dir) {
     return removed;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+namespace {
+// One sized read where the size is known; a file that grows meanwhile is read to its end. With
+// `regularOnly` a pipe or device is refused before it could block.
+std::optional<std::string> ReadWhole(const fs::path& path, bool regularOnly) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regularOnly && !regular) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string out;
+    if (regular && st.st_size > 0) out.resize(size_t(st.st_size));
+    size_t used = 0;
+    char more[4096];
+    for (;;) {
+        // Once the known size is in, the end is checked in a small buffer, not a doubled string.
+        const bool full = used == out.size();
+        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, out.data() + used, out.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (full) out.append(more, size_t(n));
+        used += size_t(n);
+    }
+    ::close(fd);
+    out.resize(used);
+    return out;
 }
+}  // namespace
+
+std::optional<std::string> ReadFile(const fs::path& path) { return ReadWhole(path, false); }
 
 bool CopyFileAtomic(const fs::path& src, const fs::path& dst, std::string* error) {
     auto data = ReadFile(src);
@@ -267,8 +295,7 @@ std::optional<std::string> TextAssets::Get(const std::string& key) const {
         if (part == "..") return std::nullopt;
     for (const char* ext : {"", ".json", ".txt"}) {
         fs::path p = root_ / (key + ext);
-        if (FileExists(p))
-            if (auto text = ReadFile(p)) return text;
+        if (auto text = ReadWhole(p, true)) return text;
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // names a killed writer leaves.
 #include "engine/files.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +115,31 @@ TEST_F(FilesTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     EXPECT_EQ(Names(dir), kept);
     EXPECT_TRUE(Names(dir / "EventData").empty());
     EXPECT_EQ(*ReadFile(dir / "data.dat"), "x");  // the link went, not what it pointed at
+}
+
+TEST_F(FilesTest, ReadsWholeFilesOfEverySizeAndNoFolder) {
+    for (size_t size : {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(300000)}) {
+        std::string text(size, 'a');
+        for (size_t i = 0; i < size; ++i) text[i] = char('a' + i % 26);
+        ASSERT_TRUE(WriteFileAtomic(dir / "f.txt", text));
+        auto read = ReadFile(dir / "f.txt");
+        ASSERT_TRUE(read) << size;
+        EXPECT_EQ(*read, text) << size;
+    }
+    EXPECT_FALSE(ReadFile(dir / "missing.txt"));
+    EXPECT_FALSE(ReadFile(dir));
+}
+
+// A folder or a pipe under the key's own name is passed over for the next name, and never blocks.
+TEST_F(FilesTest, TextAssetsReadOnlyPlainFiles) {
+    fs::create_directory(dir / "table");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(WriteFileAtomic(dir / "table.json", "{\"a\":1}"));
+    ASSERT_TRUE(WriteFileAtomic(dir / "pipe.txt", "text"));
+    TextAssets assets(dir);
+    EXPECT_EQ(assets.Get("table"), std::optional<std::string>("{\"a\":1}"));
+    EXPECT_EQ(assets.Get("pipe"), std::optional<std::string>("text"));
+    EXPECT_FALSE(assets.Get("none"));
 }
 
 }  // namespace

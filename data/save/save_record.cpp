@@ -85,8 +85,24 @@ bool SameText(const std::string& read, const std::string& kept) {
     return amount && std::to_string(*amount) == kept;
 }
 
-std::string Repair(const J& read, const J& kept, const std::string& at) {
-    const auto where = [&] { return at.empty() ? std::string("the record") : "\"" + at + "\""; };
+// Where a value sits, spelled only when a repair is reported: most records hold none.
+struct Place {
+    const Place* parent = nullptr;
+    const std::string* key = nullptr;
+    size_t index = 0;
+    std::string Spell() const {
+        if (!parent) return {};
+        std::string at = parent->Spell();
+        if (!key) return at + "[" + std::to_string(index) + "]";
+        return at.empty() ? *key : at + "." + *key;
+    }
+};
+
+std::string Repair(const J& read, const J& kept, const Place& place) {
+    const auto where = [&] {
+        const std::string at = place.Spell();
+        return at.empty() ? std::string("the record") : "\"" + at + "\"";
+    };
     if (read.is_number() && kept.is_number())
         return SameNumber(read, kept) ? std::string() : where() + " holds a number out of its range";
     if (read.type() != kept.type())
@@ -99,18 +115,18 @@ std::string Repair(const J& read, const J& kept, const std::string& at) {
     if (read.is_array()) {
         if (read.size() != kept.size()) return where() + " holds an unreadable list";
         for (size_t i = 0; i < read.size(); ++i)
-            if (auto why = Repair(read[i], kept[i], at + "[" + std::to_string(i) + "]"); !why.empty()) return why;
+            if (auto why = Repair(read[i], kept[i], Place{&place, nullptr, i}); !why.empty()) return why;
     } else if (read.is_object()) {
         for (const auto& [key, value] : kept.items())
             if (auto it = read.find(key); it != read.end())
-                if (auto why = Repair(*it, value, at.empty() ? key : at + "." + key); !why.empty()) return why;
+                if (auto why = Repair(*it, value, Place{&place, &key}); !why.empty()) return why;
     }
     return {};
 }
 }  // namespace
 
 std::string SaveRecord::FirstRepair(const nlohmann::ordered_json& read, const nlohmann::ordered_json& kept) {
-    return Repair(read, kept, "");
+    return Repair(read, kept, Place{});
 }
 
 std::string SaveRecord::MissingKey(const nlohmann::ordered_json& j, std::initializer_list<const char*> keys) {

@@ -497,12 +497,7 @@ struct IslandClickTest : IslandWindowTest {
         rt->Pause(true);
         frame::ManagerContainer::GetManager<data::DataController>()->WaitForIslandWrites();
         rt.reset();
-        rt = StartToIsland(data);
-        ASSERT_TRUE(rt);
-        front = std::make_unique<window::WindowFrontEnd>(*rt);
-        ASSERT_TRUE(front->Open(windowOptions));
-        router = rt->FindAll<world::TouchGridController>().at(0);
-        rt->Step(1.0f / 60);
+        StartInTheWindow();
     }
     // The player's data folder holds the save of another player, and the game starts from it in a window
     // of the same size.
@@ -511,6 +506,9 @@ struct IslandClickTest : IslandWindowTest {
         rt.reset();
         fs::remove_all(data);
         ASSERT_TRUE(MakeReturningSave(data, save));
+        StartInTheWindow();
+    }
+    void StartInTheWindow() {
         rt = StartToIsland(data);
         ASSERT_TRUE(rt);
         front = std::make_unique<window::WindowFrontEnd>(*rt);

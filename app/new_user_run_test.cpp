@@ -125,7 +125,7 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     // cannot make a return the next day's.
     const int64_t nowMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const int64_t serverDayMs = nowMs / 86'400'000 * 86'400'000;
+    const int64_t serverDayMs = UtcDayStartMs(nowMs);
     {
         // Game time runs well ahead of the server's; a server morning keeps the next midnight (and the
         // daily reward it brings) out of the replay.

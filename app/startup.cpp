@@ -199,11 +199,13 @@ std::function<int64_t()> ServerClockFrom(int64_t startUnixMs) {
     };
 }
 
+int64_t UtcDayStartMs(int64_t unixMs) { return unixMs / 86400000 * 86400000; }
+
 std::function<int64_t()> ServerClockFromTimeOfDay(int secondsIntoDay) {
     const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
-    return ServerClockFrom((nowMs / 86400000) * 86400000 + int64_t{secondsIntoDay} * 1000);
+    return ServerClockFrom(UtcDayStartMs(nowMs) + int64_t{secondsIntoDay} * 1000);
 }
 
 int ParseTimeOfDay(const std::string& text) {
@@ -218,7 +220,7 @@ int64_t ParseServerStart(const std::string& text, int64_t nowUnixMs) {
     const size_t t = text.find('T');
     const int timeOfDay = ParseTimeOfDay(t == std::string::npos ? text : text.substr(t + 1));
     if (timeOfDay < 0) return -1;
-    int64_t dayMs = (nowUnixMs / 86400000) * 86400000;
+    int64_t dayMs = UtcDayStartMs(nowUnixMs);
     if (t != std::string::npos) {
         auto digits = [&text](size_t at, size_t count) {
             int value = 0;

@@ -23,6 +23,9 @@ struct StartupOptions {
 // A server clock that starts at `startUnixMs` and runs on in real time.
 std::function<int64_t()> ServerClockFrom(int64_t startUnixMs);
 
+// The start of the UTC day that holds `unixMs`, in Unix milliseconds.
+int64_t UtcDayStartMs(int64_t unixMs);
+
 // A server clock that starts today (UTC) at `secondsIntoDay` and runs on in real time.
 std::function<int64_t()> ServerClockFromTimeOfDay(int secondsIntoDay);
 

@@ -54,6 +54,20 @@ void Place(engine::GameObject& go, engine::Vec2 at, engine::Vec2 size) {
     rt->sizeDelta = size;
 }
 
+engine::Text* MakeLabel(engine::GameObject* parent, const std::string& name, engine::Vec2 size, float fontSize, engine::Vec2 at) {
+    auto* text = MakeText(parent, name, size, fontSize);
+    text->raycastTarget = false;
+    Place(text->gameObject(), at);
+    return text;
+}
+
+engine::Image* MakeIcon(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at) {
+    auto* image = MakeImage(parent, name, size);
+    image->raycastTarget = false;
+    Place(image->gameObject(), at);
+    return image;
+}
+
 }  // namespace isle::panels
 
 #include "frame/manager_container.h"

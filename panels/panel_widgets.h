@@ -26,6 +26,9 @@ engine::Image* MakePlate(engine::GameObject* parent, const std::string& name, en
 engine::Image* ShowPicture(engine::GameObject& go, const std::string& key = {});
 // Puts an object at `at` from its parent's middle, with a rectangle of `size` when given.
 void Place(engine::GameObject& go, engine::Vec2 at, engine::Vec2 size = {});
+// Words and an image laid at `at` on a part: they take no tap, so the part under them does.
+engine::Text* MakeLabel(engine::GameObject* parent, const std::string& name, engine::Vec2 size, float fontSize, engine::Vec2 at);
+engine::Image* MakeIcon(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at);
 
 // The ad's time-cut bar of a queue panel (the workshop's, the salvage yard's): a plate at `at` whose tap
 // calls the panel's `OnClickReduceTime`, with its label.

@@ -58,11 +58,6 @@ G* Quiet(G* g) {
     g->raycastTarget = false;
     return g;
 }
-engine::Text* CardWords(engine::GameObject* parent, const std::string& name, engine::Vec2 size, float fontSize, engine::Vec2 at) {
-    auto* text = Quiet(MakeText(parent, name, size, fontSize));
-    Place(text->gameObject(), at);
-    return text;
-}
 }  // namespace
 
 ShopCardParts BuildShopCard(engine::GameObject* parent, const std::string& name, bool priced, bool coinPrice) {
@@ -78,19 +73,19 @@ ShopCardParts BuildShopCard(engine::GameObject* parent, const std::string& name,
     c.unlocked = &Quiet(MakePlate(c.card, "BgUnlock", {w, 56}, {0, -118}, {0.22f, 0.5f, 0.3f, 1}))->gameObject();
     c.icon = Quiet(MakeImage(c.card, "Icon", {110, 110}));
     Place(c.icon->gameObject(), {0, 95});
-    c.name = CardWords(c.card, "TextName", {w, 36}, 24, {0, 18});
-    c.quantity = CardWords(c.card, "TextQuantity", {w, 30}, 22, {0, -22});
+    c.name = MakeLabel(c.card, "TextName", {w, 36}, 24, {0, 18});
+    c.quantity = MakeLabel(c.card, "TextQuantity", {w, 30}, 22, {0, -22});
     if (priced) {
         c.priceIcon = Quiet(MakeImage(c.card, "IconCost", {40, 40}));
         if (coinPrice) ShowPicture(c.priceIcon->gameObject(), "coinIcon");
         Place(c.priceIcon->gameObject(), {-50, -118});
-        c.price = CardWords(c.card, "TextPrice", {110, 44}, 26, {20, -118});
+        c.price = MakeLabel(c.card, "TextPrice", {110, 44}, 26, {20, -118});
     }
     // Greys the card; what it waits for stands on it.
     c.lock = &Quiet(MakePlate(c.card, "LockObj", size, {}, {0.36f, 0.36f, 0.4f, 0.6f}))->gameObject();
     auto* padlock = Quiet(ShowPicture(*MakeNode(c.lock, "Lock", {56, 56}), "lockIcon"));
     Place(padlock->gameObject(), {size.x / 2 - 36, size.y / 2 - 36});
-    c.required = CardWords(c.lock, "Required", {w, 30}, 22, {0, -62});
+    c.required = MakeLabel(c.lock, "Required", {w, 30}, 22, {0, -62});
     c.badge = &Quiet(ShowPicture(*MakeNode(c.card, "NewNoti", {36, 36}), "notiEnergy"))->gameObject();
     Place(*c.badge, {-size.x / 2 + 24, size.y / 2 - 24});
     c.badge->SetActive(false);
@@ -545,9 +540,9 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
     auto* info = &MakePlate(infoHolder, "PanelInfo", {480, 70}, {}, PANEL_PLATE)->gameObject();
     ui->panelInfo = info;
     Quiet(ShowPicture(*MakeNode(info, "IconCoin", {50, 50}), "coinIcon"))->transform().localPosition = {-200, 0, 0};
-    ui->textCoin = CardWords(info, "TextCoin", {150, 50}, 30, {-100, 0});
+    ui->textCoin = MakeLabel(info, "TextCoin", {150, 50}, 30, {-100, 0});
     Quiet(ShowPicture(*MakeNode(info, "IconGem", {50, 50}), "gemIcon"))->transform().localPosition = {40, 0, 0};
-    ui->textGem = CardWords(info, "TextGem", {150, 50}, 30, {140, 0});
+    ui->textGem = MakeLabel(info, "TextGem", {150, 50}, 30, {140, 0});
     for (int i = 0; i < NotiController::TAB_COUNT; ++i) {
         const TabLook& look = TABS[i];
         BuildingUIGroup g;
@@ -592,7 +587,7 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
         } else if (i == NotiController::DecorStorage) {
             auto* t = content->AddComponent<TabStorage>();
             t->elementHolder = holder;
-            auto* empty = CardWords(content, "TextEmpty", {600, 50}, 30, {});
+            auto* empty = MakeLabel(content, "TextEmpty", {600, 50}, 30, {});
             empty->SetText(Translate("storage_empty"));
             t->textEmpty = &empty->gameObject();
         }
@@ -608,7 +603,7 @@ engine::GameObject* BuildingUI::BuildTemplate(engine::GameObject* parent) {
         });
         g.icon = &Quiet(ShowPicture(*MakeNode(g.layoutTab.get(), "Icon", {52, 52}), look.picture))->gameObject();
         Place(*g.icon, {0, 16});
-        CardWords(g.layoutTab.get(), "Label", {TAB_SIZE.x - 6, 30}, 20, {0, -30})->SetText(Translate(look.label));
+        MakeLabel(g.layoutTab.get(), "Label", {TAB_SIZE.x - 6, 30}, 20, {0, -30})->SetText(Translate(look.label));
         g.noti = &Quiet(ShowPicture(*MakeNode(g.layoutTab.get(), "Noti", {28, 28}), "notiEnergy"))->gameObject();
         Place(*g.noti, {TAB_SIZE.x / 2 - 14, TAB_SIZE.y / 2 - 14});
         g.noti->SetActive(false);

@@ -21,26 +21,14 @@ constexpr engine::Vec2 PAGE_SIZE{860, 250}, CELL_SIZE{150, 210};
 constexpr float PAGE_STEP = 280, CELL_STEP = 160, CELLS_LEFT = -340;
 constexpr int CELLS_ACROSS = 3;
 
-engine::Text* Words(engine::GameObject* parent, const std::string& name, engine::Vec2 size, float fontSize, engine::Vec2 at) {
-    auto* text = MakeText(parent, name, size, fontSize);
-    text->raycastTarget = false;
-    Place(text->gameObject(), at);
-    return text;
-}
-engine::Image* Icon(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at) {
-    auto* image = MakeImage(parent, name, size);
-    image->raycastTarget = false;
-    Place(image->gameObject(), at);
-    return image;
-}
 
 FishCollectionElement* BuildCell(engine::GameObject* parent, const std::string& id, size_t index) {
     auto* plate = MakePlate(parent, "Fish_" + id, CELL_SIZE, {CELLS_LEFT + CELL_STEP * float(index % CELLS_ACROSS), 0});
     auto* cell = plate->gameObject().AddComponent<FishCollectionElement>();
-    cell->icon = Icon(&plate->gameObject(), "Icon", {96, 96}, {0, 45});
-    cell->textLevel = Words(&plate->gameObject(), "TextLevel", {40, 28}, 20, {CELL_SIZE.x / 2 - 24, CELL_SIZE.y / 2 - 18});
-    cell->textName = Words(&plate->gameObject(), "TextName", {CELL_SIZE.x - 6, 30}, 22, {0, -28});
-    cell->textCaught = Words(&plate->gameObject(), "TextCaught", {CELL_SIZE.x - 6, 28}, 18, {0, -70});
+    cell->icon = MakeIcon(&plate->gameObject(), "Icon", {96, 96}, {0, 45});
+    cell->textLevel = MakeLabel(&plate->gameObject(), "TextLevel", {40, 28}, 20, {CELL_SIZE.x / 2 - 24, CELL_SIZE.y / 2 - 18});
+    cell->textName = MakeLabel(&plate->gameObject(), "TextName", {CELL_SIZE.x - 6, 30}, 22, {0, -28});
+    cell->textCaught = MakeLabel(&plate->gameObject(), "TextCaught", {CELL_SIZE.x - 6, 28}, 18, {0, -70});
     // A tap shows what the fish is and where it is caught.
     auto* press = plate->gameObject().AddComponent<engine::Button>();
     press->targetGraphic = plate;
@@ -93,8 +81,8 @@ InfoFishCollection* AddCollectionBubble(engine::GameObject* parent) {
     auto* info = go->AddComponent<InfoFishCollection>();
     auto* body = &MakePlate(go, "Popup", {320, 240}, {}, ROW_PLATE)->gameObject();
     info->popup = body;
-    info->nameText = Words(body, "NameText", {240, 40}, 28, {-30, 85});
-    info->description = Words(body, "Description", {300, 110}, 22, {0, 0});
+    info->nameText = MakeLabel(body, "NameText", {240, 40}, 28, {-30, 85});
+    info->description = MakeLabel(body, "Description", {300, 110}, 22, {0, 0});
     auto* find = MakePlate(body, "ButtonFind", {60, 60}, {120, 85}, {0.2f, 0.45f, 0.7f, 1});
     ShowPicture(*MakeNode(&find->gameObject(), "Icon", {44, 44}), "IconFind")->raycastTarget = false;
     find->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self = engine::Ref<InfoFishCollection>(info)] {
@@ -125,9 +113,9 @@ void TabCollection::SpawnItems() {
     for (size_t i = 0; i < gift->rewards.size() && i < 2; ++i) {
         const data::CountObject& r = gift->rewards[i];
         const float x = -75 + 150 * float(i);
-        auto* icon = Icon(row, "RewardIcon" + std::to_string(i), {44, 44}, {x - 30, 0});
+        auto* icon = MakeIcon(row, "RewardIcon" + std::to_string(i), {44, 44}, {x - 30, 0});
         PanelFrameLinks::Get().LoadIcon(r.id, icon);
-        Words(row, "Reward" + std::to_string(i), {80, 34}, 24, {x + 25, 0})->SetText(std::to_string(r.countValue));
+        MakeLabel(row, "Reward" + std::to_string(i), {80, 34}, 24, {x + 25, 0})->SetText(std::to_string(r.countValue));
     }
 }
 
@@ -187,11 +175,11 @@ void AddCollectionPages(engine::GameObject* tab) {
         page->level = tier;
         page->idCollection = "fish_" + std::to_string(tier);
         page->elementHolder = MakeNode(go, "Content", {PAGE_SIZE.x, CELL_SIZE.y});
-        page->textQuantity = Words(go, "TextQuantity", {120, 40}, 28, {150, 70});
-        auto* track = Icon(go, "SliderQuantity", {160, 16}, {150, 35});
+        page->textQuantity = MakeLabel(go, "TextQuantity", {120, 40}, 28, {150, 70});
+        auto* track = MakeIcon(go, "SliderQuantity", {160, 16}, {150, 35});
         track->color = {0.1f, 0.1f, 0.14f, 1};
         page->sliderQuantity = track->gameObject().AddComponent<engine::Slider>();
-        page->fillQuantity = Icon(&track->gameObject(), "Fill", {160, 16}, {});
+        page->fillQuantity = MakeIcon(&track->gameObject(), "Fill", {160, 16}, {});
         page->fillQuantity->color = {0.35f, 0.75f, 0.3f, 1};
         page->rewardRow = MakeNode(go, "Rewards", {300, 50});
         Place(*page->rewardRow, {185, -70});

@@ -439,18 +439,6 @@ engine::Image* Picture(engine::GameObject* parent, const std::string& name, cons
     Place(image->gameObject(), at);
     return image;
 }
-engine::Image* Icon(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at) {
-    auto* image = MakeImage(parent, name, size);
-    image->raycastTarget = false;
-    Place(image->gameObject(), at);
-    return image;
-}
-engine::Text* Words(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at, float fontSize = 28) {
-    auto* text = MakeText(parent, name, size, fontSize);
-    text->raycastTarget = false;
-    Place(text->gameObject(), at);
-    return text;
-}
 }  // namespace
 
 engine::GameObject* CookingUI::BuildTemplate(engine::GameObject* parent) {
@@ -461,10 +449,10 @@ engine::GameObject* CookingUI::BuildTemplate(engine::GameObject* parent) {
     ui->popup = body;
     const float top = BODY_SIZE.y / 2;
     // What a full bar pays.
-    ui->listIcons.emplace_back(Icon(body, "ProductIcon", {100, 100}, {-340, top - 90}));
-    ui->textNameReward = Words(body, "TextNameReward", {360, 50}, {-80, top - 90}, 32);
-    ui->iconReward = Icon(body, "IconReward", {70, 70}, {160, top - 90});
-    ui->textQuantityReward = Words(body, "TextQuantityReward", {110, 50}, {250, top - 90});
+    ui->listIcons.emplace_back(MakeIcon(body, "ProductIcon", {100, 100}, {-340, top - 90}));
+    ui->textNameReward = MakeLabel(body, "TextNameReward", {360, 50}, 32, {-80, top - 90});
+    ui->iconReward = MakeIcon(body, "IconReward", {70, 70}, {160, top - 90});
+    ui->textQuantityReward = MakeLabel(body, "TextQuantityReward", {110, 50}, 28, {250, top - 90});
     for (int i = 0; i < 3; ++i) {
         auto* go = &MakePlate(body, "Bar" + std::to_string(i), BAR_SIZE, {0, top - 250 - 150.0f * static_cast<float>(i)})->gameObject();
         auto* bar = go->AddComponent<SliderEnergy>();
@@ -474,10 +462,10 @@ engine::GameObject* CookingUI::BuildTemplate(engine::GameObject* parent) {
         bar->fillImage = MakePlate(go, "Fill", {420, 40}, {-60, 20}, {0.35f, 0.75f, 0.3f, 1});
         bar->fillImage->raycastTarget = false;
         bar->fillImage->fillAmount = 0;
-        bar->textQuantity = Words(go, "TextQuantity", {160, 40}, {-190, -32});
-        bar->textCountDown = Words(go, "TextCountDown", {200, 40}, {60, -32});
+        bar->textQuantity = MakeLabel(go, "TextQuantity", {160, 40}, 28, {-190, -32});
+        bar->textCountDown = MakeLabel(go, "TextCountDown", {200, 40}, 28, {60, -32});
         auto* skip = Press(go, "BtnSkip", {180, 80}, {320, 0}, bar, &SliderEnergy::OnClickSkip);
-        bar->textSkip = Words(skip, "TextSkip", {120, 44}, {-25, 0});
+        bar->textSkip = MakeLabel(skip, "TextSkip", {120, 44}, 28, {-25, 0});
         bar->iconAds = &Picture(skip, "IconAds", "btnAds", {44, 44}, {60, 0})->gameObject();
         ui->sliderEnergies.emplace_back(bar);
     }
@@ -487,12 +475,12 @@ engine::GameObject* CookingUI::BuildTemplate(engine::GameObject* parent) {
                               {0.16f, 0.17f, 0.23f, 1})->gameObject();
         auto* slot = go->AddComponent<Slot>();
         slot->buttonSell = go->GetComponent<engine::Image>();
-        slot->icon = Icon(go, "Icon", {90, 90}, {0, 15});
-        slot->textQuantity = Words(go, "TextQuantity", {150, 36}, {0, -52}, 26);
+        slot->icon = MakeIcon(go, "Icon", {90, 90}, {0, 15});
+        slot->textQuantity = MakeLabel(go, "TextQuantity", {150, 36}, 26, {0, -52});
         ui->listSlot.emplace_back(slot);
     }
     ui->btnSkipAll = Press(body, "BtnSkipAll", {360, 90}, {0, -top + 90}, ui, &CookingUI::OnClickSkipAll);
-    ui->textSkipAll = Words(ui->btnSkipAll.get(), "TextSkipAll", {260, 50}, {-30, 0}, 30);
+    ui->textSkipAll = MakeLabel(ui->btnSkipAll.get(), "TextSkipAll", {260, 50}, 30, {-30, 0});
     ui->iconAdsSkipAll = &Picture(ui->btnSkipAll.get(), "IconAds", "btnAds", {50, 50}, {140, 0})->gameObject();
     // the player's way out; the kitchen's bars go on filling and counting down with the panel closed
     auto* closeImage = ShowPicture(*MakeNode(body, "BtnClose", {100, 100}), "btnClose");

@@ -276,8 +276,7 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     if (IsOpenPath(path)) return AnswerError(res, 405, "Method Not Allowed");
 
     auto token = BearerToken(req);
-    std::optional<std::string> userId =
-        token ? store_.UserForToken(Sha256Hex(*token), NowTicks() - tokenLifetimeTicks_) : std::nullopt;
+    std::optional<std::string> userId = token ? TokenUser(*token) : std::nullopt;
     if (!userId) return AnswerError(res, 401, "Unauthorized");
 
     if (post && path == EVENTS_MSGPACK_PATH) return HandleEvents(req, res, *userId, true);
@@ -314,6 +313,14 @@ void BackendServer::Route(const httplib::Request& req, httplib::Response& res) {
     AnswerError(res, 404, "Not Found");
 }
 
+std::optional<std::string> BackendServer::TokenUser(const std::string& token) {
+    const int64_t issuedAfter = NowTicks() - tokenLifetimeTicks_;
+    const size_t dot = token.rfind(TOKEN_SEPARATOR);
+    if (dot == std::string::npos) return store_.UserForOldToken(Sha256Hex(token), issuedAfter);
+    if (dot == 0 || dot + 1 == token.size()) return std::nullopt;
+    return store_.UserForToken(token.substr(0, dot), Sha256Hex(token.substr(dot + 1)), issuedAfter);
+}
+
 void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& res, bool messagePack) {
     std::optional<sdk::LoginInfo> info;
     try {
@@ -329,16 +336,17 @@ void BackendServer::HandleLogin(const httplib::Request& req, httplib::Response& 
     if (!info || !info->IsValid()) return AnswerError(res, 400, "Invalid login record");
 
     const int64_t now = NowTicks();
-    const std::string token = RandomHex(32);
+    const std::string secret = RandomHex(32);
     // On a file the country goes into the boards' table in the login's own commit; an in-memory store is a
     // database apart from the boards'.
     const bool countryInLogin = store_.OnFile();
     StoredUser user =
-        store_.Login(info->appId, info->deviceId, Sha256Hex(token), now, countryInLogin ? &info->countryCode : nullptr);
+        store_.Login(info->appId, info->deviceId, Sha256Hex(secret), now, countryInLogin ? &info->countryCode : nullptr);
     if (!countryInLogin) leaderboards_.SetPlayerCountry(user.userId, info->countryCode);
 
     sdk::LoginResponse answer;
-    answer.accessToken = token;
+    // The user before the secret: a request's check reads the one row kept for that user.
+    answer.accessToken = user.userId + TOKEN_SEPARATOR + secret;
     answer.utcTime = now;
     answer.userId = user.userId;
     answer.logBatchSize = options_.logBatchSize;

@@ -121,6 +121,9 @@ private:
     bool ApplyFaults(const std::string& path, httplib::Response& res);
     void Route(const httplib::Request& req, httplib::Response& res);
     void HandleLogin(const httplib::Request& req, httplib::Response& res, bool messagePack);
+    // The user of a bearer token "<user>.<secret>", or of an older token that is the secret alone.
+    std::optional<std::string> TokenUser(const std::string& token);
+    static constexpr char TOKEN_SEPARATOR = '.';
     void HandleEvents(const httplib::Request& req, httplib::Response& res, const std::string& userId,
                       bool messagePack);
     int64_t NowTicks() const;

@@ -96,7 +96,10 @@ TEST_F(BackendServerTest, ConfigTimeAndLoginAnswerWithoutAToken) {
     EXPECT_EQ(time->body, std::to_string(sdk::DateTime::FromUnixMilliseconds(1'704'067'200'000).ticks));
 
     sdk::LoginResponse first = Login("d1");
-    EXPECT_EQ(first.accessToken.size(), 64u);
+    // "<user>.<secret>": 32 random bytes as hex after the user's id.
+    ASSERT_EQ(first.accessToken.size(), first.userId.size() + 1 + 64);
+    EXPECT_EQ(first.accessToken.rfind(first.userId + ".", 0), 0u);
+    EXPECT_EQ(first.accessToken.find_first_not_of("0123456789abcdef", first.userId.size() + 1), std::string::npos);
     EXPECT_EQ(first.utcTime, 638'396'640'000'000'000);
     EXPECT_EQ(first.logBatchSize, 25);
     EXPECT_TRUE(first.isNew);
@@ -142,7 +145,31 @@ TEST_F(BackendServerTest, GuardedEndpointsWantAKnownToken) {
         EXPECT_EQ(g->status, 401);
     }
 
-    std::string token = Login("d1").accessToken;
+    const sdk::LoginResponse first = Login("d1");
+    const std::string token = first.accessToken;
+    // A token names its user before its secret: neither part passes alone or with another's.
+    const sdk::LoginResponse second = Login("d2");
+    ASSERT_EQ(token.rfind(first.userId + ".", 0), 0u);
+    const std::string secret = token.substr(first.userId.size() + 1);
+    const std::string otherSecret = second.accessToken.substr(second.userId.size() + 1);
+    const struct {
+        const char* name;
+        std::string token;
+    } forged[] = {
+        {"another user's name", second.userId + "." + secret},
+        {"another user's secret", first.userId + "." + otherSecret},
+        {"the name alone", first.userId + "."},
+        {"the secret alone", secret},
+        {"no name", "." + secret},
+        {"a secret one longer", token + "0"},
+        {"a name one shorter", token.substr(1)},
+    };
+    for (const auto& f : forged) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(GuardedStatus(f.token), 401);
+    }
+    EXPECT_EQ(GuardedStatus(second.accessToken), 404);
+
     auto ok = client->Post(BackendServer::EVENTS_MSGPACK_PATH, Bearer(token), page, "application/x-msgpack");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->status, 200);

@@ -57,7 +57,7 @@ bool Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 constexpr const char* REFUSED = "BackendStore: writes are refused until the write-ahead log flushes again";
 
 // The tables whose changes a failed flush undoes.
-constexpr const char* WRITTEN_TABLES[] = {"users", "tokens", "event_pages", "board_players"};
+constexpr const char* WRITTEN_TABLES[] = {"users", "user_tokens", "tokens", "event_pages", "board_players"};
 // Of those, the one other stores write too: a row one of them changed since keeps their change.
 constexpr const char* SHARED_TABLE = "board_players";
 
@@ -65,7 +65,7 @@ constexpr const char* SHARED_TABLE = "board_players";
 
 struct BackendStore::KeptStatements {
     std::unique_ptr<Statement> begin, commit, savepoint, release;  // db_'s
-    std::unique_ptr<Statement> findUser, insertUser, dropTokens, insertToken, insertPage, setCountry;  // db_'s
+    std::unique_ptr<Statement> findUser, insertUser, dropOldTokens, insertToken, insertPage, setCountry;  // db_'s
 };
 
 // A connection that reads while a group flushes, and the statements kept on it.
@@ -73,7 +73,7 @@ struct BackendStore::Reader {
     sqlite3* db = nullptr;
     std::mutex* lock = nullptr;  // its own, or mutex_ when db is db_
     std::mutex own;
-    std::unique_ptr<Statement> readUser, readToken;
+    std::unique_ptr<Statement> readUser, readToken, readOldToken;
 };
 
 // A handle of its own on the write-ahead log, through the connection's file layer, so flushes on other
@@ -121,13 +121,20 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
         Exec("BEGIN");
         Exec("CREATE TABLE IF NOT EXISTS users (app_id TEXT NOT NULL, device_id TEXT NOT NULL, user_id TEXT NOT NULL,"
              " created_at INTEGER NOT NULL, PRIMARY KEY (app_id, device_id))");
-        Exec("CREATE TABLE IF NOT EXISTS tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
-             " issued_at INTEGER NOT NULL)");
-        Exec("CREATE INDEX IF NOT EXISTS tokens_by_user ON tokens (user_id)");  // a login drops the user's old ones
+        // Keyed by user: a login rewrites one row, where a table found by token hash needs its old and its
+        // new entry, in pages far apart once there are many players.
+        Exec("CREATE TABLE IF NOT EXISTS user_tokens (user_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL,"
+             " issued_at INTEGER NOT NULL) WITHOUT ROWID");
         Exec("CREATE TABLE IF NOT EXISTS event_pages (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
              " received_at INTEGER NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL,"
              " event_count INTEGER NOT NULL)");
         Exec(BOARD_PLAYERS_SCHEMA);
+        // A file from before tokens named their user keeps its tokens, found by hash, until each user logs
+        // in again; the table goes once it is empty.
+        if (Statement(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tokens'").Step()) {
+            oldTokens_ = Statement(db_, "SELECT 1 FROM tokens LIMIT 1").Step();
+            if (!oldTokens_) Exec("DROP TABLE tokens");
+        }
         Exec("COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -226,6 +233,7 @@ BackendStore::~BackendStore() {
     for (auto& reader : readers_) {
         reader->readUser.reset();
         reader->readToken.reset();
+        reader->readOldToken.reset();
         if (reader->db != db_) sqlite3_close(reader->db);
     }
     sqlite3_close(db_);
@@ -600,14 +608,14 @@ StoredUser BackendStore::FindOrMakeUser(const std::string& appId, const std::str
 }
 
 void BackendStore::ReplaceTokens(const std::string& tokenHash, const std::string& userId, int64_t issuedAt) {
-    {
-        KeptUse drop(kept_->dropTokens, db_, "DELETE FROM tokens WHERE user_id = ?1");
+    if (oldTokens_) {
+        KeptUse drop(kept_->dropOldTokens, db_, "DELETE FROM tokens WHERE user_id = ?1");
         drop->Bind(1, userId);
         drop->Step();
     }
     KeptUse insert(kept_->insertToken, db_,
-                   "INSERT OR REPLACE INTO tokens (token_hash, user_id, issued_at) VALUES (?1, ?2, ?3)");
-    insert->Bind(1, tokenHash).Bind(2, userId).Bind(3, issuedAt);
+                   "INSERT OR REPLACE INTO user_tokens (user_id, token_hash, issued_at) VALUES (?1, ?2, ?3)");
+    insert->Bind(1, userId).Bind(2, tokenHash).Bind(3, issuedAt);
     insert->Step();
 }
 
@@ -638,16 +646,30 @@ void BackendStore::SaveToken(const std::string& tokenHash, const std::string& us
     Write([&] { ReplaceTokens(tokenHash, userId, issuedAt); });
 }
 
-std::optional<std::string> BackendStore::UserForToken(const std::string& tokenHash, int64_t issuedAfter) {
+std::optional<std::string> BackendStore::UserForToken(const std::string& userId, const std::string& tokenHash,
+                                                      int64_t issuedAfter) {
     auto [reader, lock] = FreeReader();
-    KeptUse s(reader->readToken, reader->db, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND issued_at > ?2");
+    KeptUse s(reader->readToken, reader->db,
+              "SELECT 1 FROM user_tokens WHERE user_id = ?1 AND token_hash = ?2 AND issued_at > ?3");
+    s->Bind(1, userId).Bind(2, tokenHash).Bind(3, issuedAfter);
+    if (s->Step()) return userId;
+    return std::nullopt;
+}
+
+std::optional<std::string> BackendStore::UserForOldToken(const std::string& tokenHash, int64_t issuedAfter) {
+    if (!oldTokens_) return std::nullopt;
+    auto [reader, lock] = FreeReader();
+    KeptUse s(reader->readOldToken, reader->db, "SELECT user_id FROM tokens WHERE token_hash = ?1 AND issued_at > ?2");
     s->Bind(1, tokenHash).Bind(2, issuedAfter);
     if (s->Step()) return s->Text(0);
     return std::nullopt;
 }
 
 void BackendStore::RevokeAllTokens() {
-    Write([&] { Exec("DELETE FROM tokens"); });
+    Write([&] {
+        Exec("DELETE FROM user_tokens");
+        if (oldTokens_) Exec("DELETE FROM tokens");
+    });
 }
 
 void BackendStore::StorePage(const StoredPage& page) {

@@ -76,10 +76,13 @@ public:
     // True when the store's tables are in a file, which other connections (the other stores') open too.
     bool OnFile() const { return onFile_; }
 
-    // The user's earlier tokens go: a user is one device's (LoginDevice), so a device holds one live token.
+    // The user's earlier token goes: a user is one device's (LoginDevice), so a device holds one live token.
     void SaveToken(const std::string& tokenHash, const std::string& userId, int64_t issuedAt);
-    // The user of a token issued after `issuedAfter` (ticks); none for an unknown or older one.
-    std::optional<std::string> UserForToken(const std::string& tokenHash, int64_t issuedAfter);
+    // `userId` when `tokenHash` is its live token, issued after `issuedAfter` (ticks); none otherwise.
+    std::optional<std::string> UserForToken(const std::string& userId, const std::string& tokenHash,
+                                            int64_t issuedAfter);
+    // The user of a token made before tokens named their user, found by its hash while the file holds any.
+    std::optional<std::string> UserForOldToken(const std::string& tokenHash, int64_t issuedAfter);
     void RevokeAllTokens();
 
     void StorePage(const StoredPage& page);
@@ -171,6 +174,7 @@ private:
     std::vector<std::unique_ptr<Reader>> readers_;
     std::atomic<size_t> nextReader_{0};
     bool onFile_ = false;
+    bool oldTokens_ = false;  // the file still holds tokens found by hash; set only by the constructor
 };
 
 }  // namespace isle::backend

@@ -49,9 +49,68 @@ TEST(BackendStore, ReopensWhatANewDatabaseKept) {
     EXPECT_FALSE(again.isNew);
     EXPECT_EQ(again.userId, userId);
     EXPECT_EQ(again.createdAt, 10);
-    EXPECT_EQ(store.UserForToken("hash", 0), userId);
+    EXPECT_EQ(store.UserForToken(userId, "hash", 0), userId);
+    EXPECT_EQ(store.UserForToken(userId, "hash", 11), std::nullopt);  // not issued after 11
+    EXPECT_EQ(store.UserForToken("someone else", "hash", 0), std::nullopt);
+    EXPECT_EQ(store.UserForOldToken("hash", 0), std::nullopt);
     ASSERT_EQ(store.Pages().size(), 1u);
     EXPECT_EQ(store.Pages()[0].eventCount, 3);
+}
+
+// Files written before tokens were kept by user hold a table of tokens found by their hash alone.
+TEST(BackendStore, AnOlderFilesTokensPassUntilTheirUserLogsInAgainAndTheirTableGoesOnceEmpty) {
+    ScratchFolder scratch;
+    const std::string path = (scratch.dir / "backend.db").string();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        for (const char* sql : {
+                 "PRAGMA journal_mode = WAL",
+                 "CREATE TABLE users (app_id TEXT NOT NULL, device_id TEXT NOT NULL, user_id TEXT NOT NULL,"
+                 " created_at INTEGER NOT NULL, PRIMARY KEY (app_id, device_id))",
+                 "CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL, issued_at INTEGER NOT NULL)",
+                 "CREATE INDEX tokens_by_user ON tokens (user_id)",
+                 "INSERT INTO users VALUES ('app', 'd1', 'u1', 1), ('app', 'd2', 'u2', 2)",
+                 "INSERT INTO tokens VALUES ('h1', 'u1', 100), ('h2', 'u2', 100)",
+             }) {
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        }
+        sqlite3_close(db);
+    }
+    auto hasOldTable = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        const bool found = Statement(db, "SELECT 1 FROM sqlite_master WHERE name = 'tokens'").Step();
+        sqlite3_close(db);
+        return found;
+    };
+    {
+        BackendStore store(path);
+        EXPECT_EQ(store.UserForOldToken("h1", 99), "u1");
+        EXPECT_EQ(store.UserForOldToken("h1", 100), std::nullopt);  // issued too long ago
+        EXPECT_EQ(store.UserForOldToken("unknown", 0), std::nullopt);
+        EXPECT_EQ(store.UserForToken("u1", "h1", 0), std::nullopt);  // an old token is no new one
+
+        const StoredUser again = store.Login("app", "d1", "n1", 200);
+        EXPECT_EQ(again.userId, "u1");
+        EXPECT_FALSE(again.isNew);
+        EXPECT_EQ(store.UserForOldToken("h1", 0), std::nullopt);  // one live token a device
+        EXPECT_EQ(store.UserForToken("u1", "n1", 0), "u1");
+        EXPECT_EQ(store.UserForOldToken("h2", 0), "u2");
+    }
+    EXPECT_TRUE(hasOldTable());
+    {
+        BackendStore store(path);
+        EXPECT_EQ(store.UserForOldToken("h2", 0), "u2");
+        store.Login("app", "d2", "n2", 300);
+        EXPECT_EQ(store.UserForOldToken("h2", 0), std::nullopt);
+    }
+    BackendStore store(path);
+    EXPECT_FALSE(hasOldTable());
+    EXPECT_EQ(store.UserForToken("u1", "n1", 0), "u1");
+    EXPECT_EQ(store.UserForToken("u2", "n2", 0), "u2");
+    store.RevokeAllTokens();
+    EXPECT_EQ(store.UserForToken("u1", "n1", 0), std::nullopt);
 }
 
 TEST(BackendStore, RefusesAFileThatIsNotADatabase) {

@@ -149,9 +149,9 @@ TEST_F(SdkAgainstBackend, LoginKeepsTokenClockOffsetAndTuning) {
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(versionReports, 1);
     EXPECT_EQ(Logins(), 1u);
-    EXPECT_EQ(core->GetAccessToken().size(), 64u);
     EXPECT_TRUE(core->IsNewUser);
     ASSERT_TRUE(core->UserId);
+    EXPECT_EQ(core->GetAccessToken().size(), core->UserId->size() + 1 + 64);  // "<user>.<secret>"
     EXPECT_FALSE(core->UserId->empty());
     EXPECT_EQ(ToviStatics::Current().constants.LogBatchSize.load(), 25);
     EXPECT_EQ(ToviStatics::Current().constants.DelaySendTimePlay.load(), 0);

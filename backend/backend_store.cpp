@@ -49,9 +49,6 @@ namespace {
 constexpr const char* CLS = "BackendStore";
 constexpr int OPEN_FLAGS = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
 
-// The longest a commit waits for more writes to join it.
-constexpr std::chrono::microseconds MAX_GATHER{2000};
-
 bool Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 constexpr const char* REFUSED = "BackendStore: writes are refused until the write-ahead log flushes again";
@@ -244,7 +241,6 @@ void BackendStore::Write(const std::function<void()>& write) {
     std::unique_lock lock(queueMutex_);
     if (failed_ && !Recover(lock)) throw std::runtime_error(REFUSED);
     queued_.push_back(&me);
-    if (gathering_) arrived_.notify_one();
     while (!me.done) {
         if (me.grouped || committing_ || repairing_) {
             committed_.wait(lock);
@@ -255,23 +251,16 @@ void BackendStore::Write(const std::function<void()>& write) {
             queued_.erase(std::find(queued_.begin(), queued_.end(), &me));
             throw std::runtime_error(REFUSED);
         }
-        // No group committing: this caller commits every write queued so far, its own among them.
+        // No group committing: this caller commits every write queued so far, its own among them. It
+        // waits for no more to join: with flushes running beside each other, a wait only adds to the
+        // answer's time, and what arrives meanwhile joins the next group.
         committing_ = true;
-        if (queued_.size() < recentWriters_) {
-            // The writers answered by the last commit are likely sending again: a moment for them to
-            // join saves a flush each, while a lone writer never waits.
-            gathering_ = true;
-            arrived_.wait_for(lock, std::min(lastCommit_ / 2, MAX_GATHER),
-                              [&] { return queued_.size() >= recentWriters_; });
-            gathering_ = false;
-        }
         std::vector<PendingWrite*> group;
         group.swap(queued_);
         for (PendingWrite* p : group) p->grouped = true;
         std::vector<sqlite3_session*> retired;
         retired.swap(retired_);
         lock.unlock();
-        const auto start = std::chrono::steady_clock::now();
         sqlite3_session* recorder = nullptr;
         const bool committed = CommitGroup(group, retired, recorder);
         lock.lock();
@@ -284,7 +273,6 @@ void BackendStore::Write(const std::function<void()>& write) {
         const uint64_t seq = ++lastSeq_;
         unanswered_.push_back(CommittedGroup{seq, group, recorder});
         committed_.notify_all();  // the next group commits while this one waits for its flush
-        recentWriters_ = group.size() + queued_.size();
         // A flush covers every group committed before it began. The disk takes several flushes at once
         // in about the time of one, so a group need not wait for the flush in flight to end: it starts
         // its own, unless one that covers it runs already.
@@ -307,7 +295,6 @@ void BackendStore::Write(const std::function<void()>& write) {
             Settle(covered, flushed, lock);
             committed_.notify_all();
         }
-        lastCommit_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     }
     if (me.error) std::rethrow_exception(me.error);
 }

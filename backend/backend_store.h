@@ -139,19 +139,15 @@ private:
     std::mutex mutex_;  // db_
     std::mutex queueMutex_;  // everything below up to freeLogs_
     std::condition_variable committed_;
-    std::condition_variable arrived_;  // a write queued while the next group gathers
     std::vector<PendingWrite*> queued_;
     std::vector<CommittedGroup> unanswered_;  // in commit order
     uint64_t lastSeq_ = 0;
     bool committing_ = false;
-    bool gathering_ = false;
     bool failed_ = false;      // a flush failed: writes are refused until Recover succeeds
     bool repairing_ = false;   // an undo or a recovery runs
     std::vector<std::string> undoLeft_;  // changesets of failed groups whose undo did not commit yet
     bool undoLost_ = false;  // failed groups' changes could not be had: writes stay refused
     std::vector<sqlite3_session*> retired_;  // recorders of answered groups, deleted by the next commit
-    size_t recentWriters_ = 1;  // writes in the last group and queued behind it: who likely sends again
-    std::chrono::microseconds lastCommit_{0};  // how long the last group's commit and flush took
     uint64_t flushCovering_ = 0;  // the last group a flush in flight or ended covers
     // Handles that flush the log outside the commit; none: each commit flushes itself.
     std::vector<std::unique_ptr<LogFile>> logFiles_;

@@ -56,6 +56,16 @@ bool Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 
 constexpr const char* REFUSED = "BackendStore: writes are refused until the write-ahead log flushes again";
 
+constexpr const char* SCHEMA =
+    "CREATE TABLE IF NOT EXISTS users (app_id TEXT NOT NULL, device_id TEXT NOT NULL, user_id TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL, PRIMARY KEY (app_id, device_id));"
+    "CREATE TABLE IF NOT EXISTS tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
+    " issued_at INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS tokens_by_user ON tokens (user_id);"  // a login drops the user's old ones
+    "CREATE TABLE IF NOT EXISTS event_pages (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
+    " received_at INTEGER NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL,"
+    " event_count INTEGER NOT NULL);";
+
 // The tables whose changes a failed flush undoes.
 constexpr const char* WRITTEN_TABLES[] = {"users", "tokens", "event_pages", "board_players"};
 // Of those, the one other stores write too: a row one of them changed since keeps their change.
@@ -118,17 +128,14 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
     // One transaction: a new database pays one commit (its flushes) for the whole schema, not one per table.
     try {
         Exec(CONNECTION_SETUP);
-        Exec("BEGIN");
-        Exec("CREATE TABLE IF NOT EXISTS users (app_id TEXT NOT NULL, device_id TEXT NOT NULL, user_id TEXT NOT NULL,"
-             " created_at INTEGER NOT NULL, PRIMARY KEY (app_id, device_id))");
-        Exec("CREATE TABLE IF NOT EXISTS tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
-             " issued_at INTEGER NOT NULL)");
-        Exec("CREATE INDEX IF NOT EXISTS tokens_by_user ON tokens (user_id)");  // a login drops the user's old ones
-        Exec("CREATE TABLE IF NOT EXISTS event_pages (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
-             " received_at INTEGER NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL,"
-             " event_count INTEGER NOT NULL)");
-        Exec(BOARD_PLAYERS_SCHEMA);
-        Exec("COMMIT");
+        // A returning player's file holds all of it: the statements would only be parsed to do nothing.
+        const auto present = SchemaObjects(db_);
+        if (!SchemaInPlace(SCHEMA, present) || !SchemaInPlace(BOARD_PLAYERS_SCHEMA, present)) {
+            Exec("BEGIN");
+            Exec(SCHEMA);
+            Exec(BOARD_PLAYERS_SCHEMA);
+            Exec("COMMIT");
+        }
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(db_);  // the destructor does not run for a constructor that throws

@@ -3,6 +3,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/document_prefetch.h"
 #include "engine/guard.h"
@@ -19,11 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Hashed: a scene load looks up a type name for each component it builds.
 struct ComponentFactories {
-    std::map<std::string, ComponentRegistry::Factory> byName;
+    std::unordered_map<std::string, ComponentRegistry::Factory> byName;
 };
 
-std::map<std::string, ComponentRegistry::Factory>& factories() { return Runtime::Current().Get<ComponentFactories>().byName; }
+std::unordered_map<std::string, ComponentRegistry::Factory>& factories() {
+    return Runtime::Current().Get<ComponentFactories>().byName;
+}
 
 bool ReadFloats(const nlohmann::json& v, float* out, size_t minN, size_t maxN) {
     if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
@@ -73,8 +77,9 @@ void ReadField(const nlohmann::json& fields, const char* key, Color& out) {
 void ComponentRegistry::Add(const std::string& typeName, Factory f) { factories()[typeName] = std::move(f); }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName) {
-    auto it = factories().find(typeName);
-    return it == factories().end() ? nullptr : it->second();
+    auto& byName = factories();
+    auto it = byName.find(typeName);
+    return it == byName.end() ? nullptr : it->second();
 }
 
 bool ComponentRegistry::Has(const std::string& typeName) { return factories().count(typeName) > 0; }

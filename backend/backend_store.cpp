@@ -53,6 +53,17 @@ bool Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 
 constexpr const char* REFUSED = "BackendStore: writes are refused until the write-ahead log flushes again";
 
+constexpr const char* SCHEMA =
+    "CREATE TABLE IF NOT EXISTS users (app_id TEXT NOT NULL, device_id TEXT NOT NULL, user_id TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL, PRIMARY KEY (app_id, device_id));"
+    // Keyed by user: a login rewrites one row, where a table found by token hash needs its old and its new
+    // entry, in pages far apart once there are many players.
+    "CREATE TABLE IF NOT EXISTS user_tokens (user_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL,"
+    " issued_at INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS event_pages (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
+    " received_at INTEGER NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL,"
+    " event_count INTEGER NOT NULL);";
+
 // The tables whose changes a failed flush undoes.
 constexpr const char* WRITTEN_TABLES[] = {"users", "user_tokens", "tokens", "event_pages", "board_players"};
 // Of those, the one other stores write too: a row one of them changed since keeps their change.
@@ -115,24 +126,20 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
     // One transaction: a new database pays one commit (its flushes) for the whole schema, not one per table.
     try {
         Exec(CONNECTION_SETUP);
-        Exec("BEGIN");
-        Exec("CREATE TABLE IF NOT EXISTS users (app_id TEXT NOT NULL, device_id TEXT NOT NULL, user_id TEXT NOT NULL,"
-             " created_at INTEGER NOT NULL, PRIMARY KEY (app_id, device_id))");
-        // Keyed by user: a login rewrites one row, where a table found by token hash needs its old and its
-        // new entry, in pages far apart once there are many players.
-        Exec("CREATE TABLE IF NOT EXISTS user_tokens (user_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL,"
-             " issued_at INTEGER NOT NULL) WITHOUT ROWID");
-        Exec("CREATE TABLE IF NOT EXISTS event_pages (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,"
-             " received_at INTEGER NOT NULL, content_type TEXT NOT NULL, body BLOB NOT NULL,"
-             " event_count INTEGER NOT NULL)");
-        Exec(BOARD_PLAYERS_SCHEMA);
+        // A returning player's file holds all of it: the statements would only be parsed to do nothing.
+        const auto present = SchemaObjects(db_);
+        if (!SchemaInPlace(SCHEMA, present) || !SchemaInPlace(BOARD_PLAYERS_SCHEMA, present)) {
+            Exec("BEGIN");
+            Exec(SCHEMA);
+            Exec(BOARD_PLAYERS_SCHEMA);
+            Exec("COMMIT");
+        }
         // A file from before tokens named their user keeps its tokens, found by hash, until each user logs
         // in again; the table goes once it is empty.
-        if (Statement(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tokens'").Step()) {
+        if (present.count("tokens")) {
             oldTokens_ = Statement(db_, "SELECT 1 FROM tokens LIMIT 1").Step();
             if (!oldTokens_) Exec("DROP TABLE tokens");
         }
-        Exec("COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(db_);  // the destructor does not run for a constructor that throws

@@ -10,9 +10,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
+#include "backend/backend_server.h"
 #include "backend/gift_code_store.h"
 #include "backend/sqlite_statement.h"
 #include "backend/user_store.h"
@@ -111,6 +113,81 @@ TEST(BackendStore, AnOlderFilesTokensPassUntilTheirUserLogsInAgainAndTheirTableG
     EXPECT_EQ(store.UserForToken("u2", "n2", 0), "u2");
     store.RevokeAllTokens();
     EXPECT_EQ(store.UserForToken("u1", "n1", 0), std::nullopt);
+}
+
+// The tables and indexes of the file at `path`, read on a connection of its own.
+std::set<std::string, std::less<>> FileSchema(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {};
+    }
+    auto names = SchemaObjects(db);
+    sqlite3_close(db);
+    return names;
+}
+
+TEST(BackendSchema, ASchemaIsInPlaceOnlyWhenEachOfItsStatementsMakesANameTheFileHas) {
+    const std::set<std::string, std::less<>> present = {"mails", "mail_flags", "mails_by_user"};
+    struct Case {
+        const char* schema;
+        bool inPlace;
+    } cases[] = {
+        {"CREATE TABLE IF NOT EXISTS mails (seq INTEGER);", true},
+        {"CREATE TABLE IF NOT EXISTS mails (seq INTEGER); CREATE TABLE IF NOT EXISTS mail_flags(a TEXT)", true},
+        {"\n  CREATE INDEX IF NOT EXISTS mails_by_user ON mails (seq);;", true},
+        {"CREATE UNIQUE INDEX IF NOT EXISTS mails_by_user ON mails (seq);", true},
+        {"", true},
+        {"CREATE TABLE IF NOT EXISTS mails (seq INTEGER); CREATE TABLE IF NOT EXISTS mail_triggers (a TEXT);", false},
+        {"CREATE INDEX IF NOT EXISTS mails_by_seq ON mails (seq);", false},
+        {"CREATE TABLE mails (seq INTEGER);", false},  // without IF NOT EXISTS it is not a no-op
+        {"CREATE TABLE IF NOT EXISTS \"mails\" (seq INTEGER);", false},
+        {"CREATE TABLE IF NOT EXISTS mails (seq INTEGER); INSERT INTO mails VALUES (1);", false},
+        {"PRAGMA user_version = 2;", false},
+        {"create table if not exists mails (seq INTEGER);", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SchemaInPlace(c.schema, present), c.inPlace) << c.schema;
+}
+
+// A file made before some tables or indexes existed gets each of them when the back-end opens it, as a new
+// file does; a file that has them all is opened as it is.
+TEST(BackendSchema, AnOlderFileGetsEveryTableAndIndexANewOneHas) {
+    engine::Log::SetConsoleEnabled(false);
+    ScratchFolder scratch;
+    const std::string fresh = (scratch.dir / "fresh.db").string();
+    const std::string older = (scratch.dir / "older.db").string();
+    auto open = [](const std::string& path) {
+        BackendOptions options;
+        options.databasePath = path;
+        BackendServer server(options);
+    };
+    open(fresh);
+    const auto full = FileSchema(fresh);
+    for (const char* name : {"users", "user_tokens", "board_players", "user_invites", "season_rank", "mail_triggers",
+                             "exp_runs_by_user", "ad_actions", "session_times"})
+        EXPECT_TRUE(full.count(name)) << name;
+    open(fresh);
+    EXPECT_EQ(FileSchema(fresh), full);
+
+    // The older code's file: the same, less what came later, with a row in a table both have.
+    open(older);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(older.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "DROP TABLE user_tokens; DROP TABLE user_invites; DROP INDEX season_rank;"
+                               " DROP TABLE board_players; DROP TABLE mail_triggers;"
+                               " INSERT INTO users VALUES ('app', 'device', 'kept', 5);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_NE(FileSchema(older), full);
+    open(older);
+    EXPECT_EQ(FileSchema(older), full);
+    BackendStore store(older);
+    EXPECT_EQ(store.LoginDevice("app", "device", 9).userId, "kept");
+    engine::Log::SetConsoleEnabled(true);
 }
 
 TEST(BackendStore, RefusesAFileThatIsNotADatabase) {

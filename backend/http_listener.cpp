@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 #include "backend/log_value.h"
 #include "engine/log.h"
@@ -206,8 +207,17 @@ int HttpListener::Bind(const std::string& host, int port) {
 
 void HttpListener::Start() {
     if (listenFd_ < 0 || loop_.joinable()) return;
-    for (size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { Work(); });
-    loop_ = std::thread([this] { Loop(); });
+    // The loop makes the workers: the caller (a game's start-up) waits for one thread, not for all of
+    // them. Requests that come first wait in the queue, as they do for a busy worker.
+    loop_ = std::thread([this] {
+        try {
+            for (size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error& e) {
+            engine::Log::Error(CLS, "only " + std::to_string(workers_.size()) + " of " + std::to_string(limits_.workers) +
+                                        " workers could start: " + e.what());
+        }
+        Loop();
+    });
 }
 
 void HttpListener::Stop() {

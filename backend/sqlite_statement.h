@@ -3,12 +3,15 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace isle::backend {
 
@@ -135,6 +138,45 @@ constexpr const char* SET_PLAYER_COUNTRY =
     "INSERT INTO board_players (user_id, name, avatar, country_code) VALUES (?1, '', '', ?2)"
     " ON CONFLICT (user_id) DO UPDATE SET country_code = ?2 WHERE country_code <> ?2";
 
+// The tables and indexes the file of `db` holds; empty when they cannot be read.
+inline std::set<std::string, std::less<>> SchemaObjects(sqlite3* db) {
+    std::set<std::string, std::less<>> names;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'index')", -1, &query,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW)
+            if (auto* name = reinterpret_cast<const char*>(sqlite3_column_text(query, 0))) names.emplace(name);
+    }
+    sqlite3_finalize(query);
+    return names;
+}
+
+// Whether running `schema` would change nothing in a file holding `present`: each of its statements
+// makes a table or an index "IF NOT EXISTS" whose name is there. A statement of any other form says no,
+// so that it runs.
+inline bool SchemaInPlace(std::string_view schema, const std::set<std::string, std::less<>>& present) {
+    constexpr std::string_view SPACE = " \t\r\n";
+    constexpr std::string_view FORMS[] = {"CREATE TABLE IF NOT EXISTS ", "CREATE INDEX IF NOT EXISTS ",
+                                          "CREATE UNIQUE INDEX IF NOT EXISTS "};
+    while (!schema.empty()) {
+        const size_t end = schema.find(';');
+        std::string_view statement = schema.substr(0, end);
+        schema = end == std::string_view::npos ? std::string_view() : schema.substr(end + 1);
+        statement.remove_prefix(std::min(statement.size(), statement.find_first_not_of(SPACE)));
+        if (statement.empty()) continue;
+        bool known = false;
+        for (std::string_view form : FORMS) {
+            if (statement.substr(0, form.size()) != form) continue;
+            std::string_view name = statement.substr(form.size());
+            name = name.substr(0, name.find_first_of(" \t\r\n("));
+            known = !name.empty() && present.find(name) != present.end();
+            break;
+        }
+        if (!known) return false;
+    }
+    return true;
+}
+
 // Opens `path` and runs `schema`; throws std::runtime_error, closing what it opened, when either fails.
 inline sqlite3* OpenDatabase(const std::string& path, const char* schema) {
     sqlite3* db = nullptr;
@@ -160,26 +202,31 @@ inline sqlite3* OpenDatabase(const std::string& path, const char* schema) {
 class Connection {
 public:
     // Throws std::runtime_error, closing what it opened, when the file cannot be opened or set up.
-    explicit Connection(const std::string& path) : db_(OpenDatabase(path, "")) {}
+    explicit Connection(const std::string& path) : db_(OpenDatabase(path, "")), present_(SchemaObjects(db_)) {}
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Runs a store's schema on the connection and gives the connection; throws as OpenDatabase does.
+    // Runs a store's schema on the connection and gives the connection; throws as OpenDatabase does. A
+    // file that holds all of it already (a returning player's) is not asked again: the statements would
+    // cost a start-up their parse and change nothing.
     sqlite3* Attach(const char* schema) {
         std::lock_guard lock(mutex_);
+        if (SchemaInPlace(schema, present_)) return db_;
         char* err = nullptr;
         if (sqlite3_exec(db_, schema, nullptr, nullptr, &err) != SQLITE_OK) {
             std::string error = err ? err : "unknown";
             sqlite3_free(err);
             throw std::runtime_error("cannot create a schema: " + error);
         }
+        present_ = SchemaObjects(db_);
         return db_;
     }
     std::recursive_mutex& mutex() { return mutex_; }
 
 private:
     sqlite3* db_;
+    std::set<std::string, std::less<>> present_;  // the tables and indexes of the file, as last read
     std::recursive_mutex mutex_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 
 #include "engine/runtime.h"
 
@@ -27,6 +28,16 @@ void PrefetchDocument(Runtime& rt, const std::string& dir, const std::string& na
 
 DocumentPrefetch::~DocumentPrefetch() {
     for (auto& worker : workers_) worker.join();
+    if (releaser_.joinable()) releaser_.join();
+}
+
+void DocumentPrefetch::Release(nlohmann::json doc) {
+    if (releaser_.joinable()) releaser_.join();  // the one before is long done: a scene load lies between
+    try {
+        releaser_ = std::thread([doc = std::move(doc)]() mutable { nlohmann::json gone = std::move(doc); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the document was freed here, as it always was.
+    }
 }
 
 void DocumentPrefetch::Start(const std::string& key, std::string text) {

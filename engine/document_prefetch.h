@@ -23,7 +23,7 @@ void PrefetchDocument(Runtime& rt, const std::string& dir, const std::string& na
 class DocumentPrefetch {
 public:
     DocumentPrefetch() = default;
-    ~DocumentPrefetch();  // waits for the parses still running
+    ~DocumentPrefetch();  // waits for the parses and the release still running
     DocumentPrefetch(const DocumentPrefetch&) = delete;
     DocumentPrefetch& operator=(const DocumentPrefetch&) = delete;
 
@@ -34,11 +34,15 @@ public:
     // busy machine has not begun yet is called off and done here.
     std::optional<nlohmann::json> Take(const std::string& key, const std::string& text);
     bool Has(const std::string& key) const { return jobs_.count(key) > 0; }
+    // Frees a document that was built from on a worker: a large tree takes as long to free as a good
+    // part of its parse, time the loading frame need not wait for. One is freed at a time.
+    void Release(nlohmann::json doc);
 
 private:
     struct Job;
     std::unordered_map<std::string, std::shared_ptr<Job>> jobs_;
     std::vector<std::thread> workers_;
+    std::thread releaser_;
 };
 
 }  // namespace isle::engine

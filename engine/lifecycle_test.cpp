@@ -1,6 +1,9 @@
 // The lifecycle under hooks that destroy, deactivate, pool and change scenes from inside themselves.
 // Run under AddressSanitizer, a freed object touched by the engine fails the test.
+#include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -491,6 +494,42 @@ TEST(RuntimeState, AServiceMadeWhileServicesAreDestroyedIsDestroyedToo) {
     Runtime rt;
     rt.Get<Earlier>();
     // Tear-down of rt reaches Later from Earlier's destructor.
+}
+
+namespace {
+template <int N>
+struct Numbered {
+    int value = N;
+};
+template <int... N>
+std::vector<int> ValuesOf(Runtime& rt, std::integer_sequence<int, N...>) {
+    return {(rt.Get<Numbered<N>>().value)...};
+}
+template <int... N>
+std::vector<const void*> AddressesOf(Runtime& rt, std::integer_sequence<int, N...>) {
+    return {static_cast<const void*>(rt.Find<Numbered<N>>())...};
+}
+}  // namespace
+
+// More service types than the runtime keeps at hand: each look-up still finds its own service, the same
+// one every time, and only in its own runtime.
+TEST(RuntimeState, EachServiceTypeFindsItsOwnServiceEveryTime) {
+    constexpr auto TYPES = std::make_integer_sequence<int, 150>();
+    Runtime rt;
+    EXPECT_EQ(rt.Find<Numbered<0>>(), nullptr);
+    const std::vector<int> values = ValuesOf(rt, TYPES);
+    for (int i = 0; i < 150; ++i) ASSERT_EQ(values[i], i);
+    rt.Get<Numbered<7>>().value = 700;
+    const std::vector<const void*> addresses = AddressesOf(rt, TYPES);
+    EXPECT_EQ(AddressesOf(rt, TYPES), addresses);
+    EXPECT_EQ(std::set<const void*>(addresses.begin(), addresses.end()).size(), 150u);
+    EXPECT_EQ(rt.Get<Numbered<7>>().value, 700);
+    {
+        Runtime other;
+        EXPECT_EQ(other.Find<Numbered<7>>(), nullptr);
+        EXPECT_EQ(other.Get<Numbered<7>>().value, 7);
+    }
+    EXPECT_EQ(rt.Get<Numbered<7>>().value, 700);
 }
 
 TEST(RuntimeState, ComponentTypesBelongToTheirRuntime) {

@@ -60,6 +60,7 @@ Runtime::~Runtime() {
     DestroyPending();
     scheduler_.Clear();
     // Newest first; a service's destructor may still reach (and so make) another one.
+    for (ServiceSlot& slot : serviceSlots_) slot = {};
     while (!serviceOrder_.empty()) {
         std::type_index type = serviceOrder_.back();
         serviceOrder_.pop_back();

@@ -10,10 +10,12 @@
 // every update of the frame; the end-of-frame destruction runs until nothing is left to destroy; every
 // hook and callback the loop calls is guarded: one that throws is logged and the loop goes on.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -77,18 +79,21 @@ public:
     // Per-runtime service of type T, made on first use and destroyed (in reverse order) with the runtime.
     template <class T>
     T& Get() {
+        if (void* hit = Remembered(typeid(T))) return *static_cast<T*>(hit);
         auto it = services_.find(std::type_index(typeid(T)));
-        if (it != services_.end()) return *static_cast<T*>(it->second->ptr());
+        if (it != services_.end()) return *static_cast<T*>(Remember(typeid(T), it->second->ptr()));
         auto holder = std::make_unique<Holder<T>>();
         T& ref = holder->value;
         serviceOrder_.push_back(std::type_index(typeid(T)));
         services_.emplace(std::type_index(typeid(T)), std::move(holder));
+        Remember(typeid(T), &ref);
         return ref;
     }
     template <class T>
     T* Find() {
+        if (void* hit = Remembered(typeid(T))) return static_cast<T*>(hit);
         auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second->ptr());
+        return it == services_.end() ? nullptr : static_cast<T*>(Remember(typeid(T), it->second->ptr()));
     }
     template <class T>
     bool Has() const { return services_.count(std::type_index(typeid(T))) > 0; }
@@ -199,6 +204,28 @@ private:
     std::unique_ptr<AnimatorClock> animators_;  // outlives every component the teardown destroys
     std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> services_;
     std::vector<std::type_index> serviceOrder_;
+    // Services reached before, by the address of their type's record: a hit skips hashing the type's
+    // name, the start-up's most frequent look-up. A miss (another address for the same type, or a slot
+    // taken by another type) goes to services_. Services only go with the runtime, whose tear-down
+    // empties the slots first.
+    struct ServiceSlot {
+        const std::type_info* type = nullptr;
+        void* service = nullptr;
+    };
+    static constexpr size_t SERVICE_SLOTS = 64;
+    ServiceSlot serviceSlots_[SERVICE_SLOTS];
+    static size_t SlotOf(const std::type_info& type) {
+        const auto at = reinterpret_cast<std::uintptr_t>(&type);
+        return ((at >> 4) ^ (at >> 10)) % SERVICE_SLOTS;
+    }
+    void* Remembered(const std::type_info& type) const {
+        const ServiceSlot& slot = serviceSlots_[SlotOf(type)];
+        return slot.type == &type ? slot.service : nullptr;
+    }
+    void* Remember(const std::type_info& type, void* service) {
+        if (!tearingDown_) serviceSlots_[SlotOf(type)] = {&type, service};
+        return service;
+    }
 
     std::vector<Component*> components_;  // registry in creation order; null slots compacted per frame
     size_t liveComponents_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/document_prefetch.h"
 #include "engine/guard.h"
@@ -19,11 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Hashed: a scene load looks up a type name for each component it builds.
 struct ComponentFactories {
-    std::map<std::string, ComponentRegistry::Factory> byName;
+    std::unordered_map<std::string, ComponentRegistry::Factory> byName;
 };
 
-std::map<std::string, ComponentRegistry::Factory>& factories() { return Runtime::Current().Get<ComponentFactories>().byName; }
+std::unordered_map<std::string, ComponentRegistry::Factory>& factories() {
+    return Runtime::Current().Get<ComponentFactories>().byName;
+}
 
 bool ReadFloats(const nlohmann::json& v, float* out, size_t minN, size_t maxN) {
     if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
@@ -73,8 +77,9 @@ void ReadField(const nlohmann::json& fields, const char* key, Color& out) {
 void ComponentRegistry::Add(const std::string& typeName, Factory f) { factories()[typeName] = std::move(f); }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName) {
-    auto it = factories().find(typeName);
-    return it == factories().end() ? nullptr : it->second();
+    auto& byName = factories();
+    auto it = byName.find(typeName);
+    return it == byName.end() ? nullptr : it->second();
 }
 
 bool ComponentRegistry::Has(const std::string& typeName) { return factories().count(typeName) > 0; }
@@ -134,60 +139,84 @@ bool SceneManager::Exists(const std::string& name) const {
 std::optional<nlohmann::json> SceneManager::ReadDocument(const std::string& dir, const std::string& name,
                                                          std::string& file, std::string& error) const {
     file = "content/" + dir + "/" + name + ".json";
-    auto text = rt_.assets().Get(dir + "/" + name);
+    const std::string key = dir + "/" + name;
+    auto text = rt_.assets().Get(key);
     if (!text) {
         error = file + ": not found";
         return std::nullopt;
     }
+    return ParseDocument(key, *text, file, error);
+}
+
+std::optional<nlohmann::json> SceneManager::ParseDocument(const std::string& key, const std::string& text,
+                                                          const std::string& file, std::string& error) const {
     if (auto* prefetch = rt_.Find<DocumentPrefetch>())
-        if (auto doc = prefetch->Take(dir + "/" + name, *text)) return doc;
+        if (auto doc = prefetch->Take(key, text)) return doc;
     try {
-        return engine::ParseJsonText(*text);
+        return engine::ParseJsonText(text);
     } catch (const std::exception& e) {
         error = file + ": malformed JSON: " + e.what();
         return std::nullopt;
     }
 }
 
+std::shared_ptr<const nlohmann::json> SceneManager::TemplateDocument(const std::string& key, const std::string& file) {
+    // A registered template lives as long as the manager: no owner is shared.
+    if (auto it = templates_.find(key); it != templates_.end()) return {std::shared_ptr<const nlohmann::json>(), &it->second};
+    const std::string assetKey = "templates/" + key;
+    auto text = rt_.assets().Get(assetKey);
+    if (!text) throw FieldError("template '" + key + "': " + file + ": not found");
+    ParsedTemplate& parsed = parsedTemplates_[key];
+    if (parsed.doc && parsed.text == *text) return parsed.doc;
+    std::string error;
+    auto doc = ParseDocument(assetKey, *text, file, error);
+    if (!doc) throw FieldError("template '" + key + "': " + error);
+    parsed.text = std::move(*text);
+    parsed.doc = std::make_shared<const nlohmann::json>(std::move(*doc));
+    return parsed.doc;
+}
+
+// Where an object being built sits, spelled only when an error names it.
+struct SceneManager::ObjectPlace {
+    const ObjectPlace* up;
+    const std::string& name;
+    std::string Spell() const { return up ? up->Spell() + "/" + name : name; }
+};
+
 std::unique_ptr<GameObject> SceneManager::BuildObject(const nlohmann::json& desc, const std::string& file,
                                                       const std::string& path) {
-    static thread_local int depth = 0;
-    struct DepthGuard {
-        DepthGuard() { ++depth; }
-        ~DepthGuard() { --depth; }
-    } guard;
+    if (path.empty()) return Build(desc, file, nullptr, 1);
+    const ObjectPlace place{nullptr, path};
+    return Build(desc, file, &place, 1);
+}
+
+std::unique_ptr<GameObject> SceneManager::Build(const nlohmann::json& desc, const std::string& file,
+                                                const ObjectPlace* parent, int depth) {
     auto fail = [&](const std::string& where, const std::string& msg) -> DocumentError {
         return DocumentError(file + ": object '" + where + "': " + msg);
     };
-    std::string label = path.empty() ? "<root>" : path;
-    if (depth > 32) throw fail(label, "objects or templates nest too deep");
-    if (!desc.is_object()) throw fail(label, "an object description must be a JSON object");
+    auto unnamed = [&] { return parent ? parent->Spell() : std::string("<root>"); };
+    if (depth > 32) throw fail(unnamed(), "objects or templates nest too deep");
+    if (!desc.is_object()) throw fail(unnamed(), "an object description must be a JSON object");
 
     std::unique_ptr<GameObject> go;
     std::string name = "GameObject";
+    bool named = false;
     try {
         auto tpl = desc.find("template");
         if (tpl != desc.end()) {
             if (!tpl->is_string()) throw FieldError("'template' must be a string");
-            std::string key = tpl->get<std::string>();
-            nlohmann::json tdoc;
-            std::string tfile = "content/templates/" + key + ".json";
-            if (auto it = templates_.find(key); it != templates_.end()) {
-                tdoc = it->second;
-            } else {
-                std::string err;
-                auto d = ReadDocument("templates", key, tfile, err);
-                if (!d) throw FieldError("template '" + key + "': " + err);
-                tdoc = std::move(*d);
-            }
-            go = BuildObject(tdoc, tfile, "");
+            const std::string& key = tpl->get_ref<const std::string&>();
+            const std::string tfile = "content/templates/" + key + ".json";
+            const std::shared_ptr<const nlohmann::json> tdoc = TemplateDocument(key, tfile);
+            go = Build(*tdoc, tfile, nullptr, depth + 1);
             name = go->name;
         }
         ReadField(desc, "name", name);
-        std::string where = path.empty() ? name : path + "/" + name;
-        label = where;
+        named = true;
+        const ObjectPlace here{parent, name};
         if (!go) go = std::make_unique<GameObject>(name);
-        go->name = name;
+        else go->name = name;
         ReadField(desc, "tag", go->tag);
         ReadField(desc, "layer", go->layer);
         ReadField(desc, "active", go->activeSelf_);
@@ -197,14 +226,16 @@ std::unique_ptr<GameObject> SceneManager::BuildObject(const nlohmann::json& desc
         if (auto comps = desc.find("components"); comps != desc.end()) {
             if (!comps->is_array()) throw FieldError("'components' must be an array");
             for (auto& cd : *comps) {
-                if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string())
-                    throw FieldError("a component needs a string 'type'");
-                std::string type = cd["type"].get<std::string>();
+                auto typeField = cd.find("type");  // none in what is not an object
+                if (typeField == cd.end() || !typeField->is_string()) throw FieldError("a component needs a string 'type'");
+                const std::string& type = typeField->get_ref<const std::string&>();
                 auto c = ComponentRegistry::Create(type);
                 if (!c) throw FieldError("unknown component type '" + type + "'");
                 auto fields = cd.find("fields");
                 try {
-                    c->ReadFields(fields == cd.end() ? nlohmann::json::object() : *fields);
+                    // The fields are read where they lie: a copy per component would cost the start-up.
+                    if (fields == cd.end()) c->ReadFields(nlohmann::json::object());
+                    else c->ReadFields(*fields);
                 } catch (const FieldError& e) {
                     throw FieldError("component " + type + ": " + e.what());
                 } catch (const nlohmann::json::exception& e) {
@@ -215,14 +246,15 @@ std::unique_ptr<GameObject> SceneManager::BuildObject(const nlohmann::json& desc
         }
         if (auto kids = desc.find("children"); kids != desc.end()) {
             if (!kids->is_array()) throw FieldError("'children' must be an array");
+            go->children_.reserve(kids->size());
             for (auto& kd : *kids) {
-                auto child = BuildObject(kd, file, where);
+                auto child = Build(kd, file, &here, depth + 1);
                 child->parent_ = go.get();
                 go->children_.push_back(std::move(child));
             }
         }
     } catch (const FieldError& e) {
-        throw fail(label, e.what());
+        throw fail(named ? (parent ? parent->Spell() + "/" + name : name) : unnamed(), e.what());
     }
     return go;
 }
@@ -237,7 +269,10 @@ bool SceneManager::BuildScene(const std::string& name, std::vector<std::unique_p
         auto objs = doc->find("objects");
         if (objs == doc->end()) return true;
         if (!objs->is_array()) throw DocumentError(file + ": 'objects' must be an array");
+        out.reserve(objs->size());
         for (auto& od : *objs) out.push_back(BuildObject(od, file, ""));
+        // The documents of a start-up that parses ahead are freed beside it too.
+        if (auto* prefetch = rt_.Find<DocumentPrefetch>()) prefetch->Release(std::move(*doc));
         return true;
     } catch (const std::exception& e) {
         out.clear();
@@ -354,6 +389,7 @@ bool SceneManager::UnloadScene(const std::string& name) {
 void SceneManager::Unload(Scene* s) {
     std::string name = s->name_;
     s->loaded_ = false;
+    parsedTemplates_.clear();  // the next scene reads the templates it uses afresh
     while (!s->roots_.empty()) rt_.DestroyNow(s->roots_.back().get());
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [s](auto& p) { return p.get() == s; });
     std::unique_ptr<Scene> keep;

@@ -182,6 +182,13 @@ private:
     bool RunDeferred();
     std::optional<nlohmann::json> ReadDocument(const std::string& dir, const std::string& name, std::string& file,
                                                std::string& error) const;
+    std::optional<nlohmann::json> ParseDocument(const std::string& key, const std::string& text, const std::string& file,
+                                                std::string& error) const;
+    // The parsed document of a template; throws FieldError when it is missing or not JSON.
+    std::shared_ptr<const nlohmann::json> TemplateDocument(const std::string& key, const std::string& file);
+    struct ObjectPlace;
+    std::unique_ptr<GameObject> Build(const nlohmann::json& desc, const std::string& file, const ObjectPlace* parent,
+                                      int depth);
     bool BuildScene(const std::string& name, std::vector<std::unique_ptr<GameObject>>& out, std::string& error);
     Scene* Activate(const std::string& name, std::vector<std::unique_ptr<GameObject>> objects);
     void Unload(Scene* s);
@@ -190,6 +197,13 @@ private:
     Runtime& rt_;
     std::map<std::string, Builder> builders_;
     std::map<std::string, nlohmann::json> templates_;
+    // Template files parsed while the loaded scenes use them, each with the text it was parsed from: a
+    // text read since that differs is parsed again.
+    struct ParsedTemplate {
+        std::string text;
+        std::shared_ptr<const nlohmann::json> doc;
+    };
+    std::map<std::string, ParsedTemplate, std::less<>> parsedTemplates_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;

@@ -280,9 +280,9 @@ void BackendStore::Write(const std::function<void()>& write) {
         const uint64_t seq = ++lastSeq_;
         unanswered_.push_back(CommittedGroup{seq, group, recorder});
         committed_.notify_all();  // the next group commits while this one waits for its flush
-        // A flush covers every group committed before it began. The disk takes several flushes at once
-        // in about the time of one, so a group need not wait for the flush in flight to end: it starts
-        // its own, unless one that covers it runs already.
+        // A flush covers every group committed before it began. The disk completes several flushes at
+        // once sooner than one after another, so a group need not wait for the flush in flight to end: it
+        // starts its own, unless one that covers it runs already.
         while (!me.done) {
             if (flushCovering_ >= seq || (!logFiles_.empty() && freeLogs_.empty())) {
                 committed_.wait(lock);

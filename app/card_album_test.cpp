@@ -118,6 +118,37 @@ struct CardAlbum : ReturningIslandTest {
 
 // ---- the main road ------------------------------------------------------------------------------
 
+// A collector of every card but the legendary ones, as `isle-make-save --set-collector` writes one.
+struct CardSetRoad : ReturningIslandTest {
+    CardSetRoad() : ReturningIslandTest("isle-set-road") { saveOptions.setCollector = true; }
+};
+
+TEST_F(CardSetRoad, TheShippedScriptCompletesTheSetsFromAPackAndTheExchangeAndClaimsASetAndTheAlbum) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const int gems = data::DataWrapperItem::Gem();
+    auto script = ShippedScript("complete_a_card_set.tap");
+    ASSERT_NE(script, nullptr);
+    const std::string out = RunScriptToEnd(*rt, *script, 240);
+    for (const auto& set : ConfigWrapperCard::GetAllCardSets()) {
+        const auto* progress = DataWrapperCard::GetSetProgress(set.id);
+        ASSERT_NE(progress, nullptr) << set.id;
+        EXPECT_EQ(progress->collectedCount, static_cast<int>(set.cards.size())) << set.id << " is complete";
+    }
+    EXPECT_TRUE(DataWrapperCard::GetSetProgress("set_0")->hasClaimedCompletionReward);
+    EXPECT_FALSE(DataWrapperCard::GetSetProgress("set_1")->hasClaimedCompletionReward) << "only the row tapped";
+    const auto milestones = ConfigWrapperCard::GetAllGlobalMilestones();
+    const auto& claimed = DataWrapperCard::GetCardCollectionState()->globalMilestonesClaimed;
+    EXPECT_NE(std::find(claimed.begin(), claimed.end(), static_cast<int>(milestones.size()) - 1), claimed.end());
+    // The gem pack's gems, the set's and the last box's, each once.
+    const auto& set0 = ConfigWrapperCard::GetCardSetData("set_0")->completionReward.rewards;
+    int expected = gems + 1000 + milestones.back().rewards.front().countValue;
+    for (const auto& r : set0)
+        if (r.id == "ss_001") expected += r.countValue;
+    EXPECT_EQ(data::DataWrapperItem::Gem(), expected) << out;
+    EXPECT_TRUE(DataWrapperCard::IsRarityExchangedToday(3)) << "the legendary offer is sold for the day";
+}
+
+
 TEST_F(CardAlbum, TheShippedScriptPlaysTheStartPreviewTheGuideAndTheAlbumsMainRoad) {
     ASSERT_NO_FATAL_FAILURE(Start());
     Heard closes(frame::QenMessageType::OnClosePopup);
@@ -155,8 +186,8 @@ TEST_F(CardAlbum, TheAlbumCountsTheCardsPlacesTheBoxesFiltersByTabAndLocksTimedS
             << "five cards reach the first box exactly";
     }
     ASSERT_NE(Row("set_0"), nullptr);
-    EXPECT_EQ(Row("set_0")->txtProgress->text, "5/9");
-    EXPECT_FLOAT_EQ(Row("set_0")->imgProgress->fillAmount, 5.0f / 9);
+    EXPECT_EQ(Row("set_0")->txtProgress->text, "5/8");
+    EXPECT_FLOAT_EQ(Row("set_0")->imgProgress->fillAmount, 5.0f / 8);
     EXPECT_EQ(Row("set_0")->txtRewardCount->text, "20");
 
     const std::pair<int, std::vector<std::string>> tabs[] = {
@@ -247,7 +278,7 @@ TEST_F(CardAlbum, AKillWithASetsRewardPopupOpenLeavesTheSetClaimableAfterTheRest
     ASSERT_NO_FATAL_FAILURE(Start());
     const auto* progress = DataWrapperCard::GetSetProgress("set_1");
     ASSERT_NE(progress, nullptr);
-    EXPECT_EQ(progress->collectedCount, 9);
+    EXPECT_EQ(progress->collectedCount, 8);
     EXPECT_FALSE(progress->hasClaimedCompletionReward) << "the reward was never granted";
 }
 
@@ -529,7 +560,11 @@ TEST_F(CardShop, AnOfferIsSoldForItsCostOnceADayAndNeverTwiceForOneTap) {
     EXPECT_FALSE(frame::PopupGift::Instance()->IsOpen());
 
     DataWrapperCard::SetTotalShard(9);
-    Run("tap btnExchange_0\nseconds 0.5\n");
+    std::string error;
+    auto tooFew = TapScript::Parse("tap btnExchange_0\nseconds 0.5\n", error);
+    ASSERT_TRUE(tooFew) << error;
+    EXPECT_NE(RunScriptToEnd(*rt, *tooFew, 60).find("toast Not enough shards"), std::string::npos)
+        << "through the toast hook the game's other toasts take";
     EXPECT_EQ(LastToast(), "Not enough shards");
     EXPECT_EQ(DataWrapperCard::GetTotalShard(), 9);
     EXPECT_FALSE(frame::PopupGift::Instance()->IsOpen());

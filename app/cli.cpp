@@ -114,6 +114,7 @@ CliProgram IsleProgram() {
         "isle", "", 0, 0, "Runs the game, headless unless --window, until stopped (Ctrl-C) or a limit below.",
         {
             {"--data", CliOption::TEXT, "DIR", "the player's data folder (default: isle-data)"},
+            {"--backend", CliOption::TEXT, "URL", "use the back-end started apart at URL (http://HOST:PORT, as isle-backend prints it) instead of the in-process one"},
             {"--frames", CliOption::INTEGER, "N", "stop after N frames"},
             {"--seconds", CliOption::NUMBER, "S", "stop after S seconds"},
             {"--until-scene", CliOption::TEXT, "NAME", "stop once the scene NAME is the active one"},
@@ -163,6 +164,8 @@ CliProgram IsleMakeSaveProgram() {
             {"--level", CliOption::NUMBER, "N", "the player's level in the save (default: the returning player's)"},
             {"--live-events", CliOption::FLAG, "", "a level-7 player, and the in-process back-end holds an energy ranking and two mails"},
             {"--card-collector", CliOption::FLAG, "", "five cards owned, the card event's start not yet seen"},
+            {"--set-collector", CliOption::FLAG, "", "every card but the legendary ones owned, with duplicates and shards"},
+            {"--fresh-backend", CliOption::FLAG, "", "no back-end database yet: the game's first start seeds the shipped live events"},
             {"--energy-bank-open", CliOption::FLAG, "", "the energy bank open in the save"},
             {"--daily-loop-open", CliOption::FLAG, "", "the daily reward and the event pass open in the save"},
         }};

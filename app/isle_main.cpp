@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     isle::app::StartupOptions startup;
     startup.acceptPrivacy = args.Has("--accept-privacy");
     startup.deviceTime = args.Has("--device-time");
+    startup.backendRoot = args.Text("--backend");
+    if (args.Has("--backend") && !isle::app::IsBackendRoot(startup.backendRoot))
+        return isle::app::CliRefuse(program, "--backend takes http://HOST:PORT or https://HOST[:PORT], not '" +
+                                                 startup.backendRoot + "'");
     if (args.Has("--server-time")) {
         const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::system_clock::now().time_since_epoch())

@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
                                                .energyBankOpen = args.Has("--energy-bank-open"),
                                                .dailyLoopOpen = args.Has("--daily-loop-open"),
                                                .level = liveEvents ? 7 : static_cast<int>(args.Integer("--level", 0)),
-                                               .cardCollector = args.Has("--card-collector")}))
+                                               .cardCollector = args.Has("--card-collector"),
+                                               .setCollector = args.Has("--set-collector"),
+                                               .freshBackend = args.Has("--fresh-backend")}))
         return 1;
     if (liveEvents && !isle::app::SeedLiveEvents(folder)) return 1;
     if (args.Has("--preordered") && !isle::app::AddStorePreorder(folder)) return 1;

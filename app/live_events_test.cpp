@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/bounded_json.h"
+#include "engine/log.h"
 #include "app/live_events_seed.h"
 #include "app/returning_island_fixture.h"
 #include "app/shipped_script.h"
@@ -605,9 +606,11 @@ TEST_F(Mailbox, ClaimAllGrantsEachRewardMailOnceAndDropsWhatNoItemKnows) {
     EXPECT_EQ(Sent("use", "g1"), 1u) << "a used mail is not claimed again";
 }
 
-// Opening a plain mail the first time sends read and use; opening it again sends nothing. Delete read
-// then removes it (the only used mail) and, with the gift unopened, sends only its id.
-TEST_F(Mailbox, APlainMailIsReadAndUsedOnceAndDeleteReadTakesOnlyUsedMail) {
+// Opening a plain mail the first time sends read and use, which the server takes without an error line;
+// opening it again sends nothing. After a restart the server lists it used, so delete read removes it (the
+// only used mail) and, with the gift unopened, sends only its id.
+TEST_F(Mailbox, APlainMailIsReadAndUsedOnceAndDeleteReadTakesOnlyUsedMailAfterARestart) {
+    engine::LogCapture log;
     ASSERT_NO_FATAL_FAILURE(SeedMails({Mail("note", 1, nullptr, nullptr), Mail("gift", 2, {"ss_001"}, {3})}));
     auto* panel = Open();
     ASSERT_NE(panel, nullptr);
@@ -620,6 +623,13 @@ TEST_F(Mailbox, APlainMailIsReadAndUsedOnceAndDeleteReadTakesOnlyUsedMail) {
     EXPECT_EQ(Sent("read", "note"), 1u);
     EXPECT_EQ(Sent("use", "note"), 1u);
     EXPECT_FALSE(panel->buttonSubmitPanel->activeSelf()) << "a plain mail has no action";
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    panel = Open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetMailItem("note"), nullptr);
+    EXPECT_TRUE(panel->GetMailItem("note")->Data->used) << "the server's list says used";
     panel->GetMailItem("gift")->OnClick();
     rt->StepFor(1.0f);
     EXPECT_TRUE(panel->buttonSubmitPanel->activeSelf());

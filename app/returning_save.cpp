@@ -17,6 +17,8 @@
 #include "data/wrappers/data_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
+#include "backend/backend_server.h"
+#include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "frame/manager_container.h"
@@ -25,6 +27,9 @@
 #include "shop/iap_silent_processer.h"
 
 namespace isle::app {
+namespace {
+constexpr int LEGENDARY = 3;  // a card's rarity
+}  // namespace
 
 bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options) {
     engine::RuntimeOptions opts;
@@ -87,6 +92,24 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
         progress.collectedCount = COLLECTOR_CARDS;
         cards.setProgress.Set("set_0", progress);
     }
+    if (options.setCollector) {
+        const auto sets = engine::ParseJsonText(rt.assets().Get("Config/ConfigCardSets").value_or(""), false);
+        for (const auto& set : sets.is_array() ? sets : nlohmann::json::array()) {
+            const std::string setId = set.value("id", "");
+            data::SetProgressState progress(setId);
+            bool first = true;
+            for (const auto& c : set.value("cards", nlohmann::json::array())) {
+                if (c.value("rarity", 0) >= LEGENDARY) continue;
+                data::CardState card(c.value("id", ""));
+                card.quantity = first ? SET_COLLECTOR_COPIES : 1;
+                first = false;
+                cards.cards.Set(card.cardId, card);
+                ++progress.collectedCount;
+            }
+            cards.setProgress.Set(setId, progress);
+        }
+        cards.totalShard = SET_COLLECTOR_SHARDS;
+    }
     if (options.energyBankOpen) saves->gameData->questsCompleted.push_back("q_0_08");
     for (const std::string& quest : options.questsDone) saves->gameData->questsCompleted.push_back(quest);
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
@@ -100,6 +123,16 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
     saves->SaveAllData();
     saves->ForceSaveAllMapDataToFiles();
     saves->WaitForIslandWrites();
+    if (!options.freshBackend) {
+        try {
+            backend::BackendOptions server;
+            server.databasePath = (dataFolder / "backend.db").string();
+            backend::BackendServer made(server);
+        } catch (const std::exception& e) {
+            engine::Log::Error("MakeReturningSave", std::string("the back-end's database could not be made: ") + e.what());
+            return false;
+        }
+    }
     return true;
 }
 

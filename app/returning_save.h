@@ -20,7 +20,8 @@ constexpr int RETURNING_BOOSTS = 3;
 // level instead of the returning player's; with `dailyLoopOpen` past the quests of the daily reward and
 // of the event pass. A player with island 1 open has already seen this cycle's event pass. The returning
 // player has seen the running card event's start; a `cardCollector` has not, and owns the first five cards
-// of the first set, the first one twice.
+// of the first set, the first one twice. A `setCollector` owns every card of every set but the legendary
+// ones, the first card of each set SET_COLLECTOR_COPIES times, and SET_COLLECTOR_SHARDS shards.
 struct ReturningSaveOptions {
     bool secondIslandOpen = false;
     bool offersOpen = false;
@@ -28,10 +29,16 @@ struct ReturningSaveOptions {
     bool dailyLoopOpen = false;
     int level = 0;
     bool cardCollector = false;
+    bool setCollector = false;
+    // The in-process back-end has no database yet, so the game's first start on the folder seeds the shipped
+    // live events, as for a new player; otherwise it holds the returning player's (empty) one.
+    bool freshBackend = false;
     std::vector<std::string> questsDone;  // recorded as completed beside the others
     std::vector<std::pair<std::string, int>> items;  // owned beside the others
 };
 constexpr int COLLECTOR_CARDS = 5;
+constexpr int SET_COLLECTOR_COPIES = 12;
+constexpr int SET_COLLECTOR_SHARDS = 120;
 bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options = {});
 
 // The store of the device holds the game's pre-order, bought before the game came out and not yet

@@ -4,9 +4,12 @@
 // stand-in, the back-end and the first scenes.
 #include "app/startup.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
+#include "app/first_start_live_events.h"
 #include "backend/in_process_backend.h"
 #include "events/live_game_startup.h"
 #include "data/save/data_controller.h"
@@ -183,8 +186,17 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
 #else
     if (options.deviceTime) engine::Log::Warn("isle", "device time is a developer-build option; the server time is used");
 #endif
-    // The maker's servers: our substitute in-process unless the SDK settings point at one started apart.
-    rt.Get<AppServices>().backend = backend::StartInProcessBackend(rt.files().root() / "backend.db", options.serverClockUnixMs);
+    // The maker's servers: our substitute in-process unless told of one started apart (the option, or the
+    // SDK settings' roots). A database made now is a new player's: it takes the shipped live events.
+    if (!options.backendRoot.empty()) {
+        sdk::ToviInitialization::UseBackend(options.backendRoot);
+    } else {
+        const auto database = rt.files().root() / "backend.db";
+        const bool newDatabase = !std::filesystem::exists(database);
+        auto& server = rt.Get<AppServices>().backend;
+        server = backend::StartInProcessBackend(database, options.serverClockUnixMs);
+        if (server && newDatabase) SeedFirstStartLiveEvents(*server, rt.assets());
+    }
     sdk::ToviInitialization::LoadSettings();
     InstallSdkFacade();
     if (!scenes.LoadScene("Boot")) engine::Log::Error("isle", "the first scene could not be loaded");
@@ -206,6 +218,26 @@ std::function<int64_t()> ServerClockFromTimeOfDay(int secondsIntoDay) {
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
     return ServerClockFrom(UtcDayStartMs(nowMs) + int64_t{secondsIntoDay} * 1000);
+}
+
+bool IsBackendRoot(const std::string& url) {
+    std::string rest;
+    if (url.rfind("http://", 0) == 0) rest = url.substr(7);
+    else if (url.rfind("https://", 0) == 0) rest = url.substr(8);
+    else return false;
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    if (rest.empty()) return false;
+    const size_t colon = rest.rfind(':');
+    const std::string host = rest.substr(0, colon), port = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    if (host.empty()) return false;
+    for (char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+    if (colon == std::string::npos) return true;
+    if (port.empty() || port.size() > 5) return false;
+    for (char c : port)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    const int n = std::stoi(port);
+    return n > 0 && n <= 65535;
 }
 
 int ParseTimeOfDay(const std::string& text) {

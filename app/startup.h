@@ -15,6 +15,8 @@ namespace isle::app {
 struct StartupOptions {
     bool acceptPrivacy = false;  // headless runs accept the privacy notice for the player
     bool deviceTime = false;     // developer builds only: take the device's clock as server time
+    // The root ("http://host:port") of a back-end started apart; the in-process one when empty.
+    std::string backendRoot = {};
     // The in-process server's clock, in Unix milliseconds; the system's when empty. A long replay pins
     // its time of day, so that no midnight falls inside it.
     std::function<int64_t()> serverClockUnixMs;
@@ -28,6 +30,9 @@ int64_t UtcDayStartMs(int64_t unixMs);
 
 // A server clock that starts today (UTC) at `secondsIntoDay` and runs on in real time.
 std::function<int64_t()> ServerClockFromTimeOfDay(int secondsIntoDay);
+
+// "http://host[:port]" or "https://host[:port]", with no path, query or blank: a back-end's root.
+bool IsBackendRoot(const std::string& url);
 
 // "HH:MM" as seconds into the day; -1 when it is no such time.
 int ParseTimeOfDay(const std::string& text);

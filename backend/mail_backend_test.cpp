@@ -64,7 +64,10 @@ TEST_F(MailBackend, MailsAreReadUsedOnceAndKeptOverARestart) {
     EXPECT_EQ(Ack([](auto ok, auto err) { ToviMailBox::ReadMail("welcome", ok, err); }), "ok");
     EXPECT_EQ(Ack([](auto ok, auto err) { ToviMailBox::UseMail("gift", ok, err); }), "ok");
     EXPECT_EQ(Ack([](auto ok, auto err) { ToviMailBox::UseMail("gift", ok, err); }), "200");  // pays once
-    EXPECT_EQ(Ack([](auto ok, auto err) { ToviMailBox::UseMail("welcome", ok, err); }), "400");
+    // A note is used by its reader; an input mail only by its answer.
+    EXPECT_EQ(Ack([](auto ok, auto err) { ToviMailBox::UseMail("welcome", ok, err); }), "ok");
+    EXPECT_EQ(Ack([](auto ok, auto err) { ToviMailBox::UseMail("chao", ok, err); }), "ok");
+    EXPECT_EQ(Ack([](auto ok, auto err) { ToviMailBox::UseMail("quiz", ok, err); }), "400");
     EXPECT_EQ(Ack([](auto ok, auto err) { ToviMailBox::UseMail("old", ok, err); }), "404");
     EXPECT_EQ(Ack([](auto ok, auto err) { ToviMailBox::SubmitInput("quiz", "blue & green", ok, err); }), "ok");
     EXPECT_EQ(Ack([](auto ok, auto err) { ToviMailBox::SubmitInput("quiz", "red", ok, err); }), "200");
@@ -84,6 +87,9 @@ TEST_F(MailBackend, MailsAreReadUsedOnceAndKeptOverARestart) {
     ASSERT_EQ(Ids(mails), (std::vector<std::string>{"gift", "quiz"}));
     EXPECT_TRUE(mails[0].used && mails[0].read);
     EXPECT_EQ(mails[0].reward, "gem:50");
+    const auto notes = Mails("vi");
+    ASSERT_EQ(Ids(notes), (std::vector<std::string>{"gift", "quiz", "chao"}));
+    EXPECT_TRUE(notes[2].used) << "a used note stays used, so deleting the used mail takes it";
     std::optional<int64_t> count;
     ToviMailBox::GetMailCount([&](int64_t n) { count = n; }, {});
     std::optional<MailNumnberInfo> numbers;

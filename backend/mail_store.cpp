@@ -150,7 +150,8 @@ bool MailStore::Handle(const httplib::Request& req, httplib::Response& res, cons
     if (auto id = tail("/api/mail/use/")) {
         auto mail = visible(*id);
         if (!mail) return notFound(*id);
-        if (mail->type != sdk::MailContentType::Reward && mail->type != sdk::MailContentType::OpenLink) {
+        // A note is used by its reading; an input mail only by its answer.
+        if (mail->type == sdk::MailContentType::Input) {
             AnswerError(res, 400, "This mail cannot be used");
             return true;
         }

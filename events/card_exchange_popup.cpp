@@ -22,7 +22,6 @@
 #include "frame/utils.h"
 #include "ui/fly/item_prop.h"
 #include "ui/hud/ui_play.h"
-#include "ui/popup/notify.h"
 
 namespace isle::events {
 namespace {
@@ -31,7 +30,8 @@ namespace ui = card_ui;
 constexpr const char* SHARD = "ss_008";
 constexpr int MAX_SHARD_ICONS = 30;
 
-void Toast(const std::string& text) { isle::ui::Notify::ShowText(text); }
+// Through the toast hook every other toast of the game takes.
+void Toast(const std::string& text) { data::wrapper::NotifyShow(text); }
 
 void ScaleIn(GameObject& go, float seconds) {
     engine::Tweens::Kill(&go);

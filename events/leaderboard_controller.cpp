@@ -111,7 +111,7 @@ void DataWrapperLeaderBoard::ClaimEventMileStone(const std::string& scoreType, i
 // ---- ranking snapshot ----
 
 std::string LeaderboardSeasonElementData::GetScore() const {
-    if (score == 0) return {};
+    if (score == 0) return "0";  // a player who has not scored yet reads a score, not an empty line
     const bool negative = score < 0;
     std::string digits = std::to_string(negative ? -static_cast<int64_t>(score) : static_cast<int64_t>(score));
     std::string out;

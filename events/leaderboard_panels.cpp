@@ -520,6 +520,7 @@ void LeaderboardEventPanel::Show(const std::string& type) {
         ScaleTo(*p, 1, true);
     }
     frame::PlayerPrefController::SetFirstShowLeaderboard(false);
+    engine::Runtime::Current().prefs().Save();  // seen once: a stop before the next save must not show it again
 }
 
 void LeaderboardEventPanel::OpenList(const std::string& type) {

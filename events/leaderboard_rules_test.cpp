@@ -39,8 +39,8 @@ TEST(LeaderboardRules, RewardTextsSkipPiecesThatAreNoItemAndCount) {
     }
 }
 
-TEST(LeaderboardRules, ScoresShowThousandsSeparatorsAndNothingForZero) {
-    const std::pair<int, const char*> cases[] = {{0, ""}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-4500, "-4,500"}};
+TEST(LeaderboardRules, ScoresShowThousandsSeparatorsAndAPlayerWithoutPointsReadsZero) {
+    const std::pair<int, const char*> cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-4500, "-4,500"}};
     for (const auto& [score, text] : cases) {
         LeaderboardSeasonElementData row;
         row.score = score;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "data/config/config_wrapper_item.h"
+#include "data/save/data_controller.h"
 #include "data/wrappers/data_wrapper_seams.h"
 #include "engine/bounded_json.h"
 #include "engine/link_opener.h"
@@ -42,6 +43,72 @@ bool KnownReward(const std::string& id) {
 struct MailBoxOnHud {
     engine::Ref<MailBoxController> controller;
 };
+
+// ---- claimed gifts in the save ----
+// The mails whose saved gift is on show in the reward popup and not granted yet, so that one is never
+// queued twice.
+struct MailGiftsOnShow {
+    std::vector<std::string> ids;
+};
+
+std::vector<data::MailGiftState>* SavedGifts() {
+    auto* dc = data::DataController::Self();
+    return dc && dc->gameData ? &dc->gameData->mailGifts : nullptr;
+}
+
+data::MailGiftState* SavedGift(const std::string& mailId) {
+    auto* gifts = SavedGifts();
+    if (!gifts) return nullptr;
+    auto it = std::find_if(gifts->begin(), gifts->end(), [&](const data::MailGiftState& g) { return g.mailId == mailId; });
+    return it == gifts->end() ? nullptr : &*it;
+}
+
+// Written to disk at once: the claim must stand in the save before the server hears of it.
+void SaveNow() {
+    if (auto* dc = data::DataController::Self()) {
+        dc->SaveData(false);
+        dc->CheckSaveData(true);
+    }
+}
+
+// Keeps a claim's rewards in the save; false when the mail was claimed before (or pays nothing).
+bool KeepClaim(const MailBoxItem& mail) {
+    auto* gifts = SavedGifts();
+    if (!gifts || SavedGift(mail.id)) return false;
+    auto rewards = GetRewardData(mail.reward);
+    if (rewards.empty()) return false;
+    gifts->push_back({mail.id, std::move(rewards), false});
+    SaveNow();
+    return true;
+}
+
+// A claim the server refused never reached it: nothing was granted, and the mail can be claimed again.
+void DropClaim(const std::string& mailId) {
+    auto* gifts = SavedGifts();
+    if (!gifts) return;
+    const size_t before = gifts->size();
+    std::erase_if(*gifts, [&](const data::MailGiftState& g) { return g.mailId == mailId && !g.granted; });
+    if (gifts->size() != before) SaveNow();
+}
+
+// The saved gift of a mail through the reward popup; granted (and marked so in the same save) at its claim.
+void ShowSavedGift(const std::string& mailId) {
+    const data::MailGiftState* gift = SavedGift(mailId);
+    auto* popup = frame::PopupGift::Instance();
+    auto& onShow = engine::Runtime::Current().Get<MailGiftsOnShow>().ids;
+    if (!gift || gift->granted || !popup || std::find(onShow.begin(), onShow.end(), mailId) != onShow.end()) return;
+    std::vector<frame::GiftReward> gifts;
+    for (const auto& r : gift->rewards) gifts.push_back({r.id, r.countValue});
+    onShow.push_back(mailId);
+    // Several claims queue their lists in the reward popup, one after another.
+    popup->Show(std::move(gifts), 1, "mailbox", "Mailbox", nullptr, true, false, [mailId] {
+        std::erase(engine::Runtime::Current().Get<MailGiftsOnShow>().ids, mailId);
+        if (auto* g = SavedGift(mailId)) {
+            g->granted = true;
+            g->rewards.clear();
+        }
+    });
+}
 }  // namespace
 
 // ---- reward check ----
@@ -90,12 +157,32 @@ std::string MailDate(int64_t ticks) {
 
 void GrantMailReward(const MailBoxItem& mail) {
     if (mail.reward.empty()) return;
-    std::vector<frame::GiftReward> gifts;
-    for (const auto& r : GetRewardData(mail.reward)) gifts.push_back({r.id, r.countValue});
-    if (gifts.empty()) return;
-    // Several claims queue their lists in the reward popup, one after another.
-    if (auto* popup = frame::PopupGift::Instance()) popup->Show(std::move(gifts), 1, "mailbox", "Mailbox", nullptr, true, false);
+    if (!SavedGifts()) {  // no player's save (the stand-alone scene): the popup alone
+        std::vector<frame::GiftReward> gifts;
+        for (const auto& r : GetRewardData(mail.reward)) gifts.push_back({r.id, r.countValue});
+        if (auto* popup = frame::PopupGift::Instance(); popup && !gifts.empty())
+            popup->Show(std::move(gifts), 1, "mailbox", "Mailbox", nullptr, true, false);
+        return;
+    }
+    KeepClaim(mail);  // an answered question's gift is kept here; a claimed one was kept before its request
+    ShowSavedGift(mail.id);
 }
+
+void ResumeMailGifts() {
+    auto* gifts = SavedGifts();
+    if (!gifts) return;
+    std::vector<std::string> owed;
+    for (const auto& g : *gifts)
+        if (!g.granted) owed.push_back(g.mailId);
+    for (const auto& id : owed) {
+        engine::Log::Info(LOG, "the gift of mail " + id + " was claimed and not yet granted; it shows again");
+        ShowSavedGift(id);
+        // The claim may not have reached the server before the game stopped; a second use only answers 0.
+        ToviMailBox::UseMail(id, nullptr, nullptr);
+    }
+}
+
+bool IsMailGiftClaimed(const std::string& mailId) { return SavedGift(mailId) != nullptr; }
 
 // ---- row ----
 
@@ -225,10 +312,13 @@ void MailBoxPanel::RenderMail(const std::vector<MailBoxItem>& list) {
     }
     engine::Ref<MailBoxPanel> self(this);
     for (size_t i = 0; i < list.size(); ++i)
-        if (auto* row = mailItems[i].get())
-            row->Init(list[i], [self](const MailBoxItem& mail) {
+        if (auto* row = mailItems[i].get()) {
+            MailBoxItem mail = list[i];
+            if (IsMailGiftClaimed(mail.id)) mail.used = mail.read = true;  // the save knows of the claim first
+            row->Init(mail, [self](const MailBoxItem& mail) {
                 if (auto* p = self.get()) p->MailBoxItemClick(mail);
             });
+        }
     UpdatePanelStates();
 }
 
@@ -326,6 +416,15 @@ void MailBoxPanel::OnClickAction() {
 void MailBoxPanel::Claim(const MailBoxItem& mail) {
     // One request per mail at a time: a second tap while it is out sends nothing.
     if (std::find(pending_.begin(), pending_.end(), mail.id) != pending_.end()) return;
+    if (IsMailGiftClaimed(mail.id)) {  // claimed before: shown again while owed, never paid twice
+        MarkUsed(mail.id);
+        ShowSavedGift(mail.id);
+        ToviMailBox::UseMail(mail.id, nullptr, nullptr);
+        return;
+    }
+    // The gift stands in the save before the server marks the mail used, so a stop at any moment after
+    // this neither loses it nor pays it twice.
+    KeepClaim(mail);
     pending_.push_back(mail.id);
     if (CurrentMail && CurrentMail->id == mail.id) SetActionBusy(true);
     engine::Ref<MailBoxPanel> self(this);
@@ -339,12 +438,16 @@ void MailBoxPanel::Claim(const MailBoxItem& mail) {
     ToviMailBox::UseMail(
         mail.id,
         [self, done, mail] {
-            if (!done()) return;
+            if (!done()) {
+                ShowSavedGift(mail.id);
+                return;
+            }
             auto* p = self.get();
             p->MarkUsed(mail.id);
             if (p->onClaimSuccess) p->onClaimSuccess(mail);
         },
         [self, done, mail](int64_t, const std::string& error) {
+            DropClaim(mail.id);
             if (!done()) return;
             if (auto& f = self.get()->onClaimError) f(mail, error);
         });
@@ -378,6 +481,7 @@ void MailBoxPanel::SubmitInput(const MailBoxItem& mail) {
     const std::string text = inputText ? inputText->text() : std::string();
     if (text.empty()) return;
     if (std::find(pending_.begin(), pending_.end(), mail.id) != pending_.end()) return;
+    KeepClaim(mail);  // an answer's gift, as a claim's
     pending_.push_back(mail.id);
     SetActionBusy(true);
     engine::Ref<MailBoxPanel> self(this);
@@ -392,6 +496,7 @@ void MailBoxPanel::SubmitInput(const MailBoxItem& mail) {
             if (p->onSubmitInputSuccess) p->onSubmitInputSuccess(mail, text);
         },
         [self, mail, text](int64_t, const std::string& error) {
+            DropClaim(mail.id);
             auto* p = self.get();
             if (!p) return;
             std::erase(p->pending_, mail.id);
@@ -572,6 +677,7 @@ engine::Task MailBoxController::StartUp() {
         if (core && core->IsLoggedIn()) break;
         co_await engine::NextFrame{};
     }
+    ResumeMailGifts();
     RefreshCount();
 }
 

@@ -126,7 +126,13 @@ private:
     std::string buttonPath_, notiPath_;
 };
 
-// Grants a mail's rewards through the shared reward popup (box 1, source "mailbox").
+// Grants a mail's rewards through the shared reward popup (box 1, source "mailbox"). A claimed gift is
+// kept in the save (GameData::mailGifts) from before the server hears of the claim until the popup grants
+// it, and then stays there as granted, so a stop at any moment neither loses it nor pays it twice.
 void GrantMailReward(const MailBoxItem& mail);
+// Shows again, at start-up, the gifts claimed and not yet granted when the game stopped.
+void ResumeMailGifts();
+// The save holds a claim of this mail's gift (granted or owed).
+bool IsMailGiftClaimed(const std::string& mailId);
 
 }  // namespace isle::events

@@ -68,6 +68,7 @@ struct GameData {
     bool hasCheat = false;
     // Store transaction ids of the purchases granted, so a receipt delivered again is never paid twice.
     std::vector<std::string> iapTransactionIds;
+    std::vector<MailGiftState> mailGifts;
 
     GameData();  // a new player
 
@@ -82,6 +83,6 @@ ISLE_JSON_RECORD(GameData, level, exp, username, avatarId, accountId, randIndex,
                  isPlayingTutorial, piggyBankState, energyBankState, wishingTreeState, totalPlayTime, dayPlayed,
                  firstDayTimeStamp, mapDataCount, randomQuest, dailyQuestState, dailyQuestCompleted,
                  hasReplaceCloudZone, growthPackClaim, sideQuestStates, mapInitTimeStamps, mapEventTimeEnd,
-                 activeEvents, eventPassState, cardCollectionState, hasCheat, iapTransactionIds)
+                 activeEvents, eventPassState, cardCollectionState, hasCheat, iapTransactionIds, mailGifts)
 
 }  // namespace isle::data

@@ -63,7 +63,8 @@ TEST(GameData, KeysInDeclarationOrderWithoutDictionaries) {
         "passiveTutorialCompleted", "isPlayingTutorial", "piggyBankState", "energyBankState", "wishingTreeState",
         "totalPlayTime", "dayPlayed", "firstDayTimeStamp", "mapDataCount", "randomQuest", "dailyQuestState",
         "dailyQuestCompleted", "hasReplaceCloudZone", "growthPackClaim", "sideQuestStates", "mapInitTimeStamps",
-        "mapEventTimeEnd", "activeEvents", "eventPassState", "cardCollectionState", "hasCheat", "iapTransactionIds"};
+        "mapEventTimeEnd", "activeEvents", "eventPassState", "cardCollectionState", "hasCheat", "iapTransactionIds",
+        "mailGifts"};
     EXPECT_EQ(Keys(j), expected);
     EXPECT_EQ(Keys(j["cardCollectionState"]),
               (std::vector<std::string>{"totalShard", "completedSets", "globalMilestonesClaimed",

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/save/count_object.h"
 #include "data/save/ordered_dict.h"
 #include "engine/json_record.h"
 
@@ -159,5 +160,14 @@ struct CardCollectionState {
 ISLE_JSON_RECORD(CardCollectionState, totalShard, completedSets, globalMilestonesClaimed, autoConvertDuplicate,
                  hasShownStartEventPopup, hasShownEndEventPopup, exchangedRaritiesToday, lastExchangeShopResetDay,
                  _cardKeys, _cardValues, _setProgressKeys, _setProgressValues)
+
+// A gift mail the player claimed: its rewards are kept from before the server hears of the claim until
+// the reward popup grants them; a granted one keeps its id, so the mail is never paid again.
+struct MailGiftState {
+    std::string mailId;
+    std::vector<CountObject> rewards;
+    bool granted = false;
+};
+ISLE_JSON_RECORD(MailGiftState, mailId, rewards, granted)
 
 }  // namespace isle::data

@@ -42,8 +42,9 @@ void BM_LogEvent_MemoryOnly(benchmark::State& state) { LogEvents(state, false); 
 BENCHMARK(BM_LogEvent_Journal)->Iterations(EVENTS)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LogEvent_MemoryOnly)->Iterations(EVENTS)->Unit(benchmark::kMicrosecond);
 
-// The pair of the logging goal: the game's logger (journal on, as the game runs it) against building
-// the same event and pushing it on a deque under a mutex. Same arguments, same number of events.
+// The pair of the logging goal: the game's logger (journal on, as the game runs it) beside only its
+// floor: building the same event and pushing it on a deque under a mutex, with no journal. Same
+// arguments, same number of events.
 void BM_Log(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     engine::Runtime rt;

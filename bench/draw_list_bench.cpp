@@ -1,4 +1,5 @@
-// Collecting and sorting one frame's draw list against a plain sort of as many keys.
+// Collecting and sorting one frame's draw list (the walk over every object, the sprites' keys, the UI's
+// graphics, and the sort) beside only its floor: a plain sort of as many float keys, with no walk.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

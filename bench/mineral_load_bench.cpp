@@ -1,7 +1,7 @@
 // The minerals' load pass on an island of 3,000 standing minerals (every cell's state read, the mineral
 // put on both grids and registered, renamed, its zone check queued, and the frame that runs the queued
-// checks), beside the plainest form of that work: the saved state read, the registry entry and the zone
-// looked up at once.
+// checks), beside only its floor, the plainest form of that work: the saved state read, the registry
+// entry and the zone looked up at once.
 #include <benchmark/benchmark.h>
 
 #include "objects/harvest_fixture.h"

@@ -1,13 +1,20 @@
-// Painting a returning player's island, as the window draws it at 1280x720, into an offscreen software
-// renderer; beside it, its floor: as many blended copies of one cached texture into the same renderer.
+// The window's whole frame on a returning player's island, as `isle --window` runs it: events pumped,
+// the game stepped, the draw list collected and sorted, painted and presented, through the renderer the
+// window picks (on the display in DISPLAY, else SDL's dummy driver). Beside it, only its floor: on the
+// same window's renderer, a clear, one blended copy of a cached texture of each drawn item's size, and
+// the present; no step, no collecting. The argument is the window's height (1280x720, 1920x1080).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "app/returning_save.h"
@@ -15,7 +22,6 @@
 #include "engine/draw_list.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "engine/ui_widgets.h"
 #include "window/window_front_end.h"
 
 namespace {
@@ -23,64 +29,95 @@ namespace {
 namespace fs = std::filesystem;
 using namespace isle;
 
-constexpr int WIDTH = 1280, HEIGHT = 720;
+constexpr float FRAME = 1.0f / 60;
 
-// The returning island's first frame: its game and the draw list collected from it.
-struct Island {
+engine::Vec2Int SizeOf(const benchmark::State& state) {
+    const int height = int(state.range(0));
+    return {height * 16 / 9, height};
+}
+
+// The returning island in a window opened before the game starts, as the game opens it, shown once.
+struct WindowedIsland {
     fs::path data;
     std::unique_ptr<engine::Runtime> rt;
-    engine::DrawList draw;
-    Island() : data(fs::temp_directory_path() / ("isle-paint-bench-" + std::to_string(getpid()))) {
+    std::unique_ptr<window::WindowFrontEnd> front;
+    explicit WindowedIsland(engine::Vec2Int size)
+        : data(fs::temp_directory_path() / ("isle-paint-bench-" + std::to_string(getpid()))) {
         engine::Log::SetConsoleEnabled(false);
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
         fs::remove_all(data);
         if (!app::MakeReturningSave(data)) return;
-        rt = app::StartToIsland(data);
-        engine::UiScreen::SetSize({WIDTH, HEIGHT});
-        rt->Step(1.0f / 60);
-        draw.Collect(*rt);
+        bool opened = false;
+        rt = app::StartToIsland(data, [&](engine::Runtime& r) {
+            front = std::make_unique<window::WindowFrontEnd>(r);
+            window::WindowOptions options;
+            options.width = size.x, options.height = size.y;
+            options.vsync = false;
+            options.display = engine::Vec2Int{size.x * 2, size.y * 2};
+            opened = front->Open(options);
+        });
+        if (!opened) front.reset();
+        Frame();
     }
-    ~Island() {
+    ~WindowedIsland() {
+        front.reset();
         rt.reset();
         std::error_code ec;
         fs::remove_all(data, ec);
         engine::Log::SetConsoleEnabled(true);
     }
-    bool ready() const { return rt && !app::IslandLoadedLine().empty(); }
+    bool ready() const { return rt && front && !app::IslandLoadedLine().empty(); }
+    void Frame() {
+        if (!front) return;
+        front->PumpEvents();
+        rt->Step(FRAME);
+        front->Present();
+    }
+    void Describe(benchmark::State& state) const {
+        state.counters["items"] = double(front->drawList().items().size());
+        state.SetLabel(front->rendererName());
+    }
 };
 
 void BM_Paint(benchmark::State& state) {
-    Island island;
-    if (!island.ready()) return state.SkipWithError("the returning island did not load");
-    window::OffscreenCanvas canvas(WIDTH, HEIGHT, island.rt->assets().root() / "art", window::ShippedPictures(*island.rt));
-    canvas.Paint(island.draw.items());  // the first frame renders the glyphs and labels
-    for (auto _ : state) canvas.Paint(island.draw.items());
-    state.counters["items"] = double(island.draw.items().size());
+    WindowedIsland island(SizeOf(state));
+    if (!island.ready()) return state.SkipWithError("the returning island did not stand in a window");
+    for (auto _ : state) island.Frame();
+    island.Describe(state);
 }
-BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PaintReference(benchmark::State& state) {
-    Island island;
-    if (!island.ready()) return state.SkipWithError("the returning island did not load");
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(picture, nullptr, 0x80c08040u);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    std::vector<SDL_Rect> at;
-    for (const engine::DrawItem& d : island.draw.items())
-        at.push_back({int(d.screen.x), HEIGHT - int(d.screen.y + d.screen.height), 32, 32});
+    WindowedIsland island(SizeOf(state));
+    if (!island.ready()) return state.SkipWithError("the returning island did not stand in a window");
+    SDL_Renderer* renderer = island.front->renderer();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    // One texture per size drawn, made before the clock runs.
+    std::map<std::pair<int, int>, SDL_Texture*> textures;
+    std::vector<std::pair<SDL_Texture*, SDL_Rect>> copies;
+    for (const engine::DrawItem& d : island.front->drawList().items()) {
+        const int w = std::max(1, int(d.screen.width)), h = std::max(1, int(d.screen.height));
+        SDL_Texture*& texture = textures[{w, h}];
+        if (!texture) {
+            SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_FillRect(picture, nullptr, 0x80c08040u);
+            texture = SDL_CreateTextureFromSurface(renderer, picture);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(picture);
+        }
+        copies.push_back({texture, {int(d.screen.x), height - int(d.screen.y + d.screen.height), w, h}});
+    }
     for (auto _ : state) {
+        island.front->PumpEvents();
         SDL_SetRenderDrawColor(renderer, 38, 92, 140, 255);
         SDL_RenderClear(renderer);
-        for (const SDL_Rect& r : at) SDL_RenderCopy(renderer, texture, nullptr, &r);
+        for (const auto& [texture, at] : copies) SDL_RenderCopy(renderer, texture, nullptr, &at);
         SDL_RenderPresent(renderer);
     }
-    SDL_DestroyTexture(texture);
-    SDL_FreeSurface(picture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    for (auto& [_, texture] : textures) SDL_DestroyTexture(texture);
+    island.Describe(state);
 }
-BENCHMARK(BM_PaintReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintReference)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

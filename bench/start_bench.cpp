@@ -1,7 +1,9 @@
-// Start-up of a returning player in process, without frame pacing: from a new runtime to the first frame
-// of the home island, as `isle --no-sleep --until-scene MAP_0` runs it. Beside it, its floor: reading each
-// shipped file that start-up opens once (as the system saw it opened, in an untimed start-up of the same
-// player) and parsing the JSON ones.
+// Start-up of a returning player in process, without frame pacing: from a new runtime to the frame the
+// player sees the home island standing, as `isle --no-sleep` prints its loaded line and the loading screen
+// has left. The island's confirm wait (one second) and the loading screen's fade (1.3 s) are the game's
+// own and are stepped through as 60-fps frames. Beside it, only its floor: reading each shipped file that
+// start-up opens once (as the system saw it opened, in an untimed start-up of the same player) and
+// parsing the JSON ones; it runs no frames.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "frame/constants.h"
 #include "isle/source_dir.h"
 
 namespace {
@@ -43,11 +46,29 @@ std::unique_ptr<Runtime> NewRuntime(const fs::path& data) {
     return rt;
 }
 
+isle::app::StartupOptions PlayerOptions() {
+    isle::app::StartupOptions options;
+    options.acceptPrivacy = true;
+    return options;
+}
+
 // False when the island never came up.
 bool StepToFirstIsland(Runtime& rt) {
     for (long frame = 0; frame < MAX_FRAMES && !rt.quitRequested(); ++frame) {
         rt.Step(FRAME);
         if (Scene* active = rt.scenes().GetActiveScene(); active && active->name() == "MAP_0") return true;
+    }
+    return false;
+}
+
+// The island stands for the player: its load is confirmed (what `isle` prints as the island's loaded
+// line) and the loading screen has left. False when it never did.
+bool StepToIslandStanding(Runtime& rt) {
+    if (!StepToFirstIsland(rt)) return false;
+    for (long frame = 0; frame < MAX_FRAMES && !rt.quitRequested(); ++frame) {
+        if (!isle::app::IslandLoadedLine().empty() && !rt.scenes().GetSceneByName(isle::frame::Constants::SceneName::LOADING))
+            return true;
+        rt.Step(FRAME);
     }
     return false;
 }
@@ -78,7 +99,7 @@ void Leave(std::unique_ptr<Runtime>& rt) {
 // save is written on the pause.
 bool MakeReturningPlayer(const fs::path& snapshot) {
     auto rt = NewRuntime(snapshot);
-    isle::app::StartGame(*rt, {.acceptPrivacy = true});
+    isle::app::StartGame(*rt, PlayerOptions());
     if (!StepToFirstIsland(*rt)) return false;
     isle::data::DataWrapperTutorialDialog::CompleteTutorial(isle::data::DataController::INTRO_DONE_TUTORIAL);
     if (auto* saves = isle::data::DataController::Self()) saves->SaveData(true);
@@ -94,20 +115,23 @@ void BM_Start(benchmark::State& state) {
     // Every timed run starts from the folder the first run left, so the spill files and journal of
     // earlier timed runs do not pile up.
     if (!MakeReturningPlayer(snapshot)) state.SkipWithError("a new player never reached MAP_0");
+    double frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CopyFlushed(snapshot, data);
         state.ResumeTiming();
         auto rt = NewRuntime(data);
-        isle::app::StartGame(*rt, {.acceptPrivacy = true});
-        if (!StepToFirstIsland(*rt)) {
-            state.SkipWithError("a returning player never reached MAP_0");
+        isle::app::StartGame(*rt, PlayerOptions());
+        if (!StepToIslandStanding(*rt)) {
+            state.SkipWithError("a returning player's island never stood");
             break;
         }
         state.PauseTiming();
+        frames = double(rt->time().frameCount);
         Leave(rt);
         state.ResumeTiming();
     }
+    state.counters["frames"] = frames;
     fs::remove_all(root);
     Log::SetConsoleEnabled(true);
 }
@@ -154,8 +178,8 @@ void BM_StartReference(benchmark::State& state) {
         CopyFlushed(snapshot, data);
         files = ContentOpenedDuring([&] {
             auto rt = NewRuntime(data);
-            isle::app::StartGame(*rt, {.acceptPrivacy = true});
-            const bool reached = StepToFirstIsland(*rt);
+            isle::app::StartGame(*rt, PlayerOptions());
+            const bool reached = StepToIslandStanding(*rt);
             Leave(rt);
             return reached;
         });

@@ -18,6 +18,20 @@ using engine::Rect;
 
 namespace {
 constexpr size_t MAX_CACHED_TEXTS = 1024;
+
+// A full cache lets go of what this frame has not drawn (a timer's earlier readings, sizes of a zoom
+// that has ended); what the screen still shows stays rendered.
+template <class Map>
+void DropUnused(Map& cache, uint64_t frame) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.usedInFrame == frame) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = cache.erase(it);
+    }
+}
 constexpr Rgba SEA{38, 92, 140, 255};
 
 uint8_t Channel(float v) {
@@ -77,6 +91,7 @@ bool DrawListPainter::OnOutput(const Rect& s) const {
 
 void DrawListPainter::Paint(const std::vector<DrawItem>& items, int width, int height) {
     width_ = width, height_ = height;
+    ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, SEA.r, SEA.g, SEA.b, SEA.a);
     SDL_RenderClear(renderer_);
@@ -381,19 +396,20 @@ TTF_Font* DrawListPainter::Font(int pixelSize) {
 
 const DrawListPainter::TextTexture* DrawListPainter::Text(const std::string& text, int px, uint32_t rgba, int wrap) {
     auto key = std::make_tuple(text, px, rgba, wrap);
-    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
-    if (texts_.size() >= MAX_CACHED_TEXTS) {
-        for (auto& [_, t] : texts_) SDL_DestroyTexture(t.texture);
-        texts_.clear();
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.usedInFrame = frame_;
+        return &it->second;
     }
+    if (texts_.size() >= MAX_CACHED_TEXTS) DropUnused(texts_, frame_);
     TTF_Font* font = Font(px);
     if (!font) return nullptr;
     SDL_Color c{uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(wrap));
     if (!surface) return nullptr;
-    TextTexture t{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    TextTexture t{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame_};
     SDL_FreeSurface(surface);
     if (!t.texture) return nullptr;
+    ++textsRendered_;
     return &texts_.emplace(std::move(key), t).first->second;
 }
 
@@ -444,7 +460,10 @@ SDL_Surface* Scaled(SDL_Surface* source, int w, int h) {
 
 const DrawListPainter::TextTexture* DrawListPainter::Glyph(const std::string& glyph, int side) {
     auto key = std::make_tuple(glyph, side);
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) {
+        it->second.usedInFrame = frame_;
+        return &it->second;
+    }
     auto src = glyphSources_.find(glyph);
     if (src == glyphSources_.end()) {
         SDL_Surface* surface = nullptr;
@@ -459,15 +478,12 @@ const DrawListPainter::TextTexture* DrawListPainter::Glyph(const std::string& gl
         src = glyphSources_.emplace(glyph, surface).first;
     }
     if (!src->second) return nullptr;
-    if (glyphs_.size() >= MAX_CACHED_TEXTS) {
-        for (auto& [_, t] : glyphs_) SDL_DestroyTexture(t.texture);
-        glyphs_.clear();
-    }
+    if (glyphs_.size() >= MAX_CACHED_TEXTS) DropUnused(glyphs_, frame_);
     SDL_Surface* source = src->second;
     const int h = std::clamp(side, 1, 1024), w = std::max(1, int(std::lround(double(source->w) * h / source->h)));
     SDL_Surface* scaled = Scaled(source, w, h);
     if (!scaled) return nullptr;
-    TextTexture t{SDL_CreateTextureFromSurface(renderer_, scaled), w, h};
+    TextTexture t{SDL_CreateTextureFromSurface(renderer_, scaled), w, h, frame_};
     SDL_FreeSurface(scaled);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
@@ -477,11 +493,11 @@ const DrawListPainter::TextTexture* DrawListPainter::Glyph(const std::string& gl
 const DrawListPainter::TextTexture* DrawListPainter::Shape(int shape, int w, int h) {
     w = std::clamp(w, 1, 4096), h = std::clamp(h, 1, 4096);
     auto key = std::make_tuple(shape, w, h);
-    if (auto it = shapes_.find(key); it != shapes_.end()) return &it->second;
-    if (shapes_.size() >= MAX_CACHED_TEXTS) {
-        for (auto& [_, t] : shapes_) SDL_DestroyTexture(t.texture);
-        shapes_.clear();
+    if (auto it = shapes_.find(key); it != shapes_.end()) {
+        it->second.usedInFrame = frame_;
+        return &it->second;
     }
+    if (shapes_.size() >= MAX_CACHED_TEXTS) DropUnused(shapes_, frame_);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     const float rx = float(w) / 2, ry = float(h) / 2;
@@ -509,7 +525,7 @@ const DrawListPainter::TextTexture* DrawListPainter::Shape(int shape, int w, int
             row[x] = uint32_t(Channel(alpha)) << 24 | uint32_t(value) << 16 | uint32_t(value) << 8 | value;
         }
     }
-    TextTexture t{SDL_CreateTextureFromSurface(renderer_, surface), w, h};
+    TextTexture t{SDL_CreateTextureFromSurface(renderer_, surface), w, h, frame_};
     SDL_FreeSurface(surface);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);

@@ -4,6 +4,7 @@
 // box or disc. Text is DejaVu Sans. Glyphs, plates and labels are rendered once per size and reused,
 // the ground is filled row by row in one call per colour, and only what lies on the output is drawn.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -43,6 +44,8 @@ public:
     void PaintOverlay(const std::string& text);
 
     bool hasFont() const { return !fontFile_.empty(); }
+    // Texts rendered into textures so far; a label that stays the same is rendered once.
+    size_t textsRendered() const { return textsRendered_; }
     // Pictures are drawn from the table (else placeholders).
     bool hasPictures() const { return emoji_ != nullptr && !pictures_.empty(); }
     // The picture a key is drawn with; null when placeholders stand in.
@@ -59,6 +62,7 @@ private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        uint64_t usedInFrame = 0;
     };
     void PaintTiles(const std::vector<engine::DrawItem>& items, size_t begin, size_t end);
     void PaintTile(const engine::DrawItem& d, Rgba color);
@@ -85,6 +89,8 @@ private:
     std::filesystem::path artRoot_;
     std::filesystem::path fontFile_;
     int width_ = 0, height_ = 0;
+    uint64_t frame_ = 0;  // paints so far: what a cache entry was last drawn in
+    size_t textsRendered_ = 0;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, uint32_t, int>, TextTexture> texts_;
     std::map<std::string, SDL_Texture*> art_;  // null: no picture for the key

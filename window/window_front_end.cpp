@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -30,8 +32,31 @@ PictureTable ShippedPictures(engine::Runtime& rt) {
     return PictureTable::Load(rt.assets().root() / PICTURE_TABLE);
 }
 
-namespace {
-}  // namespace
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+    std::string name = glRenderer;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+std::string WindowFrontEnd::rendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+    return info.name;
+}
 
 engine::Vec2Int FitWindow(engine::Vec2Int window, engine::Vec2Int display) {
     constexpr int TITLE_BAR = 48;  // the decorations are not in the window's size
@@ -69,6 +94,15 @@ bool WindowFrontEnd::Open(const WindowOptions& options) {
     if (window_) {
         Uint32 flags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | flags);
+        // A GL driver that rasterises on the CPU draws our many small blended copies several times
+        // slower than SDL's own software renderer does.
+        if (renderer_) {
+            if (std::string gl = GlRendererName(renderer_); IsSoftwareRasteriser(gl)) {
+                engine::Log::Info("WindowFrontEnd", "drawing in software: the GL driver is a software rasteriser (" + gl + ")");
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+            }
+        }
         // Machines without a GPU (and the dummy driver) still draw in software.
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }

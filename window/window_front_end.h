@@ -53,6 +53,11 @@ struct WindowOptions {
     std::optional<engine::Vec2Int> display;
 };
 
+// True for a GL renderer name (GL_RENDERER) of a driver that rasterises on the CPU.
+bool IsSoftwareRasteriser(const std::string& glRenderer);
+// GL_RENDERER of an SDL renderer drawing through OpenGL; empty for any other.
+std::string GlRendererName(SDL_Renderer* renderer);
+
 // The window's size: its shape kept, made smaller where the display (less room for the title bar)
 // cannot hold it.
 engine::Vec2Int FitWindow(engine::Vec2Int window, engine::Vec2Int display);
@@ -75,6 +80,9 @@ public:
     void Present();
 
     bool overlayShown() const { return overlay_; }
+    // SDL's name of the renderer the window draws with ("software", "opengl", ...); empty when closed.
+    std::string rendererName() const;
+    SDL_Renderer* renderer() const { return renderer_; }
     const engine::DrawList& drawList() const { return drawList_; }
     // Wheel and +/- steps wait their turn as a two-finger pinch over three frames.
     static constexpr float PINCH_SPREAD = 80;    // half the fingers' distance, pixels

@@ -100,6 +100,30 @@ TEST(OffscreenCanvas, DrawsTextInsideItsRectangle) {
     EXPECT_EQ(litOutside, 0);
 }
 
+// A HUD's counter stays while a timer beside it ticks through more readings than the cache holds: the
+// counter is rendered once, each reading once, and the counter still draws after the cache fills.
+TEST(OffscreenCanvas, ALabelIsRenderedOnceUntilItsTextChanges) {
+    OffscreenCanvas canvas(200, 100);
+    if (!canvas.hasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    DrawItem counter = Item(DrawItem::Kind::Text, "", {0, 0, 100, 100});
+    counter.text = "888";
+    counter.fontSize = 40;
+    DrawItem timer = Item(DrawItem::Kind::Text, "", {100, 0, 100, 20});
+    timer.fontSize = 10;
+    constexpr int READINGS = 1500;
+    for (int second = 0; second < READINGS; ++second) {
+        timer.text = std::to_string(second) + "s";
+        canvas.Paint({counter, timer});
+        canvas.Paint({counter, timer});  // the next frame of the same second
+    }
+    EXPECT_EQ(canvas.painter()->textsRendered(), size_t(1 + READINGS));
+    int lit = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if ((canvas.PixelAt(x, y) >> 8 & 0xff) > 200) ++lit;
+    EXPECT_GT(lit, 50);
+}
+
 // A small table: two kinds with their prefixes, the general fallback, and a few keys of their own.
 constexpr const char* SMALL_TABLE = R"({
   "kinds": {
@@ -349,6 +373,29 @@ TEST(WindowSize, APortraitWindowKeepsThePhonesShapeInsideA720PixelDisplay) {
     EXPECT_EQ(FitWindow({720, 1280}, {2560, 1440}), (engine::Vec2Int{720, 1280}));
     EXPECT_EQ(FitWindow({1280, 720}, {1920, 1080}), (engine::Vec2Int{1280, 720}));
     EXPECT_EQ(FitWindow({1280, 720}, {1024, 768}), (engine::Vec2Int{1024, 576}));
+}
+
+TEST(WindowRenderer, GlDriversThatRasteriseOnTheCpuAreToldFromGpus) {
+    struct Case {
+        const char* glRenderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"GDI Generic Software Rasterizer", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"", false},  // not a GL renderer
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+}
+
+TEST_F(WindowTest, TheDummyDriverDrawsWithSdlsSoftwareRenderer) {
+    EXPECT_EQ(front->rendererName(), "software");
+    EXPECT_EQ(GlRendererName(front->renderer()), "");
 }
 
 TEST_F(WindowTest, AClickTapsTheObjectUnderItAndADragMovesTheCameraInstead) {

@@ -30,6 +30,8 @@
 //   it refreshes are `mutable`; a non-const one is a compile error rather than a silently skipped hook.
 // - `json_record::AppendValue(text, record)` appends the same text as the document's compact dump, written
 //   straight from the fields (the large saves are written so).
+// - `VisitJsonFields(record, f)` calls `f(key, field)` for every saved field in key order, base keys
+//   first, without running the hooks; `json_record::HasFields<T>` tells whether T is such a record.
 // - The macros go at namespace scope, in the record's namespace (found by ADL); up to 256 fields.
 #pragma once
 #include <charconv>
@@ -224,6 +226,13 @@ void AppendValue(std::string& out, const T& v) {
     }
 }
 
+struct IgnoreField {
+    template <class V>
+    void operator()(const char*, const V&) const {}
+};
+template <class T>
+concept HasFields = requires(const T& t) { VisitJsonFields(t, IgnoreField{}); };
+
 // One field: its key (with the comma that parts it from the one before), then its value.
 template <class T>
 void AppendField(std::string& out, bool& first, std::string_view key, const T& v) {
@@ -281,6 +290,7 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
 #define ISLE_JR_WRITE(f) ::isle::engine::json_record::WriteField(isle_j, #f, isle_v.f);
 #define ISLE_JR_READ(f) ::isle::engine::json_record::ReadField(isle_j, #f, isle_v.f, isle_record);
 #define ISLE_JR_TEXT(f) ::isle::engine::json_record::AppendField(isle_out, isle_first, "\"" #f "\":", isle_v.f);
+#define ISLE_JR_VISIT(f) isle_f(#f, isle_v.f);
 
 #define ISLE_JSON_RECORD(Type, ...)                                                              \
     template <::isle::engine::json_record::JsonType IsleJ>                                       \
@@ -304,6 +314,11 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
         [[maybe_unused]] bool isle_first = true;                                                 \
         ISLE_JR_FOR_EACH(ISLE_JR_TEXT, __VA_ARGS__)                                              \
         isle_out += '}';                                                                         \
+    }                                                                                            \
+    template <class IsleT, class IsleF>                                                          \
+        requires ::std::is_same_v<IsleT, Type>                                                   \
+    void VisitJsonFields(const IsleT& isle_v, IsleF&& isle_f) {                                  \
+        ISLE_JR_FOR_EACH(ISLE_JR_VISIT, __VA_ARGS__)                                             \
     }
 
 #define ISLE_JSON_RECORD_DERIVED(Type, Base, ...)                                                \
@@ -331,4 +346,10 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
         [[maybe_unused]] bool isle_first = isle_out.back() == '{';                               \
         ISLE_JR_FOR_EACH(ISLE_JR_TEXT, __VA_ARGS__)                                              \
         isle_out += '}';                                                                         \
+    }                                                                                            \
+    template <class IsleT, class IsleF>                                                          \
+        requires ::std::is_same_v<IsleT, Type>                                                   \
+    void VisitJsonFields(const IsleT& isle_v, IsleF&& isle_f) {                                  \
+        VisitJsonFields(static_cast<const Base&>(isle_v), isle_f);                               \
+        ISLE_JR_FOR_EACH(ISLE_JR_VISIT, __VA_ARGS__)                                             \
     }

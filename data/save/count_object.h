@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/save/saved_keys.h"
 #include "engine/json_record.h"
 
 namespace isle::data {
@@ -29,6 +30,7 @@ struct CountObject {
     friend bool operator==(const CountObject& x, const CountObject& y) { return Equals(x, y); }
 };
 ISLE_JSON_RECORD(CountObject, id, count)
+ISLE_SAVED_KEYS(CountObject, "id")
 
 // The amount read back from a stored count text: plain decimal, else the scrambled form of older saves
 // (cut at the first "c"), else 1 with an error logged under `cls`.

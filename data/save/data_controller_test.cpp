@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "data/save/data_controller_fixture.h"
 #include "data/save/data_controller_wiring.h"
+#include "data/save/save_samples.h"
 #include "data/wrappers/achievement_counters.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
@@ -295,6 +297,104 @@ TEST_F(SaveFixture, AfterAnIslandFallbackEveryLaterStartFindsTheSameIsland) {
         ASSERT_TRUE(ReadBack("MAP_0_backup.dat", onDisk));
         EXPECT_EQ(onDisk.totalPlayTime, 22) << "the first save copied the damaged island over its backup";
     }
+}
+
+// A list entry that lost a key its type always writes, or its name, is damage like any other: the
+// game starts on the backup and the saves that follow never copy the damaged entry over it. One
+// damage of each kind per list of the player's and the island's records.
+TEST_F(SaveFixture, AListEntryThatLostAKeyStartsOnTheBackupAndLeavesItWhole) {
+    const nlohmann::ordered_json player = samples::EveryListPlayer(3456);
+    const nlohmann::ordered_json island = samples::EveryListIsland(0, 70);
+    struct Case {
+        bool isIsland;
+        samples::EntryDamage damage;
+    };
+    std::vector<Case> cases;
+    std::set<std::pair<std::string, int>> seen;  // (entry, kind)
+    const auto pick = [&](bool isIsland, const nlohmann::ordered_json& doc) {
+        std::vector<samples::EntryDamage> all;
+        samples::EntryDamages(doc, all);
+        for (const auto& d : all) {
+            const bool named = d.kind != samples::EntryDamage::Emptied || d.key == "id" || d.key == "sourceId";
+            const bool later = (d.key == "isFlip" || d.key == "spawnTimestamp" || d.key == "requirementID");
+            if (!named || later || d.list == "resourceStates" || d.list == "loots" || d.list == "clouds" ||
+                d.list == "cloudStates" || d.list == "achievement" || d.list == "activeQuests" || d.list == "quests" ||
+                d.list == "activeEvents" || d.list == "activeDailyQuests" || d.list == "activeWeeklyQuests") {
+                if (d.kind == samples::EntryDamage::Emptied) continue;
+                if (later) continue;
+            }
+            if (seen.insert({d.entry, d.kind}).second) cases.push_back({isIsland, d});
+        }
+    };
+    pick(false, player);
+    pick(true, island);
+    ASSERT_GT(cases.size(), 80u);
+    const nlohmann::ordered_json goodPlayer = samples::EveryListPlayer(3000);
+    const nlohmann::ordered_json goodIsland = samples::EveryListIsland(0, 22);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.Name());
+        StartOver();
+        PlantText("data.dat", (c.isIsland ? player : c.damage.Apply(player)).dump());
+        PlantText("data_backup.dat", goodPlayer.dump());
+        PlantText("MAP_0.dat", (c.isIsland ? c.damage.Apply(island) : island).dump());
+        PlantText("MAP_0_backup.dat", goodIsland.dump());
+        for (int start = 1; start <= 2; ++start) {  // each start plays on and saves
+            SCOPED_TRACE("start " + std::to_string(start));
+            auto& dc = Restart();
+            if (c.isIsland) {
+                ASSERT_TRUE(Map(0));
+                EXPECT_EQ(Map(0)->totalPlayTime, 22);
+            } else {
+                EXPECT_EQ(dc.gameData->exp, 3000);
+            }
+            dc.SaveData(true);
+            dc.CheckSaveData(true);
+            dc.WaitForIslandWrites();
+        }
+        const std::string file = c.isIsland ? "MAP_0" : "data";
+        EXPECT_TRUE(Exists(file + ".dat.invalid")) << "the damaged file is kept aside";
+        RecordRead backup = SaveRecord::ReadText(Path(file + "_backup.dat"));
+        ASSERT_TRUE(backup.ok);
+        const auto none = [](const nlohmann::ordered_json&) { return std::string(); };
+        std::string error;
+        GameData playerHeld;
+        MapState islandHeld;
+        EXPECT_TRUE(c.isIsland ? SaveRecord::ParseClean(backup.json, islandHeld, &error, none)
+                               : SaveRecord::ParseClean(backup.json, playerHeld, &error, none))
+            << "the backup was overwritten by the damaged file: " << error;
+        // Play may change the entry's values (energy, counters), never its keys.
+        const auto held = nlohmann::ordered_json::parse(backup.json);
+        const auto keys = [](const nlohmann::ordered_json& entry) {
+            std::vector<std::string> out;
+            for (const auto& [k, v] : entry.items()) out.push_back(k);
+            return out;
+        };
+        const nlohmann::ordered_json::json_pointer at(c.damage.entry);
+        ASSERT_TRUE(held.contains(at));
+        EXPECT_EQ(keys(held[at]), keys((c.isIsland ? goodIsland : goodPlayer)[at]));
+    }
+}
+
+// Files written before a record type gained a key lack it on purpose: they load as they did.
+TEST_F(SaveFixture, AnOlderFileWithoutALaterKeyLoadsAsBefore) {
+    nlohmann::ordered_json island = samples::EveryListIsland(0, 70);
+    island["buildingStates"][0].erase("isFlip");
+    island["decoration"][0].erase("isFlip");
+    island["questStates"][0].erase("spawnTimestamp");
+    nlohmann::ordered_json player = samples::EveryListPlayer(3456);
+    player["eventPassState"]["activeDailyQuests"][0].erase("requirementID");
+    PlantText("data.dat", player.dump());
+    PlantText("data_backup.dat", engine::WriteJson(samples::EveryListPlayer(3000)));
+    PlantText("MAP_0.dat", island.dump());
+    PlantText("MAP_0_backup.dat", engine::WriteJson(samples::EveryListIsland(0, 22)));
+    auto& dc = Restart();
+    EXPECT_EQ(dc.gameData->exp, 3456);
+    ASSERT_TRUE(Map(0));
+    EXPECT_EQ(Map(0)->totalPlayTime, 70);
+    EXPECT_FALSE(Map(0)->decoration[0]->isFlip) << "read as its default";
+    EXPECT_EQ(dc.gameData->eventPassState.activeDailyQuests[0].requirementID, "");
+    EXPECT_FALSE(Exists("data.dat.invalid"));
+    EXPECT_FALSE(Exists("MAP_0.dat.invalid"));
 }
 
 TEST_F(SaveFixture, ADamagedIslandWithoutABackupIsLoggedBeforeANewOne) {

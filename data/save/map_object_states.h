@@ -10,6 +10,7 @@
 
 #include "data/config/config_quest_data.h"
 #include "data/save/count_object.h"
+#include "data/save/saved_keys.h"
 #include "engine/json_record.h"
 #include "engine/math.h"
 
@@ -44,6 +45,7 @@ struct BridgeState {
     explicit BridgeState(std::string id_) : id(std::move(id_)) {}
 };
 ISLE_JSON_RECORD(BridgeState, id, isUnlocked, upgradeCompleted)
+ISLE_SAVED_KEYS(BridgeState, "id")
 
 struct CookingState {
     int currentEnergy = 0;
@@ -67,6 +69,7 @@ struct BuildingState {
 };
 ISLE_JSON_RECORD(BuildingState, id, position, level, upgradeCompleted, timeStampCollect, cookingStates,
                  craftingLimit, isFlip)
+ISLE_SAVED_KEYS(BuildingState, "id", "isFlip")
 
 struct TreeState {
     std::string id;
@@ -79,6 +82,7 @@ struct TreeState {
         : id(std::move(id_)), index(index_), position(cell), isGrowing(true) {}
 };
 ISLE_JSON_RECORD(TreeState, id, index, position, timeStampHarvest, isGrowing)
+ISLE_SAVED_KEYS(TreeState, "id")
 
 struct ToolState {
     std::string id;
@@ -88,6 +92,7 @@ struct ToolState {
     ToolState(std::string id_, std::string craftFrom_);  // stamped with now
 };
 ISLE_JSON_RECORD(ToolState, id, timeStampCreate, craftFrom)
+ISLE_SAVED_KEYS(ToolState, "id")
 
 struct ResourceState {
     std::string id;  // set by the caller
@@ -109,6 +114,7 @@ struct AnimalState {
     bool IsHungry() const { return timeStampFeed <= 0; }
 };
 ISLE_JSON_RECORD(AnimalState, id, index, position, timeStampFeed, harvestTime)
+ISLE_SAVED_KEYS(AnimalState, "id")
 
 struct FarmState {
     int index = 0;
@@ -134,6 +140,7 @@ struct QuestState {
     bool operator==(const QuestState& o) const { return id == o.id; }
 };
 ISLE_JSON_RECORD(QuestState, mapId, id, progress, hasPlayDialog, isCompleted, hasLog, spawnTimestamp)
+ISLE_SAVED_KEYS(QuestState, "id", "spawnTimestamp")
 
 struct OrderState {
     int index = 0;
@@ -149,6 +156,7 @@ struct OrderState {
     bool IsRefreshing() const { return timeStampRefresh != 0; }
 };
 ISLE_JSON_RECORD(OrderState, index, id, charID, groupID, requirement, timeStampRefresh, isCompleted)
+ISLE_SAVED_KEYS(OrderState, "id")
 
 struct OrderSourceState {
     std::string sourceId;
@@ -166,6 +174,7 @@ struct OrderSourceState {
 };
 ISLE_JSON_RECORD(OrderSourceState, sourceId, orders, claimed, rewards, timeStampRefreshGolden, initTimeStamp,
                  timeCompleted, completeCount, isCompleted)
+ISLE_SAVED_KEYS(OrderSourceState, "sourceId")
 
 struct LootState {
     std::string id;
@@ -210,6 +219,7 @@ struct DecorationState {
 };
 ISLE_JSON_RECORD(DecorationState, id, currentID, position, level, upgradeCompleted, timeStampCollect,
                  rewardCollected, isFlip, isInStorage)
+ISLE_SAVED_KEYS(DecorationState, "id", "isFlip")
 
 struct WheelState {
     int resetTimeStamp = 0;

@@ -10,6 +10,7 @@
 
 #include "data/save/count_object.h"
 #include "data/save/ordered_dict.h"
+#include "data/save/saved_keys.h"
 #include "engine/json_record.h"
 
 namespace isle::data {
@@ -86,6 +87,7 @@ struct EventPassQuestElementState {
     explicit EventPassQuestElementState(std::string id_) : id(std::move(id_)) {}
 };
 ISLE_JSON_RECORD(EventPassQuestElementState, id, progress, requirementID, hasReceiveReward)
+ISLE_SAVED_KEYS(EventPassQuestElementState, "", "requirementID")
 
 struct EventPassState {
     int initTimeStamp = 0;

@@ -85,24 +85,10 @@ bool SameText(const std::string& read, const std::string& kept) {
     return amount && std::to_string(*amount) == kept;
 }
 
-// Where a value sits, spelled only when a repair is reported: most records hold none.
-struct Place {
-    const Place* parent = nullptr;
-    const std::string* key = nullptr;
-    size_t index = 0;
-    std::string Spell() const {
-        if (!parent) return {};
-        std::string at = parent->Spell();
-        if (!key) return at + "[" + std::to_string(index) + "]";
-        return at.empty() ? *key : at + "." + *key;
-    }
-};
+using save_check::Place;
 
 std::string Repair(const J& read, const J& kept, const Place& place) {
-    const auto where = [&] {
-        const std::string at = place.Spell();
-        return at.empty() ? std::string("the record") : "\"" + at + "\"";
-    };
+    const auto where = [&] { return place.Where(); };
     if (read.is_number() && kept.is_number())
         return SameNumber(read, kept) ? std::string() : where() + " holds a number out of its range";
     if (read.type() != kept.type())
@@ -119,11 +105,23 @@ std::string Repair(const J& read, const J& kept, const Place& place) {
     } else if (read.is_object()) {
         for (const auto& [key, value] : kept.items())
             if (auto it = read.find(key); it != read.end())
-                if (auto why = Repair(*it, value, Place{&place, &key}); !why.empty()) return why;
+                if (auto why = Repair(*it, value, Place{&place, key.c_str()}); !why.empty()) return why;
     }
     return {};
 }
 }  // namespace
+
+std::string save_check::Place::Spell() const {
+    if (!parent) return {};
+    std::string at = parent->Spell();
+    if (!key) return at + "[" + std::to_string(index) + "]";
+    return at.empty() ? std::string(key) : at + "." + key;
+}
+
+std::string save_check::Place::Where() const {
+    const std::string at = Spell();
+    return at.empty() ? std::string("the record") : "\"" + at + "\"";
+}
 
 std::string SaveRecord::FirstRepair(const nlohmann::ordered_json& read, const nlohmann::ordered_json& kept) {
     return Repair(read, kept, Place{});

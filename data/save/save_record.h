@@ -5,14 +5,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "data/save/save_file.h"
+#include "data/save/saved_keys.h"
 #include "engine/json_record.h"
 
 namespace isle::data {
@@ -32,6 +36,83 @@ enum class RecordWrite {
     BackupFailed,  // the copy over the backup failed: the file itself is untouched
     WriteFailed,   // the file could not be replaced: it still holds its old content
 };
+
+namespace save_check {
+// Where a value sits, spelled only when a repair is reported: most records hold none.
+struct Place {
+    const Place* parent = nullptr;
+    const char* key = nullptr;  // none: the entry `index` of a list
+    size_t index = 0;
+    std::string Spell() const;
+    std::string Where() const;  // quoted, or "the record" at the root
+};
+
+template <class T>
+struct Element {
+    using type = T;
+};
+template <class U>
+struct Element<std::shared_ptr<U>> {
+    using type = U;
+};
+template <class U>
+struct Element<std::optional<U>> {
+    using type = U;
+};
+template <class T>
+struct ListOf : std::false_type {};
+template <class U, class A>
+struct ListOf<std::vector<U, A>> : std::true_type {
+    using type = typename Element<U>::type;
+};
+template <class T>
+concept Walked = engine::json_record::HasFields<T> || ListOf<T>::value;
+
+// The first list entry at or below `read` that lacks a key its type always writes, or whose naming
+// key is empty; `proto` is a record of the type `read` was read as. Values of the wrong kind are left
+// to the repair check.
+template <class T>
+std::string LostKey(const nlohmann::ordered_json& read, const T& proto, bool inEntry, const Place& at) {
+    if constexpr (ListOf<T>::value) {
+        using E = typename ListOf<T>::type;
+        if constexpr (Walked<E>) {
+            if (!read.is_array()) return {};
+            const E entry{};
+            for (size_t i = 0; i < read.size(); ++i)
+                if (auto why = LostKey(read[i], entry, true, Place{&at, nullptr, i}); !why.empty()) return why;
+        }
+        return {};
+    } else {
+        if (!read.is_object()) return {};
+        std::string why;
+        VisitJsonFields(proto, [&](const char* key, const auto& field) {
+            if (!why.empty()) return;
+            const auto it = read.find(key);
+            if (it == read.end()) {
+                if (inEntry && !SavedKeys<T>::AddedLater(key))
+                    why = at.Where() + " lacks the key \"" + key + "\"";
+                return;
+            }
+            using F = std::remove_cvref_t<decltype(field)>;
+            using H = typename Element<F>::type;
+            const Place here{&at, key};
+            if constexpr (std::is_same_v<F, std::string>) {
+                if (inEntry && key == SavedKeys<T>::name && it->is_string() &&
+                    it->template get_ref<const std::string&>().empty())
+                    why = here.Where() + " is empty";
+            } else if constexpr (Walked<H>) {
+                if constexpr (std::is_same_v<F, H>) {
+                    why = LostKey(*it, field, inEntry, here);
+                } else {
+                    const H held{};
+                    why = LostKey(*it, held, inEntry, here);
+                }
+            }
+        });
+        return why;
+    }
+}
+}  // namespace save_check
 
 class SaveRecord {
 public:
@@ -74,15 +155,16 @@ public:
         return Parse(json, record, error, [](const nlohmann::ordered_json&) { return std::string(); });
     }
     // As Parse, but a record the reader had to repair fails too: a value of the wrong kind or out of
-    // range, an unreadable list or list entry, each of which would come back as a default. A save file
-    // is only the live record when it reads cleanly.
+    // range, an unreadable list or list entry, a list entry that lost a key or its name, each of which
+    // would come back as a default. A save file is only the live record when it reads cleanly.
     template <class T, class Check>
     static bool ParseClean(std::string_view json, T& record, std::string* error, Check&& check) {
         return ParseInto(json, record, error, std::forward<Check>(check), true);
     }
 
     // The first repair that turned `read` into `kept` (the record read from it, written again), or
-    // empty. Keys only one side has are no repair: unknown keys are ignored, missing ones keep defaults.
+    // empty. Keys only one side has are no repair here: unknown keys are ignored, missing ones keep
+    // defaults (inside a list entry LostKey tells which of them the file lost).
     static std::string FirstRepair(const nlohmann::ordered_json& read, const nlohmann::ordered_json& kept);
     // A reason when `j` lacks one of `keys`, else empty.
     static std::string MissingKey(const nlohmann::ordered_json& j, std::initializer_list<const char*> keys);
@@ -134,7 +216,9 @@ private:
             T tmp{};
             j.get_to(tmp);
             if (clean) {
-                if (std::string why = FirstRepair(j, nlohmann::ordered_json(tmp)); !why.empty()) {
+                std::string why = FirstRepair(j, nlohmann::ordered_json(tmp));
+                if (why.empty()) why = save_check::LostKey(j, tmp, false, save_check::Place{});
+                if (!why.empty()) {
                     if (error) *error = std::move(why);
                     return false;
                 }

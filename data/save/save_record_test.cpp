@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "data/save/game_data.h"
 #include "data/save/save_samples.h"
@@ -238,6 +240,87 @@ TEST_F(SaveRecordTest, ParseCleanRefusesWhatTheReaderRepairs) {
     }
     EXPECT_FALSE(SaveRecord::ParseClean(edited(island, R"("level":3)", R"("level":true)"), m, &err, none));
     EXPECT_EQ(err, "\"buildingStates[0].level\" holds boolean where number belongs");
+}
+
+// Keys added to a record type after files were written without them; such files read them as defaults.
+bool AddedLater(const std::string& list, const std::string& key) {
+    const std::pair<const char*, const char*> later[] = {{"buildingStates", "isFlip"},
+                                                         {"decoration", "isFlip"},
+                                                         {"questStates", "spawnTimestamp"},
+                                                         {"activeDailyQuests", "requirementID"},
+                                                         {"activeWeeklyQuests", "requirementID"}};
+    for (const auto& [l, k] : later)
+        if (list == l && key == k) return true;
+    return false;
+}
+
+// Whether the read refuses an entry damaged so: a missing key, a renamed one (the old name is then
+// missing), an empty entry, or an empty naming text, except where the type allows it.
+bool Refused(const samples::EntryDamage& d) {
+    using samples::EntryDamage;
+    if (d.kind == EntryDamage::EmptyEntry) return true;
+    if (d.kind != EntryDamage::Emptied) return !AddedLater(d.list, d.key);
+    if (d.key == "count" || d.key == "sourceId") return true;  // an empty count reads as no amount
+    const char* unnamed[] = {"resourceStates", "loots", "clouds", "cloudStates", "achievement", "activeQuests",
+                             "quests",         "activeEvents", "activeDailyQuests", "activeWeeklyQuests"};
+    return d.key == "id" && std::find(std::begin(unnamed), std::end(unnamed), d.list) == std::end(unnamed);
+}
+
+// The player's and the island's records: an entry of any list that lost a key it always has, or
+// its name, is a repair the clean read refuses; a key added later may be missing.
+TEST_F(SaveRecordTest, ParseCleanRefusesAListEntryThatLostAKey) {
+    const auto none = [](const nlohmann::ordered_json&) { return std::string(); };
+    const nlohmann::ordered_json player = samples::EveryListPlayer(3456);
+    const nlohmann::ordered_json island = samples::EveryListIsland(0, 70);
+    std::vector<samples::EntryDamage> playerDamages, islandDamages;
+    samples::EntryDamages(player, playerDamages);
+    samples::EntryDamages(island, islandDamages);
+    std::set<std::string> lists;
+    int refused = 0, read = 0;
+    const auto check = [&](const nlohmann::ordered_json& good, const samples::EntryDamage& d, auto record) {
+        SCOPED_TRACE(d.Name());
+        lists.insert(d.list);
+        std::string err;
+        const bool ok = SaveRecord::ParseClean(d.Apply(good).dump(), record, &err, none);
+        EXPECT_EQ(ok, !Refused(d)) << err;
+        if (!ok) {
+            EXPECT_TRUE(err.starts_with("\"" + d.entry.substr(1, d.entry.find('/', 1) - 1))) << err;
+            ++refused;
+        } else {
+            ++read;
+        }
+    };
+    for (const auto& d : playerDamages) check(player, d, GameData());
+    for (const auto& d : islandDamages) check(island, d, MapState());
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0);
+    const std::set<std::string> everyList = {
+        "inventory",  "storage",          "activeQuests", "dailyQuestCompleted", "sideQuestStates", "quests",
+        "activeEvents", "activeDailyQuests", "activeWeeklyQuests", "_cardValues", "_setProgressValues",
+        "mineralAdsInitTimeStamp", "bridgeStates", "buildingStates", "cookingStates", "toolStates",
+        "resourceStates", "animalStates", "treeStates", "farmStates", "questStates", "orderSources", "orders",
+        "requirement", "rewards", "loots", "items", "clouds", "cloudStates", "achievement", "decoration"};
+    EXPECT_EQ(lists, everyList) << "each list of the records has an entry in the samples";
+
+    // The messages name the entry and what it lost.
+    GameData d;
+    std::string err;
+    const auto edited = [](std::string json, const std::string& from, const std::string& to) {
+        json.replace(json.find(from), from.size(), to);
+        return json;
+    };
+    const std::string text = player.dump();
+    EXPECT_FALSE(SaveRecord::ParseClean(edited(text, R"("count":"120")", R"("c]unt":"120")"), d, &err, none));
+    EXPECT_EQ(err, "\"inventory[1]\" lacks the key \"count\"");
+    EXPECT_FALSE(SaveRecord::ParseClean(edited(text, R"("id":"ss_001")", R"("if":"ss_001")"), d, &err, none));
+    EXPECT_EQ(err, "\"inventory[1]\" lacks the key \"id\"");
+    MapState m;
+    EXPECT_FALSE(SaveRecord::ParseClean(edited(island.dump(), R"("id":"b_0_1")", R"("id":"")"), m, &err, none));
+    EXPECT_EQ(err, "\"buildingStates[0].id\" is empty");
+    EXPECT_FALSE(SaveRecord::ParseClean(edited(island.dump(), R"("x":3,)", ""), m, &err, none));
+    EXPECT_EQ(err, "\"buildingStates[0].position\" lacks the key \"x\"");
+    // A record outside any list keeps the older rule: a missing key reads as its default.
+    EXPECT_TRUE(SaveRecord::ParseClean(edited(text, R"("target":0,)", ""), d, &err, none)) << err;
 }
 
 // Damaged saves from a seeded generator: every one is a clean failure or a record that writes again.

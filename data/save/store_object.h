@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/save/saved_keys.h"
 #include "engine/json_record.h"
 
 namespace isle::data {
@@ -31,5 +32,6 @@ struct StoreObject {
     friend bool operator==(const StoreObject& x, const StoreObject& y) { return Equals(x, y); }
 };
 ISLE_JSON_RECORD(StoreObject, id, currentIDs, count)
+ISLE_SAVED_KEYS(StoreObject, "id")
 
 }  // namespace isle::data

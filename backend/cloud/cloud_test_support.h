@@ -16,7 +16,7 @@
 #include "backend/cloud/cloud_server.h"
 #include "engine/http_client.h"
 #include "engine/main_thread_queue.h"
-#include "hosted/cloud/document_store_contract.h"
+#include "hosted/cloud/document_store_env.h"
 #include "hosted/cloud/http_cloud.h"
 
 namespace isle::backend::cloud::testing {

@@ -14,27 +14,9 @@
 #include <vector>
 
 #include "hosted/cloud/document_store.h"
+#include "hosted/cloud/document_store_env.h"
 
 namespace isle::hosted::contract {
-
-// The stores of one run: several clients of one player, a client of another player, and the frame that
-// delivers their answers.
-class DocumentStoreEnv {
-public:
-    static constexpr size_t CLIENTS = 8;
-    virtual ~DocumentStoreEnv() = default;
-    virtual IDocumentStore& Client(size_t i) = 0;  // i < CLIENTS, all signed in as UserId()
-    virtual IDocumentStore& OtherClient() = 0;     // signed in as OtherUserId()
-    virtual std::string UserId() = 0;
-    virtual std::string OtherUserId() = 0;
-    virtual void Frame() = 0;
-};
-
-struct DocumentStoreKind {
-    std::string name;
-    std::function<std::unique_ptr<DocumentStoreEnv>()> make;
-};
-inline void PrintTo(const DocumentStoreKind& k, std::ostream* os) { *os << k.name; }
 
 class DocumentStoreContract : public ::testing::TestWithParam<DocumentStoreKind> {
 protected:

@@ -84,19 +84,23 @@ inline std::string SignIn(engine::MainThreadQueue& queue, CloudPlayer& player, c
     return user.IsCompleted() ? user.Result().userId : std::string();
 }
 
-// The contract's stores: eight clients of one player and one of another, over one server.
+// The contract's stores: eight clients of one player and one of another, over one server or several
+// sharing a database (client i on server i mod n).
 class HttpContractEnv : public hosted::contract::DocumentStoreEnv {
 public:
-    explicit HttpContractEnv(std::function<std::unique_ptr<CloudServer>(const std::filesystem::path&)> makeServer)
-        : http_(queue_) {
-        server_ = makeServer(folder_.path());
-        if (!server_ || !server_->Start()) return;
+    using MakeServers = std::function<std::vector<std::unique_ptr<CloudServer>>(const std::filesystem::path&)>;
+    explicit HttpContractEnv(MakeServers makeServers) : http_(queue_) {
+        servers_ = makeServers(folder_.path());
+        if (servers_.empty()) return;
+        for (auto& s : servers_) {
+            if (!s || !s->Start()) return;
+        }
         for (size_t i = 0; i < CLIENTS; ++i) {
-            players_.push_back(std::make_unique<CloudPlayer>(http_, server_->Root(), Folder("one" + std::to_string(i)),
-                                                             clock_, "player-one"));
+            players_.push_back(std::make_unique<CloudPlayer>(http_, servers_[i % servers_.size()]->Root(),
+                                                             Folder("one" + std::to_string(i)), clock_, "player-one"));
             uid_ = SignIn(queue_, *players_.back());
         }
-        other_ = std::make_unique<CloudPlayer>(http_, server_->Root(), Folder("two"), clock_, "player-two");
+        other_ = std::make_unique<CloudPlayer>(http_, servers_.back()->Root(), Folder("two"), clock_, "player-two");
         otherUid_ = SignIn(queue_, *other_);
     }
     hosted::IDocumentStore& Client(size_t i) override { return players_.at(i)->store; }
@@ -116,10 +120,14 @@ private:
     TestClock clock_;
     engine::MainThreadQueue queue_;
     engine::HttpClient http_;
-    std::unique_ptr<CloudServer> server_;
+    std::vector<std::unique_ptr<CloudServer>> servers_;
     std::vector<std::unique_ptr<CloudPlayer>> players_;
     std::unique_ptr<CloudPlayer> other_;
     std::string uid_, otherUid_;
 };
+
+// The throw-away PostgreSQL of the test run (its CTest fixture writes where it listens into the file
+// named by ISLE_TEST_POSTGRES), with a fresh database for each caller; empty without one.
+std::string FreshPostgresDatabase();
 
 }  // namespace isle::backend::cloud::testing

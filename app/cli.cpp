@@ -124,6 +124,8 @@ CliProgram IsleProgram() {
             {"--device-time", CliOption::FLAG, "", "developer builds: take the device's clock as the server time"},
             {"--server-time", CliOption::TEXT, "[YYYY-MM-DDT]HH:MM", "developer builds: the in-process server's clock starts at HH:MM UTC, today or on the day named"},
             {"--verbose", CliOption::FLAG, "", "print the info log lines too, not only warnings and errors"},
+            {"--cloud", CliOption::TEXT, "URL", "use the isle-cloud started apart at URL (default: one of its own on the data folder)"},
+            {"--cloud-account", CliOption::TEXT, "NAME", "the account the sign-in providers sign in (default: one of this device's)"},
             {"--window", CliOption::FLAG, "", "open a window (mouse for the finger, wheel or +/- to zoom, F3 frame time)"},
             {"--portrait", CliOption::FLAG, "", "with --window: the phone's upright shape, fitted inside the display"},
 #ifdef ISLE_DEVELOPER_BUILD
@@ -143,6 +145,26 @@ CliProgram IsleBackendProgram() {
             {"--seed", CliOption::TEXT, "FILE", "content JSON to load into the database at start"},
             {"--media", CliOption::TEXT, "DIR", "the folder served under /media/"},
             {"--maintenance", CliOption::TEXT, "MESSAGE", "answer every client with maintenance and MESSAGE"},
+            {"--head-timeout-ms", CliOption::INTEGER, "MS", "time for a whole request head from its first byte (default: 2000)"},
+            {"--idle-timeout-ms", CliOption::INTEGER, "MS", "an open connection with no request closes after this (default: 2000)"},
+            {"--body-min-rate", CliOption::INTEGER, "B", "bytes a second a body must keep up (default: 8192)"},
+            {"--write-timeout-ms", CliOption::INTEGER, "MS", "time for a client to take an answer (default: 5000)"},
+            {"--max-body-bytes", CliOption::INTEGER, "B", "a larger body, chunked or not, is answered 413 (default: 8388608)"},
+            {"--max-connections", CliOption::INTEGER, "N", "open connections; the longest idle makes room (default: 1024)"},
+            {"--max-requests-per-connection", CliOption::INTEGER, "N", "then the connection closes (default: 100)"},
+            {"--workers", CliOption::INTEGER, "N", "threads that handle whole requests (default: 16)"},
+        }};
+}
+
+CliProgram IsleCloudProgram() {
+    return {
+        "isle-cloud", "", 0, 0, "The game's document database and sign-in service over HTTP, until stopped (Ctrl-C).",
+        {
+            {"--host", CliOption::TEXT, "H", "the address to listen on (default: 127.0.0.1)"},
+            {"--port", CliOption::INTEGER, "P", "the port to listen on, 0 to 65535 (default: 0, any free one)"},
+            {"--db", CliOption::TEXT, "FILE", "the SQLite database (default: in memory)"},
+            {"--seed-folder", CliOption::TEXT, "DIR", "the default friend's documents, seeded when missing (default: the source tree's content/cloud)"},
+            {"--friend-id", CliOption::TEXT, "ID", "the default friend's user id (default: the build's)"},
             {"--head-timeout-ms", CliOption::INTEGER, "MS", "time for a whole request head from its first byte (default: 2000)"},
             {"--idle-timeout-ms", CliOption::INTEGER, "MS", "an open connection with no request closes after this (default: 2000)"},
             {"--body-min-rate", CliOption::INTEGER, "B", "bytes a second a body must keep up (default: 8192)"},

@@ -52,6 +52,7 @@ int CliRefuse(const CliProgram& program, const std::string& why);
 // The executables' tables.
 CliProgram IsleProgram();
 CliProgram IsleBackendProgram();
+CliProgram IsleCloudProgram();
 CliProgram IsleMakeSaveProgram();
 CliProgram ToviSamplesProgram();
 

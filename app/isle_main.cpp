@@ -65,6 +65,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "isle: --server-time is a developer-build option; the server's clock is used\n");
 #endif
     }
+    startup.cloudRoot = args.Text("--cloud");
+    startup.cloudAccount = args.Text("--cloud-account");
+    if (!startup.cloudRoot.empty() && startup.cloudRoot.rfind("http://", 0) != 0 && startup.cloudRoot.rfind("https://", 0) != 0) {
+        return isle::app::CliRefuse(program, "--cloud takes an http:// or https:// address, not '" + startup.cloudRoot + "'");
+    }
+    while (!startup.cloudRoot.empty() && startup.cloudRoot.back() == '/') startup.cloudRoot.pop_back();
     const std::string tapScriptPath = args.Text("--tap-script");
     if (fps <= 0) fps = 60;
     std::signal(SIGINT, OnSignal);

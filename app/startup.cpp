@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/first_start_live_events.h"
+#include "backend/cloud/in_process_cloud.h"
 #include "backend/in_process_backend.h"
 #include "events/live_game_startup.h"
 #include "data/save/data_controller.h"
@@ -22,6 +23,7 @@
 #include "frame/addressable_controller.h"
 #include "frame/audio_manager.h"
 #include "frame/cloud_seams.h"
+#include "frame/constants.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "frame/network_manager.h"
@@ -29,6 +31,7 @@
 #include "frame/splash_ui_controller.h"
 #include "frame/sprites/sprite_controller.h"
 #include "frame/time_manager.h"
+#include "hosted/cloud/cloud_services.h"
 #include "panels/panel_layers.h"
 #include "quests/daily_quest_controller.h"
 #include "quests/quest_panel.h"
@@ -54,7 +57,46 @@ struct BootLoader : engine::Component {
 // What the game starts beside its scenes; it lives as long as the runtime.
 struct AppServices {
     std::unique_ptr<backend::BackendServer> backend;
+    std::unique_ptr<backend::cloud::CloudServer> cloud;
+    std::string cloudStatus;  // what the first look at isle-cloud found
 };
+
+// isle-cloud: the game's own in-process on the data folder unless one started apart is named. The first
+// read, of the default friend's profile every player meets, tells whether it answers.
+void ConnectCloud(engine::Runtime& rt, const StartupOptions& options) {
+    auto& app = rt.Get<AppServices>();
+    std::string root = options.cloudRoot;
+    if (root.empty()) {
+        app.cloud = backend::cloud::StartInProcessCloud(rt.files().root() / "cloud.db", rt.assets().root() / "cloud",
+                                                        frame::Constants::SpecialID::FRIEND_ID);
+        if (!app.cloud) return;
+        root = app.cloud->Root();
+    }
+    std::string account = options.cloudAccount;
+    if (account.empty()) account = "player-" + rt.device().deviceUniqueIdentifier.substr(0, 12);
+    auto& cloud = rt.Get<hosted::CloudServices>();
+    cloud.Connect(rt, root, account);
+    auto look = cloud.Documents().Get("Main", frame::Constants::SpecialID::FRIEND_ID);
+    look.OnEnded([look, root, where = options.cloudRoot.empty() ? std::string("in-process") : "at " + root] {
+        auto* runtime = engine::Runtime::TryCurrent();
+        if (!runtime) return;
+        auto& status = runtime->Get<AppServices>().cloudStatus;
+        if (!look.IsCompleted()) {
+            engine::Log::Warn("isle", "isle-cloud does not answer at " + root + ": " + look.Error().message +
+                                          (look.Error().inner.empty() ? "" : ": " + look.Error().inner));
+            status = "isle-cloud " + where + " does not answer";
+            return;
+        }
+        std::string friendName = "-";
+        if (auto data = look.Result().GetString("data")) {
+            auto save = engine::TryParseBoundedJson(*data);
+            if (save.is_object() && save.contains("username") && save["username"].is_string()) {
+                friendName = save["username"].get<std::string>();
+            }
+        }
+        status = "isle-cloud " + where + ", default friend " + friendName;
+    });
+}
 
 // The game's facade over the SDK, as far as the frame asks for it.
 void InstallSdkFacade() {
@@ -197,6 +239,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         server = backend::StartInProcessBackend(database, options.serverClockUnixMs);
         if (server && newDatabase) SeedFirstStartLiveEvents(*server, rt.assets());
     }
+    ConnectCloud(rt, options);
     sdk::ToviInitialization::LoadSettings();
     InstallSdkFacade();
     if (!scenes.LoadScene("Boot")) engine::Log::Error("isle", "the first scene could not be loaded");
@@ -275,6 +318,8 @@ int64_t ParseServerStart(const std::string& text, int64_t nowUnixMs) {
 
 backend::BackendServer* InProcessBackend(engine::Runtime& rt) { return rt.Get<AppServices>().backend.get(); }
 
+backend::cloud::CloudServer* InProcessCloud(engine::Runtime& rt) { return rt.Get<AppServices>().cloud.get(); }
+
 std::string StatusLine(engine::Runtime& rt) {
     engine::Scene* active = rt.scenes().GetActiveScene();
     std::string line = "frame " + std::to_string(rt.time().frameCount) + ", scene " + (active ? active->name() : "-");
@@ -293,6 +338,7 @@ std::string StatusLine(engine::Runtime& rt) {
         line += ", back-end lang " + (lang != properties.end() && lang->is_string() ? lang->get<std::string>() : "-") +
                 ", " + std::to_string(server->Apps().SdkVersionReports().size()) + " SDK version reports";
     }
+    if (const auto& cloud = rt.Get<AppServices>().cloudStatus; !cloud.empty()) line += ", " + cloud;
     return line;
 }
 

@@ -8,7 +8,10 @@
 
 namespace isle::backend {
 class BackendServer;
+namespace cloud {
+class CloudServer;
 }
+}  // namespace isle::backend
 
 namespace isle::app {
 
@@ -20,6 +23,10 @@ struct StartupOptions {
     // The in-process server's clock, in Unix milliseconds; the system's when empty. A long replay pins
     // its time of day, so that no midnight falls inside it.
     std::function<int64_t()> serverClockUnixMs;
+    // isle-cloud's root when one was started apart; empty: the game starts its own on the data folder.
+    std::string cloudRoot;
+    // The account the sign-in providers' stand-ins sign in; empty: one of this device's.
+    std::string cloudAccount;
 };
 
 // A server clock that starts at `startUnixMs` and runs on in real time.
@@ -47,6 +54,9 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options);
 
 // The back-end the game started in-process, or null (one started apart, or none could start).
 backend::BackendServer* InProcessBackend(engine::Runtime& rt);
+
+// isle-cloud as the game started it in-process, or null (one started apart, or it could not start).
+backend::cloud::CloudServer* InProcessCloud(engine::Runtime& rt);
 
 // One line on where the game is.
 std::string StatusLine(engine::Runtime& rt);

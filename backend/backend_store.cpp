@@ -114,8 +114,10 @@ private:
     sqlite3_file* file_;
 };
 
-BackendStore::BackendStore(const std::string& path, const std::string& vfs)
-    : kept_(std::make_unique<KeptStatements>()) {
+BackendStore::BackendStore(const std::string& path, const std::string& vfs) : BackendStore(path, vfs, OwnTables{}) {}
+
+BackendStore::BackendStore(const std::string& path, const std::string& vfs, OwnTables tables)
+    : kept_(std::make_unique<KeptStatements>()), ownTables_(std::move(tables.names)) {
     const char* vfsName = vfs.empty() ? nullptr : vfs.c_str();
     if (sqlite3_open_v2(path.c_str(), &db_, OPEN_FLAGS, vfsName) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -128,7 +130,13 @@ BackendStore::BackendStore(const std::string& path, const std::string& vfs)
         Exec(CONNECTION_SETUP);
         // A returning player's file holds all of it: the statements would only be parsed to do nothing.
         const auto present = SchemaObjects(db_);
-        if (!SchemaInPlace(SCHEMA, present) || !SchemaInPlace(BOARD_PLAYERS_SCHEMA, present)) {
+        if (!tables.schema.empty()) {
+            if (!SchemaInPlace(tables.schema, present)) {
+                Exec("BEGIN");
+                Exec(tables.schema.c_str());
+                Exec("COMMIT");
+            }
+        } else if (!SchemaInPlace(SCHEMA, present) || !SchemaInPlace(BOARD_PLAYERS_SCHEMA, present)) {
             Exec("BEGIN");
             Exec(SCHEMA);
             Exec(BOARD_PLAYERS_SCHEMA);
@@ -530,6 +538,9 @@ bool BackendStore::CommitGroup(const std::vector<PendingWrite*>& group, const st
         for (const char* table : WRITTEN_TABLES) {
             if (sqlite3session_attach(s, table) != SQLITE_OK) return failAll("cannot record the changes");
         }
+        for (const std::string& table : ownTables_) {
+            if (sqlite3session_attach(s, table.c_str()) != SQLITE_OK) return failAll("cannot record the changes");
+        }
     }
     if (!StepKept(kept_->begin, "BEGIN IMMEDIATE")) return failAll(std::string("cannot begin: ") + sqlite3_errmsg(db_));
     for (PendingWrite* p : group) {
@@ -675,6 +686,15 @@ void BackendStore::StorePage(const StoredPage& page) {
         s->Bind(5, page.eventCount);
         s->Step();
     });
+}
+
+void BackendStore::WriteOn(const std::function<void(sqlite3*)>& write) {
+    Write([&] { write(db_); });
+}
+
+void BackendStore::ReadOn(const std::function<void(sqlite3*)>& read) {
+    auto [reader, lock] = FreeReader();
+    read(reader->db);
 }
 
 std::vector<StoredPage> BackendStore::Pages() {

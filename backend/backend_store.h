@@ -61,9 +61,17 @@ public:
     // Pages of the log not yet in the database that wake the checkpoint thread (SQLite's own default).
     static constexpr int CHECKPOINT_PAGES = 1000;
 
+    // The tables of a store built on this one's commits in place of the logins and event pages: their
+    // schema, made with the store, and their names, whose changes a failed flush undoes.
+    struct OwnTables {
+        std::string schema;
+        std::vector<std::string> names;
+    };
+
     // ":memory:" keeps nothing after the process; throws std::runtime_error when the file cannot be opened.
     // `vfs` names the SQLite file layer (the platform's when empty).
     explicit BackendStore(const std::string& path, const std::string& vfs = {});
+    BackendStore(const std::string& path, const std::string& vfs, OwnTables tables);
     ~BackendStore();
     BackendStore(const BackendStore&) = delete;
     BackendStore& operator=(const BackendStore&) = delete;
@@ -90,6 +98,12 @@ public:
 
     // Writes waiting for the group in flight to end (they commit together next).
     size_t QueuedWrites();
+
+    // For a store over OwnTables: `write` runs on the writing connection as one write of a group, and
+    // this returns once it is durable. What it throws undoes its own statements and is rethrown here.
+    void WriteOn(const std::function<void(sqlite3*)>& write);
+    // `read` on a reading connection, which may see a group before its flush ends.
+    void ReadOn(const std::function<void(sqlite3*)>& read);
 
 private:
     struct PendingWrite {
@@ -171,6 +185,7 @@ private:
     std::atomic<size_t> nextReader_{0};
     bool onFile_ = false;
     bool oldTokens_ = false;  // the file still holds tokens found by hash; set only by the constructor
+    std::vector<std::string> ownTables_;
 };
 
 }  // namespace isle::backend

@@ -22,7 +22,9 @@
 #include <chrono>
 #include <cstring>
 #include <string_view>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "backend/log_value.h"
 #include "engine/log.h"
@@ -143,6 +145,45 @@ struct HttpListener::Connection {
 };
 
 HttpListener::HttpListener(ListenerLimits limits, Handler handler, Refusal refusal)
+    : HttpListener(limits,
+                   ParkingHandler([h = std::move(handler)](const httplib::Request& req, httplib::Response& res,
+                                                           const Park&) { h(req, res); }),
+                   std::move(refusal)) {}
+
+// A parked request: its connection, out of the loop's and the workers' hands until answered. An answer
+// given before its worker let the connection go waits here for it.
+struct AnswerLater::Parked {
+    std::mutex mutex;
+    HttpListener* owner = nullptr;  // none once sent or once the listener stopped
+    std::unique_ptr<HttpListener::Connection> connection;
+    bool answered = false;
+    std::optional<httplib::Response> early;
+    ~Parked() {
+        std::lock_guard lock(mutex);
+        if (!owner || !connection || answered) return;
+        httplib::Response res;
+        owner->refusal_(res, 503, "the request was dropped unanswered");
+        res.status = 503;
+        owner->Send(*connection, res);
+        owner->HandBack(std::move(connection));
+    }
+};
+
+void AnswerLater::Give(const httplib::Response& res) const {
+    if (!parked_) return;
+    std::lock_guard lock(parked_->mutex);
+    if (!parked_->owner || parked_->answered) return;
+    parked_->answered = true;
+    if (!parked_->connection) {
+        parked_->early = res;
+        return;
+    }
+    HttpListener* owner = std::exchange(parked_->owner, nullptr);
+    owner->Send(*parked_->connection, res);
+    owner->HandBack(std::move(parked_->connection));
+}
+
+HttpListener::HttpListener(ListenerLimits limits, ParkingHandler handler, Refusal refusal)
     : limits_(limits), handler_(std::move(handler)), refusal_(std::move(refusal)) {
     limits_.workers = std::max<size_t>(limits_.workers, 1);
     limits_.maxRequestsPerConnection = std::max<size_t>(limits_.maxRequestsPerConnection, 1);
@@ -233,12 +274,36 @@ void HttpListener::Stop() {
     ready_.notify_all();
     for (auto& w : workers_) w.join();
     workers_.clear();
+    std::vector<std::weak_ptr<AnswerLater::Parked>> parked;
+    {
+        std::lock_guard lock(mutex_);
+        parked.swap(parked_);
+    }
+    for (auto& weak : parked) {
+        auto p = weak.lock();
+        if (!p) continue;
+        std::lock_guard lock(p->mutex);
+        if (!std::exchange(p->owner, nullptr) || !p->connection) continue;
+        ::close(p->connection->fd);
+        p->connection.reset();
+    }
     for (auto& [fd, c] : connections_) ::close(fd);
     connections_.clear();
     for (auto& c : queue_) ::close(c->fd);
     queue_.clear();
     for (auto& c : returned_) ::close(c->fd);
     returned_.clear();
+}
+
+size_t HttpListener::Parked() {
+    std::lock_guard lock(mutex_);
+    std::erase_if(parked_, [](const std::weak_ptr<AnswerLater::Parked>& p) {
+        auto kept = p.lock();
+        if (!kept) return true;
+        std::lock_guard parkedLock(kept->mutex);
+        return kept->owner == nullptr;
+    });
+    return parked_.size();
 }
 
 void HttpListener::SetListening(bool on) {
@@ -658,8 +723,18 @@ void HttpListener::Work() {
             queue_.pop_front();
         }
         httplib::Response res;
+        std::shared_ptr<AnswerLater::Parked> parked;
+        const Park park = [&]() {
+            if (!parked) {
+                parked = std::make_shared<AnswerLater::Parked>();
+                parked->owner = this;
+                std::lock_guard lock(mutex_);
+                parked_.push_back(parked);
+            }
+            return AnswerLater(parked);
+        };
         try {
-            handler_(c->req, res);
+            handler_(c->req, res, park);
         } catch (const std::exception& e) {
             engine::Log::Error(CLS, "request failed: " + LogValue(e.what()));
             res = httplib::Response{};
@@ -671,28 +746,49 @@ void HttpListener::Work() {
             refusal_(res, 500, "Internal Server Error");
             res.status = 500;
         }
-        c->req = httplib::Request{};
-        c->linger = false;
-        Answer(*c, res);
-        // One write for the whole answer; the loop sends what the socket does not take now.
-        for (;;) {
-            const ssize_t n = ::send(c->fd, c->out.data(), c->out.size(), MSG_NOSIGNAL);
-            if (n >= 0) {
-                c->outAt = static_cast<size_t>(n);
-            } else if (errno == EINTR) {
+        if (parked) {
+            // Answered already from another thread, or waiting for it: the connection goes with the handle.
+            std::unique_lock lock(parked->mutex);
+            if (parked->early) {
+                parked->owner = nullptr;
+                res = std::move(*parked->early);
+            } else if (parked->owner) {
+                parked->connection = std::move(c);
+                lock.unlock();
+                parked.reset();  // the last handle may be this one: then the request is answered 503
                 continue;
-            } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                c->broken = true;
             }
-            break;
         }
-        {
-            std::lock_guard lock(mutex_);
-            returned_.push_back(std::move(c));
-        }
-        uint64_t one = 1;
-        (void)!::write(wakeFd_, &one, sizeof one);
+        Send(*c, res);
+        HandBack(std::move(c));
     }
+}
+
+void HttpListener::Send(Connection& c, const httplib::Response& res) {
+    c.req = httplib::Request{};
+    c.linger = false;
+    Answer(c, res);
+    // One write for the whole answer; the loop sends what the socket does not take now.
+    for (;;) {
+        const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+        if (n >= 0) {
+            c.outAt = static_cast<size_t>(n);
+        } else if (errno == EINTR) {
+            continue;
+        } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            c.broken = true;
+        }
+        break;
+    }
+}
+
+void HttpListener::HandBack(std::unique_ptr<Connection> c) {
+    {
+        std::lock_guard lock(mutex_);
+        returned_.push_back(std::move(c));
+    }
+    uint64_t one = 1;
+    (void)!::write(wakeFd_, &one, sizeof one);
 }
 
 void HttpListener::Returned(std::unique_ptr<Connection> c) {

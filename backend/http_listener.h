@@ -39,13 +39,35 @@ struct ListenerLimits {
     size_t maxRequestsPerConnection = 100;
 };
 
+class HttpListener;
+
+// An answer a handler gives later, from any thread, once: the request holds no worker meanwhile. Dropped
+// without an answer, the request is answered 503; once the listener stops, answering does nothing.
+class AnswerLater {
+public:
+    AnswerLater() = default;
+    void Give(const httplib::Response& res) const;
+    explicit operator bool() const { return static_cast<bool>(parked_); }
+    struct Parked;
+
+private:
+    friend class HttpListener;
+    explicit AnswerLater(std::shared_ptr<Parked> parked) : parked_(std::move(parked)) {}
+    std::shared_ptr<Parked> parked_;
+};
+
 class HttpListener {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    // A handler that may park its request: `park()` takes the request off the worker, and the response
+    // filled by the handler is then not sent; the returned handle answers it.
+    using Park = std::function<AnswerLater()>;
+    using ParkingHandler = std::function<void(const httplib::Request&, httplib::Response&, const Park& park)>;
     // Fills an answer the listener gives itself (malformed or oversized requests).
     using Refusal = std::function<void(httplib::Response&, int status, const std::string& message)>;
 
     HttpListener(ListenerLimits limits, Handler handler, Refusal refusal);
+    HttpListener(ListenerLimits limits, ParkingHandler handler, Refusal refusal);
     ~HttpListener();
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;
@@ -53,11 +75,16 @@ public:
     // Binds and listens (port 0: a free one); the port, or -1. Connections wait in the backlog until Start.
     int Bind(const std::string& host, int port);
     void Start();
-    // Closes every connection once the requests being handled are answered.
+    // Closes every connection once the requests being handled are answered; parked ones are closed.
     void Stop();
+    // Requests parked and not answered yet.
+    size_t Parked();
 
 private:
+    friend class AnswerLater;
     struct Connection;
+    void Send(Connection& c, const httplib::Response& res);  // on a worker or an answering thread
+    void HandBack(std::unique_ptr<Connection> c);
     void Loop();
     void Work();
     void Accept();
@@ -77,7 +104,7 @@ private:
     void SetListening(bool on);
 
     ListenerLimits limits_;
-    Handler handler_;
+    ParkingHandler handler_;
     Refusal refusal_;
     int listenFd_ = -1;
     int epollFd_ = -1;
@@ -94,6 +121,7 @@ private:
     std::condition_variable ready_;
     std::deque<std::unique_ptr<Connection>> queue_;     // whole requests waiting for a worker
     std::vector<std::unique_ptr<Connection>> returned_;  // answered, back to the loop
+    std::vector<std::weak_ptr<AnswerLater::Parked>> parked_;
     bool stopping_ = false;
     std::atomic<bool> stopLoop_{false};
 };

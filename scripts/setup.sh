@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libmsgpack-cxx-dev libssl-dev libcurl4-openssl-dev
   libsqlite3-dev libcpp-httplib-dev libfmt-dev
+  postgresql libpq-dev
   python3 python3-msgpack
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-noto-color-emoji
 )

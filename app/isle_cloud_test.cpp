@@ -1,0 +1,175 @@
+// The started game with isle-cloud: its own in-process on the data folder, or one started apart named by
+// `--cloud`; a new player reaches the first island by touches alone with either answering beside it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "app/shipped_script.h"
+#include "app/started_island.h"
+#include "app/startup.h"
+#include "backend/cloud/cloud_server.h"
+#include "frame/constants.h"
+#include "hosted/cloud/cloud_services.h"
+
+extern char** environ;
+
+namespace isle::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// isle-cloud as a process of its own on `db`, until killed.
+class CloudProcess {
+public:
+    bool Start(const fs::path& db) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::string exe = ISLE_CLOUD_EXE;
+        std::vector<std::string> args{exe, "--port", "0", "--db", db.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            return false;
+        }
+        FILE* out = fdopen(fds[0], "r");
+        char line[256] = {0};
+        const bool got = out && std::fgets(line, sizeof line, out) != nullptr;
+        if (out) std::fclose(out);
+        const std::string text = line;
+        const std::string marker = "listening on ";
+        const auto at = text.find(marker);
+        if (!got || at == std::string::npos) return false;
+        root_ = text.substr(at + marker.size());
+        while (!root_.empty() && (root_.back() == '\n' || root_.back() == '\r')) root_.pop_back();
+        return true;
+    }
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    ~CloudProcess() { Kill(); }
+    const std::string& root() const { return root_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string root_;
+};
+
+std::unique_ptr<engine::Runtime> StartWithCloud(const fs::path& data, const std::string& cloudRoot) {
+    engine::RuntimeOptions opts;
+    opts.dataFolder = data;
+    auto rt = std::make_unique<engine::Runtime>(opts);
+    ThreadPacing::Install(*rt);
+    StartGame(*rt, StartupOptions{.acceptPrivacy = true, .cloudRoot = cloudRoot});
+    StepUntil(*rt, [] { return !IslandLoadedLine().empty(); }, "the island's load", 60);
+    return rt;
+}
+
+TEST(IsleCloudStart, ANewPlayerReachesTheFirstIslandWithTheGamesOwnIsleCloud) {
+    const fs::path data = fs::temp_directory_path() / ("isle-cloud-own-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    {
+        auto rt = StartWithCloud(data, "");
+        auto script = ShippedScript("first_island_with_isle_cloud.tap");
+        ASSERT_NE(script, nullptr);
+        RunScriptToEnd(*rt, *script, 120);
+        ASSERT_NE(InProcessCloud(*rt), nullptr);
+        EXPECT_TRUE(fs::exists(data / "cloud.db"));
+        EXPECT_NE(StatusLine(*rt).find("isle-cloud in-process, default friend Reze"), std::string::npos) << StatusLine(*rt);
+        auto& cloud = rt->Get<hosted::CloudServices>();
+        EXPECT_EQ(cloud.Root(), InProcessCloud(*rt)->Root());
+        EXPECT_TRUE(InProcessCloud(*rt)->Database().Read({"Follows", frame::Constants::SpecialID::FRIEND_ID}).exists);
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+TEST(IsleCloudStart, ANewPlayerReachesTheFirstIslandWithAnIsleCloudStartedApart) {
+    const fs::path data = fs::temp_directory_path() / ("isle-cloud-apart-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    CloudProcess cloud;
+    ASSERT_TRUE(cloud.Start(data / "apart.db"));
+    {
+        auto rt = StartWithCloud(data / "game", cloud.root());
+        auto script = ShippedScript("first_island_with_isle_cloud.tap");
+        ASSERT_NE(script, nullptr);
+        RunScriptToEnd(*rt, *script, 120);
+        EXPECT_EQ(InProcessCloud(*rt), nullptr);
+        EXPECT_FALSE(fs::exists(data / "game" / "cloud.db"));
+        EXPECT_NE(StatusLine(*rt).find("isle-cloud at " + cloud.root() + ", default friend Reze"), std::string::npos)
+            << StatusLine(*rt);
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+// Killed and started again on its file, isle-cloud still holds the documents and the sign-ins.
+TEST(IsleCloudProcess, AKillAndARestartKeepDocumentsAndSignIns) {
+    const fs::path data = fs::temp_directory_path() / ("isle-cloud-kill-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data / "player");
+    engine::MainThreadQueue queue;
+    engine::HttpClient http(queue);
+    auto drain = [&](const auto& r) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!r.Ended() && std::chrono::steady_clock::now() < deadline) {
+            queue.Drain();
+            std::this_thread::yield();
+        }
+        return r.Ended();
+    };
+    auto now = [] { return int64_t{1'767'225'600'000}; };
+    std::string uid;
+    {
+        CloudProcess cloud;
+        ASSERT_TRUE(cloud.Start(data / "cloud.db"));
+        hosted::HttpAuthService auth(http, cloud.root(), data / "player", now);
+        hosted::HttpSignInProviders providers(http, cloud.root(), "kim");
+        hosted::HttpDocumentStore store(http, cloud.root(), &auth);
+        auto login = providers.LogIn("facebook", "");
+        ASSERT_TRUE(drain(login));
+        auto user = auth.SignInWithCredential({"facebook", login.Result().token, "", ""});
+        ASSERT_TRUE(drain(user) && user.IsCompleted()) << user.Error().inner;
+        uid = user.Result().userId;
+        hosted::WriteBatch b;
+        b.Set("Main", uid, {{"data", "{\"level\": 5}"}, {"deviceId", "kim-phone"}});
+        auto written = store.Commit(std::move(b));
+        ASSERT_TRUE(drain(written) && written.IsCompleted());
+        cloud.Kill();  // no shutdown: only what was durable when answered is left
+    }
+    CloudProcess again;
+    ASSERT_TRUE(again.Start(data / "cloud.db"));
+    hosted::HttpAuthService auth(http, again.root(), data / "player", now);  // the kept user, its tokens
+    hosted::HttpDocumentStore store(http, again.root(), &auth);
+    ASSERT_TRUE(auth.CurrentUser());
+    auto read = store.Get("Main", uid);
+    ASSERT_TRUE(drain(read) && read.IsCompleted()) << read.Error().message << read.Error().inner;
+    EXPECT_EQ(read.Result().GetString("deviceId"), "kim-phone");  // the token still names its own user
+    EXPECT_EQ(read.Result().GetString("data"), "{\"level\": 5}");
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+}  // namespace
+}  // namespace isle::app

@@ -1,6 +1,6 @@
 // What the game's code looks up, read against the started game on each shipped island: every field of
 // every hook struct, every popup kind's template, every controller reached through Instance(), every
-// component type the scene and template documents name. Anything missing must stand on not_built.txt
+// seam of no-op defaults, every component type the scene and template documents name. Anything missing must stand on not_built.txt
 // under the unbuilt part that will provide it; an entry the game does provide fails as well.
 #include <gtest/gtest.h>
 
@@ -99,6 +99,10 @@ std::map<std::string, bool> Inventory() {
 #define ISLE_INSTANCE(name, type) seen["instance " name] = type::Instance() != nullptr;
     ISLE_INSTANCES(ISLE_INSTANCE)
 #undef ISLE_INSTANCE
+    // A seam still holding its no-op default is one nobody filled.
+#define ISLE_SEAM(name, type) seen["seam " name] = typeid(type::Get()) != typeid(type);
+    ISLE_SEAMS(ISLE_SEAM)
+#undef ISLE_SEAM
     std::set<std::string> types;
     const fs::path content = fs::path(ISLE_APP_SOURCE) / ".." / "content";
     for (const char* folder : {"scenes", "templates"})

@@ -20,6 +20,8 @@ INSTANCE_BASES = re.compile(
     r"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*(?:public\s+)?[^{;]*?\b"
     r"(BasePopup|SceneSingleton|ConfigWrapperInstance|DataWrapperInstance)<\s*(\w+)\s*>")
 OWN_INSTANCE = re.compile(r"\bstatic\s+(\w+)\s*\*\s*Instance\s*\(\s*\)")
+# A seam of virtual no-op defaults held per runtime: unset while the default still stands.
+SEAM = re.compile(r"\bstatic\s+(\w+)\s*&\s*Get\s*\(\s*\)\s*\{\s*return\s+RuntimeService\s*<\s*(\w+)\s*>")
 
 
 def strip(text):
@@ -153,7 +155,7 @@ def declared(stmt):
 
 
 def scan(root):
-    hooks, instances, extra_headers = [], {}, set()
+    hooks, instances, seams, extra_headers = [], {}, {}, set()
     for sub in SUBSYSTEMS:
         for base, dirs, files in os.walk(os.path.join(root, sub)):
             dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS)
@@ -186,18 +188,22 @@ def scan(root):
                     if m.group(1) == m.group(3):
                         kind = "popup" if m.group(2) == "BasePopup" else "instance"
                         instances.setdefault(m.group(1), (rel, ns(m.start()) + "::" + m.group(1), kind))
+                for m in SEAM.finditer(text):
+                    if m.group(1) == m.group(2):
+                        seams.setdefault(m.group(1), (rel, ns(m.start()) + "::" + m.group(1)))
                 for m in OWN_INSTANCE.finditer(text):
                     name = m.group(1)
                     if name == "T" or name == "Self":
                         continue
                     instances.setdefault(name, (rel, ns(m.start()) + "::" + name, "instance"))
-    return hooks, instances, extra_headers
+    return hooks, instances, seams, extra_headers
 
 
 def main():
     root, out = sys.argv[1], sys.argv[2]
-    hooks, instances, extra_headers = scan(root)
-    headers = sorted({h[0] for h in hooks} | {v[0] for v in instances.values()} | extra_headers)
+    hooks, instances, seams, extra_headers = scan(root)
+    headers = sorted({h[0] for h in hooks} | {v[0] for v in instances.values()} | {v[0] for v in seams.values()} |
+                     extra_headers)
     lines = ["// Written by scripts/generate_lookup_inventory.py at build time; do not edit."]
     lines += [f'#include "{h}"' for h in headers]
     lines.append("#define ISLE_HOOK_FIELDS(X) \\")
@@ -214,6 +220,10 @@ def main():
     for name, (rel, qualified, kind) in sorted(instances.items()):
         if kind == "instance":
             lines.append(f'    X("{name}", {qualified}) \\')
+    lines.append("")
+    lines.append("#define ISLE_SEAMS(X) \\")
+    for name, (rel, qualified) in sorted(seams.items()):
+        lines.append(f'    X("{name}", {qualified}) \\')
     lines.append("")
     text = "\n".join(lines) + "\n"
     if not os.path.exists(out) or open(out).read() != text:

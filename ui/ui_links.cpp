@@ -22,6 +22,7 @@
 #include "ui/worldmap/map_popup.h"
 #include "ui/storage/inventory_ui.h"
 #include "world/seams/hud_services.h"
+#include "world/seams/map_object_services.h"
 
 namespace isle::ui {
 namespace {
@@ -62,6 +63,16 @@ public:
         if (auto* map = MapPopup::Instance()) map->PointToIsland(mapId);
     }
     void InventoryUIShow() override { ShowInventory(); }
+};
+
+// The island's fly-outs (the energy building's, a single reward's) are the HUD's own.
+struct UiItemProp : world::ItemProp {
+    void Spawn(const std::string& id, int amount, engine::GameObject* spawn, bool isOverlay) override {
+        if (spawn) ui::ItemProp::Spawn(id, amount, *spawn, isOverlay);
+    }
+    void Spawn(const std::string& id, int amount, engine::Vec2 at, bool isOverlay) override {
+        ui::ItemProp::Spawn(id, amount, at, isOverlay);
+    }
 };
 
 void InstallWorldMapLinks() {
@@ -109,6 +120,7 @@ void InstallUiLinks() {
     panels.EnergyPanelShow = [] { ShowEnergyPanel({}); };
     panels.InventoryUIShow = ShowInventory;
     world::HudServices::Set(std::make_shared<UiHudServices>());
+    world::ItemProp::Set(std::make_shared<UiItemProp>());
     InstallWorldMapLinks();
     auto& gift = frame::PopupGiftServices::Get();
     gift.SpawnFromTransform = [](const std::string& id, int amount, engine::GameObject& spawn, bool isOverlay) {

@@ -460,7 +460,7 @@ void CraftingUI::OnDragElement(ToolUI* element, const engine::PointerEventData& 
         if (!tutorial && sv) sv->OnDrag(e);
         return;
     }
-    if (dy < dx && dx > xThreshold) {
+    if (dy < dx && dx > xThreshold && QueueCanTake(VisibleSlots())) {
         hasTriggered = true;
         currentToolDrag = element->ID;
         if (auto* img = toolDrag.get()) {
@@ -497,6 +497,12 @@ bool TrackDragRelease(engine::Image* dragImage, engine::GameObject* zoneA, engin
     dragImage->gameObject().SetActive(false);
     for (auto* hit : engine::UiRaycastAll(input.pointerPosition()))
         if (hit && (hit == zoneA || hit == zoneB)) return true;
+    return false;
+}
+
+bool QueueCanTake(const std::vector<SlotCrafting*>& slots) {
+    for (auto* s : slots)
+        if (s && ((s->IsUnlock() && !s->ToolState) || s->IsComplete())) return true;
     return false;
 }
 

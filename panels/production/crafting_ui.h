@@ -95,6 +95,9 @@ bool TrackDragRelease(engine::Image* dragImage, engine::GameObject* zoneA, engin
 // A drop on the queue: `confirm` at once with a free slot among `slots`, else after collecting the finished
 // entry in the highest slot; nothing when neither.
 void QueueOnDrop(const std::vector<SlotCrafting*>& slots, const std::function<void()>& confirm);
+// Whether a drop would queue anything: a free slot or a finished entry to collect first. A tool is not
+// picked up from the list while none is, so a full queue takes no drag it would drop.
+bool QueueCanTake(const std::vector<SlotCrafting*>& slots);
 
 // ---- parts the crafting and salvage panels share ----
 inline constexpr const char* REDUCE_TIME_AD = "reduce_time";

@@ -162,6 +162,11 @@ TEST_F(Crafting, ADropOnAFullQueueCollectsTheFinishedToolInTheHighestSlotFirst) 
     Queue("t_02");
     Queue("t_01");  // all three unlocked slots busy
     Open(3);
+    // Nothing finished: the list gives up no tool the queue would drop.
+    PickUp(0);
+    EXPECT_FALSE(Shown(Ui()->toolDrag));
+    EXPECT_TRUE(Ui()->currentToolDrag.empty());
+    Ui()->toolElements[0]->OnEndDrag(At({100, 5}));
     data::DataWrapperTool::ForceCompleteTool(data::DataWrapperTool::GetCraftingToolsByBuildingId("b_smith")[0]);
     data::DataWrapperTool::SortCraftToolByBuildingId("b_smith");
     data::wrapper::Send(frame::Message(frame::QenMessageType::OnAlterCrafting));

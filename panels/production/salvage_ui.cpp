@@ -177,7 +177,7 @@ void SalvageUI::OnClickElement(ToolUI* element) {
 }
 
 void SalvageUI::OnDragElement(ToolUI* element) {
-    if (!element || Shown(toolDrag) || !element->IsLevelPlayerEnough()) return;
+    if (!element || Shown(toolDrag) || !element->IsLevelPlayerEnough() || !QueueCanTake(Slots())) return;
     auto* img = toolDrag.get();
     if (!img) return;
     img->gameObject().transform().SetPosition(element->gameObject().transform().position());

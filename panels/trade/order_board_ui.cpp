@@ -352,6 +352,8 @@ void OrderBoardUI::Show() {
     gameObject().SetActive(true);
     if (auto* f = fillImage.get()) f->fillAmount = 1;
     isCollecting = false;
+    dimmedByDelivery_.clear();
+    SetGivePressable(true);
     orderSourceState = DataWrapperOrder::GetOrderSource(sourceId);
     if (!orderSourceState || orderSourceState->orders.empty() || Now() > orderSourceState->timeCompleted) {
         DataWrapperOrder::RenewOrderSource(sourceId);
@@ -479,10 +481,18 @@ void OrderBoardUI::OnClickGive() {
     isCollecting = true;
     SetShown(btnRefresh, false);
     if (auto* f = fillImage.get()) f->fillAmount = 0;
+    dimmedByDelivery_.clear();
     for (auto& c : orderRequests)
-        if (auto* other = c.get(); other && other != card) other->HideOnOrderTime();
+        if (auto* other = c.get(); other && other != card) {
+            if (other->canClick) dimmedByDelivery_.emplace_back(other);
+            other->HideOnOrderTime();
+        }
     card->ShowOnOrderTime();
-    if (auto* g = goldenOrder.get()) g->HideOnOrderTime();
+    if (auto* g = goldenOrder.get()) {
+        if (g->canClick) dimmedByDelivery_.emplace_back(g);
+        g->HideOnOrderTime();
+    }
+    SetGivePressable(false);
     if (popupInfo && popupInfo->btnWatchAdsX2)
         if (auto* b = popupInfo->btnWatchAdsX2->GetComponent<engine::Button>()) b->SetInteractable(false);
     if (fill_) StopCoroutine(fill_);
@@ -548,8 +558,18 @@ void OrderBoardUI::Deliver(int multiplier) {
     SaveData(true);
 }
 
+void OrderBoardUI::SetGivePressable(bool pressable) {
+    engine::GameObject* give = popupInfo ? popupInfo->btnGive.get() : nullptr;
+    if (auto* b = give ? give->GetComponent<engine::Button>() : nullptr) b->SetInteractable(pressable);
+}
+
 void OrderBoardUI::AfterDelivered(OrderRequest* card) {
     SetShown(btnRefresh, true);
+    // The board takes taps again: the cards the delivery dimmed and its Give.
+    for (auto& dimmed : dimmedByDelivery_)
+        if (auto* other = dimmed.get()) other->OnRefresh();
+    dimmedByDelivery_.clear();
+    SetGivePressable(true);
     DataWrapperOrder::ResetOrderByIndex(sourceId, card->requestIndex, false);
     card->Init(orderSourceState, sourceId);
     UpdateCurrentOrder(card->requestIndex);

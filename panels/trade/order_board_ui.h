@@ -222,6 +222,9 @@ private:
     engine::Task RenewalCountDown(int remaining);
     engine::Task Fill();
     engine::TaskId renewal_ = 0, fill_ = 0;
+    // The cards a delivery dimmed, lit again once its card is back; Give shows unpressable meanwhile.
+    std::vector<engine::Ref<OrderCard>> dimmedByDelivery_;
+    void SetGivePressable(bool pressable);
 };
 
 }  // namespace isle::panels

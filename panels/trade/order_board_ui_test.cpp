@@ -61,6 +61,10 @@ TEST_F(Board, GiveFillsForTwoSecondsThenPaysReportsAndDrawsANewOrder) {
     Ui()->OnClickGive();
     Ui()->OnClickGive();  // a second press while filling changes nothing
     Ui()->Close(true);    // nor does a close
+    // What cannot act shows so: Give greyed, the other cards dimmed and deaf to taps.
+    auto* give = Ui()->popupInfo->btnGive->GetComponent<engine::Button>();
+    EXPECT_FALSE(give->IsInteractable());
+    EXPECT_FALSE(Ui()->orderRequests[1]->canClick);
     Frames(1.9f);
     EXPECT_EQ(Owned("m_01"), 3) << "nothing is paid before the fill ends";
     EXPECT_TRUE(Ui()->gameObject().activeSelf());
@@ -75,8 +79,13 @@ TEST_F(Board, GiveFillsForTwoSecondsThenPaysReportsAndDrawsANewOrder) {
     EXPECT_TRUE(Has("Spawn ss_999 6"));
     EXPECT_TRUE(Has("earn coin 12 Order_Board"));
     EXPECT_TRUE(Source()->orders[0].isCompleted);
+    EXPECT_FALSE(give->IsInteractable()) << "the card's animation runs";
     Frames(2);
     EXPECT_FALSE(Source()->orders[0].isCompleted) << "a ready order replaces the delivered one after the animation";
+    // Back with its card, the board takes taps again.
+    EXPECT_TRUE(give->IsInteractable());
+    for (auto& card : Ui()->orderRequests)
+        if (card && card->gameObject().activeSelf()) EXPECT_TRUE(card->canClick) << card->requestIndex;
     EXPECT_EQ(Source()->orders[0].timeStampRefresh, 0);
     EXPECT_EQ(Ui()->currentOrderRequest, Ui()->orderRequests[0].get());
 }

@@ -132,8 +132,10 @@ void IAPPurchaseRoad::Grant(const hosted::StoreReceipt& receipt, engine::Ref<Cus
     }
     auto& player = *data::DataController::Self()->gameData;
     if (receipt.productId == IAPSilentProcesser::PreorderProductId()) {
-        if (Recorded(player, receipt.transactionId)) store_->ConsumePurchase(receipt.transactionId);
-        else if (onTheRoad_.insert(receipt.transactionId).second && !IAPSilentProcesser::OnCompletePurchase(receipt))
+        if (Recorded(player, receipt.transactionId)) {
+            if (!unsaved_.contains(receipt.transactionId)) store_->ConsumePurchase(receipt.transactionId);
+            else SaveAndConsume(receipt.transactionId);
+        } else if (onTheRoad_.insert(receipt.transactionId).second && !IAPSilentProcesser::OnCompletePurchase(receipt))
             onTheRoad_.erase(receipt.transactionId);
         return;
     }

@@ -114,8 +114,8 @@ TEST(ChainPack, AStoreStepMovesOnForItsOwnPackOnlyAndAClaimDuringTheMoveIsRefuse
     game.Panel().OnIAPPurchaseCompleteAt(2, "chain_pack_2");
     EXPECT_EQ(Window::Count(), 2) << "another pack's purchase";
     const std::string out = game.Run("tap btnBuyChain\nwait-object PopupGift\nseconds 0.1\n");
-    EXPECT_EQ(Window::Count(), 3) << out;
-    ASSERT_TRUE(game.Panel().isAnimating);
+    EXPECT_EQ(Window::Count(), 2) << "the step is taken with the grant, at the claim; " << out;
+    ASSERT_TRUE(game.Panel().isAnimating) << "the tiles move at once";
     game.Panel().OnClickClaimFreeAt(3);
     game.Run("seconds 2\ntap PopupGift\nseconds 2\n");
     EXPECT_EQ(std::count(game.Player().iapPackBought.begin(), game.Player().iapPackBought.end(), "chain_pack_1"), 1);

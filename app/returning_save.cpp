@@ -24,6 +24,7 @@
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "hosted/store/embedded_store.h"
+#include "shop/iap_purchase_road.h"
 #include "shop/iap_silent_processer.h"
 
 namespace isle::app {
@@ -56,7 +57,8 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
 
     saves->gameData->tutorials.push_back(data::DataController::INTRO_DONE_TUTORIAL);
     // A returning player has landed before: the landing dialog and the first tutorials are behind them.
-    for (const char* tutorial : {"tt0_1", "tt0_1_2"}) saves->gameData->tutorials.push_back(tutorial);
+    if (options.landingTutorialsDone)
+        for (const char* tutorial : {"tt0_1", "tt0_1_2"}) saves->gameData->tutorials.push_back(tutorial);
     saves->gameData->dialogs.push_back("d_0_01");
     saves->gameData->level = 6;
     data::DataWrapperItem::SetCoin(RETURNING_COINS);  // enough for a row of seeds
@@ -134,6 +136,13 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
         }
     }
     return true;
+}
+
+bool AddStorePurchase(const std::filesystem::path& dataFolder, const std::string& productId, const std::string& packName,
+                      const std::string& transactionId) {
+    hosted::EmbeddedStore store(dataFolder, {{productId, packName, "", ""}}, [transactionId] { return transactionId; });
+    store.InitiatePurchase(productId, shop::PurchasePayload{packName, "order-" + transactionId}.ToText());
+    return !store.PendingPurchases().empty();
 }
 
 bool AddStorePreorder(const std::filesystem::path& dataFolder) {

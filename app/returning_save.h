@@ -33,6 +33,7 @@ struct ReturningSaveOptions {
     // The in-process back-end has no database yet, so the game's first start on the folder seeds the shipped
     // live events, as for a new player; otherwise it holds the returning player's (empty) one.
     bool freshBackend = false;
+    bool landingTutorialsDone = true;  // false: the first quest's two tutorials run again at the next start
     std::vector<std::string> questsDone;  // recorded as completed beside the others
     std::vector<std::pair<std::string, int>> items;  // owned beside the others
 };
@@ -44,5 +45,9 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
 // The store of the device holds the game's pre-order, bought before the game came out and not yet
 // delivered to it (the embedded store's own file); false when the file cannot be written.
 bool AddStorePreorder(const std::filesystem::path& dataFolder);
+// The store holds a purchase of `packName` (store product `productId`) that the game was killed before
+// granting: confirmed, not delivered.
+bool AddStorePurchase(const std::filesystem::path& dataFolder, const std::string& productId, const std::string& packName,
+                      const std::string& transactionId);
 
 }  // namespace isle::app

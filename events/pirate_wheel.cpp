@@ -7,6 +7,7 @@
 
 #include "data/config/config_loader.h"
 #include "data/data_links.h"
+#include "data/save/data_controller.h"
 #include "data/wrappers/data_wrapper_quest.h"
 #include "data/wrappers/data_wrapper_building.h"
 #include "data/wrappers/data_wrapper_info.h"
@@ -383,7 +384,11 @@ void PirateWheel::GiveAwardByAngle() {
     RefreshButtons();
     if (auto* bus = Bus()) bus->SendMessage(frame::Message(QenMessageType::OnMiningResource, std::string(Table::PLACEMENT)));
     if (auto a = data::DataWrapperQuest::GetAchievement(data::AchievementType::MiningResource, Table::PLACEMENT)) ++a->count;
-    Save();
+    // A spin is paid (an ad, or the day's free spin): what it gave is written at once.
+    if (auto* dc = data::DataController::Self()) {
+        dc->SaveData(true);
+        dc->CheckSaveData(true);
+    }
 }
 
 void PirateWheel::OpenMilestoneBox() {

@@ -31,6 +31,20 @@ std::vector<data::AdsSetting> Settings() {
     auto* classes = PlayerClassifyController::Get();
     return classes ? classes->GetAdsSettings().adsSettings : std::vector<data::AdsSetting>{};
 }
+// Runs a rewarded ad's reward and writes what it gave at once, as a purchase's grant is written (a
+// tutorial's pending snapshot takes it too): a kill must not take it back.
+void RewardAndSave(const std::function<void()>& reward) {
+    auto* dc = data::DataController::Self();
+    std::optional<nlohmann::ordered_json> mark;
+    if (dc) mark = dc->SnapshotMark();
+    if (reward) reward();
+    // The offers' counts kept in preferences (the relax ladder's step) go first, then the record.
+    engine::Runtime::Current().prefs().Save();
+    if (!dc || !dc->gameData) return;
+    dc->CarryIntoSnapshot(mark);
+    dc->SaveData(false);
+    dc->CheckSaveData(true);
+}
 }  // namespace
 
 void AdsController::OnRegistration() {
@@ -196,9 +210,10 @@ void AdsController::ShowVideoReward(std::function<void()> onUserEarnedReward, st
             if (auto* audio = frame::ManagerContainer::GetManager<frame::AudioManager>()) audio->RestoreVolume();
         };
         Milestone("reward");
+        auto earned = [onUserEarnedReward = std::move(onUserEarnedReward)] { RewardAndSave(onUserEarnedReward); };
         // Muted before the show: a provider that closes at once must find the sound muted to restore it.
         if (auto* audio = frame::ManagerContainer::GetManager<frame::AudioManager>()) audio->ForceMuteAll();
-        provider->ShowVideoAds(std::move(onUserEarnedReward), closed);
+        provider->ShowVideoAds(std::move(earned), closed);
         engine::Runtime::Current().prefs().SetInt(ADS_FULL_TIMESTAMP, static_cast<int>(Now()));
         frame::TimeManager::State().loginTime = Now();
         return;

@@ -115,6 +115,13 @@ void AdsRelaxController::OnEnable() {
 
 void AdsRelaxController::OnDisable() { Listen(false); }
 
+void AdsRelaxController::RecordPurchase() {
+    // The purchase is today's: a ladder opened later today must not take it for an older day's.
+    if (NewDay()) Prefs().SetInt(COUNT_KEY, 0);
+    Prefs().SetInt(DAY_KEY, static_cast<int>(Now()));
+    Prefs().SetInt(BOUGHT_KEY, 1);
+}
+
 void AdsRelaxController::Handle(const frame::Message& message) {
     if (message.type != QenMessageType::OnLevelUp || data::DataWrapperInfo::Level() < levelRequired) return;
     if (btnAdsRelax && btnAdsRelax->activeSelf()) {

@@ -30,6 +30,8 @@ public:
     static constexpr const char* COUNT_KEY = "ads_relax_count";
     static constexpr const char* DAY_KEY = "ads_relax";
     static constexpr const char* BOUGHT_KEY = "HasBoughtAdsRelax";
+    // The ladder bought today by the grant of its pack, whether or not its panel is up.
+    static void RecordPurchase();
 
     engine::Ref<engine::GameObject> btnAdsRelax, iconStatus;
     int levelRequired = 0;

@@ -29,8 +29,8 @@ namespace isle::shop {
 namespace {
 using frame::QenMessageType;
 constexpr const char* LOG = "PiggyBank";
-constexpr QenMessageType TYPES[3] = {QenMessageType::OnConsumeItem, QenMessageType::OnCompleteQuest,
-                                     QenMessageType::OnChangeLanguage};
+constexpr QenMessageType TYPES[4] = {QenMessageType::OnConsumeItem, QenMessageType::OnCompleteQuest,
+                                     QenMessageType::OnChangeLanguage, QenMessageType::OnBuyIAP};
 
 int Now() { return static_cast<int>(frame::TimeManager::UnixTimeNow()); }
 frame::MessageManager* Bus() { return frame::ManagerContainer::GetManager<frame::MessageManager>(); }
@@ -101,7 +101,7 @@ bool BankController<Twin>::IsShown() const {
 
 template <class Twin>
 void BankController<Twin>::Subscribe(QenMessageType type) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         if (TYPES[i] == type && !subscribed_[i])
             if (auto* bus = Bus()) {
                 bus->AddSubscriber(type, this);
@@ -111,7 +111,7 @@ void BankController<Twin>::Subscribe(QenMessageType type) {
 
 template <class Twin>
 void BankController<Twin>::Unsubscribe(QenMessageType type) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         if (TYPES[i] == type && subscribed_[i]) {
             if (auto* bus = Bus()) bus->RemoveSubscriber(type, this);
             subscribed_[i] = false;
@@ -131,6 +131,7 @@ void BankController<Twin>::StopTasks() {
 template <class Twin>
 void BankController<Twin>::OnEnable() {
     Subscribe(QenMessageType::OnChangeLanguage);
+    Subscribe(QenMessageType::OnBuyIAP);
     dataConfig = LoadBankConfig(Twin::NAME);
     lifeTime = dataConfig.lifeTime;
     cooldown = dataConfig.cooldownTime;
@@ -253,6 +254,10 @@ void BankController<Twin>::Handle(const frame::Message& message) {
         Subscribe(QenMessageType::OnConsumeItem);
         Save();
         return;
+    case QenMessageType::OnBuyIAP:
+        // The grant emptied the bank (OfferGrants); the icon goes as ResetPiggy hides it.
+        if (!locked_ && message.GetOr<std::string>(0, "") == Twin::NAME) ResetPiggy();
+        return;
     case QenMessageType::OnConsumeItem: break;
     default: return;
     }
@@ -341,6 +346,14 @@ void BankController<Twin>::ShowPanel() {
         }, lifeTime);
     }
     ui::SetShown(notiIcon, Wrapper::HasPiggyMax());
+}
+
+template <class Twin>
+void BankController<Twin>::RecordPurchase() {
+    Wrapper::SetPiggyFullTimeStamp(0);
+    // Hidden for its cooldown, as ResetPiggy hides the icon; without one it comes back at once.
+    Wrapper::SetPiggyHideTimeStamp(LoadBankConfig(Twin::NAME).cooldownTime != 0 ? Now() : 0);
+    Wrapper::SetPiggyProgress(0);
 }
 
 template <class Twin>
@@ -513,7 +526,8 @@ void BankPanel<Twin>::OnCompletePurchase() {
     OnNextFrame([self = engine::Ref<BankPanel>(this)] {
         auto* panel = self.get();
         if (!panel) return;
-        if (auto callback = std::exchange(panel->onCompletePurchase, {})) callback();
+        // The bank is emptied by the grant itself, not by this button (OfferGrants and the icon).
+        panel->onCompletePurchase = {};
         if (auto& track = ShopLinks::Get().TrackBuyPiggyBank) track(data::DataWrapperInfo::Level());
         panel->OnClickClose();
     });

@@ -89,6 +89,8 @@ public:
     void Handle(const frame::Message& message) override;
     void ShowPanel();
     void ResetPiggy();
+    // The bank emptied by the grant of its pack, whether or not its icon is up.
+    static void RecordPurchase();
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<BankController>(); }
 
     // Shown on the HUD and filling.
@@ -110,7 +112,7 @@ private:
     engine::Task NudgeAfterFill();
 
     bool locked_ = true;
-    bool subscribed_[3] = {false, false, false};  // OnConsumeItem, OnCompleteQuest, OnChangeLanguage
+    bool subscribed_[4] = {false, false, false, false};  // OnConsumeItem, OnCompleteQuest, OnChangeLanguage, OnBuyIAP
     engine::TaskId pulse_ = 0, fullCountdown_ = 0, countUp_ = 0, reappear_ = 0, nudge_ = 0;
 };
 

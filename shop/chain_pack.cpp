@@ -7,6 +7,7 @@
 
 #include "data/config/config_loader.h"
 #include "data/data_links.h"
+#include "data/save/data_controller.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/follow_controller_hook.h"
 #include "engine/runtime.h"
@@ -70,6 +71,15 @@ std::optional<data::ChainPackConfig> ChainPackWindow::GetChainPackConfig() {
 int ChainPackWindow::End() { return Prefs().GetInt(END_TIME_KEY, 0); }
 int ChainPackWindow::Count() { return Prefs().GetInt(COUNT_KEY, 0); }
 void ChainPackWindow::SetCount(int count) { Prefs().SetInt(COUNT_KEY, count); }
+
+void ChainPackWindow::RecordPurchase(const std::string& packName) {
+    if (packName.empty()) return;
+    const auto config = GetChainPackConfig();
+    const int count = Count();
+    if (!config || count < 0 || count >= static_cast<int>(config->chains.size())) return;
+    const auto& step = config->chains[count];
+    if (step.type == 2 && step.packName == packName) SetCount(count + 1);
+}
 
 void ChainPackWindow::ResetIfOver() {
     const int end = End();
@@ -316,7 +326,17 @@ void ChainPackPanel::ShowRewards(int r, const std::string& detail) {
     }
     std::vector<frame::GiftReward> list;
     for (const auto& reward : rewards) list.push_back({reward.id, reward.countValue});
-    gift->Show(std::move(list), 0, SOURCE, detail, complete, false, false);
+    // The step is taken with its claim, and both are written at once: a kill before the popup's close
+    // must neither lose the reward nor offer the step again.
+    auto taken = [r] {
+        ChainPackWindow::SetCount(r + 1);
+        engine::Runtime::Current().prefs().Save();
+        if (auto* dc = data::DataController::Self()) {
+            dc->SaveData(false);
+            dc->CheckSaveData(true);
+        }
+    };
+    gift->Show(std::move(list), 0, SOURCE, detail, complete, false, false, taken);
 }
 
 void ChainPackPanel::OnClickClaimFreeAt(int r) {
@@ -365,7 +385,9 @@ void ChainPackPanel::OnClickWatchAdsAt(int r) {
 
 void ChainPackPanel::OnIAPPurchaseCompleteAt(int r, const std::string& packName) {
     if (!CanClaim(r, 2) || data[r].packName != packName) return;
-    CompleteClaim(r);
+    // The step is recorded taken by the grant (OfferGrants); the tiles move on now.
+    chainClaimedCount = r + 1;
+    MoveChain();
 }
 
 void ChainPackPanel::CompleteClaim(int r) {

@@ -31,6 +31,8 @@ struct ChainPackWindow {
     static int End();
     static int Count();
     static void SetCount(int count);
+    // The paid step the chain stands at is taken once its pack is granted.
+    static void RecordPurchase(const std::string& packName);
     // Keeps the window, or opens a new one: when none is open, the configured length changed (the count
     // is kept), or it is over (the count goes back to 0).
     static void InitializeChainPackTime(const data::ChainPackConfig& config);

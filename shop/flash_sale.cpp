@@ -48,10 +48,9 @@ void FlashSale::OnRegistration() {
     for (auto* part : {buttonBuy.get(), buttonBuyConfirm.get()}) {
         if (!part) continue;
         if (auto* b = part->GetComponent<engine::Button>()) b->onClick.AddListener(ui::OnPanel(this, &FlashSale::OnClickBuyNow));
-        PackButtonOn(*part).onPurchaseCompleted.AddListener([self = engine::Ref<FlashSale>(this)](const std::string& name) {
-                if (!self) return;
-                self->OnBuyIAP(name);
-                self->CloseAfterBought();
+        // The ladder moves on with the grant itself (OfferGrants); the tap's button only closes the offer.
+        PackButtonOn(*part).onPurchaseCompleted.AddListener([self = engine::Ref<FlashSale>(this)](const std::string&) {
+                if (self) self->CloseAfterBought();
             });
     }
     ui::SetShown(background, false);
@@ -141,15 +140,16 @@ void FlashSale::OnClickCloseConfirmPopup() {
 
 void FlashSale::OnClickBuyNow() { Log("buy_now"); }
 
-void FlashSale::OnBuyIAP(const std::string& packName) {
-    auto& prefs = Prefs();
-    prefs.SetInt(BOUGHT_KEY, prefs.GetInt(BOUGHT_KEY, 0) + 1);
+void FlashSale::RecordPurchase(const std::string& packName) {
     const std::string prefix = idPrefix;
     if (packName.rfind(prefix, 0) != 0) return;
+    auto& prefs = Prefs();
+    prefs.SetInt(BOUGHT_KEY, prefs.GetInt(BOUGHT_KEY, 0) + 1);
     const auto bought = frame::Utils::TryParseInt(packName.substr(prefix.size()));
     if (!bought) return;
-    currentPackIndex = NextIndex(*bought, true);
-    prefs.SetInt(INDEX_KEY, currentPackIndex);
+    const int next = NextIndex(*bought, true);
+    prefs.SetInt(INDEX_KEY, next);
+    if (auto* live = Exists() ? Instance() : nullptr) live->currentPackIndex = next;
 }
 
 void FlashSale::CloseAfterBought() {

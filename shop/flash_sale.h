@@ -30,7 +30,8 @@ public:
     void OnClickNo();
     void OnClickCloseConfirmPopup();
     void OnClickBuyNow();
-    void OnBuyIAP(const std::string& packName);
+    // The ladder's step after a grant of `packName`, when it is one of the sale's packs.
+    static void RecordPurchase(const std::string& packName);
     void CloseAfterBought();
     // The ladder's next index after declining or buying pack `index`; other values stay.
     static int NextIndex(int index, bool bought);

@@ -12,6 +12,7 @@
 #include "data/wrappers/data_wrapper_offer.h"
 #include "engine/bounded_json.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "frame/game_utils.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
@@ -131,8 +132,10 @@ void IAPPurchaseRoad::Grant(const hosted::StoreReceipt& receipt, engine::Ref<Cus
     }
     auto& player = *data::DataController::Self()->gameData;
     if (receipt.productId == IAPSilentProcesser::PreorderProductId()) {
-        if (Recorded(player, receipt.transactionId)) store_->ConsumePurchase(receipt.transactionId);
-        else if (onTheRoad_.insert(receipt.transactionId).second && !IAPSilentProcesser::OnCompletePurchase(receipt))
+        if (Recorded(player, receipt.transactionId)) {
+            if (!unsaved_.contains(receipt.transactionId)) store_->ConsumePurchase(receipt.transactionId);
+            else SaveAndConsume(receipt.transactionId);
+        } else if (onTheRoad_.insert(receipt.transactionId).second && !IAPSilentProcesser::OnCompletePurchase(receipt))
             onTheRoad_.erase(receipt.transactionId);
         return;
     }
@@ -150,8 +153,9 @@ void IAPPurchaseRoad::Grant(const hosted::StoreReceipt& receipt, engine::Ref<Cus
         return;
     }
     if (Recorded(player, receipt.transactionId)) {
-        // Granted and saved before; only the store had not heard of it.
-        store_->ConsumePurchase(receipt.transactionId);
+        // Granted before; only the store had not heard of it, or the save of this run's grant failed.
+        if (!unsaved_.contains(receipt.transactionId)) store_->ConsumePurchase(receipt.transactionId);
+        else SaveAndConsume(receipt.transactionId);
         return;
     }
     if (!onTheRoad_.insert(receipt.transactionId).second) return;  // delivered twice
@@ -169,10 +173,12 @@ void IAPPurchaseRoad::Grant(const hosted::StoreReceipt& receipt, engine::Ref<Cus
             for (size_t i = 0; i < pack->items.size() && i < pack->amounts.size(); ++i)
                 rewards.push_back({pack->items[i], pack->amounts[i]});
         auto grant = [receipt, payload] { IAPPurchaseRoad::Get().OnEarnReward(receipt, payload); };
+        auto mark = [id = receipt.transactionId] { IAPPurchaseRoad::Get().MarkGrant(id); };
         frame::PopupGift* popup = rewards.empty() ? nullptr : frame::PopupGift::Instance();
         if (popup) {
-            popup->Show(rewards, 0, payload.packName, SUB_SOURCE, {}, false, false, grant);
+            popup->Show(rewards, 0, payload.packName, SUB_SOURCE, {}, false, false, grant, mark);
         } else {
+            mark();
             for (const auto& r : rewards) data::DataWrapperItem::AddItem(r.id, r.amount);
             road.OnEarnReward(receipt, payload);
         }
@@ -181,14 +187,32 @@ void IAPPurchaseRoad::Grant(const hosted::StoreReceipt& receipt, engine::Ref<Cus
     container->StartCoroutine(complete(receipt, *payload, std::move(button)), false);
 }
 
+void IAPPurchaseRoad::MarkGrant(const std::string& transactionId) {
+    if (auto* dc = data::DataController::Self()) marks_[transactionId] = dc->SnapshotMark();
+}
+
 void IAPPurchaseRoad::SaveAndConsume(const std::string& transactionId) {
+    std::optional<nlohmann::ordered_json> mark;
+    if (auto node = marks_.extract(transactionId)) mark = std::move(node.mapped());
+    // The offers' states kept in preferences go first: a kill after the player file then keeps both.
+    engine::Runtime::Current().prefs().Save();
+    bool saved = false;
     if (auto* dc = data::DataController::Self()) {
+        // While a tutorial's snapshot waits, the save writes the snapshot: it must hold the grant too.
+        const bool carried = dc->CarryIntoSnapshot(mark);
         dc->SaveData(false);
-        dc->CheckSaveData(true);
+        saved = dc->CheckSaveData(true) && carried;
     }
+    onTheRoad_.erase(transactionId);
+    if (!saved) {
+        unsaved_.insert(transactionId);
+        engine::Log::Error(LOG, "purchase " + transactionId + " is granted but the save did not write it; "
+                                "the store keeps it until a start finds it saved");
+        return;
+    }
+    unsaved_.erase(transactionId);
     // Only now, with the grant and its transaction id on disk, may the store forget the purchase.
     if (store_) store_->ConsumePurchase(transactionId);
-    onTheRoad_.erase(transactionId);
 }
 
 void IAPPurchaseRoad::RecordGift(const std::string& transactionId) {

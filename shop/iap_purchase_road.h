@@ -3,10 +3,14 @@
 // its transaction id; a receipt already saved is only consumed; purchases the store still holds at
 // start take the same road once the player's own data and the island are up.
 #pragma once
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/ref.h"
 #include "hosted/store/store_service.h"
@@ -56,13 +60,18 @@ private:
     void OnStoreFailure(const std::string& productId, hosted::PurchaseFailureReason reason);
     static bool Ready();
     void OnEarnReward(const hosted::StoreReceipt& receipt, const PurchasePayload& payload);
-    // Writes the player's data now; only then may the store forget the purchase.
+    // The live record just before a grant's items come, for a tutorial snapshot to take the grant too.
+    void MarkGrant(const std::string& transactionId);
+    // Writes the preferences and the player's data now; only once the player file holds the grant may
+    // the store forget the purchase. Otherwise it stays pending for the next start.
     void SaveAndConsume(const std::string& transactionId);
 
     std::shared_ptr<hosted::IStoreService> store_;
     std::vector<std::pair<std::string, engine::Ref<QenIAPButton>>> starters_;  // product id, last button
     std::vector<Waiting> waiting_;
     std::set<std::string> onTheRoad_;  // transaction ids between confirmation and the saved grant
+    std::set<std::string> unsaved_;    // granted in this run, but no save has put them on disk yet
+    std::map<std::string, std::optional<nlohmann::ordered_json>> marks_;  // transaction id -> MarkGrant
     bool startHeld_ = false;           // the purchases held at start have been taken up
 };
 

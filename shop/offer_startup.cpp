@@ -182,6 +182,13 @@ engine::GameObject* SaleCollectionPanel::BuildTemplate(engine::GameObject* paren
     return &panel->gameObject();
 }
 
+bool IsSalePagePack(const std::string& packName) {
+    for (const ShippedGroup& group : SHIPPED_GROUPS)
+        for (const char* page : group.pages)
+            if (packName == std::string(group.id) + "_" + page) return true;
+    return false;
+}
+
 void InstallOffers() {
     engine::ComponentRegistry::Register<StarterPack>("StarterPack");
     engine::ComponentRegistry::Register<FlashSale>("FlashSale");

@@ -213,8 +213,8 @@ void SaleCollectionPanel::Initialize() {
                 if (auto* sale = page ? page->gameObject().GetComponent<BaseSalePopup>() : nullptr) sale->Initialize({});
     LoadCurrentGroup();
     RotatePackIfNeeded();
-    Subscribe(this, {QenMessageType::OnSaleActivate, QenMessageType::OnSaleDeactivate});
-    UnsubscribeAtUnload(this, this, {QenMessageType::OnSaleActivate, QenMessageType::OnSaleDeactivate});
+    Subscribe(this, {QenMessageType::OnSaleActivate, QenMessageType::OnSaleDeactivate, QenMessageType::OnBuyIAP});
+    UnsubscribeAtUnload(this, this, {QenMessageType::OnSaleActivate, QenMessageType::OnSaleDeactivate, QenMessageType::OnBuyIAP});
     auto& rt = engine::Runtime::Current();
     paused_ = engine::ScopedSubscription<bool>(rt.applicationPaused, [](bool paused) {
         if (paused) Prefs().DeleteKey(SALE_SHOW_KEY);
@@ -417,6 +417,14 @@ void SaleCollectionPanel::OnClickClose() {
 }
 
 void SaleCollectionPanel::Handle(const frame::Message& message) {
+    if (message.type == QenMessageType::OnBuyIAP) {
+        // A page granted while it is on offer (a purchase the store held at the start) drops out as one
+        // bought by its button does.
+        const std::string* pack = message.Get<std::string>(0);
+        for (SalePack* page : CurrentPages())
+            if (pack && page && page->packID == *pack && page->activePack) page->HideAfterBuy();
+        return;
+    }
     if (message.type == QenMessageType::OnSaleDeactivate) {
         if (HasActiveSale()) NextPack();
         else OnClickClose();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include "shop/daily_reward.h"
+#include "shop/offer_grants.h"
 
 #include "data/data_links.h"
 #include "engine/log.h"
@@ -237,7 +238,8 @@ void InstallShop(frame::ManagerContainer& container) {
     InitMaxSDK();
     InstallNotifications(container.gameObject());
     container.managerGroups.push_back({{std::make_shared<IAPPackController>(), std::make_shared<PlayerClassifyController>()}});
-    container.managerGroups.push_back({{std::make_shared<IAPStoreController>(), std::make_shared<MediationTicker>()}});
+    container.managerGroups.push_back({{std::make_shared<OfferGrants>(), std::make_shared<IAPStoreController>(),
+                                        std::make_shared<MediationTicker>()}});
     InstallHooks();
 }
 

@@ -5,6 +5,8 @@
 #include "data/wrappers/data_wrapper_quest.h"
 #include "engine/runtime.h"
 #include "engine/tween.h"
+#include "frame/manager_container.h"
+#include "frame/message_manager.h"
 #include "frame/time_manager.h"
 #include "frame/utils.h"
 #include "shop/custom_pack.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr const char* LOG = "StarterPack";
 engine::Preferences& Prefs() { return engine::Runtime::Current().prefs(); }
 int Now() { return static_cast<int>(frame::TimeManager::UnixTimeNow()); }
+frame::MessageManager* Bus() { return frame::ManagerContainer::GetManager<frame::MessageManager>(); }
 }  // namespace
 
 void StarterPack::OnRegistration() {
@@ -36,10 +39,8 @@ void StarterPack::OnRegistration() {
     BindIcon();
     if (auto* close = btnCloseMainPanel ? btnCloseMainPanel->GetComponent<engine::Button>() : nullptr)
         close->onClick.AddListener(ui::OnPanel(this, &StarterPack::OnClickClose));
-    if (buttonBuy)
-        PackButtonOn(*buttonBuy).onPurchaseCompleted.AddListener([self = engine::Ref<StarterPack>(this)](const std::string&) {
-            if (self) self->OnBuyIAP();
-        });
+    if (buttonBuy) PackButtonOn(*buttonBuy);
+    if (auto* bus = Bus()) bus->AddSubscriber(frame::QenMessageType::OnBuyIAP, this);
 
     ui::SetShown(iconStarterPack, false);
     ui::SetShown(mainPopup, false);
@@ -157,7 +158,18 @@ void StarterPack::OnClickClose() {
     });
 }
 
+void StarterPack::Handle(const frame::Message& message) {
+    if (message.type != frame::QenMessageType::OnBuyIAP) return;
+    const std::string name = message.GetOr<std::string>(0, "");
+    if (name == STARTER_PACK_NAME || name == DISCOUNT_PACK_NAME) OnBuyIAP();
+}
+
+void StarterPack::OnDestroy() {
+    if (auto* bus = Bus()) bus->RemoveSubscriber(frame::QenMessageType::OnBuyIAP, this);
+}
+
 void StarterPack::OnBuyIAP() {
+    if (hasPurchased) return;
     hasPurchased = true;
     StopCoroutine(countDown_);
     countDown_ = 0;

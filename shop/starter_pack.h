@@ -11,11 +11,12 @@
 #include "engine/scene_singleton.h"
 #include "engine/task.h"
 #include "engine/ui_widgets.h"
+#include "frame/message.h"
 #include "shop/sale_collection.h"
 
 namespace isle::shop {
 
-class StarterPack : public engine::SceneSingleton<StarterPack> {
+class StarterPack : public engine::SceneSingleton<StarterPack>, public frame::IMessageHandle {
 public:
     static constexpr const char* STARTER_PACK_NAME = "starter_pack";
     static constexpr const char* DISCOUNT_PACK_NAME = "starter_pack_50";
@@ -41,8 +42,11 @@ public:
     void CheckIconActive();
     void OnClick();
     void OnClickClose();
+    // Ended for good by the grant of either pack, however it arrives (a purchase held at the start too).
     void OnBuyIAP();
+    void Handle(const frame::Message& message) override;
     void Start() override;
+    void OnDestroy() override;
     // The pack on offer now.
     std::string PackName() const;
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<StarterPack>(); }

@@ -114,7 +114,8 @@ public:
     static bool HasFinishedIntro(const GameData& data);
 
     // ---- writing --------------------------------------------------------------------------------
-    void CheckSaveData(bool force);
+    // True when this check wrote the player file (the live record, or the tutorial snapshot in its place).
+    bool CheckSaveData(bool force);
     void SaveMap(int mapId);
     void SaveMapImmediate(int mapId, const std::shared_ptr<MapState>& map);
     void ForceSaveCurrentMap();
@@ -127,6 +128,11 @@ public:
     // but a save forced on leaving writes the live state, which holds the tutorial's end.
     void EndDataBackUp() { backUpEnded_ = !gameDataBackUp.empty() || !mapDataBackUp.empty(); }
     void SyncUserDataBeforeSave();
+    // A change to the live record that a pending tutorial snapshot must keep too (a purchase's grant):
+    // the mark is the live record before it (none without a snapshot); the carry puts the change into the
+    // snapshot, false when it cannot.
+    std::optional<nlohmann::ordered_json> SnapshotMark() const;
+    bool CarryIntoSnapshot(const std::optional<nlohmann::ordered_json>& mark);
     // Returns once the island writer has finished every request made so far.
     void WaitForIslandWrites();
 

@@ -7,6 +7,7 @@
 #include "data/save/data_controller.h"
 #include "data/save/save_file.h"
 #include "data/save/save_record.h"
+#include "data/save/snapshot_carry.h"
 #include "data/wrappers/achievement_counters.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_map.h"
@@ -81,17 +82,17 @@ DataController::PlayerWrite DataController::WritePlayerText(const std::string& j
     return PlayerWrite::Failed;
 }
 
-void DataController::CheckSaveData(bool force) {
-    if (!shouldSave) return;
+bool DataController::CheckSaveData(bool force) {
+    if (!shouldSave) return false;
     if (IsVisiting()) {
         engine::Log::Warn(CLS, "CheckSaveData blocked - currently in visitor mode to prevent "
                                "overwriting friend's data");
         shouldSave = shouldSaveMap = false;
-        return;
+        return false;
     }
     if (force && backUpEnded_) ClearDataBackUp();
-    if (!gameDataBackUp.empty() && !force) return;  // the snapshot waits for a forced check
-    if (!gameData) return;
+    if (!gameDataBackUp.empty() && !force) return false;  // the snapshot waits for a forced check
+    if (!gameData) return false;
 
     SyncUserDataBeforeSave();
     const auto now = static_cast<int>(frame::TimeManager::UnixTimeNow());
@@ -105,7 +106,7 @@ void DataController::CheckSaveData(bool force) {
     if (!ValidateGameData(gameData.get())) {
         engine::Log::Error(CLS, "CheckSaveData: Game data validation failed, skipping save");
         shouldSave = shouldSaveMap = false;
-        return;
+        return false;
     }
 
     auto maps = std::move(gameData->maps);
@@ -120,14 +121,15 @@ void DataController::CheckSaveData(bool force) {
             engine::Log::Error(CLS, "CheckSaveData: Failed to serialize game data");
             putBack();
             shouldSave = shouldSaveMap = false;
-            return;
+            return false;
         }
     }
     gameDataBackUp.clear();
-    if (WritePlayerText(text, true, "CheckSaveData") == PlayerWrite::NoText) {
+    const PlayerWrite written = WritePlayerText(text, true, "CheckSaveData");
+    if (written == PlayerWrite::NoText) {
         putBack();
         shouldSave = shouldSaveMap = false;
-        return;
+        return false;
     }
 
     putBack();
@@ -141,6 +143,7 @@ void DataController::CheckSaveData(bool force) {
     if (auto* saver = dataSaver.get())
         saver->LocalDataTimeStamp = static_cast<float>(engine::Runtime::Current().time().time);
     if (enableAutoPush && ShouldAutoPushToCloud()) AutoPushToCloud();
+    return written == PlayerWrite::Written;
 }
 
 void DataController::SaveMap(int mapId) {
@@ -313,6 +316,38 @@ void DataController::ClearDataBackUp() {
     backUpEnded_ = false;
     gameDataBackUp.clear();
     mapDataBackUp.clear();
+}
+
+std::optional<nlohmann::ordered_json> DataController::SnapshotMark() const {
+    if (gameDataBackUp.empty() || !gameData) return std::nullopt;
+    auto maps = std::move(gameData->maps);
+    gameData->maps.clear();
+    const std::string text = JsonText(*gameData);
+    gameData->maps = std::move(maps);
+    auto j = engine::ParseJsonText<nlohmann::ordered_json>(text, false);
+    if (j.is_discarded() || !j.is_object()) return nlohmann::ordered_json();
+    return j;
+}
+
+bool DataController::CarryIntoSnapshot(const std::optional<nlohmann::ordered_json>& mark) {
+    if (!mark) return gameDataBackUp.empty();
+    if (gameDataBackUp.empty()) return true;  // dropped meanwhile: the live record is what is written
+    const auto after = SnapshotMark();
+    auto copy = engine::ParseJsonText<nlohmann::ordered_json>(gameDataBackUp, false);
+    if (!mark->is_object() || !after || !after->is_object() || copy.is_discarded() || !copy.is_object()) {
+        engine::Log::Error(CLS, "the tutorial snapshot cannot take the change: a record is unreadable");
+        return false;
+    }
+    CarryChange(copy, *mark, *after);
+    GameData check;
+    std::string error;
+    std::string text = copy.dump();
+    if (!SaveRecord::Parse(text, check, &error)) {
+        engine::Log::Error(CLS, "the tutorial snapshot cannot take the change: " + error);
+        return false;
+    }
+    gameDataBackUp = JsonText(check);
+    return !gameDataBackUp.empty();
 }
 
 void DataController::SyncUserDataBeforeSave() {

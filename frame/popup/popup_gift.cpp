@@ -85,11 +85,11 @@ bool PopupGift::IsCardId(const std::string& id) {
 
 void PopupGift::Show(std::vector<GiftReward> rewards, int boxId, const std::string& source,
                      const std::string& sourceSub, std::function<void()> onComplete, bool isShowBox, bool /*isCardPack*/,
-                     std::function<void()> onGrant) {
+                     std::function<void()> onGrant, std::function<void()> beforeGrant) {
     // A list on show and not yet claimed is somebody's reward too: the new one waits its turn.
     if (gameObject().activeSelf() && !hasRewarded_ && !rewards_.empty()) {
         queued_.push_back({std::move(rewards), boxId, source, sourceSub, std::move(onComplete), std::move(onGrant),
-                           isShowBox, false});
+                           std::move(beforeGrant), isShowBox, false});
         return;
     }
     // Packs of a list already claimed are the player's: they are opened before the new list replaces it.
@@ -103,6 +103,7 @@ void PopupGift::Show(std::vector<GiftReward> rewards, int boxId, const std::stri
     source_ = source;
     onClickContinue_ = std::move(onComplete);
     onGrant_ = std::move(onGrant);
+    beforeGrant_ = std::move(beforeGrant);
     completionDone_ = false;
     addedByPack_ = false;
 
@@ -183,7 +184,7 @@ void PopupGift::Close() {
     Queued next = std::move(queued_.front());
     queued_.pop_front();
     Show(std::move(next.rewards), next.boxId, next.source, next.sourceSub, std::move(next.onComplete), next.isShowBox,
-         next.isCardPack, std::move(next.onGrant));
+         next.isCardPack, std::move(next.onGrant), std::move(next.beforeGrant));
 }
 
 void PopupGift::RunCompletion() {
@@ -201,6 +202,7 @@ void PopupGift::RunGrant() {
 // ---- grant -------------------------------------------------------------------------------------------
 
 bool PopupGift::ProcessRewards() {
+    if (auto before = std::exchange(beforeGrant_, {})) before();
     std::vector<size_t> packs, cards, others;
     for (size_t i = 0; i < rewards_.size(); ++i) {
         const std::string& id = rewards_[i].id;
@@ -497,6 +499,7 @@ void PopupGift::OnApplicationPause(bool paused) {
     if (!paused || !gameObject().activeSelf()) return;
     if (hasRewarded_ && !opening_ && packsToShow_.empty()) return;
     if (!hasRewarded_) {
+        if (auto before = std::exchange(beforeGrant_, {})) before();
         std::vector<std::string> packIds;
         for (const auto& r : rewards_) {
             if (addedByPack_) {

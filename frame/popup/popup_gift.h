@@ -50,11 +50,12 @@ public:
 
     // ---- Show and claim ----
     // `onGrant` runs once, inside the claim (or the pause grant) that adds the list, before the popup's
-    // save; `onComplete` runs when the popup closes. A Show while an unclaimed list is on show waits,
-    // with its callbacks, until that one closes.
+    // save; `beforeGrant` in the same step just before the list is added; `onComplete` runs when the
+    // popup closes. A Show while an unclaimed list is on show waits, with its callbacks, until that one
+    // closes.
     void Show(std::vector<GiftReward> rewards, int boxId, const std::string& source, const std::string& sourceSub,
               std::function<void()> onComplete, bool isShowBox = true, bool isCardPack = false,
-              std::function<void()> onGrant = {});
+              std::function<void()> onGrant = {}, std::function<void()> beforeGrant = {});
     void OnClickClaim();
     static bool IsCardId(const std::string& id);
 
@@ -110,7 +111,7 @@ private:
         std::vector<GiftReward> rewards;
         int boxId;
         std::string source, sourceSub;
-        std::function<void()> onComplete, onGrant;
+        std::function<void()> onComplete, onGrant, beforeGrant;
         bool isShowBox, isCardPack;
     };
     std::deque<Queued> queued_;
@@ -119,6 +120,7 @@ private:
     std::string sub_;
     std::function<void()> onClickContinue_;
     std::function<void()> onGrant_;
+    std::function<void()> beforeGrant_;
     bool completionDone_ = false;
     bool hasRewarded_ = false;
     bool addedByPack_ = false;      // the list on show was added to the player's data by its pack

@@ -51,6 +51,7 @@ struct Executable {
 std::vector<Executable> Executables() {
     return {{IsleProgram(), ISLE_EXE},
             {IsleBackendProgram(), ISLE_BACKEND_EXE},
+            {IsleCloudProgram(), ISLE_CLOUD_EXE},
             {IsleMakeSaveProgram(), ISLE_MAKE_SAVE_EXE},
             {ToviSamplesProgram(), TOVI_SAMPLES_EXE}};
 }

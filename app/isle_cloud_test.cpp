@@ -80,7 +80,10 @@ std::unique_ptr<engine::Runtime> StartWithCloud(const fs::path& data, const std:
     opts.dataFolder = data;
     auto rt = std::make_unique<engine::Runtime>(opts);
     ThreadPacing::Install(*rt);
-    StartGame(*rt, StartupOptions{.acceptPrivacy = true, .cloudRoot = cloudRoot});
+    StartupOptions options;
+    options.acceptPrivacy = true;
+    options.cloudRoot = cloudRoot;
+    StartGame(*rt, options);
     StepUntil(*rt, [] { return !IslandLoadedLine().empty(); }, "the island's load", 60);
     return rt;
 }

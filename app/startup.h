@@ -24,9 +24,9 @@ struct StartupOptions {
     // its time of day, so that no midnight falls inside it.
     std::function<int64_t()> serverClockUnixMs;
     // isle-cloud's root when one was started apart; empty: the game starts its own on the data folder.
-    std::string cloudRoot;
+    std::string cloudRoot{};
     // The account the sign-in providers' stand-ins sign in; empty: one of this device's.
-    std::string cloudAccount;
+    std::string cloudAccount{};
 };
 
 // A server clock that starts at `startUnixMs` and runs on in real time.

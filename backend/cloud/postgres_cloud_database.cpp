@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* CLS = "PostgresCloudDatabase";
 constexpr const char* CHANNEL = "isle_cloud_commits";
+constexpr const char* LISTEN_SQL = "LISTEN isle_cloud_commits";
 
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS cloud_documents (collection TEXT NOT NULL, id TEXT NOT NULL,"
@@ -113,7 +114,7 @@ PostgresCloudDatabase::PostgresCloudDatabase(const std::string& conninfo) : conn
             Result(all_[0], "SELECT pg_advisory_unlock(4711)");
         }
         listen_ = Open(conninfo);
-        Result(listen_, (std::string("LISTEN ") + CHANNEL).c_str());
+        ExecScript(listen_, LISTEN_SQL);
     } catch (...) {
         for (pg_conn* c : all_) PQfinish(c);
         if (listen_) PQfinish(listen_);
@@ -157,9 +158,12 @@ void PostgresCloudDatabase::Hear() {
         if (::poll(fds, 2, 1000) < 0) continue;
         if (stopping_) return;
         if (!PQconsumeInput(listen_)) {
-            engine::Log::Warn(CLS, std::string("the commits' channel broke: ") + PQerrorMessage(listen_) + "; listening again");
+            std::string why = "the commits' channel broke: ";
+            why += PQerrorMessage(listen_);
+            why += "; listening again";
+            engine::Log::Warn(CLS, why);
             PQreset(listen_);
-            PQclear(PQexec(listen_, (std::string("LISTEN ") + CHANNEL).c_str()));
+            PQclear(PQexec(listen_, LISTEN_SQL));
             continue;
         }
         while (PGnotify* n = PQnotifies(listen_)) {

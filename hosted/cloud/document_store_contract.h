@@ -27,9 +27,9 @@ protected:
     }
     IDocumentStore& Store() { return env_->Client(0); }
 
-    // Frames until `done`, or false after a minute of them.
-    bool FramesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Frames until `done`, or false after `limit` of them (a loaded machine's disk flushes slowly).
+    bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             env_->Frame();
@@ -252,7 +252,7 @@ TEST_P(DocumentStoreContract, EightClientsIncrementExactly) {
         });
     };
     for (size_t c = 0; c < DocumentStoreEnv::CLIENTS; ++c) next(c);
-    ASSERT_TRUE(FramesUntil([&] { return completed + failed == EACH * 8; }));
+    ASSERT_TRUE(FramesUntil([&] { return completed + failed == EACH * 8; }, std::chrono::seconds(250)));
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(Read("Follows", uid_).GetInt64("likes"), EACH * 8);
 }

@@ -122,6 +122,12 @@ private:
                                       const std::optional<std::filesystem::path>& backup, std::string& buffer,
                                       std::string* error);
     static bool ParseObject(std::string_view json, nlohmann::ordered_json& j, std::string* error);
+    template <class T>
+    static bool WritesBackTo(std::string_view json, const T& record) {
+        std::string again;
+        again.reserve(json.size());
+        return AppendRecordText(again, record, nullptr) && again == json;
+    }
     template <class T, class Check>
     static bool ParseInto(std::string_view json, T& record, std::string* error, Check&& check, bool clean) {
         nlohmann::ordered_json j;
@@ -133,7 +139,9 @@ private:
         try {
             T tmp{};
             j.get_to(tmp);
-            if (clean) {
+            // A record that writes back to the very text it was read from lost nothing in the reading,
+            // so the two trees need no comparing; any other text is compared key by key.
+            if (clean && !WritesBackTo(json, tmp)) {
                 if (std::string why = FirstRepair(j, nlohmann::ordered_json(tmp)); !why.empty()) {
                     if (error) *error = std::move(why);
                     return false;

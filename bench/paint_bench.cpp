@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/returning_save.h"
-#include "app/started_island.h"
+#include "app/startup.h"
 #include "engine/draw_list.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -47,17 +47,24 @@ struct WindowedIsland {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
         fs::remove_all(data);
         if (!app::MakeReturningSave(data)) return;
-        bool opened = false;
-        rt = app::StartToIsland(data, [&](engine::Runtime& r) {
-            front = std::make_unique<window::WindowFrontEnd>(r);
-            window::WindowOptions options;
-            options.width = size.x, options.height = size.y;
-            options.vsync = false;
-            options.display = engine::Vec2Int{size.x * 2, size.y * 2};
-            opened = front->Open(options);
-        });
-        if (!opened) front.reset();
-        Frame();
+        engine::RuntimeOptions opts;
+        opts.dataFolder = data;
+        rt = std::make_unique<engine::Runtime>(opts);
+        front = std::make_unique<window::WindowFrontEnd>(*rt);
+        window::WindowOptions options;
+        options.width = size.x, options.height = size.y;
+        options.vsync = false;
+        options.display = engine::Vec2Int{size.x * 2, size.y * 2};
+        if (!front->Open(options)) {
+            front.reset();
+            return;
+        }
+        app::StartupOptions startup;
+        startup.acceptPrivacy = true;
+        app::StartGame(*rt, startup);
+        // As the game's loop runs: no frame waits for the threads' work.
+        for (int frame = 0; frame < 60 * 60 && app::IslandLoadedLine().empty(); ++frame) Frame();
+        for (int frame = 0; frame < 60; ++frame) Frame();
     }
     ~WindowedIsland() {
         front.reset();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <span>
 #include <stdexcept>
 #include <typeinfo>
 #include <unistd.h>
@@ -294,11 +295,10 @@ void Runtime::MarkForDestroy(Component* c) {
 }
 
 namespace {
-// The objects of the tree under `root`, depth-first.
-std::vector<GameObject*> TreeOf(GameObject* root) {
-    std::vector<GameObject*> all;
-    root->Visit([&](GameObject& g) { all.push_back(&g); });
-    return all;
+// The objects of the tree under `g`, depth-first, added to `all`.
+void AddTree(GameObject& g, std::vector<GameObject*>& all) {
+    all.push_back(&g);
+    for (const auto& child : g.children()) AddTree(*child, all);
 }
 }  // namespace
 
@@ -316,6 +316,15 @@ bool Runtime::Disable(Component& c) {
 void Runtime::DestroyNow(GameObject* go) {
     go->pendingDestroy_ = true;
     go->RefreshDoom(true);
+    // The tree as it stands at the start of each round; a lone object (most of a scene's roots) needs
+    // no list of its own.
+    std::vector<GameObject*> tree;
+    auto TreeOf = [&tree](GameObject*& root) -> std::span<GameObject* const> {
+        if (root->children().empty()) return {&root, 1};
+        tree.clear();
+        AddTree(*root, tree);
+        return tree;
+    };
     // Rounds until the tree stops changing: what a hook adds to the dying tree gets OnDisable and
     // OnDestroy like the rest, and what it moves out before its own turn is left alone.
     bool more = true;

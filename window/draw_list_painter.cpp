@@ -79,6 +79,7 @@ DrawListPainter::~DrawListPainter() {
         if (s) SDL_FreeSurface(s);
     for (auto& [_, t] : art_)
         if (t) SDL_DestroyTexture(t);
+    if (ground_) SDL_DestroyTexture(ground_);
     for (auto& [_, f] : fonts_) TTF_CloseFont(f);
     if (emoji_) TTF_CloseFont(emoji_);
     IMG_Quit();
@@ -93,9 +94,10 @@ void DrawListPainter::Paint(const std::vector<DrawItem>& items, int width, int h
     width_ = width, height_ = height;
     ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, SEA.r, SEA.g, SEA.b, SEA.a);
-    SDL_RenderClear(renderer_);
-    for (size_t i = 0; i < items.size();) {
+    size_t i = 0;
+    while (i < items.size() && items[i].kind == DrawItem::Kind::Tile) ++i;
+    PaintGround(items, i);
+    for (; i < items.size();) {
         const DrawItem& d = items[i];
         if (d.kind == DrawItem::Kind::Tile) {
             size_t end = i;
@@ -115,6 +117,69 @@ void DrawListPainter::Paint(const std::vector<DrawItem>& items, int width, int h
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+// What the ground's picture depends on: every tile's key, place and tint, and the output's size.
+uint64_t GroundHash(const std::vector<DrawItem>& items, size_t end, int width, int height) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&width, sizeof width);
+    mix(&height, sizeof height);
+    for (size_t i = 0; i < end; ++i) {
+        const DrawItem& d = items[i];
+        mix(d.key.data(), d.key.size());
+        const float values[] = {d.screen.x, d.screen.y, d.screen.width, d.screen.height,
+                                d.color.r,  d.color.g,  d.color.b,     d.color.a};
+        mix(values, sizeof values);
+    }
+    return h;
+}
+}  // namespace
+
+// The sea and the ground under everything else. A ground that stays as it was (the camera still, as it
+// mostly is) is kept as one picture after its second frame and copied whole, instead of being filled
+// again span by span.
+void DrawListPainter::PaintGround(const std::vector<DrawItem>& items, size_t tiles) {
+    const uint64_t hash = GroundHash(items, tiles, width_, height_);
+    const bool steady = hash == lastGroundHash_;
+    lastGroundHash_ = hash;
+        if (ground_ && groundHash_ == hash) {
+        SDL_RenderCopy(renderer_, ground_, nullptr, nullptr);
+        return;
+    }
+    if (steady && tiles > 0) {
+        if (ground_ && (groundW_ != width_ || groundH_ != height_)) {
+            SDL_DestroyTexture(ground_);
+            ground_ = nullptr;
+        }
+        if (!ground_) {
+            // In the output's own format its copy is a plain copy of rows, not a conversion per pixel.
+            SDL_Window* window = SDL_RenderGetWindow(renderer_);
+            Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_UNKNOWN);
+            if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+            ground_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+            if (ground_) SDL_SetTextureBlendMode(ground_, SDL_BLENDMODE_NONE);
+            groundW_ = width_, groundH_ = height_;
+        }
+        if (ground_ && SDL_SetRenderTarget(renderer_, ground_) == 0) {
+            SDL_SetRenderDrawColor(renderer_, SEA.r, SEA.g, SEA.b, SEA.a);
+            SDL_RenderClear(renderer_);
+            PaintTiles(items, 0, tiles);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            groundHash_ = hash;
+            SDL_RenderCopy(renderer_, ground_, nullptr, nullptr);
+            return;
+        }
+    }
+    groundHash_ = 0;
+    SDL_SetRenderDrawColor(renderer_, SEA.r, SEA.g, SEA.b, SEA.a);
+    SDL_RenderClear(renderer_);
+    if (tiles > 0) PaintTiles(items, 0, tiles);
 }
 
 void DrawListPainter::SetClip(const DrawItem& d) {

@@ -64,6 +64,7 @@ private:
         int w = 0, h = 0;
         uint64_t usedInFrame = 0;
     };
+    void PaintGround(const std::vector<engine::DrawItem>& items, size_t tiles);
     void PaintTiles(const std::vector<engine::DrawItem>& items, size_t begin, size_t end);
     void PaintTile(const engine::DrawItem& d, Rgba color);
     size_t SpanBucket(SDL_Color colour);
@@ -90,6 +91,10 @@ private:
     std::filesystem::path fontFile_;
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;  // paints so far: what a cache entry was last drawn in
+    // The sea and ground of a still camera, and what they were drawn from (0: not kept).
+    SDL_Texture* ground_ = nullptr;
+    int groundW_ = 0, groundH_ = 0;
+    uint64_t groundHash_ = 0, lastGroundHash_ = 0;
     size_t textsRendered_ = 0;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, uint32_t, int>, TextTexture> texts_;

@@ -101,6 +101,8 @@ bool WindowFrontEnd::Open(const WindowOptions& options) {
                 engine::Log::Info("WindowFrontEnd", "drawing in software: the GL driver is a software rasteriser (" + gl + ")");
                 SDL_DestroyRenderer(renderer_);
                 renderer_ = nullptr;
+                // Or SDL would show the software picture through that same driver, as a texture.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             }
         }
         // Machines without a GPU (and the dummy driver) still draw in software.

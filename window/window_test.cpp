@@ -85,6 +85,42 @@ TEST(OffscreenCanvas, PaintsBackToFrontWithinClips) {
     EXPECT_NE(canvas.PixelAt(130, 170), 0xff0000ffu);  // cut by its mask
 }
 
+// A still ground is kept as one picture after its second frame: the kept frames show what painting it
+// afresh shows, and a ground that moves or changes colour is painted anew, not the kept one.
+TEST(OffscreenCanvas, AKeptGroundShowsWhatPaintingItAfreshShows) {
+    DrawItem grass = Item(DrawItem::Kind::Tile, "grass", {0, 0, 100, 50});
+    DrawItem sand = Item(DrawItem::Kind::Tile, "sand", {50, 25, 100, 50});
+    sand.color = {1, 1, 1, 0.5f};  // fading: blended over the grass and the sea
+    DrawItem house = Item(DrawItem::Kind::Sprite, "house", {40, 40, 20, 20});
+    auto picture = [](OffscreenCanvas& c) {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) pixels.push_back(c.PixelAt(x, y));
+        return pixels;
+    };
+    auto fresh = [&](const std::vector<DrawItem>& items) {
+        OffscreenCanvas c(200, 100);
+        c.Paint(items);
+        return picture(c);
+    };
+    OffscreenCanvas canvas(200, 100);
+    const std::vector<DrawItem> still{grass, sand, house};
+    for (int frame = 0; frame < 4; ++frame) {
+        canvas.Paint(still);
+        EXPECT_EQ(picture(canvas), fresh(still)) << "frame " << frame;
+    }
+    DrawItem moved = sand;
+    moved.screen.x += 30;
+    DrawItem darker = grass;
+    darker.color = {0.5f, 0.5f, 0.5f, 1};
+    for (const std::vector<DrawItem>& next : {std::vector<DrawItem>{grass, moved, house}, std::vector<DrawItem>{darker, moved, house}}) {
+        for (int frame = 0; frame < 3; ++frame) {
+            canvas.Paint(next);
+            EXPECT_EQ(picture(canvas), fresh(next)) << "frame " << frame;
+        }
+    }
+}
+
 TEST(OffscreenCanvas, DrawsTextInsideItsRectangle) {
     OffscreenCanvas canvas(200, 100);
     if (!canvas.hasFont()) GTEST_SKIP() << "DejaVu Sans is not installed";

@@ -204,6 +204,12 @@ private:
                                       const std::optional<std::filesystem::path>& backup, std::string& buffer,
                                       std::string* error);
     static bool ParseObject(std::string_view json, nlohmann::ordered_json& j, std::string* error);
+    template <class T>
+    static bool WritesBackTo(std::string_view json, const T& record) {
+        std::string again;
+        again.reserve(json.size());
+        return AppendRecordText(again, record, nullptr) && again == json;
+    }
     template <class T, class Check>
     static bool ParseInto(std::string_view json, T& record, std::string* error, Check&& check, bool clean) {
         nlohmann::ordered_json j;
@@ -215,8 +221,11 @@ private:
         try {
             T tmp{};
             j.get_to(tmp);
+            // A record that writes back to the very text it was read from lost nothing in the reading, so
+            // the two trees need no comparing; an entry that came with an empty name is still damage.
             if (clean) {
-                std::string why = FirstRepair(j, nlohmann::ordered_json(tmp));
+                std::string why;
+                if (!WritesBackTo(json, tmp)) why = FirstRepair(j, nlohmann::ordered_json(tmp));
                 if (why.empty()) why = save_check::LostKey(j, tmp, false, save_check::Place{});
                 if (!why.empty()) {
                     if (error) *error = std::move(why);

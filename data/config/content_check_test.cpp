@@ -807,7 +807,7 @@ TEST_F(ShippedContent, EveryQuestOfAnOpenIslandIsReachedByTheQuestsBeforeIt) {
             Need(stands, file, where, goal.id + " (on its island or one before it)");
         }
     }
-    // and each open island's unlock level is reached before its first quest
+    // and each open island is opened (its quests begin only at its unlock level) and completed by play
     for (int map = 1; map < ConfigWrapperMap::MaxMap(); ++map) {
         if (!isOpen(map)) continue;
         const MapData* row = ConfigWrapperMap::GetMapDataById(map);

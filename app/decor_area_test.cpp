@@ -19,7 +19,7 @@ seconds 3
 )";
 
 TEST(DecorArea, TheGateBuiltToItsTopLevelOpensTheSquareBehindItToAmelia) {
-    IslandGame game("decor-area", {.secondIslandOpen = true, .items = {{"m_07", 16}, {"m_08", 4}}});
+    IslandGame game("decor-area", {.secondIslandOpen = true, .items = {{"m_07", 16}, {"m_08", 4}, {"m_02", 4}}});
     // the island's first quest opens with its dialog, which the player reads through
     std::string out = game.Run("wait-island\ntravel 1\nwait-dialog d_1_01\nnext-dialog\nnext-dialog\nseconds 2\n", 60);
     auto* map = world::MapManager::Instance();

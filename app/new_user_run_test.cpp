@@ -14,6 +14,7 @@
 #include "app/shipped_script.h"
 #include "app/tap_script.h"
 #include "data/config/config_wrapper_item.h"
+#include "data/config/config_wrapper_map.h"
 #include "data/config/config_wrapper_animal.h"
 #include "data/config/config_wrapper_tree.h"
 #include "data/save/game_data.h"
@@ -113,7 +114,7 @@ TEST(NewPlayer, FinishesTheIntroductionAndTheNextStartContinuesThatPlayer) {
 // gate raised, a voyage to island 1 and back, the trade dock built and a bundle bought there; then the
 // fishing sites built, two fish caught for q_0_71 and one of them sold at the fish stall. The next
 // morning the third part plays the island's other kinds: a tree, the pig's product, a chest, the bomb
-// stone and the supply crate.
+// stone and the supply crate; later that morning Palm Cove, island 1, is played to its completion.
 TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
     const fs::path data = fs::temp_directory_path() / ("isle-first-island-" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -291,6 +292,38 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         EXPECT_EQ(pig->harvestTime, 1) << "one product collected from the pig";
         EXPECT_EQ(rt->FindGameObject("r_002"), nullptr) << "the chest stays opened";
         EXPECT_EQ(rt->FindGameObject("r_021_0_6"), nullptr) << "the crate stays sold";
+        leftAt = rt->clock().NowMs();
+        rt->Pause(true);
+    }
+    ASSERT_FALSE(HasFailure());
+    // Later that morning the player sails to Palm Cove and plays it to its completion: its chain in its
+    // order, the levels it pays, its sites, bridges and gate built from its own rocks, its rewards claimed.
+    auto palmCove = ShippedScript("palm_cove_playthrough.tap");
+    ASSERT_NE(palmCove, nullptr);
+    {
+        auto rt = comeBack(leftAt + 60'000, 24 + 9);
+        const data::MapData* island = data::ConfigWrapperMap::GetMapDataById(1);
+        ASSERT_TRUE(island && !island->rewards.empty());
+        const int level = data::DataWrapperInfo::Level();
+        const int gems = data::DataWrapperItem::GetItem("ss_001");
+        EXPECT_FALSE(data::DataWrapperQuest::IsQuestCompleted("q_1_01"));
+        const std::string out = RunScriptToEnd(*rt, *palmCove, 1800, 1.0f / 30);
+        ASSERT_FALSE(HasFailure());
+        size_t at = 0;
+        for (int n = 1; n <= 22; ++n) {
+            const std::string quest = "q_1_" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+            const size_t found = out.find("isle: quest " + quest + " done", at);
+            ASSERT_NE(found, std::string::npos) << "missing, in order: " << quest << "\n" << out;
+            at = found;
+        }
+        EXPECT_NE(out.find("tap btnClaim", at), std::string::npos) << "the island's completion, claimed";
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_map_1"));
+        EXPECT_GE(data::DataWrapperInfo::Level(), level + 3) << "the cove's quests pay its levels";
+        EXPECT_GE(data::DataWrapperItem::GetItem("ss_001"), gems + island->rewards[0].countValue) << "its rewards";
+        for (const char* site : {"b_1_1", "b_1_2", "b_1_4"}) EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel(site), 1) << site;
+        auto gate = data::DataWrapperDecoration::GetDecorationStateByCurrentID("d_06_101");
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(gate->level, 2) << "the square's gate, raised by its two deliveries";
     }
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -47,6 +47,9 @@ MORE_DECORATIONS = {0: ["d_06", "d_07", "d_08", "d_09"], 1: []}
 # The gate's instance has rows of its own in ConfigDecorations: it is built by deliveries, not bought.
 DECOR_AREAS = {0: {}, 1: {3: ("d_06", "d_06_101", ["d_05"])}}
 LATE_RING = 2
+# Placed after all of the above, so that every cell handed out before stays: what island 1's later quests
+# mine, the stone and the grove's rocks its buildings and bridges are made from.
+ROAD_MINERALS = {0: {}, 1: {0: ["r_101"] * 6 + ["r_103"] * 3, 1: ["r_105"] * 3 + ["r_102"] + ["r_105"] * 3, 2: []}}
 WHEEL_BUILDING = {1: "b_504"}  # placed last, with the wheel's button
 PLOTS = {0: 4, 1: 2}
 MUSIC = {0: "bgm_island_0", 1: "bgm_island_1"}
@@ -1655,7 +1658,9 @@ def island(map_id, buildings):
         scene_buildings.append(dict(wheel_button(WHEEL_BUILDING[map_id]), position=centre(pick.take(0, LATE_RING))))
     # placed last, so that the cells handed out before stay as they were, and listed first: a search by
     # name finds the one a player can reach
-    minerals[0:0] = [ad_mineral(rid, 0, pick.take(0, LATE_RING)) for rid in LANDING_AD_MINERALS[map_id]]
+    landing = [ad_mineral(rid, 0, pick.take(0, LATE_RING)) for rid in LANDING_AD_MINERALS[map_id]]
+    minerals[0:0] = landing
+    ends = {z: e + len(landing) for z, e in ends.items()}
     areas = []
     for zone, (gate, gate_id, inside) in gated.items():
         at = nearest([c for c in zones[0] if c not in pick.taken], anchors[zone])
@@ -1665,6 +1670,7 @@ def island(map_id, buildings):
         decorations += [obj(n, pick.take(zone), *decoration(d, currentID=n)) for n, d in zip(names, inside)]
         areas.append({"name": f"DecorArea_{zone}",
                       "components": [comp("DecorArea", zoneId=zone, gate=gate_id, decorations=names)]})
+    add_minerals(ROAD_MINERALS, "road", 1)
 
     # A cloud on every cell of the zones that start closed, and a ring of sea clouds outside every zone.
     clouds = []

@@ -706,5 +706,115 @@ TEST_F(ShippedContent, EachIslandsMainChainCanBeMetWithWhatStandsOnIt) {
     EXPECT_TRUE(dangling.empty()) << Report(dangling);
 }
 
+// The road through the islands, played by a player who earns experience from quests alone (buildings,
+// orders and the rest only make it quicker): every quest of an open island is begun in its turn, at a
+// level that player has, once its island is open; what it asks for (its resource, building, bridge, tool
+// or decoration) opens by then and stands on that island or one before it. A quest that waits on a quest
+// of a closed island waits with it. Islands without a scene are closed, and those past the third hold no
+// quest but the event island's start, which the game names.
+TEST_F(ShippedContent, EveryQuestOfAnOpenIslandIsReachedByTheQuestsBeforeIt) {
+    const int top = ConfigWrapperLevel::GetMaxLevel();
+    const auto isOpen = [&](int map) {
+        const MapData* row = ConfigWrapperMap::GetMapDataById(map);
+        return row && row->unlockLevel <= top;
+    };
+    std::set<int> withScenes(std::begin(islands::ISLANDS_WITH_SCENES), std::end(islands::ISLANDS_WITH_SCENES));
+    for (int map = 0; map < ConfigWrapperMap::MaxMap(); ++map) {
+        if (!withScenes.count(map)) Need(!isOpen(map), "ConfigMapDatas", std::to_string(map), "islands open (it has no scene)");
+        if (map > 3)
+            for (auto& q : ConfigWrapperQuest::GetAllQuest())
+                if (q.id != frame::Constants::SpecialID::QUEST_START_ISLAND_10)  // the game names it
+                    Need(q.mapId != map, "ConfigQuests_" + std::to_string(map), q.id, "the quests of an island not open");
+    }
+    // what stands on each island, and what the build shop sells
+    std::map<int, std::set<std::string>> standing;
+    for (int map : islands::ISLANDS_WITH_SCENES)
+        for (const auto& p : islands::Scene(map))
+            if (p.fields.contains("id") && p.fields["id"].is_string()) standing[map].insert(p.fields["id"].get<std::string>());
+    const auto standsBy = [&](const std::string& id, int map) {
+        for (auto& [m, ids] : standing)
+            if (m <= map && ids.count(id)) return true;
+        return false;
+    };
+
+    std::map<std::string, const QuestData*> offered;
+    for (auto& q : ConfigWrapperQuest::GetAllQuest())
+        if (q.unlockLevel < 99 && q.id != frame::Constants::ID::QUEST_RANDOM_ID) offered[q.id] = &q;
+    std::set<std::string> done;
+    std::map<std::string, int> begunAt;
+    int level = 1, exp = 0;
+    const auto islandOpen = [&](int map) {
+        const MapData* row = ConfigWrapperMap::GetMapDataById(map);
+        if (!row || !isOpen(map) || level < row->unlockLevel) return false;
+        const MapData* before = ConfigWrapperMap::GetMapDataById(map - 1);
+        return !row->lockByPreviousMap || !before || done.count(before->finalQuest);
+    };
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (auto& [id, q] : offered) {
+            if (done.count(id) || q->unlockLevel > level || !islandOpen(q->mapId)) continue;
+            if (!std::all_of(q->previous.begin(), q->previous.end(), [&](const std::string& p) { return done.count(p) != 0; })) continue;
+            begunAt[id] = level;
+            done.insert(id);
+            exp += q->exp;
+            for (const LevelData* row; level < top && (row = ConfigWrapperLevel::GetLevelData(level)) && exp >= row->expNeed;) {
+                exp -= row->expNeed;
+                ++level;
+            }
+            moved = true;
+        }
+    }
+    // a quest that follows one of a closed island's waits for that island
+    std::function<bool(const std::string&)> waitsOnAClosedIsland = [&](const std::string& id) {
+        auto it = offered.find(id);
+        if (it == offered.end()) return false;
+        if (!isOpen(it->second->mapId)) return true;
+        return std::any_of(it->second->previous.begin(), it->second->previous.end(), waitsOnAClosedIsland);
+    };
+    for (auto& [id, q] : offered) {
+        if (!isOpen(q->mapId) || waitsOnAClosedIsland(id)) continue;
+        const std::string file = "ConfigQuests_" + std::to_string(q->mapId);
+        if (!begunAt.count(id)) {
+            Need(false, file, id, "the quests a player reaches (level " + std::to_string(q->unlockLevel) + " after " +
+                                      (q->previous.empty() ? std::string("nothing") : q->previous.front()) + ")");
+            continue;
+        }
+        const int at = begunAt[id];
+        const std::string where = id + " (begun at level " + std::to_string(at) + ")";
+        for (const CountObject& goal : q->requirement) {
+            int opens = 0;
+            bool stands = true;
+            if (const ResourceData* r = ConfigWrapperResource::GetResourceData(goal.id); r && q->type == 0) {
+                opens = r->unlockLevel;
+                stands = standsBy(goal.id, q->mapId);
+                if (const ToolData* tool = ConfigWrapperItem::GetToolData(r->cost.id)) opens = std::max(opens, tool->unlockLevel);
+            } else if (const BridgeData* b = ConfigWrapperBridge::GetBridgeData(goal.id)) {
+                opens = b->unlockLevel;
+                stands = b->mapId == q->mapId && standsBy(goal.id, q->mapId);
+            } else if (const BuildingData* b = ConfigWrapperBuilding::GetBuildingData(goal.id, 1); b && q->type == 2) {
+                opens = b->unlockLevel;
+                stands = standsBy(goal.id, q->mapId) || b->buildable;
+            } else if (const ToolData* t = ConfigWrapperItem::GetToolData(goal.id); t && q->type == 3) {
+                opens = t->unlockLevel;
+                auto maker = ConfigWrapperItem::GetToolCraftFrom(goal.id);
+                stands = maker && standsBy(*maker, q->mapId);
+            } else if (q->type == 6 || q->type == 15) {
+                const DecorationData* d = ConfigWrapperDecoration::GetDecorationData(goal.id, 1, "");
+                stands = d != nullptr;
+                if (d && q->type == 6) opens = d->unlockLevel;
+            }
+            Need(opens <= at, file, where, goal.id + " (it opens at level " + std::to_string(opens) + ")");
+            Need(stands, file, where, goal.id + " (on its island or one before it)");
+        }
+    }
+    // and each open island is opened (its quests begin only at its unlock level) and completed by play
+    for (int map = 1; map < ConfigWrapperMap::MaxMap(); ++map) {
+        if (!isOpen(map)) continue;
+        const MapData* row = ConfigWrapperMap::GetMapDataById(map);
+        Need(done.count(row->finalQuest) != 0, "ConfigMapDatas", row->finalQuest, "island " + std::to_string(map) + "'s completion by play");
+    }
+    EXPECT_TRUE(dangling.empty()) << Report(dangling);
+}
+
 }  // namespace
 }  // namespace isle::data

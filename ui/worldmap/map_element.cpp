@@ -28,6 +28,8 @@ namespace {
 
 constexpr engine::Color LOCKED_TINT{0.6f, 0.6f, 0.6f, 1};
 constexpr int64_t DAY = 86400;
+// An island without its content yet: no level opens it.
+constexpr char NOT_OPEN_YET[] = "des_lock_map_soon";
 
 int64_t Now() { return frame::TimeManager::UnixTimeNow(); }
 
@@ -100,7 +102,12 @@ void MapElement::OnDisable() {
 }
 
 void MapElement::Refresh() {
-    if (isCommingSoon) return;
+    if (isCommingSoon) {
+        // said in words, as a level no player reaches would say nothing true
+        SetShownPart(Part("textUnlock"), true);
+        SetText(Part<engine::Text>("textUnlock"), frame::GameUtils::GetTranslateText(NOT_OPEN_YET));
+        return;
+    }
     const int64_t now = Now();
     if (IsMapEvent) {
         const int64_t end = data::DataWrapperMap::GetMapEventTimeEnd(mapId);
@@ -134,7 +141,9 @@ void MapElement::Lock() {
     if (auto* icon = Part<engine::Image>("icon")) icon->color = LOCKED_TINT;
     const data::MapData* row = data::ConfigWrapperMap::GetMapDataById(mapId);
     std::string reason;
-    if (row && data::DataWrapperInfo::Level() < row->unlockLevel)
+    if (row && row->unlockLevel > data::DataWrapperInfo::MaxReachableLevel())
+        reason = frame::GameUtils::GetTranslateText(NOT_OPEN_YET);
+    else if (row && data::DataWrapperInfo::Level() < row->unlockLevel)
         reason = frame::GameUtils::GetTranslateText("unlock_at_level", {std::to_string(row->unlockLevel)});
     else
         reason = frame::GameUtils::GetTranslateText("des_lock_map_" + std::to_string(mapId));

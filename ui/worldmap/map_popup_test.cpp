@@ -49,6 +49,23 @@ TEST_F(MapTest, LockedIslandsTellTheirReason) {
     EXPECT_FALSE(Shown(1, "tickIcon"));
 }
 
+// An island no level of the table opens (4 at 99 here) and one still to come (7) say so in words: no level
+// to wait for, no tap that travels.
+TEST_F(MapTest, IslandsWithoutTheirContentSayTheyAreNotOpenYet) {
+    Complete({"q0f", "q1f", "q2f"});
+    data::DataWrapperInfo::SetLevel(8);
+    Open();
+    map->OnClickNextTab();
+    const std::string notOpen = GameUtils::GetTranslateText("des_lock_map_soon");
+    EXPECT_FALSE(Entry(4)->IsMapUnlocked());
+    EXPECT_TRUE(Shown(4, "textUnlock"));
+    EXPECT_EQ(Reason(4), notOpen);
+    map->OnClickNextTab();
+    EXPECT_TRUE(Shown(7, "textUnlock"));
+    EXPECT_EQ(Reason(7), notOpen);
+    EXPECT_NE(notOpen, GameUtils::GetTranslateText("unlock_at_level", {"99"}));
+}
+
 TEST_F(MapTest, EventIslandCountsDownThenClosesAndIsHiddenOnceOver) {
     data::DataWrapperMap::SetMapEventTimeEnd(10, static_cast<int>(NOW + 1));
     map->Show();

@@ -27,7 +27,7 @@ struct MapFixture : UiFixture {
             {"mapId":0,"finalQuest":"q0f","lastHiddenQuest":"q0h","unlockLevel":1},
             {"mapId":1,"finalQuest":"q1f","unlockLevel":3,"lockByPreviousMap":true},
             {"mapId":2,"finalQuest":"q2f","unlockLevel":5,"lockByPreviousMap":true},
-            {"mapId":3,"unlockLevel":1},{"mapId":4,"finalQuest":"q4f","unlockLevel":1},
+            {"mapId":3,"unlockLevel":1},{"mapId":4,"finalQuest":"q4f","unlockLevel":99},
             {"mapId":5,"unlockLevel":1,"lockByPreviousMap":true},
             {"mapId":6},{"mapId":7},{"mapId":8},{"mapId":9},{"mapId":10,"unlockLevel":1}])";
         a["Config/ConfigMapEventDatas"] = R"([{"mapId":10,"timeStart":"1/12/2025","timeEnd":"1/12/2026","timeActive":14}])";

@@ -555,6 +555,7 @@ GameObject* CardCollectionPopup::BuildTemplate(GameObject* parent) {
         });
         auto* box = b->gameObject().AddComponent<CardCollectionMilestoneGiftBox>();
         box->skeletonGiftBox = ui::Part("Box", &b->gameObject(), {80, 80}, {})->AddComponent<engine::SkeletonGraphic>();
+        box->skeletonGiftBox->skeleton = "CardMilestoneBox";  // its clips' lengths stand in the clip table
         box->skeletonGiftBox->animations = {"1_idle_old", "2_opening_soon", "4_idle_new"};
         box->txtCardCount = ui::Label("txtCardCount", &b->gameObject(), {80, 30}, {0, -46, 0}, 22);
         self->milestoneGiftBoxElements.emplace_back(box);

@@ -28,8 +28,8 @@ struct ReturningSaveOptions {
     bool dailyLoopOpen = false;
     int level = 0;
     bool cardCollector = false;
-    std::vector<std::string> questsDone;  // recorded as completed beside the others
-    std::vector<std::pair<std::string, int>> items;  // owned beside the others
+    std::vector<std::string> questsDone{};  // recorded as completed beside the others
+    std::vector<std::pair<std::string, int>> items{};  // owned beside the others
 };
 constexpr int COLLECTOR_CARDS = 5;
 bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options = {});

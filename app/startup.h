@@ -17,7 +17,7 @@ struct StartupOptions {
     bool deviceTime = false;     // developer builds only: take the device's clock as server time
     // The in-process server's clock, in Unix milliseconds; the system's when empty. A long replay pins
     // its time of day, so that no midnight falls inside it.
-    std::function<int64_t()> serverClockUnixMs;
+    std::function<int64_t()> serverClockUnixMs{};
 };
 
 // A server clock that starts at `startUnixMs` and runs on in real time.
@@ -43,8 +43,14 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options);
 // The back-end the game started in-process, or null (one started apart, or none could start).
 backend::BackendServer* InProcessBackend(engine::Runtime& rt);
 
-// One line on where the game is.
-std::string StatusLine(engine::Runtime& rt);
+// Whether the game has a scene of that name (built in or shipped in the content).
+bool IsSceneName(const std::string& name);
+
+// "2026-12-29 08:20 UTC".
+std::string ServerDate(int64_t unixSeconds);
+
+// One line on where the game is; `detail` adds what the in-process back-end holds of the player.
+std::string StatusLine(engine::Runtime& rt, bool detail = false);
 
 // The HUD's counters as its labels show them; empty while there is no HUD.
 std::string HudLine();

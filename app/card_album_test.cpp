@@ -660,8 +660,12 @@ TEST_F(CardShop, TheTesterInputSetsShardsOrAddsCards) {
         engine::LogCapture log;
         Shop()->inputShardAmount->SetText(c.input);
         Shop()->OnClickCheatShard();
-        if (*c.toast) EXPECT_EQ(LastToast(), c.toast) << c.input;
-        if (*c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.input;
+        if (*c.toast) {
+            EXPECT_EQ(LastToast(), c.toast) << c.input;
+        }
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.input;
+        }
         EXPECT_EQ(DataWrapperCard::GetTotalShard(), c.shards) << c.input;
     }
     EXPECT_EQ(DataWrapperCard::GetCardQuantity("set_1_4"), 1);

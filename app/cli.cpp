@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <system_error>
 #include <utility>
 
 namespace isle::app {
@@ -87,6 +89,8 @@ std::optional<int> ParseCli(const CliProgram& program, int argc, const char* con
             continue;
         }
         const CliOption* option = Find(program, word);
+        if (!option && std::find(program.elsewhere.begin(), program.elsewhere.end(), word) != program.elsewhere.end())
+            return CliRefuse(program, word + " is an option of the developer build (" + program.elsewhereBuild + ")");
         if (!option) return CliRefuse(program, "unknown option '" + word + "'");
         if (option->kind == CliOption::FLAG) {
             out.flags.insert(word);
@@ -109,10 +113,45 @@ std::optional<int> ParseCli(const CliProgram& program, int argc, const char* con
     return std::nullopt;
 }
 
+std::optional<int> CheckIsleArgs(const CliArgs& args, const std::function<bool(const std::string&)>& isScene) {
+    const CliProgram program = IsleProgram();
+    if (args.Has("--frames") && args.Integer("--frames", 0) < 0)
+        return CliRefuse(program, "--frames takes 0 or more, not '" + args.Text("--frames") + "'");
+    if (args.Has("--seconds") && args.Number("--seconds", 0) < 0)
+        return CliRefuse(program, "--seconds takes 0 or more, not '" + args.Text("--seconds") + "'");
+    if (args.Has("--fps") && !(args.Number("--fps", 0) > 0))
+        return CliRefuse(program, "--fps takes a number above 0, not '" + args.Text("--fps") + "'");
+    if (args.Has("--portrait") && !args.Has("--window")) return CliRefuse(program, "--portrait needs --window");
+    if (args.Has("--until-scene") && !isScene(args.Text("--until-scene")))
+        return CliRefuse(program, "--until-scene: the game has no scene '" + args.Text("--until-scene") + "'");
+    return std::nullopt;
+}
+
+std::string UnwritableFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return "cannot make the folder " + folder.string() + ": " + ec.message();
+    if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
+    const fs::path probe = folder / ".isle-write-check";
+    bool written = false;
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        written = out && (out << "x") && out.flush();
+    }
+    fs::remove(probe, ec);
+    if (!written) return "cannot write in the folder " + folder.string();
+    return {};
+}
+
 CliProgram IsleProgram() {
     return {
-        "isle", "", 0, 0, "Runs the game, headless unless --window, until stopped (Ctrl-C) or a limit below.",
-        {
+        .name = "isle",
+        .operands = "",
+        .minOperands = 0,
+        .maxOperands = 0,
+        .summary = "Runs the game, headless unless --window, until stopped (Ctrl-C) or a limit below.",
+        .options = {
             {"--data", CliOption::TEXT, "DIR", "the player's data folder (default: isle-data)"},
             {"--backend", CliOption::TEXT, "URL", "use the back-end started apart at URL (http://HOST:PORT, as isle-backend prints it) instead of the in-process one"},
             {"--frames", CliOption::INTEGER, "N", "stop after N frames"},
@@ -121,24 +160,32 @@ CliProgram IsleProgram() {
             {"--fps", CliOption::NUMBER, "F", "frames per second (default: 60)"},
             {"--no-sleep", CliOption::FLAG, "", "run frames back to back, each 1/F s of game time"},
             {"--accept-privacy", CliOption::FLAG, "", "accept the privacy notice for the player (without it the game waits on the notice)"},
-            {"--device-time", CliOption::FLAG, "", "developer builds: take the device's clock as the server time"},
-            {"--server-time", CliOption::TEXT, "[YYYY-MM-DDT]HH:MM", "developer builds: the in-process server's clock starts at HH:MM UTC, today or on the day named"},
             {"--verbose", CliOption::FLAG, "", "print the info log lines too, not only warnings and errors"},
             {"--cloud", CliOption::TEXT, "URL", "use the isle-cloud started apart at URL (default: one of its own on the data folder)"},
             {"--cloud-account", CliOption::TEXT, "NAME", "the account the sign-in providers sign in (default: one of this device's)"},
             {"--window", CliOption::FLAG, "", "open a window (mouse for the finger, wheel or +/- to zoom, F3 frame time)"},
             {"--portrait", CliOption::FLAG, "", "with --window: the phone's upright shape, fitted inside the display"},
 #ifdef ISLE_DEVELOPER_BUILD
+            {"--device-time", CliOption::FLAG, "", "take the device's clock as the server time"},
+            {"--server-time", CliOption::TEXT, "[YYYY-MM-DDT]HH:MM", "the in-process server's clock starts at HH:MM UTC, today or on the day named"},
             {"--tap-script", CliOption::TEXT, "FILE", "play the taps of FILE, then stop (exit status 1 if a line fails)"},
             {"--random-seed", CliOption::INTEGER, "N", "seed the game's random source with N (default: the device's clock)"},
 #endif
-        }};
+        },
+#ifndef ISLE_DEVELOPER_BUILD
+        .elsewhere = {"--device-time", "--server-time", "--tap-script", "--random-seed"},
+#endif
+        .elsewhereBuild = "cmake --preset dev"};
 }
 
 CliProgram IsleBackendProgram() {
     return {
-        "isle-backend", "", 0, 0, "The substitute of the maker's servers over HTTP, until stopped (Ctrl-C).",
-        {
+        .name = "isle-backend",
+        .operands = "",
+        .minOperands = 0,
+        .maxOperands = 0,
+        .summary = "The substitute of the maker's servers over HTTP, until stopped (Ctrl-C).",
+        .options = {
             {"--host", CliOption::TEXT, "H", "the address to listen on (default: 127.0.0.1)"},
             {"--port", CliOption::INTEGER, "P", "the port to listen on, 0 to 65535 (default: 0, any free one)"},
             {"--db", CliOption::TEXT, "FILE", "the SQLite database (default: in memory)"},
@@ -178,8 +225,12 @@ CliProgram IsleCloudProgram() {
 
 CliProgram IsleMakeSaveProgram() {
     return {
-        "isle-make-save", "DATA_DIR", 1, 1, "Writes a returning player's save into DATA_DIR.",
-        {
+        .name = "isle-make-save",
+        .operands = "DATA_DIR",
+        .minOperands = 1,
+        .maxOperands = 1,
+        .summary = "Writes a returning player's save into DATA_DIR.",
+        .options = {
             {"--island-1-open", CliOption::FLAG, "", "island 1 open for travel in the save"},
             {"--preordered", CliOption::FLAG, "", "the device's store holds the game's pre-order"},
             {"--offers-open", CliOption::FLAG, "", "the sale collection and the starter pack open in the save"},
@@ -195,8 +246,12 @@ CliProgram IsleMakeSaveProgram() {
 
 CliProgram ToviSamplesProgram() {
     return {
-        "tovi-samples", "", 0, 0, "The SDK's sample scenes, headless, against a back-end started apart.",
-        {
+        .name = "tovi-samples",
+        .operands = "",
+        .minOperands = 0,
+        .maxOperands = 0,
+        .summary = "The SDK's sample scenes, headless, against a back-end started apart.",
+        .options = {
             {"--backend", CliOption::TEXT, "URL", "the back-end's root (required)"},
             {"--data", CliOption::TEXT, "DIR", "the samples' data folder (default: tovi-samples-data)"},
             {"--content", CliOption::TEXT, "DIR", "the samples' content folder (default: the source tree's)"},

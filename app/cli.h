@@ -1,6 +1,8 @@
 // The executables' command lines: one table per program, from which the parser accepts options and
 // `--help` lists them, so the two cannot drift apart.
 #pragma once
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,18 +13,21 @@ namespace isle::app {
 
 struct CliOption {
     enum Kind { FLAG, TEXT, INTEGER, NUMBER };
-    std::string name;   // "--port"
+    std::string name{};  // "--port"
     Kind kind = FLAG;
-    std::string value;  // what the value is called in the usage ("P"); empty for a flag
-    std::string help;   // one line
+    std::string value{};  // what the value is called in the usage ("P"); empty for a flag
+    std::string help{};   // one line
 };
 
 struct CliProgram {
-    std::string name;           // "isle-backend"
-    std::string operands;       // what follows the options in the usage ("DATA_DIR"); empty for none
+    std::string name{};      // "isle-backend"
+    std::string operands{};  // what follows the options in the usage ("DATA_DIR"); empty for none
     size_t minOperands = 0, maxOperands = 0;
-    std::string summary;        // one line on what the program does
-    std::vector<CliOption> options;
+    std::string summary{};  // one line on what the program does
+    std::vector<CliOption> options{};
+    // Options another build of the program has (the developer build's, here absent): refused by name.
+    std::vector<std::string> elsewhere{};
+    std::string elsewhereBuild{};  // how that build is made, "cmake --preset dev"
 };
 
 struct CliArgs {
@@ -48,6 +53,14 @@ std::optional<int> ParseCli(const CliProgram& program, int argc, const char* con
 
 // Names what is wrong with the command line on stderr; the exit status for it, 2.
 int CliRefuse(const CliProgram& program, const std::string& why);
+
+// The game's values checked against each other and the content (`isScene` tells a scene's name):
+// the exit status, 2, after naming the first that cannot be done.
+std::optional<int> CheckIsleArgs(const CliArgs& args, const std::function<bool(const std::string&)>& isScene);
+
+// Why the program cannot keep its files in `folder` (made when missing), or empty when it can. Tried
+// by writing and removing a file there, so nothing stays behind either way.
+std::string UnwritableFolder(const std::filesystem::path& folder);
 
 // The executables' tables.
 CliProgram IsleProgram();

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -155,6 +156,59 @@ TEST(CommandLine, EveryExecutableExplainsItselfAndNamesWhatItRefuses) {
                 << bare.out;
         }
         EXPECT_TRUE(fs::is_empty(cwd)) << "written where it ran: " << fs::directory_iterator(cwd)->path();
+    }
+    fs::remove_all(cwd);
+}
+
+// What an executable cannot do it refuses at once: one line naming it, a non-zero status, and no
+// file written (the data folder of a refused run is not even made).
+TEST(CommandLine, EveryExecutableRefusesWhatItCannotDo) {
+    const fs::path cwd = fs::temp_directory_path() / ("isle-refuse-" + std::to_string(::getpid()));
+    fs::remove_all(cwd);
+    fs::create_directories(cwd);
+    {
+        std::ofstream file(cwd / "a-file");  // a folder cannot be made under it, not even by root
+    }
+    const std::string data = " --data '" + (cwd / "data").string() + "'";
+    struct Case {
+        std::string path;
+        std::string words;
+        int status;
+        std::string said;
+    };
+    std::vector<Case> cases = {
+        {ISLE_EXE, "--seconds -1" + data, 2, "isle: --seconds takes 0 or more, not '-1'"},
+        {ISLE_EXE, "--frames -5" + data, 2, "isle: --frames takes 0 or more, not '-5'"},
+        {ISLE_EXE, "--fps 0" + data, 2, "isle: --fps takes a number above 0, not '0'"},
+        {ISLE_EXE, "--fps -30" + data, 2, "isle: --fps takes a number above 0, not '-30'"},
+        {ISLE_EXE, "--until-scene MAP_99" + data, 2, "isle: --until-scene: the game has no scene 'MAP_99'"},
+        {ISLE_EXE, "--portrait" + data, 2, "isle: --portrait needs --window"},
+        {ISLE_EXE, "--seconds 1 --data '" + (cwd / "a-file" / "data").string() + "'", 1,
+         "isle: cannot make the folder " + (cwd / "a-file" / "data").string() + ": Not a directory"},
+        {ISLE_MAKE_SAVE_EXE, "'" + (cwd / "a-file" / "save").string() + "'", 1,
+         "isle-make-save: cannot make the folder " + (cwd / "a-file" / "save").string() + ": Not a directory"},
+        {ISLE_MAKE_SAVE_EXE, "'" + (cwd / "a-file").string() + "'", 1,
+         "isle-make-save: cannot make the folder " + (cwd / "a-file").string()},
+    };
+#ifndef ISLE_DEVELOPER_BUILD
+    for (const char* option : {"--device-time", "--server-time 08:00", "--random-seed 1", "--tap-script x.tap"})
+        cases.push_back({ISLE_EXE, option + data, 2,
+                         "isle: " + std::string(option).substr(0, std::string(option).find(' ')) +
+                             " is an option of the developer build (cmake --preset dev)"});
+    const Answer help = Exec("'" + std::string(ISLE_EXE) + "' --help");
+    for (const char* option : {"--device-time", "--server-time", "--random-seed", "--tap-script"})
+        EXPECT_EQ(help.out.find(option), std::string::npos) << option << " is listed where it does not work";
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        const Answer run = Exec("cd '" + cwd.string() + "' && '" + c.path + "' " + c.words);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_EQ(run.out.rfind(c.said, 0), 0u) << run.out;
+        const size_t lines = std::count(run.out.begin(), run.out.end(), '\n');
+        EXPECT_LE(lines, c.status == 2 ? 2u : 1u) << "one line, and where the options are listed:\n" << run.out;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(cwd)) left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"a-file"}) << "nothing written";
     }
     fs::remove_all(cwd);
 }

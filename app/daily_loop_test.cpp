@@ -281,9 +281,12 @@ TEST(DailyRewardCalendar, EachDayAllowsOneClaimMoreThanMadeAndTheCycleEndsAfterI
         game.ClaimToday();
         EXPECT_FALSE(shop::DailyRewardPanel::CanShow() && day != 28) << "claimed today";
         EXPECT_EQ(Pref(calendar::DAY_PREFIX + std::to_string(cycleDay)), day == 28 ? 0 : 1);
-        if (config.config[cycleDay].id == "ss_003" && shop::DailyRewardPanel::BoxOfStep(day) < 0)
+        if (config.config[cycleDay].id == "ss_003" && shop::DailyRewardPanel::BoxOfStep(day) < 0) {
             EXPECT_EQ(data::DataWrapperItem::Coin(), coins + config.config[cycleDay].countValue);
-        if (cardPack) EXPECT_EQ(cycleDay, 7) << "the shipped card-pack day is cycle day 8";
+        }
+        if (cardPack) {
+            EXPECT_EQ(cycleDay, 7) << "the shipped card-pack day is cycle day 8";
+        }
         for (int step : shop::DailyRewardPanel::SpecialDays) boxes += shop::DailyRewardPanel::BoxClaimed(step) && step == day;
         if (day == 28) {
             EXPECT_EQ(Pref(calendar::COUNT_DAY_GOT), 0) << "the cycle ends";

@@ -1198,8 +1198,9 @@ TEST_F(IslandClickTest, EveryPanelAPlayerOpensShowsItsButtonsInsideApartAndVisib
                  if (d.object == bubble->popup.get()) frame = &d;
              EXPECT_NE(frame, nullptr);
              for (const DrawItem& d : items)
-                 if (frame && d.object != frame->object && Below(d.object, &bubble->gameObject()))
+                 if (frame && d.object != frame->object && Below(d.object, &bubble->gameObject())) {
                      EXPECT_TRUE(frame->screen.Contains(Middle(d.screen))) << d.object->Path() << " stands off the bubble";
+                 }
              return &bubble->gameObject();
          },
          nullptr, 1},

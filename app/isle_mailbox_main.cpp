@@ -19,8 +19,9 @@
 int main(int argc, char** argv) {
     using namespace isle;
     const app::CliProgram program{
-        "isle-mailbox", "", 0, 0, "Runs the stand-alone mailbox scene, headless, against a back-end started apart.",
-        {
+        .name = "isle-mailbox",
+        .summary = "Runs the stand-alone mailbox scene, headless, against a back-end started apart.",
+        .options = {
             {"--backend", app::CliOption::TEXT, "URL", "the back-end's root (needed)"},
             {"--data", app::CliOption::TEXT, "DIR", "the data folder (default: isle-mailbox-data)"},
             {"--seconds", app::CliOption::NUMBER, "S", "stop after S seconds (default: 60)"},

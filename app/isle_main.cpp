@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -27,6 +28,16 @@
 namespace {
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
+
+std::filesystem::file_time_type SavedAt(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto at = std::filesystem::last_write_time(file, ec);
+    return ec ? std::filesystem::file_time_type::min() : at;
+}
+bool SavedSince(const std::filesystem::path& file, std::filesystem::file_time_type before) {
+    const auto at = SavedAt(file);
+    return at != std::filesystem::file_time_type::min() && at > before;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,9 +45,10 @@ int main(int argc, char** argv) {
     const isle::app::CliProgram program = isle::app::IsleProgram();
     isle::app::CliArgs args;
     if (auto exit = isle::app::ParseCli(program, argc, argv, args)) return *exit;
+    if (auto exit = isle::app::CheckIsleArgs(args, isle::app::IsSceneName)) return *exit;
     const long frames = args.Integer("--frames", -1);
     const double seconds = args.Number("--seconds", -1);
-    double fps = args.Number("--fps", 60);
+    const double fps = args.Number("--fps", 60);
     const std::string data = args.Text("--data");
     const bool noSleep = args.Has("--no-sleep"), verbose = args.Has("--verbose"), windowed = args.Has("--window");
     isle::window::WindowOptions windowOptions;
@@ -49,22 +61,18 @@ int main(int argc, char** argv) {
     if (args.Has("--backend") && !isle::app::IsBackendRoot(startup.backendRoot))
         return isle::app::CliRefuse(program, "--backend takes http://HOST:PORT or https://HOST[:PORT], not '" +
                                                  startup.backendRoot + "'");
+#ifdef ISLE_DEVELOPER_BUILD
     if (args.Has("--server-time")) {
         const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::system_clock::now().time_since_epoch())
                                   .count();
         const int64_t startMs = isle::app::ParseServerStart(args.Text("--server-time"), nowMs);
-        if (startMs < 0) {
-            std::fprintf(stderr, "isle: --server-time takes HH:MM or YYYY-MM-DDTHH:MM, not '%s'\n",
-                         args.Text("--server-time").c_str());
-            return 2;
-        }
-#ifdef ISLE_DEVELOPER_BUILD
+        if (startMs < 0)
+            return isle::app::CliRefuse(program, "--server-time takes HH:MM or YYYY-MM-DDTHH:MM, not '" +
+                                                     args.Text("--server-time") + "'");
         startup.serverClockUnixMs = isle::app::ServerClockFrom(startMs);
-#else
-        std::fprintf(stderr, "isle: --server-time is a developer-build option; the server's clock is used\n");
-#endif
     }
+#endif
     startup.cloudRoot = args.Text("--cloud");
     startup.cloudAccount = args.Text("--cloud-account");
     if (!startup.cloudRoot.empty() && startup.cloudRoot.rfind("http://", 0) != 0 && startup.cloudRoot.rfind("https://", 0) != 0) {
@@ -72,16 +80,20 @@ int main(int argc, char** argv) {
     }
     while (!startup.cloudRoot.empty() && startup.cloudRoot.back() == '/') startup.cloudRoot.pop_back();
     const std::string tapScriptPath = args.Text("--tap-script");
-    if (fps <= 0) fps = 60;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     RuntimeOptions opts;
     opts.dataFolder = data.empty() ? std::filesystem::path("isle-data") : std::filesystem::path(data);
+    if (std::string why = isle::app::UnwritableFolder(opts.dataFolder); !why.empty()) {
+        std::fprintf(stderr, "isle: %s\n", why.c_str());
+        return 1;
+    }
     opts.clock = std::make_shared<SystemClock>();
     opts.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     // A replayed script meets the same draws (the order board's orders) at every run.
     if (args.Has("--random-seed")) opts.seed = static_cast<uint64_t>(args.Integer("--random-seed", 1));
+    const auto savedBefore = SavedAt(opts.dataFolder / "data.dat");
     Log::SetConsoleLevel(verbose ? LogLevel::Info : LogLevel::Warning);
     Runtime rt(opts);
     rt.device() = DeviceInfo::FromHost();
@@ -106,7 +118,9 @@ int main(int argc, char** argv) {
     }
     isle::app::StartGame(rt, startup);
     // A full-screen ad covers the game as a phone's ad activity does: the game is told it pauses.
-    rt.applicationPaused.Subscribe([](bool paused) {
+    bool leaving = false;  // the pause of leaving is the game's save, said once at the end
+    rt.applicationPaused.Subscribe([&leaving](bool paused) {
+        if (leaving) return;
         std::printf("isle: application %s\n", paused ? "paused" : "resumed");
         std::fflush(stdout);
     });
@@ -133,7 +147,7 @@ int main(int argc, char** argv) {
         std::string name = active ? active->name() : "-";
         if (name != lastScene) {
             lastScene = name;
-            std::printf("isle: %s\n", isle::app::StatusLine(rt).c_str());
+            std::printf("isle: %s\n", isle::app::StatusLine(rt, verbose).c_str());
             std::fflush(stdout);
             if (!untilScene.empty() && name == untilScene) break;
         }
@@ -181,11 +195,17 @@ int main(int argc, char** argv) {
     }
     // Leaving is the phone's background-then-close: the game saves on the pause. A closed window has
     // done both already.
+    leaving = true;
     if (!rt.quitRequested()) {
         rt.Pause(true);
         rt.Quit();
     }
     if (std::string hud = isle::app::HudLine(); !hud.empty()) std::printf("isle: %s\n", hud.c_str());
-    std::printf("isle: stopped after %.1f s: %s\n", rt.time().unscaledTime, isle::app::StatusLine(rt).c_str());
+    std::printf("isle: stopped after %.1f s: %s\n", rt.time().unscaledTime, isle::app::StatusLine(rt, verbose).c_str());
+    if (SavedSince(opts.dataFolder / "data.dat", savedBefore))
+        std::printf("isle: the game is saved in %s\n", opts.dataFolder.string().c_str());
+    if (!windowed)
+        std::printf("isle: to play in a window: %s --window --accept-privacy%s\n", argv[0],
+                    data.empty() ? "" : (" --data " + data).c_str());
     return 0;
 }

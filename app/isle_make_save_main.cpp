@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
     isle::app::CliArgs args;
     if (auto exit = isle::app::ParseCli(isle::app::IsleMakeSaveProgram(), argc, argv, args)) return *exit;
     const std::string& folder = args.operands.front();
+    if (std::string why = isle::app::UnwritableFolder(folder); !why.empty()) {
+        std::fprintf(stderr, "isle-make-save: %s\n", why.c_str());
+        return 1;
+    }
     const bool liveEvents = args.Has("--live-events");
     if (!isle::app::MakeReturningSave(folder, {.secondIslandOpen = args.Has("--island-1-open"),
                                                .offersOpen = args.Has("--offers-open"),

@@ -151,8 +151,12 @@ TEST(LocalNotifications, APauseSchedulesTheTimedOnesByTheirRulesOnTheDevicesLoca
             game.Quiet();
             if (c.energyShort) game.EnergyShort(c.energyShort);
             if (c.toolSeconds) game.ToolIn(c.toolSeconds);
-            if (c.cropSeconds) ASSERT_TRUE(game.CropIn(c.cropSeconds)) << "the island has a plot";
-            if (c.boatSeconds) ASSERT_TRUE(game.BoatIn(c.boatSeconds)) << "the island has the trade boat";
+            if (c.cropSeconds) {
+                ASSERT_TRUE(game.CropIn(c.cropSeconds)) << "the island has a plot";
+            }
+            if (c.boatSeconds) {
+                ASSERT_TRUE(game.BoatIn(c.boatSeconds)) << "the island has the trade boat";
+            }
             const auto sent = game.Pause();
             for (const auto& [id, at] : c.expected) {
                 const auto* n = Find(sent, id);

@@ -244,7 +244,9 @@ TEST(PirateWheel, EachIslandKeepsItsOwnWheelAndTheDotOnIsland5ShowsOnceTheBuildi
     ASSERT_EQ(current->id, 1);
     EXPECT_EQ(current->wheelState.progress, 1);
     for (auto& map : data::DataController::Self()->gameData->maps)
-        if (map && map != current) EXPECT_EQ(map->wheelState.progress, 0) << "island " << map->id;
+        if (map && map != current) {
+            EXPECT_EQ(map->wheelState.progress, 0) << "island " << map->id;
+        }
     // The dot on island 5: a wheel building below level 2 waits for its upgrade.
     auto* button = game.rt->FindGameObject("btnPirateWheel");
     ASSERT_NE(button, nullptr);

@@ -78,9 +78,14 @@ TEST(Readme, TheLayoutNamesEveryFolderAndExecutableAndNothingElse) {
             named.insert(dir);
         }
     }
+    // Folders a run leaves (the game's default data folder) are ignored by git and by the layout.
+    std::set<std::string> ignored;
+    std::istringstream gitignore(Read(SOURCE / ".gitignore"));
+    for (std::string line; std::getline(gitignore, line);)
+        if (line.size() > 2 && line.front() == '/' && line.back() == '/') ignored.insert(line.substr(1, line.size() - 2));
     for (const auto& entry : fs::directory_iterator(SOURCE)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_directory() || name[0] == '.' || name.rfind("build", 0) == 0) continue;
+        if (!entry.is_directory() || name[0] == '.' || name.rfind("build", 0) == 0 || ignored.count(name)) continue;
         EXPECT_TRUE(named.count(name)) << name << "/ is not in the layout";
         for (const auto& sub : fs::directory_iterator(entry.path())) {
             if (!sub.is_directory() || !HoldsCode(sub.path())) continue;

@@ -34,8 +34,8 @@ struct ReturningSaveOptions {
     // live events, as for a new player; otherwise it holds the returning player's (empty) one.
     bool freshBackend = false;
     bool landingTutorialsDone = true;  // false: the first quest's two tutorials run again at the next start
-    std::vector<std::string> questsDone;  // recorded as completed beside the others
-    std::vector<std::pair<std::string, int>> items;  // owned beside the others
+    std::vector<std::string> questsDone{};  // recorded as completed beside the others
+    std::vector<std::pair<std::string, int>> items{};  // owned beside the others
 };
 constexpr int COLLECTOR_CARDS = 5;
 constexpr int SET_COLLECTOR_COPIES = 12;

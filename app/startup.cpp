@@ -7,11 +7,13 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "app/first_start_live_events.h"
 #include "backend/cloud/in_process_cloud.h"
 #include "backend/in_process_backend.h"
+#include "isle/source_dir.h"
 #include "events/live_game_startup.h"
 #include "data/save/data_controller.h"
 #include "data/save/data_controller_wiring.h"
@@ -19,6 +21,7 @@
 #include "data/wrappers/data_wrapper_info.h"
 #include "engine/bounded_json.h"
 #include "engine/document_prefetch.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "frame/addressable_controller.h"
 #include "frame/audio_manager.h"
@@ -316,23 +319,38 @@ int64_t ParseServerStart(const std::string& text, int64_t nowUnixMs) {
     return dayMs + int64_t{timeOfDay} * 1000;
 }
 
+bool IsSceneName(const std::string& name) {
+    for (const char* builtIn : {"Boot", frame::SceneName::SPLASH, frame::SceneName::LOADING, frame::SceneName::RESET})
+        if (name == builtIn) return true;
+    return engine::TextAssets(std::filesystem::path(ISLE_SOURCE_DIR) / "content").Has("scenes/" + name);
+}
+
 backend::BackendServer* InProcessBackend(engine::Runtime& rt) { return rt.Get<AppServices>().backend.get(); }
 
 backend::cloud::CloudServer* InProcessCloud(engine::Runtime& rt) { return rt.Get<AppServices>().cloud.get(); }
 
-std::string StatusLine(engine::Runtime& rt) {
+std::string ServerDate(int64_t unixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
+
+std::string StatusLine(engine::Runtime& rt, bool detail) {
     engine::Scene* active = rt.scenes().GetActiveScene();
     std::string line = "frame " + std::to_string(rt.time().frameCount) + ", scene " + (active ? active->name() : "-");
     std::string loaded;
     for (int i = 0; i < rt.scenes().sceneCount(); ++i) loaded += (loaded.empty() ? "" : " ") + rt.scenes().GetSceneAt(i)->name();
     line += " (loaded: " + loaded + ")";
-    if (frame::TimeManager::HasInit()) line += ", server time " + std::to_string(frame::TimeManager::UnixTimeNow());
+    if (frame::TimeManager::HasInit()) line += ", server time " + ServerDate(frame::TimeManager::UnixTimeNow());
     else line += ", waiting for the server time";
     if (auto* dc = data::DataController::Self(); dc && dc->CurrentGameData())
         line += ", player level " + std::to_string(data::DataWrapperInfo::Level());
     // What the game's own back-end holds of this player once logged in.
     auto* core = sdk::ToviBehaviour::GetInstance();
-    if (auto& server = rt.Get<AppServices>().backend; server && core && core->UserId) {
+    if (auto& server = rt.Get<AppServices>().backend; detail && server && core && core->UserId) {
         auto properties = server->Users().Properties(*core->UserId);
         auto lang = properties.find("lang");
         line += ", back-end lang " + (lang != properties.end() && lang->is_string() ? lang->get<std::string>() : "-") +
@@ -350,12 +368,32 @@ std::string HudLine() {
            shown(hud->textEnergy) + ", gems " + shown(hud->textGem) + ", coins " + shown(hud->textCoin);
 }
 
+namespace {
+// A label's text as read, without its rich-text tags ("<color=#E42923>0</color>/3" reads "0/3").
+std::string Plain(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t close = text[i] == '<' ? text.find('>', i) : std::string::npos;
+        if (close != std::string::npos) i = close;
+        else out += text[i];
+    }
+    return out;
+}
+}  // namespace
+
 std::string QuestListLine() {
     auto* list = quests::QuestPanel::Instance();
     if (!list || list->activeElements.empty()) return {};
-    std::string line = "quest list:";
-    for (const auto& [id, entry] : list->activeElements)
-        if (entry && entry->gameObject().activeSelf()) line += " " + id;
+    std::string line;
+    for (const auto& [id, entry] : list->activeElements) {
+        if (!entry || !entry->gameObject().activeSelf()) continue;
+        // What the player reads on the row: its title and progress, else the quest's id.
+        const std::string title = entry->textDescription && !entry->textDescription->text.empty()
+                                      ? Plain(entry->textDescription->text)
+                                      : id;
+        const std::string progress = entry->textProgress ? Plain(entry->textProgress->text) : std::string();
+        line += (line.empty() ? "quests: " : "; ") + title + (progress.empty() ? "" : " (" + progress + ")");
+    }
     return line;
 }
 

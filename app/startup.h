@@ -22,7 +22,7 @@ struct StartupOptions {
     std::string backendRoot = {};
     // The in-process server's clock, in Unix milliseconds; the system's when empty. A long replay pins
     // its time of day, so that no midnight falls inside it.
-    std::function<int64_t()> serverClockUnixMs;
+    std::function<int64_t()> serverClockUnixMs{};
     // isle-cloud's root when one was started apart; empty: the game starts its own on the data folder.
     std::string cloudRoot{};
     // The account the sign-in providers' stand-ins sign in; empty: one of this device's.
@@ -58,8 +58,14 @@ backend::BackendServer* InProcessBackend(engine::Runtime& rt);
 // isle-cloud as the game started it in-process, or null (one started apart, or it could not start).
 backend::cloud::CloudServer* InProcessCloud(engine::Runtime& rt);
 
-// One line on where the game is.
-std::string StatusLine(engine::Runtime& rt);
+// Whether the game has a scene of that name (built in or shipped in the content).
+bool IsSceneName(const std::string& name);
+
+// "2026-12-29 08:20 UTC".
+std::string ServerDate(int64_t unixSeconds);
+
+// One line on where the game is; `detail` adds what the in-process back-end holds of the player.
+std::string StatusLine(engine::Runtime& rt, bool detail = false);
 
 // The HUD's counters as its labels show them; empty while there is no HUD.
 std::string HudLine();

@@ -48,12 +48,12 @@ struct BackendOptions {
 
 // A fault applies to requests of `path` (every path when empty), at most `times` of them (-1: all).
 struct Fault {
-    std::string path;
+    std::string path{};
     int delayMs = 0;           // answer this much later
     bool neverAnswer = false;  // hold the request until the fault is cleared or the server stops
     int status = 0;            // answer with this status instead (an ErrorMessage body unless `body` is set)
-    std::string message;
-    std::optional<std::string> body;  // answer this raw body (status 200 unless `status` is set)
+    std::string message{};
+    std::optional<std::string> body{};  // answer this raw body (status 200 unless `status` is set)
     int times = -1;
 };
 

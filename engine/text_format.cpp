@@ -150,7 +150,10 @@ std::string Fixed(Decimal d, int decimals) {
     std::string out = (d.negative && !d.IsZero()) ? "-" : "";
     std::string whole = IntegerDigits(d);
     out += whole.empty() ? "0" : whole;
-    if (decimals > 0) out += "." + FractionDigits(d, decimals);
+    if (decimals > 0) {
+        out += '.';
+        out += FractionDigits(d, decimals);
+    }
     return out;
 }
 

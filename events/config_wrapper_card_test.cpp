@@ -103,7 +103,9 @@ TEST_F(CardRules, APlainPackDrawsDistinctCardsOfItsRarity) {
                 distinct.insert(card.id);
             }
             EXPECT_EQ(distinct.size(), drawn.size());
-            if (c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+            if (c.logged) {
+                EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+            }
         }
     }
     EXPECT_TRUE(ConfigWrapperCard::OpenCardPack(nullptr).empty());

@@ -30,13 +30,13 @@ ISLE_JSON_RECORD(NotificationChannel, id, name, description, popupStyle, showsBa
 
 struct LocalNotification {
     int id = 0;
-    std::string title;
-    std::string body;
-    std::string group;  // the channel it is shown in
+    std::string title{};
+    std::string body{};
+    std::string group{};  // the channel it is shown in
     int64_t deliveryLocalMs = 0;  // the device's local clock reading, counted as if it were UTC
-    std::string data;
-    std::string smallIcon;
-    std::string largeIcon;
+    std::string data{};
+    std::string smallIcon{};
+    std::string largeIcon{};
     int badgeNumber = 0;  // 0: none
     bool reschedule = false;
 };

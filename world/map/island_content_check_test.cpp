@@ -182,16 +182,19 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
                 if (c["type"] == "DecorArea") fields = c.value("fields", json::object());
             const int zone = fields.value("zoneId", -1);
             EXPECT_TRUE(gatedZones.insert(zone).second) << "two decoration areas for zone " << zone;
-            if (fields.contains("gate")) EXPECT_TRUE(decorationNames.count(fields["gate"].get<std::string>())) << fields["gate"];
+            if (fields.contains("gate")) {
+                EXPECT_TRUE(decorationNames.count(fields["gate"].get<std::string>())) << fields["gate"];
+            }
             for (const auto& name : fields.value("decorations", json::array()))
                 EXPECT_TRUE(decorationNames.count(name.get<std::string>())) << name;
         }
         std::set<int> zoneIds;
         for (const auto& [cell, zone] : zones) zoneIds.insert(zone);
         for (int zone : zoneIds)
-            if (zone != 0)
+            if (zone != 0) {
                 EXPECT_TRUE(bridgeIds.count("br_" + std::to_string(mapId) + "_" + std::to_string(zone)) || gatedZones.count(zone))
                     << "zone " << zone << " has neither a bridge nor a decoration area";
+            }
         bool known = false;
         for (const auto& row : clips["Items"]) known = known || row["clip"] == music;
         EXPECT_TRUE(known) << "music " << music << " has no clip length";

@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     // Nobody can press the privacy notice's button here: say so once rather than wait in silence.
     bool privacyTold = startup.acceptPrivacy;
     bool toldWaiting = false;  // the parts not built yet, named once the first island stands
+    int exitCode = 0;          // a failed script still leaves as a player does, then says so
     while (!g_stop && !rt.quitRequested()) {
         auto now = clock::now();
         float dt = noSleep ? static_cast<float>(frameLen.count()) : std::chrono::duration<float>(now - last).count();
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
         }
         if (tapScript && tapScript->Step(rt)) {
             std::printf("isle: script %s\n", tapScript->failed() ? "failed" : "done");
-            if (tapScript->failed()) return 1;
+            if (tapScript->failed()) exitCode = 1;
             break;
         }
         if (frames >= 0 && rt.time().frameCount >= frames) break;
@@ -177,5 +178,5 @@ int main(int argc, char** argv) {
     }
     if (std::string hud = isle::app::HudLine(); !hud.empty()) std::printf("isle: %s\n", hud.c_str());
     std::printf("isle: stopped after %.1f s: %s\n", rt.time().unscaledTime, isle::app::StatusLine(rt).c_str());
-    return 0;
+    return exitCode;
 }

@@ -8,6 +8,8 @@
 #include "app/island_game.h"
 #include "data/wrappers/data_wrapper_item.h"
 #include "frame/cloud_seams.h"
+#include "engine/files.h"
+#include "hosted/remote_config/embedded_remote_config.h"
 #include "frame/popup/popup_gift.h"
 #include "frame/time_manager.h"
 #include "hosted/ads/fake_mediation.h"
@@ -42,12 +44,10 @@ struct LadderGame : ScriptedNetwork, IslandGame {
         : IslandGame(name, {}, [&](engine::Runtime& r) {
               if (stored) stored(r.prefs(), static_cast<int>(std::time(nullptr)));
               if (twelve) {
-                  // The remote configuration answers for the ladder's tables alone.
-                  auto& cloud = frame::FirebaseServiceController::Get();
-                  cloud.exists = true;
-                  cloud.remoteValue = [table](const std::string& key) {
-                      return key.rfind("ads_relax", 0) == 0 ? table() : std::string();
-                  };
+                  // The remote configuration serves the ladder's tables of every player class.
+                  nlohmann::json server;
+                  for (int c = 0; c <= 6; ++c) server["ads_relax" + std::to_string(c)] = table();
+                  ASSERT_TRUE(engine::WriteFileAtomic(r.files().root() / hosted::EmbeddedRemoteConfig::SERVER_FILE, server.dump()));
               }
               r.Get<hosted::MediationHost>().platform = network;
           }) {}

@@ -28,7 +28,9 @@
 #include "engine/runtime.h"
 #include "engine/ui_widgets.h"
 #include "frame/animation/corner_arrows_controller.h"
+#include "engine/files.h"
 #include "frame/cloud_seams.h"
+#include "hosted/remote_config/embedded_remote_config.h"
 #include "frame/dev/tester_gate.h"
 #include "frame/popup/popup_gift.h"
 #include "frame/ui_behaviours/version_text.h"
@@ -54,12 +56,13 @@ constexpr const char* WORKSHOP = "b_0_3";
 struct StartedGame : ReturningIslandTest {
     StartedGame() : ReturningIslandTest("isle-joins") {}
 
-    // A developer build whose remote configuration answers `remote` (the cloud service's fetch).
-    void StartWithRemote(std::function<std::string(const std::string&)> remote) {
+    // A developer build whose remote configuration serves "test_ids" = `testIds` (the cloud service's fetch).
+    void StartWithRemote(const std::string& testIds) {
+        ASSERT_TRUE(engine::WriteFileAtomic(data / hosted::EmbeddedRemoteConfig::SERVER_FILE,
+                                            nlohmann::json{{"test_ids", testIds}}.dump()));
         engine::RuntimeOptions opts;
         opts.dataFolder = data;
         rt = std::make_unique<engine::Runtime>(opts);
-        frame::FirebaseServiceController::Get().remoteValue = std::move(remote);
         frame::TesterGate::Get().buildKind = frame::BuildKind::Developer;
         StartGame(*rt, StartupOptions{.acceptPrivacy = true});
         for (int i = 0; i < 60 * 60 && IslandLoadedLine().empty(); ++i) rt->Step(1.0f / 60);
@@ -189,9 +192,7 @@ TEST_F(StartedGame, TheDeveloperPanelHidesFromAPlayerWhoIsNoTester) {
 
 TEST_F(StartedGame, AnUnreadableTesterListIsLoggedAndMakesNobodyATester) {
     engine::LogCapture log;
-    ASSERT_NO_FATAL_FAILURE(StartWithRemote([](const std::string& key) {
-        return key == "test_ids" ? std::string(R"({"ids": "headless-0000000000000000"})") : std::string();
-    }));
+    ASSERT_NO_FATAL_FAILURE(StartWithRemote(R"({"ids": "headless-0000000000000000"})"));
     EXPECT_TRUE(log.Contains("test_ids is not"));
     auto* panel = rt->FindObjectOfType<ui::CheatButton>(true);
     ASSERT_NE(panel, nullptr);
@@ -200,10 +201,8 @@ TEST_F(StartedGame, AnUnreadableTesterListIsLoggedAndMakesNobodyATester) {
 
 TEST_F(StartedGame, TheDeveloperPanelRunsACommandForATesterListedInTheRemoteConfiguration) {
     // The remote configuration lists this device; a developer build trusts that list alone.
-    ASSERT_NO_FATAL_FAILURE(StartWithRemote([](const std::string& key) {
-        const std::string device = engine::Runtime::Current().device().deviceUniqueIdentifier;
-        return key == "test_ids" ? R"({"ids": ["someone-else", ")" + device + R"("]})" : std::string();
-    }));
+    const std::string device = engine::DeviceInfo{}.deviceUniqueIdentifier;
+    ASSERT_NO_FATAL_FAILURE(StartWithRemote(R"({"ids": ["someone-else", ")" + device + R"("]})"));
 
     auto* panel = rt->FindObjectOfType<ui::CheatButton>(true);
     ASSERT_NE(panel, nullptr);

@@ -1,7 +1,6 @@
 // Start-up wiring: which services stand in which scene, and the order in which they come up. Each
 // subsystem wires its own part (its component types, templates and the hooks it answers); this file
-// composes them in layer order and adds what stands outside them: the SDK's glue, the cloud service's
-// stand-in, the back-end and the first scenes.
+// composes them in layer order and adds what stands outside them: the back-end and the first scenes.
 #include "app/startup.h"
 
 #include <cctype>
@@ -14,12 +13,13 @@
 #include "backend/cloud/in_process_cloud.h"
 #include "backend/in_process_backend.h"
 #include "isle/source_dir.h"
+#include "cloud/cloud_install.h"
+#include "engine/bounded_json.h"
 #include "events/live_game_startup.h"
 #include "data/save/data_controller.h"
 #include "data/save/data_controller_wiring.h"
 #include "data/config/config_controller.h"
 #include "data/wrappers/data_wrapper_info.h"
-#include "engine/bounded_json.h"
 #include "engine/document_prefetch.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -38,10 +38,7 @@
 #include "panels/panel_layers.h"
 #include "quests/daily_quest_controller.h"
 #include "quests/quest_panel.h"
-#include "sdk/clients/tovi_user.h"
-#include "sdk/clients/validator_gift_code.h"
 #include "sdk/core/tovi_core.h"
-#include "sdk/core/tovi_time.h"
 #include "ui/hud/ui_play.h"
 #include "ui/settings/settings_services.h"
 #include "world/map/map_manager.h"
@@ -49,13 +46,6 @@
 namespace isle::app {
 namespace {
 using engine::GameObject;
-
-// Opens the splash once the first frame has run.
-struct BootLoader : engine::Component {
-    void Start() override {
-        if (auto* sc = frame::SceneController::Instance()) sc->LoadScene(frame::SceneName::SPLASH, false, true);
-    }
-};
 
 // What the game starts beside its scenes; it lives as long as the runtime.
 struct AppServices {
@@ -101,80 +91,6 @@ void ConnectCloud(engine::Runtime& rt, const StartupOptions& options) {
     });
 }
 
-// The game's facade over the SDK, as far as the frame asks for it.
-void InstallSdkFacade() {
-    auto& facade = frame::ToviController::Get();
-    facade.getServerTime = [](frame::ToviController::TimeSuccess ok, frame::ToviController::TimeFailure fail) {
-        sdk::ToviTime::GetUTCTime(
-            [ok](sdk::DateTime t) {
-                if (ok) ok(t.UnixMilliseconds() / 1000);
-            },
-            [fail](const std::string& error) {
-                if (fail) fail(error);
-            });
-    };
-    facade.isTest = [] { return sdk::ToviCore::Instance().IsTest(); };
-    facade.setUserProperty = [](int preset, const std::string& value) {
-        if (preset < 0 || preset > static_cast<int>(sdk::PropertyPreset::receiveData)) {
-            engine::Log::Warn("ToviController", "unknown user property " + std::to_string(preset));
-            return;
-        }
-        sdk::ToviUser::SetUserProperties(
-            std::vector<sdk::Property>{{static_cast<sdk::PropertyPreset>(preset), value}});
-    };
-}
-
-// The cloud service is not built, so its first start is answered here at once: a device is a tester
-// when the remote configuration's "test_ids" ({"ids": [...]}) lists its unique id. No remote
-// configuration is reachable on this machine, so nobody is, and the developer panel hides.
-void AnswerCloudStart(engine::Runtime& rt) {
-    auto& cloud = frame::FirebaseServiceController::Get();
-    const std::string text = cloud.remoteValue ? cloud.remoteValue("test_ids") : std::string();
-    bool listed = false;
-    if (text.size() > 4) {
-        auto doc = engine::TryParseBoundedJson(text);
-        auto ids = doc.is_object() ? doc.find("ids") : doc.end();
-        if (doc.is_discarded() || !doc.is_object() || (ids != doc.end() && !ids->is_array())) {
-            engine::Log::Error("FirebaseServiceController", "test_ids is not {\"ids\": [...]}: " + text);
-        } else if (ids != doc.end()) {
-            for (const auto& id : *ids)
-                if (id.is_string() && id.get<std::string>() == rt.device().deviceUniqueIdentifier) listed = true;
-        }
-    }
-    cloud.isTester = listed;
-    cloud.hasCompleteInitFirebase = true;
-}
-
-// The gift-code panel's redeem over the SDK's validator: the gift text is a pack of parallel item
-// and amount lists.
-void InstallGiftCodes() {
-    ui::SettingsServices::Get().RedeemGiftCode = [](const std::string& code, ui::SettingsServices::RedeemSuccess ok,
-                                                   ui::SettingsServices::RedeemFailure fail) {
-        sdk::ValidatorGiftCode::RedeemGiftCode(
-            code,
-            [ok, fail](const std::string& gift) {
-                ui::GiftPack pack;
-                if (!gift.empty()) {
-                    auto doc = engine::TryParseBoundedJson(gift);
-                    try {
-                        if (!doc.is_object()) throw std::invalid_argument("not an object");
-                        if (doc.contains("items")) pack.items = doc["items"].get<std::vector<std::string>>();
-                        if (doc.contains("amounts")) pack.amounts = doc["amounts"].get<std::vector<int>>();
-                    } catch (const std::exception&) {
-                        engine::Log::Error("ToviController", "the gift of a code is not a pack: " + gift);
-                        if (fail) fail(sdk::ValidatorGiftCode::SERVER_ERROR);
-                        return;
-                    }
-                }
-                if (ok) ok(pack);
-            },
-            [fail](const std::string& message) {
-                engine::Log::Error("ToviController", message);
-                if (fail) fail(message);
-            });
-    };
-}
-
 struct AutoAcceptPrivacy : engine::Component {
     void Update() override {
         if (auto* n = gameObject().GetComponent<frame::NoticePopup>(); n && !n->IsValid()) n->OnClickAccept();
@@ -184,7 +100,7 @@ struct AutoAcceptPrivacy : engine::Component {
 
 void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     panels::InstallLayers(rt);  // frame, data, world, ui, objects, quests, panels
-    InstallGiftCodes();
+    cloud::InstallCloud(rt);
     auto& scenes = rt.scenes();
     // The scene after the splash is the largest document the start-up reads: it is parsed beside the
     // back-end's start, the tables and the save, instead of after them.
@@ -193,12 +109,12 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     scenes.RegisterBuilder("Boot", [](engine::Scene& s) {
         auto* services = s.CreateRoot("Services");
         services->AddComponent<frame::SceneController>();
-        s.CreateRoot("Boot")->AddComponent<BootLoader>();
+        // The cloud service leaves this scene for the splash once remote configuration answers.
+        cloud::AddCloudServices(*services);
     });
 
     bool accept = options.acceptPrivacy;
     scenes.RegisterBuilder(frame::SceneName::SPLASH, [accept](engine::Scene& s) {
-        AnswerCloudStart(engine::Runtime::Current());
         auto* startup = s.CreateRoot("Startup");
         startup->SetActive(false);  // everything is in place before anything wakes
         auto* containerObj = GameObject::Create("ManagerContainer", startup);
@@ -244,7 +160,6 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
     }
     ConnectCloud(rt, options);
     sdk::ToviInitialization::LoadSettings();
-    InstallSdkFacade();
     if (!scenes.LoadScene("Boot")) engine::Log::Error("isle", "the first scene could not be loaded");
     sdk::ToviInitialization::OnRuntimeInitialized();
 }
@@ -344,6 +259,7 @@ std::string StatusLine(engine::Runtime& rt, bool detail) {
     std::string loaded;
     for (int i = 0; i < rt.scenes().sceneCount(); ++i) loaded += (loaded.empty() ? "" : " ") + rt.scenes().GetSceneAt(i)->name();
     line += " (loaded: " + loaded + ")";
+    if (frame::FirebaseServiceController::Get().hasCompleteInitFirebase) line += ", remote config active";
     if (frame::TimeManager::HasInit()) line += ", server time " + ServerDate(frame::TimeManager::UnixTimeNow());
     else line += ", waiting for the server time";
     if (auto* dc = data::DataController::Self(); dc && dc->CurrentGameData())

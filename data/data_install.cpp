@@ -21,8 +21,7 @@ struct PlayerClassTable {
     const PlayerClassifyData& Get() {
         if (!table) {
             table.emplace();
-            const std::string text = frame::FirebaseServiceController::Get().RemoteOrAsset("player_classify_data",
-                                                                                          "player_classify_data");
+            const std::string text = frame::FirebaseServiceController::Get().GetPlayerClassifyData().value_or("");
             if (!ReadTableObject(text, *table, "player_classify_data")) table.emplace();
         }
         return *table;

@@ -47,10 +47,7 @@ void Save(bool now) {
     if (now) dc->CheckSaveData(true);
 }
 
-bool EventsEnabled() {
-    auto value = frame::FirebaseServiceController::Get().UsableRemote("enable_event");
-    return !value || (*value != "false" && *value != "0");
-}
+bool EventsEnabled() { return frame::FirebaseServiceController::Get().ShouldEnableEvent(); }
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 

@@ -47,9 +47,68 @@ BuildVersion FirebaseServiceController::GetVersion() const {
     return v;
 }
 
-bool FirebaseServiceController::GetConnection() const {
-    auto v = UsableRemote("connection_enable");
-    return v && (*v == "true" || *v == "True" || *v == "1");
+std::optional<std::string> FirebaseServiceController::RemoteOrShipped(const std::string& key,
+                                                                      const std::string& fallbackAsset) const {
+    if (auto v = UsableRemote(key)) return v;
+    return engine::Runtime::Current().assets().Get(fallbackAsset);
+}
+
+bool FirebaseServiceController::GetConnection() const { return exists && remoteBool && remoteBool("connection_enable"); }
+
+bool FirebaseServiceController::GetEnableSocial() const { return exists && remoteBool && remoteBool("enable_social"); }
+
+bool FirebaseServiceController::ShouldEnableEvent() const {
+    auto v = UsableRemote("should_enable_event");
+    return !v || *v == "1";
+}
+
+bool FirebaseServiceController::ShouldShowNotice() const {
+    auto v = UsableRemote("should_show_notice");
+    return !v || *v == "1";
+}
+
+std::string FirebaseServiceController::QuestSuggestLogin() const {
+    auto v = UsableRemote("should_suggest_login");
+    if (!v) return "q_12_3";
+    return *v == "0" ? std::string() : *v;
+}
+
+bool FirebaseServiceController::ShouldEnergyAdsAlwaysShow() const {
+    const bool remote = exists && remoteBool && remoteBool("should_energy_ads_always_show");
+    return isTestMode || !hasCompleteInitFirebase || !exists || remote;
+}
+
+std::optional<std::string> FirebaseServiceController::GetEventPassDataByName(const std::string& eventName) const {
+    return engine::Runtime::Current().assets().Get("Config/Config" + eventName);
+}
+
+std::optional<std::string> FirebaseServiceController::GetIAPConfigData() const {
+    return engine::Runtime::Current().assets().Get("iap_packs");
+}
+
+std::optional<std::string> FirebaseServiceController::GetCoinPackData() const {
+    return engine::Runtime::Current().assets().Get("coin_packs");
+}
+
+std::optional<std::string> FirebaseServiceController::GetAdsRelaxConfig(int playerClass) const {
+    const std::string key = "ads_relax" + std::to_string(playerClass);
+    return RemoteOrShipped(key, key);
+}
+
+bool FirebaseServiceController::ShouldShowGoodRate() const {
+    const auto doc = engine::TryParseBoundedJson(GetRateConfig());
+    auto it = doc.is_object() ? doc.find("shouldShowGoodRate") : doc.end();
+    return it != doc.end() && it->is_boolean() && it->get<bool>();
+}
+
+float FirebaseServiceController::GetInAppProcessedPercen() const {
+    const auto doc = engine::TryParseBoundedJson(RemoteOrAsset("inapp_processed_percent", "inapp_processed_percent"));
+    auto it = doc.is_object() ? doc.find("processedPercent") : doc.end();
+    if (it == doc.end() || !it->is_number()) {
+        engine::Log::Warn("FirebaseServiceController", "inapp_processed_percent has no processedPercent; 0.7 is used");
+        return 0.7f;
+    }
+    return it->get<float>();
 }
 
 void FirebaseServiceController::LogIslandPlayTime(int islandId, int playTimeSeconds) const {
@@ -96,10 +155,14 @@ void ToviController::SetUserProperties(int preset, const std::string& value) con
 std::string ToviController::GetLang() {
     std::string name;
     if (auto* locale = Localization::Get().Table().SelectedLocale()) name = locale->name;
-    size_t open = name.rfind('(');
-    if (open == std::string::npos) return "";
-    std::string code = name.substr(open + 1);
-    if (!code.empty() && code.back() == ')') code.pop_back();
+    return LangOf(name);
+}
+
+std::string ToviController::LangOf(const std::string& localeName) {
+    // The last piece after a "(", without any ")": "English (en)" gives "en", "English" itself.
+    const size_t open = localeName.rfind('(');
+    std::string code = open == std::string::npos ? localeName : localeName.substr(open + 1);
+    std::erase(code, ')');
     return code;
 }
 

@@ -28,8 +28,10 @@ struct FirebaseServiceController {
     bool hasCompleteInitFirebase = false;
     bool isTester = false;
 
-    // The raw remote-configuration value of `key`, empty when absent.
+    // The raw remote-configuration value of `key`, empty when absent, and the service's boolean reading
+    // of it (false when unset); both read what the service holds active now, whatever the flags say.
     std::function<std::string(const std::string& key)> remoteValue;
+    std::function<bool(const std::string& key)> remoteBool;
     std::function<void(int islandId, int playTimeSeconds)> logIslandPlayTime;
     std::function<void(const std::string& source, const std::string& state, const std::string& bundleName)> logAssetBundle;
 
@@ -48,8 +50,45 @@ struct FirebaseServiceController {
     // Remote value, else the shipped text asset `fallbackAsset`; empty when neither exists.
     std::string RemoteOrAsset(const std::string& key, const std::string& fallbackAsset) const;
 
+    // Remote value, else the shipped text asset; nothing when neither exists.
+    std::optional<std::string> RemoteOrShipped(const std::string& key, const std::string& fallbackAsset) const;
+
+    // ---- remote-configuration getters that the lower layers read (the design tables read theirs
+    // through data::ConfigSource) ----
     BuildVersion GetVersion() const;
+    // The service's boolean reading of the active value, before the fetch as after it.
     bool GetConnection() const;
+    bool GetEnableSocial() const;
+    // True while remote configuration is not usable; then only the value "1" reads true.
+    bool ShouldEnableEvent() const;
+    bool ShouldShowNotice() const;
+    // The quest whose completion suggests signing in ("q_12_3" while not usable); empty: never.
+    std::string QuestSuggestLogin() const;
+    // True while remote configuration is not usable, else the boolean reading of the value.
+    bool ShouldEnergyAdsAlwaysShow() const;
+    std::optional<std::string> GetCardCollectionEventData() const {
+        return RemoteOrShipped("ConfigCardCollectionEvent", "Config/ConfigCardCollectionEvent");
+    }
+    std::optional<std::string> GetEventPassData() const { return RemoteOrShipped("ConfigEventPass", "Config/ConfigEventPass"); }
+    std::optional<std::string> GetEventPassDataByName(const std::string& eventName) const;
+    std::optional<std::string> GetPiggyBankData() const { return RemoteOrShipped("piggy_bank", "piggy_bank"); }
+    std::optional<std::string> GetEnergyBankData() const { return RemoteOrShipped("energy_bank", "energy_bank"); }
+    std::optional<std::string> GetIAPConfigData() const;
+    std::optional<std::string> GetCoinPackData() const;
+    std::optional<std::string> GetPlayerClassifyData() const {
+        return RemoteOrShipped("player_classify_data", "player_classify_data");
+    }
+    // "ads_relax" + the player's class (0 to 6), remotely or as the shipped asset of that name.
+    std::optional<std::string> GetAdsRelaxConfig(int playerClass) const;
+    std::optional<std::string> GetChainPackConfig() const { return RemoteOrShipped("ConfigChainPack", "Config/ConfigChainPack"); }
+    std::optional<std::string> GetDailyRewardConfig() const { return RemoteOrShipped("daily_reward", "Config/ConfigDailyReward"); }
+    std::optional<std::string> GetLeaderboardRewardsData() const {
+        return RemoteOrShipped("leader_board_milestone", "Config/leader_board_milestone");
+    }
+    std::string GetRateConfig() const { return RemoteOrAsset("rate_configs", "rate_configs"); }
+    bool ShouldShowGoodRate() const;
+    // The share of a purchase price reported as revenue; 0.7 when neither text reads.
+    float GetInAppProcessedPercen() const;
     void LogIslandPlayTime(int islandId, int playTimeSeconds) const;
     void LogAssetBundle(const std::string& source, const std::string& state, const std::string& bundleName) const;
     void LoadUserDataForTest(const std::string& id, LoadSuccess ok, LoadFailure fail) const;
@@ -76,8 +115,9 @@ struct ToviController {
     void GetServerTime(TimeSuccess ok, TimeFailure fail) const;
     void SetUserProperties(int preset, const std::string& value) const;
     bool IsTest() const { return isTest && isTest(); }
-    // The text after the last "(" of the selected locale's name, without ")" ("en").
+    // The text after the last "(" of the selected locale's name, without ")" ("en"); a name without one, whole.
     static std::string GetLang();
+    static std::string LangOf(const std::string& localeName);
 
     static constexpr int USER_PROPERTY_NAME = 0;
     static constexpr int USER_PROPERTY_AVATAR = 1;

@@ -130,9 +130,7 @@ TEST_F(SceneControllerTest, LoadSceneInstantlyReplacesEverySceneButThePersistent
 using NetworkManagerTest = FrameFixture;
 
 TEST_F(NetworkManagerTest, EdgesRaiseOneEventEachAndFlappingWithinAPollRaisesNone) {
-    FirebaseServiceController::Get().remoteValue = [](const std::string& k) {
-        return k == "connection_enable" ? std::string("true") : std::string();
-    };
+    FirebaseServiceController::Get().remoteBool = [](const std::string& k) { return k == "connection_enable"; };
     auto* net = engine::GameObject::Create("Net")->AddComponent<NetworkManager>();
     int lost = 0, restored = 0;
     net->onInternetConnectionLost.Subscribe([&] { ++lost; });
@@ -158,9 +156,7 @@ TEST_F(NetworkManagerTest, EdgesRaiseOneEventEachAndFlappingWithinAPollRaisesNon
 TEST_F(NetworkManagerTest, StartingOfflineRaisesLostAtOnceAndTheSwitchOffRaisesNothing) {
     rt.reachability().Set(engine::NetworkReachability::NotReachable);
     for (bool enabled : {true, false}) {
-        FirebaseServiceController::Get().remoteValue = [enabled](const std::string&) {
-            return enabled ? std::string("true") : std::string();
-        };
+        FirebaseServiceController::Get().remoteBool = [enabled](const std::string&) { return enabled; };
         auto* net = engine::GameObject::Create("Net")->AddComponent<NetworkManager>();
         int lost = 0;
         net->onInternetConnectionLost.Subscribe([&] { ++lost; });

@@ -76,7 +76,7 @@ void AnimateFill(const engine::Ref<engine::Image>& bar, float to, float seconds)
 
 data::AdsRelaxConfig GetAdsRelaxConfig() {
     const std::string key = "ads_relax" + std::to_string(PlayerClass());
-    const std::string text = frame::FirebaseServiceController::Get().RemoteOrAsset(key, key);
+    const std::string text = frame::FirebaseServiceController::Get().GetAdsRelaxConfig(PlayerClass()).value_or("");
     data::AdsRelaxConfig table;
     if (!data::ReadTableObject(text, table, key)) return {};
     return table;

@@ -61,7 +61,8 @@ void Stop(engine::Component& owner, engine::TaskId& id) {
 
 data::PiggyBankData LoadBankConfig(const std::string& name) {
     data::PiggyBankData config;
-    const std::string text = frame::FirebaseServiceController::Get().RemoteOrAsset(name, name);
+    auto& cloud = frame::FirebaseServiceController::Get();
+    const std::string text = (name == "energy_bank" ? cloud.GetEnergyBankData() : cloud.GetPiggyBankData()).value_or("");
     if (text.empty() || !data::ReadTableObject(text, config, name)) {
         engine::Log::Error(LOG, "no usable configuration \"" + name + "\"; the bank stays locked");
         return {};

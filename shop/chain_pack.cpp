@@ -62,7 +62,7 @@ engine::Tween Fade(engine::CanvasGroup& group, float alpha, float seconds) {
 // ---- window rules ---------------------------------------------------------------------------------
 
 std::optional<data::ChainPackConfig> ChainPackWindow::GetChainPackConfig() {
-    const std::string text = frame::FirebaseServiceController::Get().RemoteOrAsset("ConfigChainPack", "Config/ConfigChainPack");
+    const std::string text = frame::FirebaseServiceController::Get().GetChainPackConfig().value_or("");
     data::ChainPackConfig config;
     if (text.empty() || !data::ReadTableObject(text, config, "ConfigChainPack")) return std::nullopt;
     return config;

@@ -13,8 +13,7 @@ namespace isle::shop {
 
 void PlayerClassifyController::Initialize() {
     data = {};
-    const std::string text =
-        frame::FirebaseServiceController::Get().RemoteOrAsset("player_classify_data", "player_classify_data");
+    const std::string text = frame::FirebaseServiceController::Get().GetPlayerClassifyData().value_or("");
     if (!data::ReadTableObject(text, data, "player_classify_data")) data = {};
     if (auto* hub = AdsController::Get()) hub->LoadAdsData();
 }

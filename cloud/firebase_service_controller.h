@@ -1,0 +1,150 @@
+// The cloud service: the game's one gateway to the hosted services. A scene singleton of the first
+// scene that lives for the whole process. Its start-up checks the hosted client's dependencies, listens
+// to push messaging and to the sign-in state, restores the player of the last run, fetches and
+// activates remote configuration, marks tester devices and starts the SDK; it asks for the splash scene
+// once, at the fetch's end, at a dependency failure or after a 5-second fallback, whichever is first.
+// It also sends every analytics event of the game (firebase_service_analytics.cpp).
+//
+// Index: start-up · remote configuration · analytics events (purchases and offers, ads, economy and
+// progress, quests, account and social)
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene_singleton.h"
+#include "engine/task.h"
+#include "hosted/ads/mediation_platform.h"
+#include "hosted/analytics/analytics_service.h"
+#include "hosted/dependency/dependency_check.h"
+#include "hosted/push/push_messaging.h"
+#include "hosted/remote_config/remote_config_service.h"
+
+namespace isle::sdk {
+struct ConfigResponse;
+}
+
+namespace isle::cloud {
+
+struct PurchasedProduct;
+
+class FirebaseServiceController : public engine::SceneSingleton<FirebaseServiceController> {
+public:
+    static constexpr const char* FIREBASE_CACHE = "firebase_cache_ver";
+    static constexpr const char* FIREBASE_USER_HAS_CLOUD_DATA = "firebase_user_has_cloud_data";
+    static constexpr const char* USER_MANUALLY_LOGGED_OUT = "USER_MANUALLY_LOGGED_OUT";
+    static constexpr const char* FIREBASE_USER_FULLY_AUTHENTICATED = "FIREBASE_USER_FULLY_AUTHENTICATED";
+    static constexpr const char* LOG_REMOVE_SHOW_FIRST = "log_remove_show_first";
+    static constexpr float SPLASH_FALLBACK_SECONDS = 5;
+    static constexpr float FETCH_DELAY_SECONDS = 0.3f;
+
+    // ---- start-up ----
+    std::optional<std::string> firebaseUser;  // the signed-in cloud user's id
+    bool hasLoadSplash = false;
+    bool isFullyAuthenticated = false;
+    bool firebaseAuth = false;  // the hosted authentication was taken after the dependency check
+
+    engine::Task AutoLoadSplash(float delay);
+    engine::Task InitFirebase();
+    void OnTokenReceived(const std::string& token);
+    void OnMessageReceived(const hosted::PushMessage& message);
+    void Update() override;
+
+    // ---- remote configuration ----
+    // The tester ids of remote "test_ids" ({"ids": [...]}); empty when it is 4 characters or shorter or
+    // unreadable (logged).
+    std::vector<std::string> GetPlayTestIds() const;
+
+    // ---- analytics: purchases and offers ----
+    void LogInAppPurchase(const PurchasedProduct& product, const std::string& packName, const std::string& location);
+    void LogFirstIAP(const std::string& source, int level);
+    void LogIAP(const std::string& source, double price);
+    void LogShowIAPPopup(const std::string& source);
+    void LogClickIAPButton(const std::string& source);
+    void LogPiggyBank(const std::string& level);
+    void TrackBuyPiggyBank(int level);
+    void LogSaleGem(const std::string& source, const std::string& action);
+    void LogSaleGemBuySuccess(const std::string& source, const std::string& packId);
+    void LogSaleEnergy(const std::string& source, const std::string& action);
+    void LogFlashSale(const std::string& action);
+    void LogSupply(const std::string& action);
+    void LogRemoveAdsFull(const std::string& value, bool firstShow);
+    void LogAdRemoveAdFull(const std::string& value);
+    void LogFirstAdsFull(const std::string& value);
+    void LogDailyReward(int dayIndex);
+    void LogAdsRelax(int rewardIndex, int level, int playerClass);
+    // ---- ads ----
+    void LogShowInter();
+    void LogWatchCompleteInter();
+    void LogShowReward();
+    void LogAdsShow(const std::string& source);
+    void LogAdsClick(const std::string& source);
+    void LogAdsView(const std::string& source, const std::string& group);
+    void LogWatchCompleteReward(const std::string& adsName);
+    void LogAdsFullShow(const std::string& source);
+    void LogWatchAds(int amount, const std::string& adType);
+    void LogWatchAdsAmount(int amount, const hosted::MediationAdInfo& impression, double totalRevenue);
+    // ---- economy and progress ----
+    void LogEarnResource(const std::string& resourceType, int amount, const std::string& source);
+    void LogSpendResource(const std::string& resourceType, int amount, const std::string& source);
+    void LogFarmAnItem(const std::string& itemId, int energyUsed);
+    void LogSpendEnergy(int spent, int remaining);
+    void LogRefillEnergy(const std::string& method);
+    void LogLevelUp(int level, int playSeconds);
+    void LogReachUserLevel(int level);
+    void LogIslandPlayTime(int islandId, int playSeconds);
+    void LogJoinMap(int islandId, int playTime);
+    void LogUnlockIsland(int islandId);
+    void LogUnlockProperty(const std::string& propertyId);
+    void LogOpenChest(const std::string& chestId, const std::string& itemId, int quantity, const std::string& level,
+                      const std::string& zone);
+    void LogBomb(const std::string& id, const std::string& source);
+    void LogTradeBoat(const std::string& source);
+    void LogFishingStart();
+    void LogFishingComplete(const std::string& fishId);
+    void LogFishingMiss();
+    void TrackPirateWheel(const std::string& action);
+    void LogAssetBundle(const std::string& source, const std::string& state, const std::string& bundleName);
+    // ---- quests, tutorial, account and social ----
+    void LogQuestStart(const std::string& questId, const std::string& questType);
+    void LogQuestComplete(const std::string& questId, const std::string& questType);
+    void LogQuest(const std::string& questId, bool isStart);
+    void LogDailyQuest(const std::string& questId);
+    void LogEventJoinEvent(const std::string& eventName);
+    void LogTutorial(const std::string& step);
+    void LogInAppRating(const std::string& rating);
+    void LogSignIn(const std::string& source);
+    void LogDeleteAccount(const std::string& action);
+    void TrackLoginTovi(const std::string& responseCode, const std::string& detail);
+    void LogRandom(const std::string& source, const std::string& message);
+    void LogRandomTester(const std::string& source, const std::string& message);
+    void LogRandomUser(const std::string& source, const std::string& message);
+    void LogVisitFriend(const std::string& friendUserId, const std::optional<std::string>& friendName);
+    void LogExitVisitFriend(const std::optional<std::string>& friendName);
+    void LogFollowUser(const std::string& targetUserId, const std::string& action);
+    void LogLikeFarm(const std::string& targetUserId, const std::string& action);
+    // Beside the table: the per-island currency events, the local notifications' and the ad impression's.
+    void LogEvent(const std::string& name, std::vector<hosted::AnalyticsParameter> parameters);
+
+protected:
+    void OnRegistration() override;
+    void OnDestroy() override;
+
+private:
+    void LoadSplash();
+    void OnDependencyAnswer(hosted::DependencyStatus status);
+    void RestoreAtStartUp();
+    void OnFetchCompleted(hosted::FetchStatus status, const std::string& error);
+    void OnActivated();
+    void OnSdkConfig(const sdk::ConfigResponse& response);
+    bool Tester() const;
+    // The common pair: "level" and "island" as texts.
+    static std::vector<hosted::AnalyticsParameter> Common();
+
+    bool fetchDone_ = false;
+    engine::EventToken tokenSub_ = 0, messageSub_ = 0;
+};
+
+}  // namespace isle::cloud

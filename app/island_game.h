@@ -19,11 +19,12 @@ struct IslandGame {
     std::unique_ptr<engine::Runtime> rt;
     // `save` as MakeReturningSave takes it; `beforeStart` as StartToIsland does.
     explicit IslandGame(const char* name, const ReturningSaveOptions& save = {},
-                        const std::function<void(engine::Runtime&)>& beforeStart = {}) {
+                        const std::function<void(engine::Runtime&)>& beforeStart = {},
+                        std::function<int64_t()> serverClockUnixMs = {}) {
         data = std::filesystem::temp_directory_path() / ("isle-" + std::string(name) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
         EXPECT_TRUE(MakeReturningSave(data, save));
-        rt = StartToIsland(data, beforeStart);
+        rt = StartToIsland(data, beforeStart, std::move(serverClockUnixMs));
     }
     ~IslandGame() {
         rt.reset();

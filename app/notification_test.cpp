@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include "engine/bounded_json.h"
 #include "app/island_game.h"
@@ -42,6 +44,14 @@ int64_t LocalMs(int day, int hour, int minute, int second = 0) {
 struct Recorded {
     std::shared_ptr<hosted::FakeNotifications> phone = std::make_shared<hosted::FakeNotifications>();
     engine::LogCapture log;
+    // Once a test sets the device's clock, the server answers with it too: a server time answered late
+    // must not carry the game back to the real day.
+    std::atomic<engine::ManualClock*> pinned{nullptr};
+    int64_t ServerNowMs() const {
+        if (auto* clock = pinned.load()) return clock->NowMs();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
 };
 
 // The started game over a recording notification service, as the phone's would be.
@@ -51,7 +61,7 @@ struct NotificationGame : Recorded, IslandGame {
         : IslandGame(name, save, [this, script](engine::Runtime& r) {
               if (script) script(*phone);
               r.Get<hosted::NotificationHost>().service = phone;
-          }) {}
+          }, [this] { return ServerNowMs(); }) {}
 
     // The device's clock at `hour`:`minute` local on 4 January 2027 with `offset`, and the game's clock with it.
     void At(int offset, int hour, int minute) {
@@ -59,6 +69,7 @@ struct NotificationGame : Recorded, IslandGame {
         const int64_t utcMs = LocalMs(4, hour, minute) - int64_t{offset} * 60'000;
         ASSERT_NE(rt->manualClock(), nullptr);
         rt->manualClock()->SetMs(utcMs);
+        pinned = rt->manualClock();
         auto& clock = frame::TimeManager::State();
         clock.unixTimeNow = utcMs / 1000 - clock.alterTime;
     }

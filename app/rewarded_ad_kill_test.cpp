@@ -59,7 +59,7 @@ TEST(RewardedAdKill, TheRewardOfAnAdIsThereOnceAfterAKillRightAfterItsRewardLine
                 const int now = data::DataWrapperItem::Energy() - before;
                 EXPECT_GE(now, gained);
                 EXPECT_LT(now, 2 * gained);
-                if (*ad.prefsCount) EXPECT_EQ(rt->prefs().GetInt(ad.prefsCount), 1);
+                if (*ad.prefsCount) { EXPECT_EQ(rt->prefs().GetInt(ad.prefsCount), 1); }
                 rt->Pause(true);
             }
             std::error_code ec;

@@ -85,7 +85,7 @@ TEST_F(Board, GiveFillsForTwoSecondsThenPaysReportsAndDrawsANewOrder) {
     // Back with its card, the board takes taps again.
     EXPECT_TRUE(give->IsInteractable());
     for (auto& card : Ui()->orderRequests)
-        if (card && card->gameObject().activeSelf()) EXPECT_TRUE(card->canClick) << card->requestIndex;
+        if (card && card->gameObject().activeSelf()) { EXPECT_TRUE(card->canClick) << card->requestIndex; }
     EXPECT_EQ(Source()->orders[0].timeStampRefresh, 0);
     EXPECT_EQ(Ui()->currentOrderRequest, Ui()->orderRequests[0].get());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <set>
 
 #include "app/island_game.h"
@@ -41,6 +42,59 @@ TEST(DailyLoop, TheShippedScriptClaimsDayOneFromTheQueueThenTheFirstPassRewardFr
     EXPECT_EQ(pass.activeWeeklyQuests.size(), 6u);
     EXPECT_EQ(data::DataWrapperItem::Coin(), before + 40 + 40) << "day 1's coins and level 1's free coins";
     EXPECT_FALSE(game.Shown("btnCloseEventPass"));
+    EXPECT_FALSE(game.Shown("dailyRewardDay1"));
+}
+
+// A week after both began, the calendar's card-pack day (day 8, with the track's first box) is the day the
+// pass's next cycle starts: after the pack's and the box's popups the queue opens the new cycle's pass,
+// and one close closes it.
+TEST(DailyLoop, OnTheCardPackDayTheNewCyclesPassFromTheQueueClosesAtOneTap) {
+    constexpr int day = 86400;
+    IslandGame game("daily-loop-day-8", {.dailyLoopOpen = true}, [](engine::Runtime& r) {
+        namespace k = shop::daily_reward;
+        auto& p = r.prefs();
+        const int now = static_cast<int>(std::time(nullptr));
+        p.SetInt(k::START, now);  // its claim window runs: a pause claims nothing
+        p.SetInt(k::TIME_STAMP, now - day);
+        p.SetInt(k::LAST_CLAIM, now - day);
+        p.SetInt(k::DAY_CAN_GET, 7);
+        p.SetInt(k::COUNT_DAY_GOT, 7);
+        p.SetInt(k::CURRENT_DAY_INDEX, 6);
+        p.SetInt(k::COUNT_EARN_REWARD, 7);
+        for (int d = 0; d < 7; ++d) p.SetInt(k::DAY_PREFIX + std::to_string(d), 1);
+    });
+    {
+        // The pass's last cycle began a week ago and was shown then.
+        auto& pass = *events::DataWrapperEventPass::GetEventPassState();
+        const int lastWeek = static_cast<int>(frame::TimeManager::UnixTimeNow() / day * day) - 7 * day;
+        pass.initTimeStamp = pass.lastDailyResetTime = pass.lastWeeklyResetTime = lastWeek;
+        game.rt->prefs().SetInt(events::EventPassUI::EVENT_CYCLE_KEY, lastWeek);
+        game.rt->Pause(true);
+        game.rt.reset();
+        game.rt = StartToIsland(game.data);
+    }
+    std::string out = game.Run("wait-object dailyRewardDay1\nseconds 1\ntap dailyRewardDay1\nseconds 2\n");
+    // The pack's popup, its cards, the box's popup: each claimed by a tap on it.
+    for (int taps = 0, idle = 0; idle < 3 && taps < 6;) {
+        game.rt->StepFor(1);
+        auto* gift = frame::PopupGift::Instance();
+        if (!gift || !gift->gameObject().activeSelf()) {
+            ++idle;
+            continue;
+        }
+        idle = 0;
+        ++taps;
+        out += game.Run("seconds 3\ntap PopupGift\n", 20);
+    }
+    EXPECT_EQ(game.rt->prefs().GetInt(shop::daily_reward::COUNT_DAY_GOT), 8) << out;
+    EXPECT_EQ(game.rt->prefs().GetInt(shop::DailyRewardPanel::BOX_CLAIMED_PREFIX + std::string("8")), 1) << out;
+    EXPECT_GT(events::DataWrapperEventPass::GetEventPassState()->initTimeStamp,
+              static_cast<int>(frame::TimeManager::UnixTimeNow()) - day)
+        << "the new cycle runs";
+    out += game.Run("wait-object btnCloseEventPass\nseconds 1\ntap btnCloseEventPass\nseconds 3\n");
+    EXPECT_FALSE(game.Shown("btnCloseEventPass")) << "closed at the first tap\n" << out;
+    game.rt->StepFor(5);
+    EXPECT_FALSE(game.Shown("btnCloseEventPass")) << "and not opened again\n" << out;
     EXPECT_FALSE(game.Shown("dailyRewardDay1"));
 }
 

@@ -1,8 +1,8 @@
 // Each one-time or stepwise offer is paid once however the game is killed around its purchase: the offer
 // is bought by taps, and the data folder is taken as a kill leaves it at each moment from the store's
 // confirmation to the grant's save (the confirmation's frame, the reward popup open, the grant recorded
-// and not yet saved, the purchase's end). The game started twice more on each: the pack granted once,
-// the offer shown as bought and not offered again.
+// and not yet saved, the preferences written and the player file not yet, the purchase's end). The game
+// started twice more on each: the pack granted once, the offer shown as bought and not offered again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,9 @@
 
 #include "app/island_game.h"
 #include "app/killed_copy.h"
+#include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_offer.h"
+#include "data/wrappers/data_wrapper_tutorial_dialog.h"
 #include "engine/log.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
@@ -20,7 +22,9 @@
 #include "shop/ads_relax.h"
 #include "shop/bank_controller.h"
 #include "shop/chain_pack.h"
+#include "shop/flash_sale.h"
 #include "shop/iap_purchase_road.h"
+#include "shop/remove_ad.h"
 #include "shop/sale_collection.h"
 #include "shop/starter_pack.h"
 
@@ -28,13 +32,17 @@ namespace isle::app {
 namespace {
 namespace fs = std::filesystem;
 
-// Takes the folder as a kill leaves it when a grant has been recorded and its save has not run yet.
+// Takes the folder as a kill leaves it when a grant has been recorded and its save has not run yet, and
+// as one a moment later leaves it: the save writes the preferences first, then the player file.
 struct AtGrant : frame::IMessageHandle {
     fs::path data;
     std::string name;
-    fs::path copy;
+    fs::path copy, prefsWritten;
     void Handle(const frame::Message& message) override {
-        if (message.type == frame::QenMessageType::OnBuyIAP && copy.empty()) copy = KilledCopy(data, name);
+        if (message.type != frame::QenMessageType::OnBuyIAP || !copy.empty()) return;
+        copy = KilledCopy(data, name);
+        engine::Runtime::Current().prefs().Save();
+        prefsWritten = KilledCopy(data, name + "-prefs");
     }
 };
 
@@ -162,6 +170,39 @@ std::vector<Offer> Offers() {
              const int day = rt.prefs().GetInt(shop::AdsRelaxController::DAY_KEY) / 86400;
              EXPECT_EQ(day, static_cast<int>(frame::TimeManager::UnixTimeNow() / 86400));
          }},
+        {"flash sale", {},
+         [](engine::Runtime&) {
+             // Out of energy, past the energy dialog and its tutorial: a refused harvest offers the sale.
+             data::DataWrapperTutorialDialog::CompleteDialog(shop::FlashSale::ENERGY_DIALOG);
+             data::DataWrapperTutorialDialog::CompleteTutorial(shop::FlashSale::ENERGY_TUTORIAL);
+             data::DataWrapperItem::SetEnergy(0);
+         },
+         "tap r_001\nconfirm r_001\nwait-object btnBuyFlashSale\nseconds 1\ntap btnBuyFlashSale\nwait-object PopupGift\n"
+         "seconds 2\ntap PopupGift\nseconds 3\n",
+         "flash_energy_1", true,
+         [](engine::Runtime& rt, const data::GameData&) {
+             EXPECT_EQ(rt.prefs().GetInt(shop::FlashSale::BOUGHT_KEY), 1) << "one purchase today, counted once";
+             EXPECT_EQ(rt.prefs().GetInt(shop::FlashSale::INDEX_KEY), 4) << "pack 1 bought leads to pack 4";
+             rt.StepFor(3);
+             EXPECT_FALSE(Shown(rt, "btnBuyFlashSale"));
+         }},
+        {"remove-ads by a purchase into class four", ReturningSaveOptions{.level = 15},
+         [](engine::Runtime& rt) {
+             // Past the interstitials' level, the offer answered today: the HUD shows its remove-ads button.
+             rt.prefs().SetInt(shop::RemoveAdController::SHOW_FIRST_KEY, 0);
+             rt.prefs().SetInt(shop::RemoveAdController::FIRST_SHOW_PANEL_KEY,
+                               static_cast<int>(frame::TimeManager::UnixTimeNow()));
+         },
+         "wait-object btnRemoveAd\ntap gemIcon\nwait-object gem_3\nseconds 1\ntap gem_3\nwait-object PopupGift\n"
+         "seconds 2\ntap PopupGift\nseconds 3\nwait-object CardElements\nseconds 1\ntap PopupGift\nseconds 2\n"
+         "tap CloseShop\nseconds 2\n",
+         "gem_3", true,
+         [](engine::Runtime& rt, const data::GameData&) {
+             EXPECT_TRUE(data::DataWrapperIAP::CanRemoveAd());
+             rt.StepFor(3);
+             EXPECT_FALSE(Shown(rt, "btnRemoveAd")) << "no remove-ads offer for a player who paid it";
+             EXPECT_FALSE(shop::RemoveAdController::Instance()->IsAdFullActive());
+         }},
         {"event pass premium", With(&ReturningSaveOptions::secondIslandOpen, true), {},
          "tap eventPassIcon\nwait-object btnOpenBuyPackPanel\nseconds 1\ntap btnOpenBuyPackPanel\nwait-object btnBuyPremiumPass\n"
          "seconds 1\ntap btnBuyPremiumPass\nwait-object PopupGift\nseconds 2\ntap PopupGift\nseconds 3\n",
@@ -217,6 +258,7 @@ TEST(OfferKill, EachOfferBoughtByTapsIsPaidOnceAndStaysBoughtHoweverTheGameIsKil
         }
         ASSERT_FALSE(atGrant.copy.empty()) << "the grant was recorded";
         killed.emplace_back("the grant recorded, not saved", atGrant.copy);
+        killed.emplace_back("the preferences written, the player file not yet", atGrant.prefsWritten);
         EXPECT_EQ(Bought(offer.pack), 1);
         EXPECT_EQ(Pending(), 0u);
         killed.emplace_back("the purchase's end", KilledCopy(game.data, "offer-kill-end"));

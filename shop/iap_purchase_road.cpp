@@ -240,7 +240,7 @@ void IAPPurchaseRoad::OnEarnReward(const hosted::StoreReceipt& receipt, const Pu
         links.UnlockPremium();
     dc->gameData->iapTransactionIds.push_back(receipt.transactionId);
 
-    Send(frame::Message(frame::QenMessageType::OnBuyIAP, packName));
+    Send(frame::Message(frame::QenMessageType::OnBuyIAP, packName, receipt.transactionId));
     Send(frame::Message(frame::QenMessageType::OnDataChange));
     SaveAndConsume(receipt.transactionId);
 

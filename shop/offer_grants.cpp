@@ -1,5 +1,9 @@
 #include "shop/offer_grants.h"
 
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
 #include "engine/runtime.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
@@ -19,7 +23,23 @@ void OfferGrants::Initialize() {
 
 void OfferGrants::Handle(const frame::Message& message) {
     if (message.type != frame::QenMessageType::OnBuyIAP) return;
-    if (const std::string* pack = message.Get<std::string>(0)) Record(*pack);
+    const std::string* pack = message.Get<std::string>(0);
+    if (!pack) return;
+    const std::string* transaction = message.Get<std::string>(1);
+    if (transaction && !transaction->empty()) {
+        auto& prefs = engine::Runtime::Current().prefs();
+        std::vector<std::string> recorded;
+        std::istringstream in(prefs.GetString(RECORDED_KEY));
+        for (std::string id; std::getline(in, id);)
+            if (!id.empty()) recorded.push_back(id);
+        if (std::find(recorded.begin(), recorded.end(), *transaction) != recorded.end()) return;
+        recorded.push_back(*transaction);
+        if (recorded.size() > RECORDED_KEPT) recorded.erase(recorded.begin(), recorded.end() - RECORDED_KEPT);
+        std::string kept;
+        for (const auto& id : recorded) kept += id + "\n";
+        prefs.SetString(RECORDED_KEY, kept);
+    }
+    Record(*pack);
 }
 
 void OfferGrants::Record(const std::string& packName) {

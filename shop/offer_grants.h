@@ -19,6 +19,12 @@ public:
     // The offer state of one granted pack: a sale page bought, the flash sale's ladder, a bank emptied,
     // the chain pack's paid step taken, the ads relax ladder bought.
     static void Record(const std::string& packName);
+
+    // The purchases whose offer state the preferences hold lately. The save writes the preferences before
+    // the player file: a kill between the two brings the purchase back at the next start, and its steps
+    // (the flash sale's count of the day) must not be taken twice.
+    static constexpr const char* RECORDED_KEY = "offer_grants_recorded";
+    static constexpr size_t RECORDED_KEPT = 8;
 };
 
 }  // namespace isle::shop

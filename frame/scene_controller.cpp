@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "frame/cloud_seams.h"
 #include "frame/player_pref_controller.h"
+#include "frame/reset_scene.h"
 
 namespace isle::frame {
 namespace {
@@ -22,7 +23,7 @@ void SceneController::RegisterScenes(engine::SceneManager& scenes) {
     scenes.RegisterBuilder(SceneName::LOADING, [](engine::Scene& s) {
         s.CreateRoot("LoadingCanvas")->AddComponent<LoadSceneController>();
     });
-    if (!scenes.Exists(SceneName::RESET)) scenes.RegisterBuilder(SceneName::RESET, [](engine::Scene&) {});
+    RegisterResetScene(scenes);
 }
 
 void SceneController::OnRegistration() {
@@ -246,6 +247,7 @@ void RegisterSceneComponents() {
     engine::ComponentRegistry::Register<SceneController>("SceneController");
     engine::ComponentRegistry::Register<LoadSceneController>("LoadSceneController");
     engine::ComponentRegistry::Register<IntroSceneController>("IntroSceneController");
+    engine::ComponentRegistry::Register<ResetScene>("ResetScene");
 }
 
 }  // namespace isle::frame

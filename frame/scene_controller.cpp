@@ -68,8 +68,9 @@ Task SceneController::ShowLoadingScreen(float checkStep, LoadSceneController*& s
     auto& scenes = Runtime::Current().scenes();
     auto loading = scenes.LoadSceneAsync(SceneName::LOADING, LoadSceneMode::Additive);
     while (!loading->isDone) co_await WaitRealtime{checkStep};
-    screen = Runtime::Current().FindObjectOfType<LoadSceneController>();
     co_await WaitRealtime{0.4f};
+    // Looked up after the wait, not before: a scene change meanwhile may have taken that screen away.
+    screen = Runtime::Current().FindObjectOfType<LoadSceneController>();
 }
 
 // Shared by the catalogue and built-in transitions: loading screen up, `leaving` out while the bar

@@ -11,6 +11,7 @@
 #include "data/wrappers/data_wrapper_offer.h"
 #include "frame/cloud_seams.h"
 #include "frame/popup/popup_gift_services.h"
+#include "frame/reset_scene.h"
 #include "frame/ui_behaviours/ui_behaviour_services.h"
 
 namespace isle::data {
@@ -62,6 +63,21 @@ void InstallData(engine::Runtime&) {
         if (auto* dc = DataController::Self()) dc->SaveData(includeMap);
     };
     frame::UiBehaviourServices::Get().GetPlayerClassifyLevel = PlayerClassifyLevel;
+    // The Reset scene moves a visited record into use and opens the home island on the record in use.
+    auto& reset = frame::ResetSceneLinks::Get();
+    const auto onSaves = [](auto f) {
+        return [f] {
+            if (auto* dc = DataController::Self()) f(*dc);
+        };
+    };
+    reset.HasFriendDataBackup = [] {
+        auto* dc = DataController::Self();
+        return dc && dc->HasFriendDataBackup();
+    };
+    reset.RestoreFriendDataAfterReset = onSaves([](DataController& dc) { dc.RestoreFriendDataAfterReset(); });
+    reset.InitializeWrappers = onSaves([](DataController& dc) { dc.InitializeWrappers(); });
+    reset.ClearFriendDataBackup = onSaves([](DataController& dc) { dc.ClearFriendDataBackup(); });
+    reset.PrepareHomeIsland = onSaves([](DataController& dc) { dc.PrepareHomeIsland(); });
     auto& links = DataLinks::Get();
     links.GetPlayerClassifyLevel = PlayerClassifyLevel;
     links.GetSideQuestData = [](int mapId) { return ConfigSource::FromCloudService().GetSideQuestData(mapId); };

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "frame/cloud_seams.h"
 #include "frame/player_pref_controller.h"
+#include "frame/reset_scene.h"
 
 namespace isle::frame {
 namespace {
@@ -22,7 +23,7 @@ void SceneController::RegisterScenes(engine::SceneManager& scenes) {
     scenes.RegisterBuilder(SceneName::LOADING, [](engine::Scene& s) {
         s.CreateRoot("LoadingCanvas")->AddComponent<LoadSceneController>();
     });
-    if (!scenes.Exists(SceneName::RESET)) scenes.RegisterBuilder(SceneName::RESET, [](engine::Scene&) {});
+    RegisterResetScene(scenes);
 }
 
 void SceneController::OnRegistration() {
@@ -67,8 +68,9 @@ Task SceneController::ShowLoadingScreen(float checkStep, LoadSceneController*& s
     auto& scenes = Runtime::Current().scenes();
     auto loading = scenes.LoadSceneAsync(SceneName::LOADING, LoadSceneMode::Additive);
     while (!loading->isDone) co_await WaitRealtime{checkStep};
-    screen = Runtime::Current().FindObjectOfType<LoadSceneController>();
     co_await WaitRealtime{0.4f};
+    // Looked up after the wait, not before: a scene change meanwhile may have taken that screen away.
+    screen = Runtime::Current().FindObjectOfType<LoadSceneController>();
 }
 
 // Shared by the catalogue and built-in transitions: loading screen up, `leaving` out while the bar
@@ -246,6 +248,7 @@ void RegisterSceneComponents() {
     engine::ComponentRegistry::Register<SceneController>("SceneController");
     engine::ComponentRegistry::Register<LoadSceneController>("LoadSceneController");
     engine::ComponentRegistry::Register<IntroSceneController>("IntroSceneController");
+    engine::ComponentRegistry::Register<ResetScene>("ResetScene");
 }
 
 }  // namespace isle::frame

@@ -37,7 +37,7 @@ public:
     void LoadSceneInstantly(const std::string& sceneName);
     bool IsTransitionRunning() const { return transitions_ > 0; }
 
-    // Registers the LOADING scene (built in code) and a placeholder Reset scene unless one exists.
+    // Registers the LOADING scene (built in code) and the Reset scene unless one exists.
     static void RegisterScenes(engine::SceneManager& scenes);
 
 protected:

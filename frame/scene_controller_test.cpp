@@ -2,12 +2,22 @@
 
 #include "frame/frame_fixture.h"
 #include "frame/player_pref_controller.h"
+#include "frame/reset_scene.h"
 
 using namespace isle;
 using namespace isle::frame;
 using isle::frame::testing::FrameFixture;
 
 using SceneControllerTest = FrameFixture;
+
+namespace {
+// The Reset scene held at its control: these tests watch the change into it, not what it opens next.
+void HoldResetScene(engine::Runtime& rt) {
+    rt.scenes().RegisterBuilder("Reset", [](engine::Scene& s) {
+        s.CreateRoot("ResetScene")->AddComponent<ResetScene>()->autoLoad = false;
+    });
+}
+}  // namespace
 
 TEST_F(SceneControllerTest, ACatalogueChangeShowsTheBarRisingToOneAndEndsWithoutTheLoadingScene) {
     rt.scenes().LoadScene("Splash");
@@ -34,6 +44,7 @@ TEST_F(SceneControllerTest, ACatalogueChangeShowsTheBarRisingToOneAndEndsWithout
 }
 
 TEST_F(SceneControllerTest, AResetDuringTheFadeOutIsTheSceneTheNextChangeLeaves) {
+    HoldResetScene(rt);
     rt.scenes().LoadScene("Splash");
     auto* sc = SceneController::Instance();
     sc->currentScene = "Splash";
@@ -116,6 +127,7 @@ TEST_F(SceneControllerTest, TheIntroOpensTheHomeIslandOnceWhenTheVideoEndsOrIsSk
 }
 
 TEST_F(SceneControllerTest, LoadSceneInstantlyReplacesEverySceneButThePersistentSet) {
+    HoldResetScene(rt);
     auto* sc = SceneController::Instance();
     rt.scenes().LoadScene("MAP_0");
     rt.scenes().LoadScene("MAP_1", engine::LoadSceneMode::Additive);

@@ -10,6 +10,8 @@
 #include "quests/quest_links.h"
 #include "social/follow_cloud.h"
 #include "social/follow_controller.h"
+#include "social/friend_visit_loader.h"
+#include "social/visitor_mode.h"
 #include "ui/hud/hud_seams.h"
 #include "ui/settings/profile_panel.h"
 #include "ui/settings/settings_services.h"
@@ -72,6 +74,8 @@ void InstallSocial(frame::ManagerContainer& container) {
     // The panels listen to the settings' event; the follow manager raises its own.
     follow->OnFollowDataUpdated.Subscribe([] { ui::SettingsServices::Get().OnFollowDataUpdated.Invoke(); });
     FillSeams();
+    InstallFriendVisitLoader();
+    InstallVisitorMode();
 }
 
 void InitializeFollowDataFromLocal() {

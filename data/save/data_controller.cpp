@@ -628,7 +628,7 @@ void DataController::ResetDataMap(int mapId) {
 }
 
 void DataController::SaveData(bool includeMap) {
-    if (IsVisiting()) {
+    if (OwnWritesRefused()) {
         engine::Log::Warn(CLS, "SaveData blocked - currently in visitor mode to prevent overwriting "
                                "friend's data");
         return;

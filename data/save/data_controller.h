@@ -3,6 +3,7 @@
 //
 // Index: fields · start-up · loading (data_controller.cpp) · validation (data_controller_validation.cpp)
 //        · writing (data_controller_save.cpp) · timing tasks (data_controller_tasks.cpp)
+//        · friend visits (data_controller_visit.cpp)
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -60,6 +61,10 @@ public:
     std::shared_ptr<MapState> friendCurrentMap;
     int originalUserWhaleVisitCount = -1;
     std::string originalUserAccountId;
+    // The player's own record (islands included) and current island while a visit lasts. Kept apart from
+    // the tutorial snapshot above: a pending snapshot neither blocks a visit backup nor comes back as one.
+    std::string originalUserDataBackup;
+    std::string originalUserMapBackup;
     std::vector<DataWrapperEntry> dataWrappers;
     bool shouldSave = false;
     bool shouldSaveMap = false;
@@ -142,6 +147,41 @@ public:
     // A cloud list with entries replaces the local one (default friend first); the relations are rebuilt.
     void MergeFollowLists(const std::vector<std::string>& cloudFollowing, const std::vector<std::string>& cloudFollowers);
 
+    // ---- friend visits ---------------------------------------------------------------------------
+    static constexpr const char* VISIT_BACKUP_DATA_KEY = "visitor_mode_backup_data";
+    static constexpr const char* VISIT_BACKUP_MAP_KEY = "visitor_mode_backup_map";
+    static constexpr const char* VISIT_BACKUP_ACCOUNT_ID_KEY = "visitor_mode_backup_account_id";
+    static constexpr const char* VISIT_BACKUP_WHALE_COUNT_KEY = "visitor_mode_backup_whale_count";
+    static constexpr const char* VISIT_FRIEND_DATA_KEY = "visitor_mode_friend_data";
+    static constexpr const char* VISIT_FRIEND_MAP_KEY = "visitor_mode_friend_map";
+    bool ReplaceData(std::shared_ptr<GameData> newData);
+    void SaveFriendDataToFile();
+    bool LoadFriendDataFromFile();
+    bool HasFriendData() const { return friendGameData != nullptr; }
+    void ClearFriendData();
+    void BackupFriendData(const GameData& friendData);
+    bool HasFriendDataBackup() const { return !friendDataBackup.empty(); }
+    void ClearFriendDataBackup();
+    void RestoreFriendDataAfterReset();
+    void CheckAndClearStaleFriendDataBackup();
+    void BackupOriginalUserData();
+    void RestoreOriginalUserData();
+    bool HasOriginalUserDataBackup();
+    bool ShouldBackupOriginalUserData() { return !HasOriginalUserDataBackup(); }
+    void LoadBackupFromPlayerPrefs();
+    void ClearOriginalUserDataBackupExceptWhaleCount();
+    void ClearOriginalUserDataBackup();
+    void UpdateBackupWhaleVisitCount(int) {}
+    // The record slot holds a visited player's record (the reset into a visit put it there): the player's
+    // own files are never written from it.
+    bool HoldsVisitedRecord() const { return visitedRecordInUse_; }
+    // Leaving a visit without a backup: the player's own files are read again in place of the visited
+    // record. Nothing when the slot holds the player's own record.
+    void ReloadOwnDataAfterVisit();
+    // The island with id 0 of the record in use becomes the current island (read from its file when the
+    // player's record lacks it) and its lookups are rebuilt: what the home island's scene opens on.
+    void PrepareHomeIsland();
+
     // ---- automatic upload -----------------------------------------------------------------------
     bool ShouldAutoPushToCloud() const;
     void AutoPushToCloud();
@@ -158,6 +198,9 @@ public:
 
 private:
     bool backUpEnded_ = false;
+    bool visitedRecordInUse_ = false;
+    // A writer of the player's own files refuses: a visit is on, or the slot holds a visited record.
+    bool OwnWritesRefused() const { return IsVisiting() || visitedRecordInUse_; }
     struct PlayerRead;
     PlayerRead ReadPlayerFile(const std::filesystem::path& path);
     void AfterPlayerLoaded();

@@ -84,7 +84,7 @@ DataController::PlayerWrite DataController::WritePlayerText(const std::string& j
 
 bool DataController::CheckSaveData(bool force) {
     if (!shouldSave) return false;
-    if (IsVisiting()) {
+    if (OwnWritesRefused()) {
         engine::Log::Warn(CLS, "CheckSaveData blocked - currently in visitor mode to prevent "
                                "overwriting friend's data");
         shouldSave = shouldSaveMap = false;
@@ -147,7 +147,7 @@ bool DataController::CheckSaveData(bool force) {
 }
 
 void DataController::SaveMap(int mapId) {
-    if (IsVisiting()) {
+    if (OwnWritesRefused()) {
         engine::Log::Warn(CLS, "SaveMap blocked for map " + Id(mapId) +
                                    " - currently in visitor mode to prevent overwriting friend's data");
         return;
@@ -203,7 +203,7 @@ void DataController::SaveMapImmediate(int mapId, const std::shared_ptr<MapState>
 }
 
 void DataController::ForceSaveCurrentMap() {
-    if (IsVisiting() || !gameData) return;
+    if (OwnWritesRefused() || !gameData) return;
     auto map = FindMap(PlayerPrefController::CurrentMap(), false);
     if (!map) return;
     AchievementCounters::SyncAchievementListFromDict(map.get());
@@ -211,7 +211,7 @@ void DataController::ForceSaveCurrentMap() {
 }
 
 void DataController::ForceSaveMapToFile(int mapId) {
-    if (IsVisiting() || !gameData) return;
+    if (OwnWritesRefused() || !gameData) return;
     auto map = FindMap(mapId, false);
     if (!map) {
         engine::Log::Warn(CLS, "ForceSaveMapToFile: Map " + Id(mapId) + " not found in memory");
@@ -244,7 +244,7 @@ void DataController::ForceSaveAllMapDataToFiles() {
 }
 
 void DataController::SaveAllData() {
-    if (IsVisiting()) {
+    if (OwnWritesRefused()) {
         engine::Log::Warn(CLS, "SaveAllData blocked - currently in visitor mode to prevent "
                                "overwriting friend's data");
         return;
@@ -366,7 +366,7 @@ bool DataController::ShouldAutoPushToCloud() const {
     auto& links = DataLinks::Get();
     if (!frame::FirebaseServiceController::Get().exists) return false;
     if (!links.isFullyAuthenticated || !links.isFullyAuthenticated()) return false;
-    if (IsVisiting()) return false;
+    if (OwnWritesRefused()) return false;
     const auto now = static_cast<float>(engine::Runtime::Current().time().time);
     return now - lastAutoPushTime >= autoPushIntervalSeconds;
 }

@@ -63,6 +63,9 @@ void ConnectDataController(DataController& dc) {
     wrappers.SaveData = [](bool includeMap) {
         if (auto* self = DataController::Self()) self->SaveData(includeMap);
     };
+    wrappers.checkAndClearStaleFriendDataBackup = [] {
+        if (auto* self = DataController::Self()) self->CheckAndClearStaleFriendDataBackup();
+    };
     wrappers.ControllerGameData = []() -> GameData* {
         auto* self = DataController::Self();
         return self && self->gameData ? self->gameData.get() : nullptr;

@@ -23,6 +23,7 @@
 #include "frame/constants.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
+#include "frame/popup/base_popup.h"
 #include "frame/utils.h"
 #include "objects/character_controller.h"
 #include "objects/objects_links.h"
@@ -34,6 +35,7 @@
 #include "quests/tutorial/tutorial_controller.h"
 #include "quests/tutorial/tutorial_services.h"
 #include "ui/harvest/harvest_mineral_ui.h"
+#include "ui/popup/notify.h"
 #include "ui/worldmap/cloud_open_scene.h"
 #include "world/map/map_manager.h"
 #include "world/touch/touch_grid_controller.h"
@@ -202,8 +204,9 @@ struct TapScript::BusPrinter : frame::IMessageHandle {
         };
         auto& toast = data::DataLinks::Get().NotifyShow;
         notifyShow = toast;
-        toast = [previous = notifyShow](const std::string& text) {
+        toast = [this, previous = notifyShow](const std::string& text) {
             Say("toast " + text);
+            told = text;
             if (previous) previous(text);
         };
     }
@@ -213,6 +216,20 @@ struct TapScript::BusPrinter : frame::IMessageHandle {
             for (QenMessageType t : TYPES) bus->RemoveSubscriber(t, this);
         quests::TutorialServices::Get().LogTutorial = logTutorial;
         data::DataLinks::Get().NotifyShow = notifyShow;
+    }
+    // A toast the panels show by themselves (not through the data layer's hook) is read off the screen.
+    std::string told;  // the toast on show that was told, empty while none shows
+    void LookAtToast() {
+        auto& live = frame::PopupRegistry::Get().instances;
+        auto it = live.find(typeid(ui::Notify));
+        auto* toast = it == live.end() ? nullptr : dynamic_cast<ui::Notify*>(it->second.get());
+        if (!toast || !toast->gameObject().activeInHierarchy() || !toast->conten) {
+            told.clear();
+            return;
+        }
+        if (toast->conten->text == told) return;
+        told = toast->conten->text;
+        Say("toast " + told);
     }
     void Handle(const frame::Message& m) override {
         std::string line = "bus " + std::to_string(int(m.type));
@@ -706,6 +723,7 @@ bool TapScript::Step(engine::Runtime& rt) {
         world::MapManager* map = world::MapManager::Instance();
         // The bus starts afresh with the managers, so the printer subscribes once the island stands.
         if (!printer_ && map && map->HasLoadMap) printer_ = std::make_unique<BusPrinter>(rt);
+        if (printer_) printer_->LookAtToast();
         if (!started_ && map && map->HasLoadMap) {
             started_ = true;
             startItems_ = OwnedItems();

@@ -108,7 +108,9 @@ TEST_F(ScriptOnUi, ATapReachesOnlyAFrontMostTargetWithASizeOnTheScreen) {
         const std::string out = Play(std::string("tap ") + c.target + "\n");
         EXPECT_EQ(failed, c.why != nullptr) << out;
         EXPECT_EQ(*c.clicks, c.why ? 0 : 1) << out;
-        if (c.why) EXPECT_NE(out.find(std::string("timed out: ") + c.why), std::string::npos) << out;
+        if (c.why) {
+            EXPECT_NE(out.find(std::string("timed out: ") + c.why), std::string::npos) << out;
+        }
     }
     EXPECT_EQ(under + flat + bare + away, 0);
 }

@@ -55,7 +55,7 @@ bool IsClose(const std::string& name) {
 const std::set<std::string> WAITING = {
     "isle::events::CardCollectionPopup", "isle::events::MailBoxPanel", "isle::events::PirateWheel",
     "isle::panels::BuildingUI", "isle::panels::CraftingUI", "isle::panels::OrderBoardUI",
-    "isle::panels::PlantingUI", "isle::panels::UpgradeBridgeUI", "isle::panels::UpgradeDecorationUI",
+    "isle::panels::UpgradeBridgeUI", "isle::panels::UpgradeDecorationUI",
     "isle::panels::UpgradeHouseUI", "isle::quests::DailyQuestPanel", "isle::shop::AdsRelaxPanel",
     "isle::shop::BankPanel<isle::shop::EnergyBankTwin>", "isle::shop::BankPanel<isle::shop::PiggyTwin>",
     "isle::shop::ChainPackPanel", "isle::shop::RemoveAdPanel", "isle::shop::SaleCollectionPanel",

@@ -17,6 +17,7 @@
 #include "frame/qen_message_type.h"
 #include "objects/crop/farm.h"
 #include "objects/tree/tree.h"
+#include "ui/popup/notify.h"
 #include "world/map_objects/mineral.h"
 
 namespace isle::app {
@@ -239,6 +240,30 @@ TEST_F(PlayerGestures, ATapOnAmeliaPlaysHerTouch) {
     ASSERT_NO_FATAL_FAILURE(Start());
     const std::string out = Play("wait-island\nseconds 3\ntap Amelia\nwait-state Amelia Touch\n", 120);
     EXPECT_NE(out.find("isle: tap Amelia"), std::string::npos) << out;
+}
+
+// A player below a stone's level taps it: its bubble opens on its lock, and a tap on the bubble says
+// why nothing happens; no energy goes and the stone stands.
+TEST_F(PlayerGestures, ATapOnTheBubbleOfAStoneAboveThePlayersLevelSaysSoAndTakesNothing) {
+    saveOptions.level = 1;
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Play("wait-island\nseconds 5\n"));
+    engine::GameObject* stone = rt->FindGameObject("r_013");
+    ASSERT_NE(stone, nullptr);
+    auto* mineral = stone->GetComponent<world::Mineral>();
+    ASSERT_TRUE(mineral && mineral->Data && mineral->Data->unlockLevel > 1);
+    const int energy = data::DataWrapperItem::Energy();
+    const std::string out = Play("tap r_013\nconfirm r_013\nseconds 1\n", 60);
+    auto* toast = ui::Notify::Instance();
+    ASSERT_TRUE(toast && toast->conten) << out;
+    EXPECT_TRUE(toast->gameObject().activeInHierarchy()) << out;
+    EXPECT_EQ(toast->conten->text, "Not enough level") << out;
+    EXPECT_NE(out.find("isle: toast Not enough level"), std::string::npos) << "the script tells what the player reads\n" << out;
+    ASSERT_NO_FATAL_FAILURE(Play("seconds 12\n"));
+    EXPECT_EQ(data::DataWrapperItem::Energy(), energy);
+    EXPECT_TRUE(stone->activeInHierarchy());
+    EXPECT_EQ(out.find("isle: bus 3 r_013"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -79,9 +79,11 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
     if (options.dailyLoopOpen)
         for (const char* quest : {"q_0_06", "q_0_20"}) saves->gameData->questsCompleted.push_back(quest);
     if (options.level > 0) saves->gameData->level = options.level;
-    // The quests that unlock the shipped sale groups and the starter pack.
+    // The quests that unlock the shipped sale groups and the starter pack, and those between them: a
+    // player past the last has done the order board's quest and its tutorial too.
     if (options.offersOpen)
-        for (const char* quest : {"q_0_10", "q_0_12", "q_0_15"}) saves->gameData->questsCompleted.push_back(quest);
+        for (const char* quest : {"q_0_10", "q_0_11", "q_0_12", "q_0_13", "q_0_14", "q_0_15"})
+            saves->gameData->questsCompleted.push_back(quest);
     auto& cards = saves->gameData->cardCollectionState;
     cards.hasShownStartEventPopup = !options.cardCollector;
     if (options.cardCollector) {

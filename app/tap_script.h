@@ -42,6 +42,11 @@
 
 namespace isle::app {
 
+// Where a finger touches the object now: a point of it on the screen where it, or a child of it, is the
+// front-most hit (a UI element's rectangle, a world object's collider), as the script's touches go. None,
+// and why (" has no size", " is covered by <path>", " is inactive", ...), while no finger reaches it.
+std::optional<engine::Vec2> TouchPointOf(engine::GameObject& go, std::string* why = nullptr);
+
 class TapScript {
 public:
     TapScript();

@@ -113,6 +113,8 @@ void PopupGift::Show(std::vector<GiftReward> rewards, int boxId, const std::stri
     SetShown(cardElementHolder, false);
 
     StopCoroutine(openCongratulationCoroutine_);
+    // Over the panel that gave the rewards, however late that panel was made.
+    gameObject().SetAsLastSibling();
     gameObject().SetActive(true);
     if (auto* t = title.get()) t->color.a = 0;
     SetShown(continueText, false);

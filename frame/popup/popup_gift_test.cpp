@@ -369,5 +369,16 @@ TEST_F(PopupGiftTest, APopupIsMadeOnceUnderTheUiRootHiddenAndInitialisedOnce) {
     EXPECT_EQ(built, 2);
 }
 
+// A panel made after the popup (the card exchange, opened later in a run) lies over it in the UI root;
+// the rewards it gives still show in front of it, where a finger meets them.
+TEST_F(PopupGiftTest, TheRewardsShowInFrontOfAPanelMadeAfterThePopup) {
+    Popup();
+    engine::GameObject* later = engine::GameObject::Create("LaterPanel", uiRoot);
+    later->AddComponent<engine::RectTransform>();
+    Show({{"ss_003", 5}});
+    EXPECT_EQ(Popup()->gameObject().GetSiblingIndex() + 1, static_cast<int>(uiRoot->childCount()));
+    EXPECT_LT(later->GetSiblingIndex(), Popup()->gameObject().GetSiblingIndex());
+}
+
 }  // namespace
 }  // namespace isle::frame

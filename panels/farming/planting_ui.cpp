@@ -297,6 +297,8 @@ engine::GameObject* PlantingUI::BuildTemplate(engine::GameObject* parent) {
         auto* tile = MakeImage(box, "Plant_" + row.id, {SEED_SIDE, SEED_SIDE});
         tile->color = ROW_PLATE;
         auto* go = &tile->gameObject();
+        // A seed's height apart from the first, as the list places them when it opens.
+        go->transform().localPosition = {0, -SEED_SIDE * static_cast<float>(ui->plantElements.size()), 0};
         auto* seed = go->AddComponent<PlantElement>();
         seed->id = row.id;
         // Under the icon, so the picture stays clear when lit.

@@ -142,7 +142,7 @@ TEST(SignInRoad, ThreeDevicesOfOnePlayerShareOneCloudCopyByTouchesAlone) {
         auto a = StartDevice(work / "A", isleCloud.root(), "device-A");
         if (!UploadBuilt(*a)) GTEST_SKIP() << "the cloud upload is not built yet";
         const std::string out = Play(*a, "sign_in_first_device.tap");
-        EXPECT_NE(out.find("Data has saved"), std::string::npos) << out;
+        EXPECT_EQ(cloud::AccountTransactionController::Instance()->detailStatus->text, "Data has saved\n\nDouble tap to close");
         EXPECT_TRUE(FirebaseServiceController::Instance()->IsFullyAuthenticated()) << out;
         Leave(a);
     }

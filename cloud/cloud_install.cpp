@@ -112,6 +112,7 @@ void FillAuthenticationSeams() {
         auto* c = Cloud::Instance();
         return c && c->IsFullyAuthenticated();
     };
+    d.postData = [](bool pushAllMap, bool isUserAction) { OnCloud([&](Cloud& c) { c.PostData(pushAllMap, isUserAction); }); };
     d.syncAccountIdFromPlayerPrefsToGameData = [] {
         auto* c = Cloud::Instance();
         auto* dc = data::DataController::Self();

@@ -6,8 +6,9 @@
 // It also sends every analytics event of the game (firebase_service_analytics.cpp).
 //
 // Index: start-up · authentication state and sign-out (auth/firebase_service_auth.cpp) · short account
-// id (auth/firebase_service_account_id.cpp) · remote configuration · analytics events (purchases and
-// offers, ads, economy and progress, quests, account and social)
+// id (auth/firebase_service_account_id.cpp) · cloud save upload (save/firebase_service_cloud_save.cpp) ·
+// cloud data checks (save/firebase_service_cloud_checks.cpp) · remote configuration · analytics events
+// (purchases and offers, ads, economy and progress, quests, account and social)
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/scene_singleton.h"
 #include <functional>
 #include <memory>
+#include "cloud/save/cloud_upload.h"
 #include "engine/task.h"
 #include "hosted/ads/mediation_platform.h"
 #include "hosted/cloud/auth_service.h"
@@ -91,6 +93,45 @@ public:
     std::string GenerateAccountIdFromFirebaseUid(const std::string& firebaseUid) const;
     // The signed-in player's id into the save, or into "temp_account_id" while there is no save yet.
     void GenerateAccountIdIfNeeded();
+
+    // ---- cloud save upload ----
+    // Main/{uid}: the record without its islands; Map_<id>/{uid}: one island each.
+    static constexpr const char* MAIN_COLLECTION = "Main";
+    static constexpr const char* MAP_COLLECTION_PREFIX = "Map_";
+    static constexpr int MAX_UPLOAD_ATTEMPTS = 3;
+    // Uploads the record and every island (`pushAllMap`) or the island being played. An automatic
+    // upload (`isUserAction` false) waits for the island's load. Nothing is uploaded while a choice
+    // between this device's save and the cloud's is pending, or while visiting. One upload runs at a
+    // time: one asked for meanwhile is merged into the next.
+    void PostData(bool pushAllMap, bool isUserAction);
+    void PostDataAuto(bool pushAllMap) { PostData(pushAllMap, false); }
+    void PostDataManual(bool pushAllMap) { PostData(pushAllMap, true); }
+    void SyncUserDataBeforePost();
+    void SyncCurrentMapDataToGameData();
+    // The upload task: Main first, then the islands at once; three attempts, 2 s and 4 s of game time
+    // apart. It takes in an upload asked for meanwhile before each attempt, and runs it after its end.
+    engine::Task PostDataWithRetry(CloudUpload upload);
+    bool IsUploading() const { return uploading_; }
+
+    // ---- cloud data checks ----
+    // A cloud record's ranges (level, exp, randIndex, list sizes, mapDataCount, play time).
+    bool ValidateRemoteGameData(const data::GameData* remoteData) const;
+    // The "data" text of Main/{uid} as a record, when it is one whose lists are all there and in range.
+    std::optional<data::GameData> ReadRemoteGameData(const std::string& json) const;
+    bool ValidateMapData(data::MapState* map) const { return ValidateMapDataConsistent(map, false); }
+    // From the cloud an island's shared cells are cleaned first (first object wins); a local one only
+    // checked.
+    bool ValidateMapDataConsistent(data::MapState* map, bool isFromCloud) const;
+    bool ValidateAndCleanMapDataFromCloud(data::MapState* map) const;
+    bool ValidateMapDataPositions(const data::MapState* map) const;
+    void CleanDuplicatePositionsInMap(data::MapState* map) const;
+    // Island `mapId` with its first bridge open and nothing else.
+    std::shared_ptr<data::MapState> CreateFallbackMap(int mapId) const;
+    // Islands sorted by id, island 0 present, mapDataCount past the highest id.
+    void VerifyAndFixMapDataIntegrity(data::GameData* gameData) const;
+    // Developer tools: test mode or tester devices only.
+    void TestMapDataConsistency() const;
+    void ForceRegenerateMapIntegrity() const;
 
     // ---- remote configuration ----
     // The tester ids of remote "test_ids" ({"ids": [...]}); empty when it is 4 characters or shorter or
@@ -222,6 +263,8 @@ private:
     static std::vector<hosted::AnalyticsParameter> Common();
 
     bool fetchDone_ = false;
+    bool uploading_ = false;
+    std::optional<CloudUpload> pendingUpload_;  // asked for while an upload runs
     engine::EventToken tokenSub_ = 0, messageSub_ = 0;
 };
 

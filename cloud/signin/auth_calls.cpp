@@ -1,7 +1,6 @@
 #include "cloud/signin/auth_calls.h"
 
 #include "cloud/firebase_service_controller.h"
-#include "data/data_links.h"
 
 namespace isle::cloud {
 
@@ -9,8 +8,6 @@ void CompleteAuthenticationOf(FirebaseServiceController& cloud) { cloud.Complete
 bool IsFullyAuthenticatedOf(const FirebaseServiceController& cloud) { return cloud.IsFullyAuthenticated(); }
 void SignOutAuthOf(FirebaseServiceController& cloud) { cloud.SignOutAuth(); }
 
-void PostDataOf(FirebaseServiceController&, bool pushAllMap, bool isUserAction) {
-    if (auto& post = data::DataLinks::Get().postData) post(pushAllMap, isUserAction);
-}
+void PostDataOf(FirebaseServiceController& cloud, bool pushAllMap, bool isUserAction) { cloud.PostData(pushAllMap, isUserAction); }
 
 }  // namespace isle::cloud

@@ -257,7 +257,8 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"wait-played", 2, 2},  {"check-item", 2, 2},   {"travel", 2, 2},
                                   {"wait-quest", 2, 2},   {"report", 1, 1},       {"check-text", 2, 2},
                                   {"tap-first", 2, 64},   {"read-orders", 1, 1},
-                                  {"tap-quest", 2, 2},    {"wait-over", 3, 3}};
+                                  {"tap-quest", 2, 2},    {"wait-over", 3, 3},
+                                  {"wait-text", 3, 64}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -668,6 +669,19 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
     }
     if (verb == "report") {
         Report();
+        return true;
+    }
+    if (verb == "wait-text") {
+        // As a player reads a message: until the label on screen begins with the words.
+        std::string words;
+        for (size_t i = 2; i < line.words.size(); ++i) words += (i > 2 ? " " : "") + line.words[i];
+        engine::GameObject* go = rt.FindGameObject(line.words[1]);
+        const engine::Text* label = go && go->activeInHierarchy() ? go->GetComponent<engine::Text>() : nullptr;
+        if (!label || label->text.rfind(words, 0) != 0) {
+            waitingFor_ = line.words[1] + " to read \"" + words + "\"" + (label ? " (it reads \"" + label->text + "\")" : "");
+            return false;
+        }
+        Say("read " + line.words[1] + " \"" + label->text + "\"");
         return true;
     }
     if (verb == "check-text") {

@@ -29,6 +29,7 @@
 //   read-orders                  prints what each card of the open order board asks
 //   check-item <itemId>          prints the owned amount
 //   check-text <object>          prints the label the object shows
+//   wait-text <object> <words>   until the label the object shows begins with the words
 //   report                       prints the quests completed, the level and the owned amounts that
 //                                changed since the island first stood
 #pragma once

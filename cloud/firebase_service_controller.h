@@ -5,8 +5,10 @@
 // once, at the fetch's end, at a dependency failure or after a 5-second fallback, whichever is first.
 // It also sends every analytics event of the game (firebase_service_analytics.cpp).
 //
-// Index: start-up · remote configuration · analytics events (purchases and offers, ads, economy and
-// progress, quests, account and social)
+// Index: start-up · authentication state and sign-out (auth/firebase_service_auth.cpp) · short account
+// id (auth/firebase_service_account_id.cpp) · cloud save upload (save/firebase_service_cloud_save.cpp) ·
+// cloud data checks (save/firebase_service_cloud_checks.cpp) · remote configuration · analytics events
+// (purchases and offers, ads, economy and progress, quests, account and social)
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -15,8 +17,13 @@
 #include <vector>
 
 #include "engine/scene_singleton.h"
+#include <functional>
+#include <memory>
+#include "cloud/save/cloud_upload.h"
 #include "engine/task.h"
 #include "hosted/ads/mediation_platform.h"
+#include "hosted/cloud/auth_service.h"
+#include "hosted/cloud/document_store.h"
 #include "hosted/analytics/analytics_service.h"
 #include "hosted/dependency/dependency_check.h"
 #include "hosted/push/push_messaging.h"
@@ -25,6 +32,11 @@
 namespace isle::sdk {
 struct ConfigResponse;
 }
+namespace isle::data {
+struct GameData;
+struct MapState;
+}
+
 
 namespace isle::cloud {
 
@@ -37,6 +49,10 @@ public:
     static constexpr const char* USER_MANUALLY_LOGGED_OUT = "USER_MANUALLY_LOGGED_OUT";
     static constexpr const char* FIREBASE_USER_FULLY_AUTHENTICATED = "FIREBASE_USER_FULLY_AUTHENTICATED";
     static constexpr const char* LOG_REMOVE_SHOW_FIRST = "log_remove_show_first";
+    static constexpr const char* NEED_SYNC_BUTTON = "need_sync_button";
+    static constexpr const char* TEMP_ACCOUNT_ID = "temp_account_id";
+    static constexpr const char* ORIGINAL_USER_ACCOUNT_ID = "original_user_account_id";
+    static constexpr const char* NOT_LOGGED_IN_USER_ID = "Not_Logged_In_Device";
     static constexpr float SPLASH_FALLBACK_SECONDS = 5;
     static constexpr float FETCH_DELAY_SECONDS = 0.3f;
 
@@ -51,6 +67,71 @@ public:
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const hosted::PushMessage& message);
     void Update() override;
+
+    // ---- authentication state and sign-out ----
+    // Signed out (no firebaseUser), signed in (firebaseUser only) or fully authenticated (both): only
+    // the last may push the save to the cloud. The preference keys above carry the state across runs.
+    void AuthStateChanged();
+    // Ends the first sign-in decision: fully authenticated from now on and in later runs.
+    void CompleteAuthentication();
+    // The same without clearing a manual log-out, for tools.
+    void ForceCompleteAuthentication();
+    // After remote configuration: full authentication comes back from its stored flag.
+    void CheckAndRestoreAuthenticationState();
+    // The signed-in user's id, or "Not_Logged_In_Device".
+    std::string UserId() const;
+    bool IsFullyAuthenticated() const { return firebaseUser.has_value() && isFullyAuthenticated; }
+    // "User: <id or null>, isFullyAuthenticated: True|False, FIREBASE_USER_FULLY_AUTHENTICATED: <n>".
+    std::string GetAuthenticationStatus() const;
+    // A provider's log-out: signed out now, and the persisted user signed out at the next start.
+    void SignOutAuth();
+    // Forgets every sign-in and sync state of this device.
+    void ClearAllFirebaseState();
+
+    // ---- short account id ----
+    // Empty for an empty uid or when it cannot be made (logged).
+    std::string GenerateAccountIdFromFirebaseUid(const std::string& firebaseUid) const;
+    // The signed-in player's id into the save, or into "temp_account_id" while there is no save yet.
+    void GenerateAccountIdIfNeeded();
+
+    // ---- cloud save upload ----
+    // Main/{uid}: the record without its islands; Map_<id>/{uid}: one island each.
+    static constexpr const char* MAIN_COLLECTION = "Main";
+    static constexpr const char* MAP_COLLECTION_PREFIX = "Map_";
+    static constexpr int MAX_UPLOAD_ATTEMPTS = 3;
+    // Uploads the record and every island (`pushAllMap`) or the island being played. An automatic
+    // upload (`isUserAction` false) waits for the island's load. Nothing is uploaded while a choice
+    // between this device's save and the cloud's is pending, or while visiting. One upload runs at a
+    // time: one asked for meanwhile is merged into the next.
+    void PostData(bool pushAllMap, bool isUserAction);
+    void PostDataAuto(bool pushAllMap) { PostData(pushAllMap, false); }
+    void PostDataManual(bool pushAllMap) { PostData(pushAllMap, true); }
+    void SyncUserDataBeforePost();
+    void SyncCurrentMapDataToGameData();
+    // The upload task: Main first, then the islands at once; three attempts, 2 s and 4 s of game time
+    // apart. It takes in an upload asked for meanwhile before each attempt, and runs it after its end.
+    engine::Task PostDataWithRetry(CloudUpload upload);
+    bool IsUploading() const { return uploading_; }
+
+    // ---- cloud data checks ----
+    // A cloud record's ranges (level, exp, randIndex, list sizes, mapDataCount, play time).
+    bool ValidateRemoteGameData(const data::GameData* remoteData) const;
+    // The "data" text of Main/{uid} as a record, when it is one whose lists are all there and in range.
+    std::optional<data::GameData> ReadRemoteGameData(const std::string& json) const;
+    bool ValidateMapData(data::MapState* map) const { return ValidateMapDataConsistent(map, false); }
+    // From the cloud an island's shared cells are cleaned first (first object wins); a local one only
+    // checked.
+    bool ValidateMapDataConsistent(data::MapState* map, bool isFromCloud) const;
+    bool ValidateAndCleanMapDataFromCloud(data::MapState* map) const;
+    bool ValidateMapDataPositions(const data::MapState* map) const;
+    void CleanDuplicatePositionsInMap(data::MapState* map) const;
+    // Island `mapId` with its first bridge open and nothing else.
+    std::shared_ptr<data::MapState> CreateFallbackMap(int mapId) const;
+    // Islands sorted by id, island 0 present, mapDataCount past the highest id.
+    void VerifyAndFixMapDataIntegrity(data::GameData* gameData) const;
+    // Developer tools: test mode or tester devices only.
+    void TestMapDataConsistency() const;
+    void ForceRegenerateMapIntegrity() const;
 
     // ---- remote configuration ----
     // The tester ids of remote "test_ids" ({"ids": [...]}); empty when it is 4 characters or shorter or
@@ -128,6 +209,35 @@ public:
     // Beside the table: the per-island currency events, the local notifications' and the ad impression's.
     void LogEvent(const std::string& name, std::vector<hosted::AnalyticsParameter> parameters);
 
+    // ---- credential sign-in, the first decision, the pending choice and manual sync (cloud/signin/) ----
+    // The islands a cloud copy is completed with, in this order.
+    static constexpr int CLOUD_MAP_IDS[] = {0, 1, 2, 3, 4, 5, 10};
+    // A read of the cloud copy that has not ended by then counts as failed.
+    static constexpr float CLOUD_READ_TIMEOUT_SECONDS = 15;
+    using TextCallback = std::function<void(const std::string&)>;
+    using DecisionCallback = std::function<void(const std::string& message, bool isFirstTimeLoggedIn)>;
+
+    void SignInWithFBToken(const std::string& token, TextCallback successCallback, TextCallback failCallback);
+    void SignInWithGoogle(const std::string& googleIdToken, TextCallback successCallback, TextCallback failCallback);
+    void SignInWithAppleId(const std::string& identityToken, const std::string& authorizationCode,
+                           const std::string& rawNonce, TextCallback successCallback, TextCallback failCallback);
+    void SaveDataToDatabase(DecisionCallback successCallback, TextCallback failCallback);
+    void SaveErrorData(const std::string& error);
+    void CheckDeviceIdForSyncButton();
+    bool ShouldShowSyncButton() const;
+    void ClearSyncButtonFlag();
+    void ManualDataSync();
+    void LoadMapCloudForChoicePanel(std::shared_ptr<data::GameData> cloudGameData);
+    void LoadMapCloudForManualSync(std::shared_ptr<data::GameData> cloudGameData);
+    engine::Task LoadMapCloudOptimizedForChoicePanel(std::shared_ptr<data::GameData> cloudGameData);
+    engine::Task LoadMapCloudOptimizedForManualSync(std::shared_ptr<data::GameData> cloudGameData);
+    // Puts the island (or a fallback) into the record; false when the read faulted or never ended.
+    engine::Task LoadSingleMapFromCloudForChoicePanel(std::shared_ptr<data::GameData> cloudGameData, int mapId,
+                                                      std::shared_ptr<bool> loaded);
+    engine::Task LoadSingleMapFromCloudForManualSync(std::shared_ptr<data::GameData> cloudGameData, int mapId,
+                                                     std::shared_ptr<bool> loaded);
+    bool manualSyncRunning = false;
+
 protected:
     void OnRegistration() override;
     void OnDestroy() override;
@@ -139,11 +249,22 @@ private:
     void OnFetchCompleted(hosted::FetchStatus status, const std::string& error);
     void OnActivated();
     void OnSdkConfig(const sdk::ConfigResponse& response);
+    void SignInWithCredential(const hosted::Credential& credential, const std::string& source, TextCallback success,
+                              TextCallback fail);
+    void OnMainRead(const hosted::DocumentSnapshot& doc, const DecisionCallback& success, const TextCallback& fail);
+    engine::Task LoadMapCloud(std::shared_ptr<data::GameData> cloudGameData, bool forChoice);
+    engine::Task LoadSingleMap(std::shared_ptr<data::GameData> cloudGameData, int mapId, bool forChoice,
+                               std::shared_ptr<bool> loaded);
     bool Tester() const;
+    void StartRealTimeFollowListener();
+    // The common tail of the sign-outs: the save's account id, the follow caches, the store on disk.
+    void ForgetAccount();
     // The common pair: "level" and "island" as texts.
     static std::vector<hosted::AnalyticsParameter> Common();
 
     bool fetchDone_ = false;
+    bool uploading_ = false;
+    std::optional<CloudUpload> pendingUpload_;  // asked for while an upload runs
     engine::EventToken tokenSub_ = 0, messageSub_ = 0;
 };
 

@@ -136,6 +136,7 @@ void DataController::Initialize() {
     if (!container) engine::GameObject::DontDestroyOnLoad(saverObject);
     auto* saver = saverObject->AddComponent<DataControllerDelaySaver>();
     dataSaver = saver;
+    for (auto& task : std::exchange(hostlessTasks_, {})) StartTask(std::move(task));
 
     StartTask(CountDownTime());
     saver->Init([this](bool force) { CheckSaveData(force); });
@@ -153,7 +154,10 @@ void DataController::StartTask(engine::Task task) {
         handle.host = engine::Ref<engine::Component>(saver);
         handle.id = saver->StartCoroutine(std::move(task));
         tasks_.push_back(handle);
+        return;
     }
+    // Asked for before the saver exists and without a container: it starts with the saver.
+    hostlessTasks_.push_back(std::move(task));
 }
 
 // ---- loading ------------------------------------------------------------------------------------
@@ -298,18 +302,18 @@ void DataController::RegisterMap(const std::shared_ptr<MapState>& map) {
     if (id < ConfigWrapperMap::MaxMap() && id >= gameData->mapDataCount) gameData->mapDataCount = id + 1;
 }
 
-// One island file: read, checked against its name, cleaned and validated. A file that yields no
-// valid island is logged and moved aside; null then (and silently for a missing file).
-std::shared_ptr<MapState> DataController::ReadIslandFile(int mapId, const std::filesystem::path& path) {
-    if (SaveRecord::Absent(path)) return nullptr;
-    std::string error;
+// One island file: read, checked against its name, cleaned and validated. Null with `error` for a file
+// that yields no valid island (the failing step logged under `who`).
+std::shared_ptr<MapState> DataController::ParseIslandFile(int mapId, const std::filesystem::path& path, const char* who,
+                                                          std::string& error) const {
+    const std::string w = who;
     auto map = std::make_shared<MapState>();
     RecordRead read = SaveRecord::ReadText(path, maxSaveFileBytes);
     if (read.failure == RecordRead::Failure::EmptyText) {
-        engine::Log::Error(CLS, "LoadMapData: Deserialized map " + Id(mapId) + " data is empty");
+        engine::Log::Error(CLS, w + ": Deserialized map " + Id(mapId) + " data is empty");
         error = "Deserialized data is empty";
     } else if (read.failure == RecordRead::Failure::EmptyUnscrambled) {
-        engine::Log::Error(CLS, "LoadMapData: Decrypted map " + Id(mapId) + " data is empty");
+        engine::Log::Error(CLS, w + ": Decrypted map " + Id(mapId) + " data is empty");
         error = "Decrypted data is empty";
     } else if (!read.ok) {
         error = read.error;
@@ -322,11 +326,21 @@ std::shared_ptr<MapState> DataController::ReadIslandFile(int mapId, const std::f
                })) {
         CleanDuplicatePositionData(map.get());
         if (!ValidateMapDataForLoad(map.get())) {
-            engine::Log::Error(CLS, "LoadMapData: Map " + Id(mapId) + " validation failed");
+            engine::Log::Error(CLS, w + ": Map " + Id(mapId) + " validation failed");
             error = "Map validation failed";
         }
     }
-    if (!error.empty()) {
+    if (error.empty()) return map;
+    return nullptr;
+}
+
+// One island file as the loader takes it; a file that yields no valid island is logged and moved
+// aside; null then (and silently for a missing file).
+std::shared_ptr<MapState> DataController::ReadIslandFile(int mapId, const std::filesystem::path& path) {
+    if (SaveRecord::Absent(path)) return nullptr;
+    std::string error;
+    auto map = ParseIslandFile(mapId, path, "LoadMapData", error);
+    if (!map) {
         engine::Log::Error(CLS, "LoadMapData: Error loading map " + Id(mapId) + " from " + path.string() + ": " + error);
         MoveAside(path);
         return nullptr;

@@ -4,6 +4,7 @@
 // Index: fields · start-up · loading (data_controller.cpp) · validation (data_controller_validation.cpp)
 //        · writing (data_controller_save.cpp) · timing tasks (data_controller_tasks.cpp)
 //        · friend visits (data_controller_visit.cpp)
+//        · cloud entry points (data_controller_cloud.cpp)
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -187,6 +188,30 @@ public:
     void AutoPushToCloud();
     void ResetAutoPushTimer();
 
+    // ---- cloud entry points ---------------------------------------------------------------------
+    static constexpr const char* TEMP_ACCOUNT_ID = "temp_account_id";
+    // A cloud copy made the player's data (through its JSON form, island 0 played); false, with
+    // nothing changed, for one without island 0. Nothing is written: the caller rewrites the files.
+    bool ReplaceWithCloudData(const GameData* cloudData);
+    // An island's file as the upload sends it: as the loader keeps it (queued writes done, shared cells
+    // cleaned), a new island for a missing file, none for an unreadable or refused one or an id outside
+    // 0 to MaxMap - 1.
+    std::optional<std::string> GetMapDataJSON(int mapId);
+    void ReinitializeWrappersWithData(const std::shared_ptr<GameData>& dataToUse);
+    void ReinitializeWrappersWithCurrentData();
+    void SetAutoPushEnabled(bool enabled) { enableAutoPush = enabled; }
+    void SetAutoPushInterval(float intervalSeconds) { autoPushIntervalSeconds = intervalSeconds; }
+    // An upload now, as the player's action, when fully authenticated.
+    void ForcePushToCloud();
+    // "Auto-push: ON, Interval: 30s, Last push: 12.3s ago, Next push in: 17.7s".
+    std::string GetAutoPushStatus() const;
+    // The record's account id brought in step with the signed-in account's (`expectedAccountId`, empty
+    // when nobody is signed in): a pending "temp_account_id" is taken in or dropped; otherwise the cloud
+    // service is asked to make one, and a frame later its pending id is taken in.
+    void SyncAccountIdFromPlayerPrefsToGameData(const std::string& expectedAccountId,
+                                                const std::function<void()>& generateAccountIdIfNeeded);
+    engine::Task SyncAccountIdAfterGeneration();
+
     // ---- timing tasks ---------------------------------------------------------------------------
     engine::Task CountDownTime();
     void CountDountTime();  // one more energy task; nothing in the game calls it
@@ -205,6 +230,8 @@ private:
     PlayerRead ReadPlayerFile(const std::filesystem::path& path);
     void AfterPlayerLoaded();
     std::shared_ptr<MapState> ReadIslandFile(int mapId, const std::filesystem::path& path);
+    std::shared_ptr<MapState> ParseIslandFile(int mapId, const std::filesystem::path& path, const char* who,
+                                              std::string& error) const;
     std::shared_ptr<MapState> FinishLoadedMap(std::shared_ptr<MapState> map, bool read);
     void RegisterMap(const std::shared_ptr<MapState>& map);
     // A reset keeps the old islands and every saved player with more progress than a new one.
@@ -220,6 +247,7 @@ private:
 
     IslandWriter islandWriter_;
     std::vector<frame::CoroutineHandle> tasks_;
+    std::vector<engine::Task> hostlessTasks_;
     // data.dat holds the live player (loaded as such, restored from the backup, or written by this
     // run): only then may a save copy it over data_backup.dat. The islands' flags live in the writer.
     bool playerFileTrusted_ = false;

@@ -53,7 +53,12 @@ std::vector<std::string> PartsNotBuilt() {
              return Set(ui::PanelLinks::Get().VisitRandomFriendUIShow) || Set(ui::FollowLinks::Get().GetDisplayName) ||
                     Set(frame::FirebaseServiceController::Get().loadUserFriendData);
          }},
-        {"cloud save", [] { return Set(ui::SettingsServices::Get().HasCurrentUser); }},
+        // The cloud save waits only for a way to sign in.
+        {"signing in (and with it the cloud save)",
+         [] {
+             auto& s = ui::SettingsServices::Get();
+             return Set(s.LoginWithGoogle) || Set(s.LoginWithFaceBook) || Set(s.LoginWithAppleIdAndFirebase);
+         }},
     };
     std::vector<std::string> waiting;
     for (const auto& part : parts)

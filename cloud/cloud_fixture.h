@@ -1,7 +1,8 @@
 // A first scene with the cloud service and the SDK facade, wired as the game's start-up wires them,
 // over scripted hosted services: remote configuration, dependency check, analytics, attribution, push,
-// and the SDK's web client. The splash is a scene of its own that counts its loads. The sign-in and
-// attribution seams, built later, are recording fakes.
+// the SDK's web client, the hosted authentication and the document store. The splash is a scene of its
+// own that counts its loads. The seams of parts built later (the sync button's device check, the follow
+// controller, the visit listener, attribution) are recording fakes.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@
 #include "frame/scene_controller.h"
 #include "hosted/analytics/fake_analytics.h"
 #include "hosted/attribution/fake_attribution.h"
+#include "hosted/cloud/cloud_services.h"
+#include "hosted/cloud/fake_auth.h"
+#include "hosted/cloud/fake_document_store.h"
 #include "hosted/dependency/fake_dependency_check.h"
 #include "hosted/push/fake_push.h"
 #include "hosted/remote_config/fake_remote_config.h"
@@ -38,10 +42,13 @@ struct CloudFixture : ::testing::Test {
     std::shared_ptr<hosted::FakeAttribution> attribution = std::make_shared<hosted::FakeAttribution>();
     std::shared_ptr<hosted::FakePush> push = std::make_shared<hosted::FakePush>();
     std::shared_ptr<sdk::testing::FakeWebClient> web = std::make_shared<sdk::testing::FakeWebClient>();
-    std::vector<std::string> calls;  // what the start-up asked of the later parts, in order
-    std::optional<std::string> signedInUser;
+    std::shared_ptr<hosted::FakeAuthService> auth = std::make_shared<hosted::FakeAuthService>();
+    std::shared_ptr<hosted::FakeDocumentStore> store = std::make_shared<hosted::FakeDocumentStore>();
+    std::vector<std::string> calls;  // what the cloud service asked of the later parts, in order
     double splashRequestedAt = -1;
     int splashLoads = 0;
+    // What the splash scene holds beyond its count; nothing by default.
+    std::function<void(engine::Scene&)> splashScene;
 
     // The data folder, kept across the runtimes of one test (a restart is a new runtime on it).
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -66,6 +73,8 @@ struct CloudFixture : ::testing::Test {
         attribution = std::make_shared<hosted::FakeAttribution>();
         push = std::make_shared<hosted::FakePush>();
         web = std::make_shared<sdk::testing::FakeWebClient>();
+        auth = std::make_shared<hosted::FakeAuthService>();
+        store = std::make_shared<hosted::FakeDocumentStore>();
     }
     // The runtime with the fakes in place; `before` runs before the start-up's wiring.
     void Make(const std::function<void(engine::Runtime&)>& before = {}) {
@@ -82,25 +91,29 @@ struct CloudFixture : ::testing::Test {
         rt->Get<hosted::PushHost>().service = push;
         rt->assets().Set("sdk/ToviSettings", R"({"appId":"isle","autoInit":false,"backendRoot":"http://127.0.0.1:1"})");
         rt->Get<sdk::ToviStatics>().webClient = web;
+        rt->Get<hosted::CloudServices>().Use(auth, store);
         if (before) before(*rt);
     }
-    void FakeSignIn() {
+    // A user the hosted authentication kept from an earlier run.
+    static hosted::CloudUser User(const std::string& id) { return {id, id + "@isle", "google", "Tester " + id}; }
+    // The parts not built yet that the cloud service calls, as recording fakes.
+    void FakeLaterParts() {
         auto& auth = AuthenticationLinks::Get();
-        auth.HasDefaultInstance = [] { return true; };
-        auth.CurrentUserId = [this] { return signedInUser; };
-        auth.SignOut = [this] { calls.push_back("SignOut"); };
-        auth.SubscribeAuthStateChanged = [this] { calls.push_back("AuthStateChanged"); };
-        auth.CheckAndRestoreAuthenticationState = [this] { calls.push_back("CheckAndRestoreAuthenticationState"); };
-        auth.GenerateAccountIdIfNeeded = [this] { calls.push_back("GenerateAccountIdIfNeeded"); };
         auth.CheckDeviceIdForSyncButton = [this] { calls.push_back("CheckDeviceIdForSyncButton"); };
         auth.StopRealTimeListenerForVisitedFriend = [this] { calls.push_back("StopRealTimeListenerForVisitedFriend"); };
+        auto& follow = FollowControllerLinks::Get();
+        follow.StartRealTimeFollowListener = [this] { calls.push_back("StartRealTimeFollowListener"); };
+        follow.ClearCache = [this] { calls.push_back("ClearCache"); };
     }
     // The game's first scene, as the start-up builds it.
     void Start() {
         if (!rt) Make();
         sdk::ToviInitialization::LoadSettings();
         cloud::InstallCloud(*rt);
-        rt->scenes().RegisterBuilder(frame::Constants::SceneName::SPLASH, [this](engine::Scene&) { ++splashLoads; });
+        rt->scenes().RegisterBuilder(frame::Constants::SceneName::SPLASH, [this](engine::Scene& s) {
+            ++splashLoads;
+            if (splashScene) splashScene(s);
+        });
         rt->scenes().RegisterBuilder("Boot", [](engine::Scene& s) {
             auto* services = s.CreateRoot("Services");
             services->AddComponent<frame::SceneController>();
@@ -113,6 +126,7 @@ struct CloudFixture : ::testing::Test {
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += FRAME) {
             sdk::testing::PoolSettled(*rt);
+            auth->Update();
             rt->Step(FRAME);
             if (splashRequestedAt < 0 && Cloud() && Cloud()->hasLoadSplash) splashRequestedAt = rt->time().unscaledTime;
         }

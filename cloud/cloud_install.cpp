@@ -7,6 +7,7 @@
 #include "cloud/firebase_service_controller.h"
 #include "cloud/tovi_controller.h"
 #include "data/data_links.h"
+#include "data/save/data_controller.h"
 #include "data/wrappers/player_info_analytics.h"
 #include "engine/log.h"
 #include "events/pirate_wheel.h"
@@ -15,6 +16,7 @@
 #include "frame/popup/popup_gift_services.h"
 #include "hosted/analytics/embedded_analytics.h"
 #include "hosted/attribution/embedded_attribution.h"
+#include "hosted/cloud/cloud_services.h"
 #include "hosted/dependency/dependency_check.h"
 #include "hosted/push/embedded_push.h"
 #include "hosted/remote_config/embedded_remote_config.h"
@@ -69,6 +71,62 @@ void InstallServices(engine::Runtime& rt) {
     if (auto& s = rt.Get<hosted::AttributionHost>().service; !s) s = std::make_shared<hosted::EmbeddedAttribution>(folder);
     if (auto& s = rt.Get<hosted::DependencyHost>().service; !s) s = std::make_shared<hosted::EmbeddedDependencyCheck>();
     if (auto& s = rt.Get<hosted::PushHost>().service; !s) s = std::make_shared<hosted::EmbeddedPush>(folder);
+}
+
+// The hosted authentication behind the cloud service, as isle-cloud's client (or a test's fake) gives it.
+hosted::CloudServices* Hosted() {
+    auto& cloud = engine::Runtime::Current().Get<hosted::CloudServices>();
+    return cloud.Connected() ? &cloud : nullptr;
+}
+
+bool SignedIn() {
+    auto* c = Cloud::Instance();
+    return c && c->firebaseUser.has_value();
+}
+
+void FillAuthenticationSeams() {
+    auto& auth = AuthenticationLinks::Get();
+    auth.HasDefaultInstance = [] { return Hosted() != nullptr; };
+    auth.CurrentUserId = []() -> std::optional<std::string> {
+        auto* cloud = Hosted();
+        auto user = cloud ? cloud->Auth().CurrentUser() : std::nullopt;
+        if (!user || user->userId.empty()) return std::nullopt;
+        return user->userId;
+    };
+    auth.CurrentUserEmail = [] {
+        auto* cloud = Hosted();
+        auto user = cloud ? cloud->Auth().CurrentUser() : std::nullopt;
+        return user ? user->email : std::string();
+    };
+    auth.SignOut = [] {
+        if (auto* cloud = Hosted()) cloud->Auth().SignOut();
+    };
+    auth.SubscribeAuthStateChanged = [] {
+        if (auto* cloud = Hosted())
+            cloud->Auth().StateChanged.Subscribe([] { OnCloud([](Cloud& c) { c.AuthStateChanged(); }); });
+    };
+
+    auto& d = data::DataLinks::Get();
+    d.isFullyAuthenticated = [] {
+        auto* c = Cloud::Instance();
+        return c && c->IsFullyAuthenticated();
+    };
+    d.syncAccountIdFromPlayerPrefsToGameData = [] {
+        auto* c = Cloud::Instance();
+        auto* dc = data::DataController::Self();
+        if (!c || !dc || !c->firebaseUser) return;
+        dc->SyncAccountIdFromPlayerPrefsToGameData(c->GenerateAccountIdFromFirebaseUid(*c->firebaseUser), [] {
+            OnCloud([](Cloud& cloud) { cloud.GenerateAccountIdIfNeeded(); });
+        });
+    };
+    auto& settings = ui::SettingsServices::Get();
+    settings.HasCurrentUser = SignedIn;
+    settings.UserId = [] {
+        auto* c = Cloud::Instance();
+        return c ? c->UserId() : std::string(Cloud::NOT_LOGGED_IN_USER_ID);
+    };
+    panels::ConstructionLinks::Get().IsSignedIn = SignedIn;
+    quests::QuestLinks::Get().HasSignedInUser = SignedIn;
 }
 
 void FillFrameSeams() {
@@ -276,6 +334,7 @@ void FillShopAndEventSeams() {
 
 void InstallCloud(engine::Runtime& rt) {
     InstallServices(rt);
+    FillAuthenticationSeams();
     FillFrameSeams();
     FillDataAndWorldSeams();
     FillUiSeams();

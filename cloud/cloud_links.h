@@ -17,16 +17,24 @@ struct AuthenticationLinks {
     std::function<std::optional<std::string>()> CurrentUserId;
     std::function<std::string()> CurrentUserEmail;
     std::function<void()> SignOut;
-    // AuthStateChanged subscribed to the service's state-changed event; the restore after activation;
-    // the short account id; the manual sync button's device check.
+    // AuthStateChanged subscribed to the service's state-changed event.
     std::function<void()> SubscribeAuthStateChanged;
-    std::function<void()> CheckAndRestoreAuthenticationState;
-    std::function<void()> GenerateAccountIdIfNeeded;
+    // The manual sync button's device check.
     std::function<void()> CheckDeviceIdForSyncButton;
     // The live listener on a visited friend's follows document.
     std::function<void()> StopRealTimeListenerForVisitedFriend;
 
     static AuthenticationLinks& Get() { return engine::Runtime::Current().Get<AuthenticationLinks>(); }
+};
+
+// The follow controller's side of a sign-in and a sign-out; unset while no follow controller is
+// registered, and then skipped.
+struct FollowControllerLinks {
+    // Does nothing when a listener runs already or the social features are still locked.
+    std::function<void()> StartRealTimeFollowListener;
+    std::function<void()> ClearCache;
+
+    static FollowControllerLinks& Get() { return engine::Runtime::Current().Get<FollowControllerLinks>(); }
 };
 
 // The store's record of a purchased product, as the purchase reports read it.

@@ -44,7 +44,7 @@ struct Analytics : CloudFixture {
         auto island = std::make_shared<data::MapState>();
         island->id = 2;
         data::DataWrapperInfo::CurrentMap() = island;
-        FakeSignIn();
+        FakeLaterParts();
         auto& a = AttributionLinks::Get();
         a.LogInAppPurchase = [this](const PurchasedProduct& p) { twins.push_back("af:iap " + p.storeId); };
         a.LogInterDisplayed = [this] { twins.push_back("af:inters"); };

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "frame/cloud_seams.h"
 #include "frame/scene_controller.h"
+#include "hosted/cloud/cloud_services.h"
 #include "sdk/core/tovi_core.h"
 
 namespace isle::cloud {
@@ -52,6 +53,7 @@ void FirebaseServiceController::Update() {
     if (auto check = Service<hosted::DependencyHost>()) check->Update();
     if (auto config = Service<hosted::RemoteConfigHost>()) config->Update();
     if (auto push = Service<hosted::PushHost>()) push->Update();
+    if (auto& cloud = engine::Runtime::Current().Get<hosted::CloudServices>(); cloud.Connected()) cloud.Documents().Update();
 }
 
 void FirebaseServiceController::OnDependencyAnswer(hosted::DependencyStatus status) {
@@ -93,7 +95,7 @@ void FirebaseServiceController::RestoreAtStartUp() {
     }
     firebaseUser = user;
     if (prefs.GetInt(FIREBASE_USER_FULLY_AUTHENTICATED) != 1) return;
-    if (auth.GenerateAccountIdIfNeeded) auth.GenerateAccountIdIfNeeded();
+    GenerateAccountIdIfNeeded();
     isFullyAuthenticated = true;
     if (auth.CheckDeviceIdForSyncButton) auth.CheckDeviceIdForSyncButton();
 }
@@ -141,7 +143,7 @@ void FirebaseServiceController::OnActivated() {
     seam.isTester = std::find(ids.begin(), ids.end(), engine::Runtime::Current().device().deviceUniqueIdentifier) != ids.end();
     seam.hasCompleteInitFirebase = true;
     engine::Log::Info(CLS, seam.isTester ? "remote config active; this device is a tester" : "remote config active");
-    if (auto& restore = AuthenticationLinks::Get().CheckAndRestoreAuthenticationState) restore();
+    CheckAndRestoreAuthenticationState();
     sdk::ToviCore::Instance().GetConfig([self = engine::Ref<FirebaseServiceController>(this)](const sdk::ConfigResponse& r) {
         if (self) self->OnSdkConfig(r);
     });

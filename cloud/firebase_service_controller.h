@@ -5,8 +5,9 @@
 // once, at the fetch's end, at a dependency failure or after a 5-second fallback, whichever is first.
 // It also sends every analytics event of the game (firebase_service_analytics.cpp).
 //
-// Index: start-up · remote configuration · analytics events (purchases and offers, ads, economy and
-// progress, quests, account and social)
+// Index: start-up · authentication state and sign-out (auth/firebase_service_auth.cpp) · short account
+// id (auth/firebase_service_account_id.cpp) · remote configuration · analytics events (purchases and
+// offers, ads, economy and progress, quests, account and social)
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,7 @@ namespace isle::sdk {
 struct ConfigResponse;
 }
 
+
 namespace isle::cloud {
 
 struct PurchasedProduct;
@@ -37,6 +39,10 @@ public:
     static constexpr const char* USER_MANUALLY_LOGGED_OUT = "USER_MANUALLY_LOGGED_OUT";
     static constexpr const char* FIREBASE_USER_FULLY_AUTHENTICATED = "FIREBASE_USER_FULLY_AUTHENTICATED";
     static constexpr const char* LOG_REMOVE_SHOW_FIRST = "log_remove_show_first";
+    static constexpr const char* NEED_SYNC_BUTTON = "need_sync_button";
+    static constexpr const char* TEMP_ACCOUNT_ID = "temp_account_id";
+    static constexpr const char* ORIGINAL_USER_ACCOUNT_ID = "original_user_account_id";
+    static constexpr const char* NOT_LOGGED_IN_USER_ID = "Not_Logged_In_Device";
     static constexpr float SPLASH_FALLBACK_SECONDS = 5;
     static constexpr float FETCH_DELAY_SECONDS = 0.3f;
 
@@ -51,6 +57,32 @@ public:
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const hosted::PushMessage& message);
     void Update() override;
+
+    // ---- authentication state and sign-out ----
+    // Signed out (no firebaseUser), signed in (firebaseUser only) or fully authenticated (both): only
+    // the last may push the save to the cloud. The preference keys above carry the state across runs.
+    void AuthStateChanged();
+    // Ends the first sign-in decision: fully authenticated from now on and in later runs.
+    void CompleteAuthentication();
+    // The same without clearing a manual log-out, for tools.
+    void ForceCompleteAuthentication();
+    // After remote configuration: full authentication comes back from its stored flag.
+    void CheckAndRestoreAuthenticationState();
+    // The signed-in user's id, or "Not_Logged_In_Device".
+    std::string UserId() const;
+    bool IsFullyAuthenticated() const { return firebaseUser.has_value() && isFullyAuthenticated; }
+    // "User: <id or null>, isFullyAuthenticated: True|False, FIREBASE_USER_FULLY_AUTHENTICATED: <n>".
+    std::string GetAuthenticationStatus() const;
+    // A provider's log-out: signed out now, and the persisted user signed out at the next start.
+    void SignOutAuth();
+    // Forgets every sign-in and sync state of this device.
+    void ClearAllFirebaseState();
+
+    // ---- short account id ----
+    // Empty for an empty uid or when it cannot be made (logged).
+    std::string GenerateAccountIdFromFirebaseUid(const std::string& firebaseUid) const;
+    // The signed-in player's id into the save, or into "temp_account_id" while there is no save yet.
+    void GenerateAccountIdIfNeeded();
 
     // ---- remote configuration ----
     // The tester ids of remote "test_ids" ({"ids": [...]}); empty when it is 4 characters or shorter or
@@ -140,6 +172,9 @@ private:
     void OnActivated();
     void OnSdkConfig(const sdk::ConfigResponse& response);
     bool Tester() const;
+    void StartRealTimeFollowListener();
+    // The common tail of the sign-outs: the save's account id, the follow caches, the store on disk.
+    void ForgetAccount();
     // The common pair: "level" and "island" as texts.
     static std::vector<hosted::AnalyticsParameter> Common();
 

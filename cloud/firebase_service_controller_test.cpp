@@ -99,23 +99,28 @@ TEST_F(StartUp, ThePlayerOfTheLastRunIsRestoredBeforeTheFetchOrSignedOutAfterALo
         SCOPED_TRACE(loggedOut);
         calls.clear();
         config->fetchOutcome = Outcome::Hang;
-        signedInUser = "user-7";
+        auth->Keep(User("user-7"));
         Make([&](engine::Runtime& r) {
             r.prefs().SetInt(FirebaseServiceController::USER_MANUALLY_LOGGED_OUT, loggedOut);
             r.prefs().SetInt(FirebaseServiceController::FIREBASE_USER_FULLY_AUTHENTICATED, 1);
         });
-        FakeSignIn();
+        FakeLaterParts();
         Start();
         Run(0.1f);
         ASSERT_TRUE(config->fetchAges.empty()) << "the fetch waits 0.3 s";
         if (loggedOut) {
-            EXPECT_EQ(calls, (std::vector<std::string>{"AuthStateChanged", "SignOut"}));
+            EXPECT_EQ(auth->signOuts, 1);
+            EXPECT_FALSE(auth->CurrentUser());
+            EXPECT_TRUE(calls.empty());
             EXPECT_FALSE(Cloud()->firebaseUser);
             EXPECT_EQ(rt->prefs().GetInt(FirebaseServiceController::USER_MANUALLY_LOGGED_OUT), 0);
         } else {
-            EXPECT_EQ(calls, (std::vector<std::string>{"AuthStateChanged", "GenerateAccountIdIfNeeded",
-                                                       "CheckDeviceIdForSyncButton"}));
+            EXPECT_EQ(auth->signOuts, 0);
+            EXPECT_EQ(calls, (std::vector<std::string>{"CheckDeviceIdForSyncButton"}));
             EXPECT_EQ(Cloud()->firebaseUser.value_or(""), "user-7");
+            // No save exists yet in the first scene: the account id waits for it.
+            EXPECT_EQ(rt->prefs().GetString(FirebaseServiceController::TEMP_ACCOUNT_ID),
+                      Cloud()->GenerateAccountIdFromFirebaseUid("user-7"));
         }
         EXPECT_EQ(Cloud()->isFullyAuthenticated, loggedOut == 0);
         Fresh();

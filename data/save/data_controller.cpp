@@ -136,6 +136,7 @@ void DataController::Initialize() {
     if (!container) engine::GameObject::DontDestroyOnLoad(saverObject);
     auto* saver = saverObject->AddComponent<DataControllerDelaySaver>();
     dataSaver = saver;
+    for (auto& task : std::exchange(hostlessTasks_, {})) StartTask(std::move(task));
 
     StartTask(CountDownTime());
     saver->Init([this](bool force) { CheckSaveData(force); });
@@ -153,7 +154,10 @@ void DataController::StartTask(engine::Task task) {
         handle.host = engine::Ref<engine::Component>(saver);
         handle.id = saver->StartCoroutine(std::move(task));
         tasks_.push_back(handle);
+        return;
     }
+    // Asked for before the saver exists and without a container: it starts with the saver.
+    hostlessTasks_.push_back(std::move(task));
 }
 
 // ---- loading ------------------------------------------------------------------------------------

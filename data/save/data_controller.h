@@ -3,6 +3,7 @@
 //
 // Index: fields · start-up · loading (data_controller.cpp) · validation (data_controller_validation.cpp)
 //        · writing (data_controller_save.cpp) · timing tasks (data_controller_tasks.cpp)
+//        · cloud entry points (data_controller_cloud.cpp)
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -141,6 +142,15 @@ public:
     void AutoPushToCloud();
     void ResetAutoPushTimer();
 
+    // ---- cloud entry points ---------------------------------------------------------------------
+    static constexpr const char* TEMP_ACCOUNT_ID = "temp_account_id";
+    // The record's account id brought in step with the signed-in account's (`expectedAccountId`, empty
+    // when nobody is signed in): a pending "temp_account_id" is taken in or dropped; otherwise the cloud
+    // service is asked to make one, and a frame later its pending id is taken in.
+    void SyncAccountIdFromPlayerPrefsToGameData(const std::string& expectedAccountId,
+                                                const std::function<void()>& generateAccountIdIfNeeded);
+    engine::Task SyncAccountIdAfterGeneration();
+
     // ---- timing tasks ---------------------------------------------------------------------------
     engine::Task CountDownTime();
     void CountDountTime();  // one more energy task; nothing in the game calls it
@@ -171,6 +181,7 @@ private:
 
     IslandWriter islandWriter_;
     std::vector<frame::CoroutineHandle> tasks_;
+    std::vector<engine::Task> hostlessTasks_;
     // data.dat holds the live player (loaded as such, restored from the backup, or written by this
     // run): only then may a save copy it over data_backup.dat. The islands' flags live in the writer.
     bool playerFileTrusted_ = false;

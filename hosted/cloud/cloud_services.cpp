@@ -11,9 +11,17 @@ void CloudServices::Connect(engine::Runtime& rt, std::string root, std::string a
     auto clock = rt.clockPtr();
     // The store's requests name the user, so it goes before the sign-in it reads.
     documents_.reset();
-    auth_ = std::make_unique<HttpAuthService>(http, root_, rt.files().root(), [clock] { return clock->NowMs(); });
-    documents_ = std::make_unique<HttpDocumentStore>(http, root_, auth_.get());
-    providers_ = std::make_unique<HttpSignInProviders>(http, root_, std::move(account));
+    auth_ = std::make_shared<HttpAuthService>(http, root_, rt.files().root(), [clock] { return clock->NowMs(); });
+    documents_ = std::make_shared<HttpDocumentStore>(http, root_, auth_.get());
+    providers_ = std::make_shared<HttpSignInProviders>(http, root_, std::move(account));
+}
+
+void CloudServices::Use(std::shared_ptr<IAuthService> auth, std::shared_ptr<IDocumentStore> documents,
+                        std::shared_ptr<ISignInProviders> providers) {
+    documents_.reset();
+    auth_ = std::move(auth);
+    documents_ = std::move(documents);
+    providers_ = std::move(providers);
 }
 
 }  // namespace isle::hosted

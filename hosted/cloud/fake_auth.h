@@ -48,6 +48,8 @@ public:
     int signOuts = 0;
 
     std::optional<CloudUser> CurrentUser() const override { return user_; }
+    // The user the service kept from an earlier run; no state-changed event.
+    void Keep(std::optional<CloudUser> user) { user_ = std::move(user); }
     CloudResult<CloudUser> SignInWithCredential(const Credential& credential) override {
         signIns.push_back(credential);
         Step step;

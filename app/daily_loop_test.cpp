@@ -243,6 +243,8 @@ struct CalendarGame : IslandGame {
             }
             idle = 0;
             ++taps;
+            // A side quest the claim completes shows its reward over the gift: the player closes it first.
+            if (Shown("UI/SideQuestRewardPanel/Popup/BtnClose")) Run("tap UI/SideQuestRewardPanel/Popup/BtnClose\nseconds 1\n", 20);
             Run("seconds 3\ntap PopupGift\n", 20);
         }
     }

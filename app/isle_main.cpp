@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     // Nobody can press the privacy notice's button here: say so once rather than wait in silence.
     bool privacyTold = startup.acceptPrivacy;
     bool toldWaiting = false;  // the parts not built yet, named once the first island stands
+    int exitCode = 0;          // a failed script still leaves as a player does, then says so
     while (!g_stop && !rt.quitRequested()) {
         auto now = clock::now();
         float dt = noSleep ? static_cast<float>(frameLen.count()) : std::chrono::duration<float>(now - last).count();
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
         }
         if (tapScript && tapScript->Step(rt)) {
             std::printf("isle: script %s\n", tapScript->failed() ? "failed" : "done");
-            if (tapScript->failed()) return 1;
+            if (tapScript->failed()) exitCode = 1;
             break;
         }
         if (frames >= 0 && rt.time().frameCount >= frames) break;
@@ -207,5 +208,5 @@ int main(int argc, char** argv) {
     if (!windowed)
         std::printf("isle: to play in a window: %s --window --accept-privacy%s\n", argv[0],
                     data.empty() ? "" : (" --data " + data).c_str());
-    return 0;
+    return exitCode;
 }

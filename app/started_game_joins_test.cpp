@@ -12,6 +12,7 @@
 
 #include "events/config_wrapper_card.h"
 #include "events/data_wrapper_card.h"
+#include "app/finger_tap.h"
 #include "app/returning_island_fixture.h"
 #include "backend/gift_code_store.h"
 #include "app/started_island.h"
@@ -84,9 +85,8 @@ struct StartedGame : ReturningIslandTest {
         }
         return nullptr;
     }
-    bool Press(engine::GameObject& root, const std::string& name) {
-        engine::GameObject* button = Descendant(root, name);
-        return button && engine::ClickButton(*rt, button->Path());
+    testing::AssertionResult Press(engine::GameObject& root, const std::string& name) {
+        return FingerTap(*rt, Descendant(root, name));
     }
     void OpenSettings() {
         auto* area = rt->FindObjectOfType<ui::SettingArea>(true);
@@ -209,6 +209,7 @@ TEST_F(StartedGame, TheDeveloperPanelRunsACommandForATesterListedInTheRemoteConf
     ASSERT_TRUE(panel->gameObject().activeInHierarchy());
     ASSERT_TRUE(panel->inputFieldGem);
     panel->inputFieldGem->SetText("777");  // typed by the tester
+    // The tester's panel, not a player's road: pressed by its path.
     ASSERT_TRUE(engine::ClickButton(*rt, panel->gameObject().Path() + "/SetGem"));
     rt->StepFor(0.5f);
     EXPECT_EQ(data::DataWrapperItem::Gem(), 777);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/finger_tap.h"
 #include "app/returning_island_fixture.h"
 #include "data/config/config_wrapper_item.h"
 #include "data/save/data_controller.h"
@@ -55,10 +56,7 @@ struct StartedGamePays : ReturningIslandTest {
     }
     void TapAt(engine::Vec3 world) { Tap(ScreenOf(world)); }
     // A tap on a panel's part where the player sees it.
-    void Press(engine::GameObject* part) {
-        ASSERT_TRUE(part && part->activeInHierarchy()) << "not on show";
-        Tap(engine::ScreenCenterOf(*part));
-    }
+    void Press(engine::GameObject* part) { ASSERT_TRUE(FingerTap(*rt, part)); }
     void TapCentre() { Tap({engine::Screen::Current().width / 2.0f, engine::Screen::Current().height / 2.0f}); }
     static void Send(frame::QenMessageType type) {
         frame::ManagerContainer::GetManager<frame::MessageManager>()->SendMessage(frame::Message(type));
@@ -143,12 +141,11 @@ TEST_F(StartedGamePays, AFullPageOfTheFishCollectionPaysItsGiftOnce) {
         if (p->idCollection == "fish_1") page = p;
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->giftBox);
-    const std::string box = page->giftBox->Path();
-    ASSERT_TRUE(engine::ClickButton(*rt, box));
+    ASSERT_TRUE(FingerTap(*rt, page->giftBox.get()));
     const auto gift = OnShow();
     ASSERT_NO_FATAL_FAILURE(ExpectPaid(gift));
     EXPECT_FALSE(page->giftBox->activeSelf());
-    engine::ClickButton(*rt, box);
+    EXPECT_FALSE(FingerTap(*rt, page->giftBox.get()));
     EXPECT_TRUE(OnShow().empty()) << "the page's gift is paid once";
 }
 

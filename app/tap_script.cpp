@@ -2,6 +2,7 @@
 #include "app/tap_script.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -52,11 +53,8 @@ void Say(const std::string& what) {
     std::fflush(stdout);
 }
 
-// Where a finger goes for the object: the centre of a UI element's rectangle, else the object's place
-// seen through the main camera. None while it is not shown or lies off the screen.
-bool IsUi(const engine::GameObject& go) {
-    return go.GetComponent<engine::RectTransform>() && go.GetComponentInParent<engine::Canvas>();
-}
+// Anything under a canvas is UI: it is touched on its rectangle, and one without a rectangle has no size.
+bool IsUi(const engine::GameObject& go) { return go.GetComponentInParent<engine::Canvas>(true) != nullptr; }
 
 bool IsBelow(const engine::GameObject* g, const engine::GameObject& root) {
     for (; g; g = g->parent())
@@ -64,12 +62,60 @@ bool IsBelow(const engine::GameObject* g, const engine::GameObject& root) {
     return false;
 }
 
+// A UI element is touched at a point of its rectangle on the screen where it, or a child of it, is the
+// front-most hit: its middle, else the first point of a grid over its shown part. None, and why, while it
+// has no size, lies off the screen or is covered all over.
+std::optional<engine::Vec2> UiPoint(engine::GameObject& go, std::string& why) {
+    auto* rect = go.GetComponent<engine::RectTransform>();
+    const auto corners = rect ? rect->GetWorldCorners() : std::array<engine::Vec2, 4>{};
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const engine::Vec2& c : corners) {
+        x0 = std::min(x0, c.x), y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+    }
+    if (!rect || x1 - x0 < 1 || y1 - y0 < 1) {
+        why = " has no size";
+        return std::nullopt;
+    }
+    const engine::Screen& s = engine::Screen::Current();
+    const float sx0 = std::max(x0, 0.f), sy0 = std::max(y0, 0.f);
+    const float sx1 = std::min(x1, float(s.width)), sy1 = std::min(y1, float(s.height));
+    if (sx1 - sx0 < 1 || sy1 - sy0 < 1) {
+        why = " is off the screen (" + std::to_string(int(x0)) + "," + std::to_string(int(y0)) + " to " +
+              std::to_string(int(x1)) + "," + std::to_string(int(y1)) + ")";
+        return std::nullopt;
+    }
+    const engine::TouchInputGate& gate = engine::TouchInputGate::Current();
+    // A mark that answers no tap itself (a card's tick) is touched on what it marks: the finger presses
+    // the part it sits on. Anything that answers a tap must be hit itself.
+    bool answers = false;
+    for (const auto& c : go.components())
+        answers = answers || (c->enabled() && dynamic_cast<const engine::IPointerClickHandler*>(c.get()));
+    engine::GameObject* cover = nullptr;
+    auto front = [&](engine::Vec2 p) {
+        if (!rect->ContainsWorldPoint(p)) return false;
+        const std::vector<engine::GameObject*> hits = gate.GetUIElementsAt(p);
+        if (!hits.empty() && (IsBelow(hits.front(), go) || (!answers && IsBelow(&go, *hits.front())))) return true;
+        if (!cover && !hits.empty()) cover = hits.front();
+        return false;
+    };
+    const engine::Vec2 middle{(x0 + x1) / 2, (y0 + y1) / 2};
+    if (middle.x >= sx0 && middle.x <= sx1 && middle.y >= sy0 && middle.y <= sy1 && front(middle)) return middle;
+    constexpr int GRID = 5;
+    for (int i = 0; i < GRID * GRID; ++i) {
+        const engine::Vec2 p{sx0 + (sx1 - sx0) * (float(i % GRID) + 0.5f) / GRID, sy0 + (sy1 - sy0) * (float(i / GRID) + 0.5f) / GRID};
+        if (front(p)) return p;
+    }
+    why = cover ? " is covered by " + cover->Path() : " takes no touch (nothing of it is hit)";
+    return std::nullopt;
+}
+
 // A world object is touched on what takes its touches, its own collider (else its first child's), which
 // may stand off its position (a character's stands above her feet): at the middle, or else at the first
 // point of a grid over it where the object is the front-most hit, as a finger finds the part of a
 // character that no building's picture behind her claims; none while it is covered all over.
-std::optional<engine::Vec2> ScreenPoint(engine::GameObject& go) {
-    if (IsUi(go)) return engine::ScreenCenterOf(go);
+std::optional<engine::Vec2> ScreenPoint(engine::GameObject& go, std::string& why) {
+    if (IsUi(go)) return UiPoint(go, why);
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return std::nullopt;
     engine::Vec3 at = go.transform().position();
@@ -96,7 +142,10 @@ std::optional<engine::Vec2> ScreenPoint(engine::GameObject& go) {
             const float x = b.x + b.width * (float(i % GRID) + 0.5f) / GRID, y = b.y + b.height * (float(i / GRID) + 0.5f) / GRID;
             if ((found = front(x, y))) at.x = x, at.y = y;
         }
-        if (!found) return std::nullopt;  // covered all over: waited for
+        if (!found) {  // covered all over: waited for
+            why = " is off the screen or covered";
+            return std::nullopt;
+        }
     }
     return cam->WorldToScreenPoint(at).xy();
 }
@@ -105,12 +154,22 @@ bool Inside(engine::Vec2 p) {
     const engine::Screen& s = engine::Screen::Current();
     return p.x >= 0 && p.y >= 0 && p.x <= float(s.width) && p.y <= float(s.height);
 }
+}  // namespace
 
-std::optional<engine::Vec2> OnScreen(engine::GameObject& go) {
-    if (!go.activeInHierarchy()) return std::nullopt;
-    const std::optional<engine::Vec2> p = ScreenPoint(go);
-    return p && Inside(*p) ? p : std::nullopt;
+std::optional<engine::Vec2> TouchPointOf(engine::GameObject& go, std::string* why) {
+    std::string said;
+    std::optional<engine::Vec2> p;
+    if (!go.activeInHierarchy()) said = " is inactive";
+    else if ((p = ScreenPoint(go, said)) && !Inside(*p)) {
+        said = " is off the screen";
+        p.reset();
+    }
+    if (why) *why = said;
+    return p;
 }
+
+namespace {
+std::optional<engine::Vec2> OnScreen(engine::GameObject& go, std::string* why = nullptr) { return TouchPointOf(go, why); }
 
 objects::Character* CharacterNamed(const std::string& name) {
     objects::CharacterController* controller = objects::CharacterController::Instance();
@@ -183,7 +242,7 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"wait-quest", 2, 2},   {"report", 1, 1},       {"check-text", 2, 2},
                                   {"tap-first", 2, 64},   {"read-orders", 1, 1},
                                   {"tap-quest", 2, 2},    {"wait-over", 3, 3},
-                                  {"wait-toast", 2, 64}};
+                                  {"wait-text", 3, 64},   {"wait-toast", 2, 64}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -282,7 +341,8 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
     for (size_t i = 1; i < last; ++i) {
         engine::GameObject* go = rt.FindGameObject(line.words[i]);
         if (!go || IsUi(*go) || !go->activeInHierarchy()) continue;  // offsets find nothing
-        std::optional<engine::Vec2> p = ScreenPoint(*go);
+        std::string why;
+        std::optional<engine::Vec2> p = ScreenPoint(*go, why);
         bool covered = false;
         if (!p) {
             // Covered where it stands (by a HUD part at the screen's edge): brought to the middle too.
@@ -339,10 +399,11 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
             retapAt_ = -1;
             go = Bubble(*go);
         }
-        const std::optional<engine::Vec2> at = go ? OnScreen(*go) : std::nullopt;
+        std::string why = " is nowhere";
+        const std::optional<engine::Vec2> at = go ? OnScreen(*go, &why) : std::nullopt;
         if (!at) {  // until it shows on screen
-            waitingFor_ = line.words[i] + (!go ? " is nowhere" : !go->activeInHierarchy() ? " is inactive" : " is off the screen or covered");
-            if (go && go->activeInHierarchy())
+            waitingFor_ = line.words[i] + why;
+            if (go && go->activeInHierarchy() && !IsUi(*go))
                 if (engine::Camera* cam = engine::Camera::main()) {
                     const engine::Vec3 p = cam->WorldToScreenPoint(go->transform().position());
                     waitingFor_ += " (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + "), where a finger meets " + MetAt(p.xy());
@@ -374,8 +435,12 @@ bool TapScript::DialogOrTutorial(engine::Runtime& rt, const Line& line) {
         }
         if (!gesture_) {
             engine::GameObject* next = engine::FindBelow(*dialog->Popup(), "next");
-            const std::optional<engine::Vec2> at = next ? OnScreen(*next) : std::nullopt;
-            if (!at) return false;
+            std::string why = " is nowhere";
+            const std::optional<engine::Vec2> at = next ? OnScreen(*next, &why) : std::nullopt;
+            if (!at) {
+                waitingFor_ = "the dialog's next area" + why;
+                return false;
+            }
             Say("next-dialog " + dialog->CurrentDialogId);
             gesture_ = Gesture{{*at}};
         }
@@ -397,8 +462,12 @@ bool TapScript::DialogOrTutorial(engine::Runtime& rt, const Line& line) {
         auto* machine = state ? state->GetComponent<engine::ChildStateMachine>() : nullptr;
         engine::GameObject* step = machine ? machine->Current() : nullptr;
         engine::GameObject* hint = step ? engine::FindBelow(*step, "hint") : nullptr;
-        const std::optional<engine::Vec2> at = hint ? OnScreen(*hint) : std::nullopt;
-        if (!at) return false;
+        std::string why = " is nowhere";
+        const std::optional<engine::Vec2> at = hint ? OnScreen(*hint, &why) : std::nullopt;
+        if (!at) {
+            waitingFor_ = "the hint of " + id + why;
+            return false;
+        }
         Say("press-hint " + id + " step " + std::to_string(step->GetSiblingIndex() + 1));
         gesture_ = Gesture{{*at}};
     }
@@ -420,9 +489,10 @@ bool TapScript::Travel(engine::Runtime& rt, const Line& line) {
         return true;
     }
     auto tap = [&](engine::GameObject* go, const std::string& what) {
-        const std::optional<engine::Vec2> at = go ? OnScreen(*go) : std::nullopt;
+        std::string why = " is nowhere";
+        const std::optional<engine::Vec2> at = go ? OnScreen(*go, &why) : std::nullopt;
         if (!at) {
-            waitingFor_ = what + " is not on screen";
+            waitingFor_ = what + why;
             return false;
         }
         gesture_ = Gesture{{*at}};
@@ -464,15 +534,18 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
     if (verb == "tap-first") {
         // The first of the objects that shows, as a player picks the order card that shows its tick.
         if (!gesture_) {
+            std::string whys;
             for (size_t i = 1; i < line.words.size() && !gesture_; ++i) {
                 engine::GameObject* go = rt.FindGameObject(line.words[i]);
-                if (const std::optional<engine::Vec2> at = go ? OnScreen(*go) : std::nullopt) {
+                std::string why = " is nowhere";
+                if (const std::optional<engine::Vec2> at = go ? OnScreen(*go, &why) : std::nullopt) {
                     Say("tap " + line.words[i]);
                     gesture_ = Gesture{{*at}};
                 }
+                whys += (whys.empty() ? "" : "; ") + line.words[i] + why;
             }
             if (!gesture_) {
-                waitingFor_ = "none of the objects shows";
+                waitingFor_ = "none of the objects shows: " + whys;
                 return false;
             }
         }
@@ -486,9 +559,10 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
             if (list)
                 for (const auto& [id, element] : list->activeElements)
                     if (id == line.words[1] && element) entry = &element->gameObject();
-            const std::optional<engine::Vec2> at = entry ? OnScreen(*entry) : std::nullopt;
+            std::string why;
+            const std::optional<engine::Vec2> at = entry ? OnScreen(*entry, &why) : std::nullopt;
             if (!at) {
-                waitingFor_ = line.words[1] + (entry ? "'s entry is off the screen or covered" : " is not on the quest list");
+                waitingFor_ = line.words[1] + (entry ? "'s entry" + why : " is not on the quest list");
                 return false;
             }
             Say("tap-quest " + line.words[1]);
@@ -592,6 +666,19 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
     }
     if (verb == "report") {
         Report();
+        return true;
+    }
+    if (verb == "wait-text") {
+        // As a player reads a message: until the label on screen begins with the words.
+        std::string words;
+        for (size_t i = 2; i < line.words.size(); ++i) words += (i > 2 ? " " : "") + line.words[i];
+        engine::GameObject* go = rt.FindGameObject(line.words[1]);
+        const engine::Text* label = go && go->activeInHierarchy() ? go->GetComponent<engine::Text>() : nullptr;
+        if (!label || label->text.rfind(words, 0) != 0) {
+            waitingFor_ = line.words[1] + " to read \"" + words + "\"" + (label ? " (it reads \"" + label->text + "\")" : "");
+            return false;
+        }
+        Say("read " + line.words[1] + " \"" + label->text + "\"");
         return true;
     }
     if (verb == "check-text") {

@@ -31,6 +31,7 @@
 //   check-text <object>          prints the label the object shows
 //   wait-toast <text>            until a toast reads the text (the rest of the line); one shown and
 //                                gone since the last wait-toast counts
+//   wait-text <object> <words>   until the label the object shows begins with the words
 //   report                       prints the quests completed, the level and the owned amounts that
 //                                changed since the island first stood
 #pragma once
@@ -43,6 +44,11 @@
 #include "engine/runtime.h"
 
 namespace isle::app {
+
+// Where a finger touches the object now: a point of it on the screen where it, or a child of it, is the
+// front-most hit (a UI element's rectangle, a world object's collider), as the script's touches go. None,
+// and why (" has no size", " is covered by <path>", " is inactive", ...), while no finger reaches it.
+std::optional<engine::Vec2> TouchPointOf(engine::GameObject& go, std::string* why = nullptr);
 
 class TapScript {
 public:

@@ -5,6 +5,7 @@
 
 #include "cloud/cloud_links.h"
 #include "cloud/firebase_service_controller.h"
+#include "cloud/signin/signin_install.h"
 #include "cloud/tovi_controller.h"
 #include "data/data_links.h"
 #include "data/save/data_controller.h"
@@ -341,11 +342,13 @@ void InstallCloud(engine::Runtime& rt) {
     FillObjectAndQuestSeams();
     FillPanelSeams();
     FillShopAndEventSeams();
+    InstallSignIn(rt);
 }
 
 void AddCloudServices(engine::GameObject& services) {
     services.AddComponent<FirebaseServiceController>();
     services.AddComponent<ToviController>();
+    AddSignInServices(services);
 }
 
 }  // namespace isle::cloud

@@ -16,8 +16,12 @@
 #include <vector>
 
 #include "engine/scene_singleton.h"
+#include <functional>
+#include <memory>
 #include "engine/task.h"
 #include "hosted/ads/mediation_platform.h"
+#include "hosted/cloud/auth_service.h"
+#include "hosted/cloud/document_store.h"
 #include "hosted/analytics/analytics_service.h"
 #include "hosted/dependency/dependency_check.h"
 #include "hosted/push/push_messaging.h"
@@ -25,6 +29,10 @@
 
 namespace isle::sdk {
 struct ConfigResponse;
+}
+namespace isle::data {
+struct GameData;
+struct MapState;
 }
 
 
@@ -160,6 +168,36 @@ public:
     // Beside the table: the per-island currency events, the local notifications' and the ad impression's.
     void LogEvent(const std::string& name, std::vector<hosted::AnalyticsParameter> parameters);
 
+    // ---- credential sign-in, the first decision, the pending choice and manual sync (cloud/signin/) ----
+    static constexpr const char* NEED_SYNC_BUTTON = "need_sync_button";
+    // The islands a cloud copy is completed with, in this order.
+    static constexpr int CLOUD_MAP_IDS[] = {0, 1, 2, 3, 4, 5, 10};
+    // A read of the cloud copy that has not ended by then counts as failed.
+    static constexpr float CLOUD_READ_TIMEOUT_SECONDS = 15;
+    using TextCallback = std::function<void(const std::string&)>;
+    using DecisionCallback = std::function<void(const std::string& message, bool isFirstTimeLoggedIn)>;
+
+    void SignInWithFBToken(const std::string& token, TextCallback successCallback, TextCallback failCallback);
+    void SignInWithGoogle(const std::string& googleIdToken, TextCallback successCallback, TextCallback failCallback);
+    void SignInWithAppleId(const std::string& identityToken, const std::string& authorizationCode,
+                           const std::string& rawNonce, TextCallback successCallback, TextCallback failCallback);
+    void SaveDataToDatabase(DecisionCallback successCallback, TextCallback failCallback);
+    void SaveErrorData(const std::string& error);
+    void CheckDeviceIdForSyncButton();
+    bool ShouldShowSyncButton() const;
+    void ClearSyncButtonFlag();
+    void ManualDataSync();
+    void LoadMapCloudForChoicePanel(std::shared_ptr<data::GameData> cloudGameData);
+    void LoadMapCloudForManualSync(std::shared_ptr<data::GameData> cloudGameData);
+    engine::Task LoadMapCloudOptimizedForChoicePanel(std::shared_ptr<data::GameData> cloudGameData);
+    engine::Task LoadMapCloudOptimizedForManualSync(std::shared_ptr<data::GameData> cloudGameData);
+    // Puts the island (or a fallback) into the record; false when the read faulted or never ended.
+    engine::Task LoadSingleMapFromCloudForChoicePanel(std::shared_ptr<data::GameData> cloudGameData, int mapId,
+                                                      std::shared_ptr<bool> loaded);
+    engine::Task LoadSingleMapFromCloudForManualSync(std::shared_ptr<data::GameData> cloudGameData, int mapId,
+                                                     std::shared_ptr<bool> loaded);
+    bool manualSyncRunning = false;
+
 protected:
     void OnRegistration() override;
     void OnDestroy() override;
@@ -171,6 +209,12 @@ private:
     void OnFetchCompleted(hosted::FetchStatus status, const std::string& error);
     void OnActivated();
     void OnSdkConfig(const sdk::ConfigResponse& response);
+    void SignInWithCredential(const hosted::Credential& credential, const std::string& source, TextCallback success,
+                              TextCallback fail);
+    void OnMainRead(const hosted::DocumentSnapshot& doc, const DecisionCallback& success, const TextCallback& fail);
+    engine::Task LoadMapCloud(std::shared_ptr<data::GameData> cloudGameData, bool forChoice);
+    engine::Task LoadSingleMap(std::shared_ptr<data::GameData> cloudGameData, int mapId, bool forChoice,
+                               std::shared_ptr<bool> loaded);
     bool Tester() const;
     void StartRealTimeFollowListener();
     // The common tail of the sign-outs: the save's account id, the follow caches, the store on disk.

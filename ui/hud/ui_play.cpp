@@ -33,7 +33,8 @@ using engine::GameObject;
 
 frame::MessageManager* Bus() { return frame::ManagerExtension::GetManager<frame::MessageManager>(); }
 constexpr QenMessageType SUBSCRIBED[] = {QenMessageType::OnDataChange, QenMessageType::OnLevelUp,
-                                         QenMessageType::OnSpawnNewQuest, QenMessageType::OnClosePopup};
+                                         QenMessageType::OnSpawnNewQuest, QenMessageType::OnClosePopup,
+                                         QenMessageType::OnCompleteQuest};
 
 void SetActive(const engine::Ref<GameObject>& go, bool active) {
     if (go) go->SetActive(active);
@@ -249,7 +250,10 @@ void UIPlay::OnEnable() {
         RestartEnergyAdButton();
     SetActive(notiEnergy, engine::Runtime::Current().prefs().GetString(NOTI_ENERGY_KEY) == "true");
     RequestOfferIconsRefresh();
-    if (TutorialLinks::Active().empty()) StartPopupSequence();
+    if (TutorialLinks::Active().empty()) {
+        StartPopupSequence();
+        startUpRun_ = true;
+    }
 }
 
 void UIPlay::OnDisable() {
@@ -279,7 +283,12 @@ void UIPlay::Handle(const frame::Message& m) {
             MaybeOfferEnergyAd();
             break;
         }
-        case QenMessageType::OnSpawnNewQuest: SetQuestButtons(); break;
+        case QenMessageType::OnSpawnNewQuest:
+        case QenMessageType::OnCompleteQuest:
+            SetQuestButtons();
+            // The quest that opens the map shows it at once; no quest takes it away.
+            if (MapButtonUnlocked()) SetActive(btnMap, true);
+            break;
         case QenMessageType::OnLevelUp:
             if (data::DataWrapperInfo::Level() > 1 && btnMap && !btnMap->activeSelf()) btnMap->SetActive(true);
             SetActive(eventPassIcon, data::DataWrapperInfo::Level() > 4);
@@ -399,11 +408,16 @@ void UIPlay::SetQuestButtons() {
     SetActive(bombIcon, QuestCanUnlock("q_2_02"));
 }
 
-void UIPlay::SetButtons() {
-    // The home island's last quest opens the next island: a restart must not take away the map a player
-    // travels by.
+// The home island's last quest opens the next island: a restart must not take away the map a player
+// travels by.
+bool UIPlay::MapButtonUnlocked() {
     const data::MapData* home = data::ConfigWrapperMap::GetMapDataById(0);
-    SetActive(btnMap, QuestCanUnlock("qs_daophu1") || (home && data::DataWrapperQuest::IsQuestCompleted(home->finalQuest)));
+    return QuestCanUnlock("qs_daophu1") ||
+           (home && !home->finalQuest.empty() && data::DataWrapperQuest::IsQuestCompleted(home->finalQuest));
+}
+
+void UIPlay::SetButtons() {
+    SetActive(btnMap, MapButtonUnlocked());
     SetQuestButtons();
     SetActive(homeIcon, Visiting() || CurrentIsland() != 0);
     SetActive(eventPassIcon, data::DataWrapperInfo::Level() > 4);

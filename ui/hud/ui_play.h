@@ -146,6 +146,7 @@ private:
     // buttons
     void SetButtons();
     void SetQuestButtons();
+    static bool MapButtonUnlocked();
     void OnNewDay();
     engine::Task EnergyCountdown();
     engine::Task RefreshOfferIconsNextFrame();
@@ -191,6 +192,8 @@ private:
     engine::TaskId sequenceTask_ = 0, showTask_ = 0;
     std::deque<PopupType> popupQueue_;
     std::set<PopupType> shownPopups_;
+    std::set<PopupType> registeredPopups_;  // queued by another feature, not by the sequence
+    bool startUpRun_ = false;               // the run the HUD's coming up started
     bool isShowingPopup_ = false;
     bool wasInAutoSequence_ = false;
     std::vector<std::function<void()>> onAllPopupClosedCallbacks_;

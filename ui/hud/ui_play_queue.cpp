@@ -39,6 +39,8 @@ void UIPlay::StopPopupSequence() {
     sequenceTask_ = showTask_ = 0;
     popupQueue_.clear();
     shownPopups_.clear();
+    registeredPopups_.clear();
+    startUpRun_ = false;
     isShowingPopup_ = false;
     wasInAutoSequence_ = false;
 }
@@ -47,6 +49,7 @@ engine::Task UIPlay::PopupSequence(bool afterLevelUp) {
     co_await engine::WaitSeconds{1};
     popupQueue_.clear();
     shownPopups_.clear();
+    registeredPopups_.clear();
     isShowingPopup_ = false;
     auto& o = OfferLinks::Get();
     auto& e = EventLinks::Get();
@@ -102,6 +105,11 @@ void UIPlay::ShowNextPopup() {
 
 engine::Task UIPlay::ShowPopupTask() {
     co_await engine::WaitSeconds{delayBetweenPopups};
+    // The start-up run's own popups wait while a tutorial shows its step (one that started after the HUD
+    // came up), so none covers the hint the player is led to; what another feature asks for opens, and a
+    // new day's or a level-up's run shows as ever.
+    if (startUpRun_ && !popupQueue_.empty() && !registeredPopups_.count(popupQueue_.front()))
+        co_await engine::WaitUntil([] { return TutorialLinks::Active().empty(); });
     showTask_ = 0;
     if (popupQueue_.empty()) co_return;
     isShowingPopup_ = true;
@@ -187,6 +195,7 @@ void UIPlay::RegisterPopupToQueue(PopupType type) {
     if (shownPopups_.count(type)) return;
     if (std::find(popupQueue_.begin(), popupQueue_.end(), type) != popupQueue_.end()) return;
     popupQueue_.push_back(type);
+    registeredPopups_.insert(type);
     if (Ask(PanelLinks::Get().LevelupUIActive) || isShowingPopup_) return;
     ShowNextPopup();
 }

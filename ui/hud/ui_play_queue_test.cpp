@@ -110,6 +110,31 @@ TEST_F(Queue, NoSequenceWhileATutorialRunsButRegisteredPopupsStillOpen) {
     EXPECT_GE(At("DailyReward"), 0);
 }
 
+// A tutorial that starts once the HUD is up (the order board's, on a return) keeps the sequence's next
+// popup from covering its hint until it ends; a popup another feature asks for still opens.
+TEST_F(Queue, TheSequencesPopupsWaitWhileATutorialThatStartedLaterShows) {
+    BuildHud();
+    Frames(0.5f);
+    tutorial = "tt0_1_10";
+    Frames(3);
+    EXPECT_EQ(At("DailyReward"), -1);
+    EXPECT_TRUE(hud->IsAnyPriorityPopupActiveOrQueued());
+    tutorial.clear();
+    const float endedAt = rt.time().time;
+    Frames(0.2f);
+    EXPECT_NEAR(At("DailyReward"), endedAt, 0.05f);
+    dailyClaimable = false;
+    tutorial = "tt0_1_11";
+    Close();
+    Frames(2);
+    EXPECT_EQ(At("StarterPack"), -1);
+    Take();
+    hud->StopPopupSequence();
+    hud->RegisterPopupToQueue(Type::StarterPack);
+    Frames(0.6f);
+    EXPECT_GE(At("StarterPack"), 0);
+}
+
 TEST_F(Queue, WhileTheLevelUpPopupIsOpenARegistrationOnlyQueues) {
     bool levelUpOpen = true;
     PanelLinks::Get().LevelupUIActive = [&] { return levelUpOpen; };

@@ -189,6 +189,25 @@ TEST_F(Hud, ButtonsByProgressOnIslandZeroAndIslandTwo) {
     EXPECT_TRUE(On(hud->bombIcon));
 }
 
+// The quest messages set the map button again: the quest that opens it shows it without a restart, and
+// none hides it once shown.
+TEST_F(Hud, TheMapButtonShowsOnTheQuestMessageThatUnlocksIt) {
+    DataWrapperInfo::SetLevel(1);
+    BuildHud();
+    EXPECT_FALSE(On(hud->btnMap));
+    Send(frame::Message(frame::QenMessageType::OnCompleteQuest, std::string("q_0_01")));
+    EXPECT_FALSE(On(hud->btnMap));
+    DataWrapperInfo::SetLevel(2);  // reached without the level-up's own message
+    for (auto type : {frame::QenMessageType::OnCompleteQuest, frame::QenMessageType::OnSpawnNewQuest}) {
+        hud->btnMap->SetActive(false);
+        Send(frame::Message(type, std::string("q_0_02")));
+        EXPECT_TRUE(On(hud->btnMap)) << int(type);
+    }
+    DataWrapperInfo::SetLevel(1);
+    Send(frame::Message(frame::QenMessageType::OnSpawnNewQuest, std::string("q_0_03")));
+    EXPECT_TRUE(On(hud->btnMap));
+}
+
 TEST_F(Hud, ButtonsOpenTheirPanels) {
     auto& p = PanelLinks::Get();
     p.ShopPanelShow = Rec("ShopPanel");

@@ -103,18 +103,29 @@ void PanelAvatar::SelectAvatar(int index) {
 }
 
 engine::GameObject* PanelAvatar::BuildTemplate(engine::GameObject* parent, int pictures) {
-    auto* panel = BuildPanel<PanelAvatar>(parent, "PanelAvatar");
+    auto* panel = BuildPlatePanel<PanelAvatar>(parent, "PanelAvatar");
     auto& body = *panel->popup;
+    AddLabel(body, "Title", {560, 90}, {0, 420}, "title_avatar", 56);
+    // The pictures in rows of four under the title.
+    constexpr int PER_ROW = 4;
+    constexpr float CELL = 170;
     for (int i = 0; i <= pictures; ++i) {
         auto* tile = engine::GameObject::Create("Avatar_" + std::to_string(i), &body);
+        Place(*tile, {CELL - 20, CELL - 20}, {(float(i % PER_ROW) - 1.5f) * CELL, 250 - float(i / PER_ROW) * CELL});
+        tile->AddComponent<engine::Image>()->color = engine::Color{0.42f, 0.66f, 0.86f, 1};
         auto* element = tile->AddComponent<AvatarElement>();
         element->icon = AddChild<engine::Image>(*tile, "Icon");
+        Place(element->icon->gameObject(), {CELL - 40, CELL - 40}, {});
         element->highlight = engine::GameObject::Create("Highlight", tile);
+        Place(*element->highlight, {CELL - 10, 12}, {0, -(CELL - 20) / 2});
+        element->highlight->AddComponent<engine::Image>()->color = engine::Color{1, 0.8f, 0.2f, 1};
         element->tick = engine::GameObject::Create("Tick", tile);
+        Place(*element->tick, {50, 50}, {(CELL - 20) / 2 - 25, (CELL - 20) / 2 - 25});
+        element->tick->AddComponent<engine::Image>()->SetSprite(engine::Sprite{"UI/Setting/Tick", {50, 50}});
         tile->AddComponent<engine::Button>()->onClick.AddListener(OnPanel(element, &AvatarElement::OnClickSelected));
         panel->elements.emplace_back(element);
     }
-    AddButton(body, "Close", OnPanel(panel, &PanelAvatar::OnClickClose));
+    AddCloseButton(body, OnPanel(panel, &PanelAvatar::OnClickClose));
     return &panel->gameObject();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "frame/game_utils.h"
 #include "frame/popup/popup_gift.h"
 #include "ui/settings/panel_motion.h"
 
@@ -91,16 +92,28 @@ void GiftCodePanel::OnClickClose() {
 }
 
 engine::GameObject* GiftCodePanel::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<GiftCodePanel>(parent, "GiftCodePanel");
+    auto* panel = BuildPlatePanel<GiftCodePanel>(parent, "GiftCodePanel");
     auto& body = *panel->popup;
+    AddLabel(body, "Title", {560, 90}, {0, 420}, "title_gift_code", 56);
     panel->inputField = AddChild<engine::InputField>(body, "InputField");
-    panel->textWarning = AddChild<engine::Text>(body, "TextWarning");
-    panel->redeemBtn = &AddButton(body, "Redeem", OnPanel(panel, &GiftCodePanel::OnClickRedeem))->gameObject();
-    panel->retryBtn = &AddButton(body, "Retry", OnPanel(panel, &GiftCodePanel::OnClickRetry))->gameObject();
+    Place(panel->inputField->gameObject(), {620, 110}, {0, 200});
+    panel->inputField->gameObject().AddComponent<engine::Image>()->color = engine::Color::White();
+    panel->inputField->placeholder = frame::GameUtils::GetTranslateText("des_gift_code_empty");
+    panel->textWarning = AddLabel(body, "TextWarning", {620, 60}, {0, 100}, {}, 30);
+    panel->redeemBtn = &AddButton(body, "Redeem", OnPanel(panel, &GiftCodePanel::OnClickRedeem), {300, 110}, {0, -250}, {},
+                                  "btn_redeem")->gameObject();
+    panel->retryBtn = &AddButton(body, "Retry", OnPanel(panel, &GiftCodePanel::OnClickRetry), {300, 110}, {0, -250}, {},
+                                 "btn_retry")->gameObject();
+    panel->retryBtn->SetActive(false);  // in the redeem's place after a failure
     panel->failPanel = engine::GameObject::Create("FailPanel", &body);
-    panel->failMessage = AddChild<engine::Text>(*panel->failPanel, "FailMessage");
-    AddButton(body, "Close", OnPanel(panel, &GiftCodePanel::OnClickClose));
+    Place(*panel->failPanel, {620, 160}, {0, -40});
+    panel->failMessage = AddLabel(*panel->failPanel, "FailMessage", {600, 140}, {}, {}, 32);
+    AddCloseButton(body, OnPanel(panel, &GiftCodePanel::OnClickClose));
+    // Over everything while the code is checked: no second redeem.
     panel->blockPanel = engine::GameObject::Create("BlockPanel", &panel->gameObject());
+    MakeBackdrop(*panel->blockPanel);
+    panel->blockPanel->GetComponent<engine::Image>()->color = engine::Color{0, 0, 0, 0.2f};
+    panel->blockPanel->SetActive(false);
     return &panel->gameObject();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/settings/language_panel.h"
 
+#include <algorithm>
+
 #include "engine/string_table.h"
 #include "frame/cloud_seams.h"
 #include "frame/game_utils.h"
@@ -64,19 +66,34 @@ void LanguagePanel::OnClickClose() {
 }
 
 engine::GameObject* LanguagePanel::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<LanguagePanel>(parent, "LanguagePanel");
+    auto* panel = BuildPlatePanel<LanguagePanel>(parent, "LanguagePanel");
     auto& body = *panel->popup;
-    for (const auto& locale : Table().AvailableLocales()) {
+    AddLabel(body, "Title", {560, 90}, {0, 420}, "title_language", 56);
+    const auto locales = Table().AvailableLocales();
+    // One row a language, as many as the plate holds between its title and its OK.
+    const float step = std::min(130.f, 560.f / float(std::max<size_t>(locales.size(), 1)));
+    float y = 290;
+    for (const auto& locale : locales) {
         auto* row = engine::GameObject::Create("Row_" + locale.code, &body);
+        Place(*row, {620, step - 20}, {0, y});
+        y -= step;
         auto* toggle = AddChild<engine::Toggle>(*row, "Toggle");
+        Place(toggle->gameObject(), {620, step - 20}, {});
+        toggle->gameObject().AddComponent<engine::Image>()->color = engine::Color{0.42f, 0.66f, 0.86f, 1};
+        auto* tick = engine::GameObject::Create("Tick", &toggle->gameObject());
+        Place(*tick, {60, 60}, {250, 0});
+        tick->AddComponent<engine::Image>()->SetSprite(engine::Sprite{"UI/Setting/Tick", {60, 60}});
+        toggle->graphicOn = tick;
+        auto* label = AddLabel(toggle->gameObject(), "Label", {420, step - 30}, {-40, 0}, {}, 40);
+        label->SetText(locale.name);
         toggle->onValueChanged.AddListener([ref = engine::Ref<LanguagePanel>(panel), name = locale.name](bool on) {
             if (auto* p = ref.get(); p && on) p->OnClickChangeLanguage(name);
         });
         panel->languages.push_back(locale.name);
         panel->toggles.emplace_back(row);
     }
-    AddButton(body, "OK", OnPanel(panel, &LanguagePanel::OnClickOK));
-    AddButton(body, "Close", OnPanel(panel, &LanguagePanel::OnClickClose));
+    AddButton(body, "OK", OnPanel(panel, &LanguagePanel::OnClickOK), {260, 110}, {0, -380}, {}, "btn_ok");
+    AddCloseButton(body, OnPanel(panel, &LanguagePanel::OnClickClose));
     return &panel->gameObject();
 }
 

@@ -29,12 +29,15 @@ void LoginPanel::OnClickSignInApple() {
 }
 
 engine::GameObject* LoginPanel::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<LoginPanel>(parent, "LoginPanel");
+    auto* panel = BuildPlatePanel<LoginPanel>(parent, "LoginPanel");
     auto& body = *panel->popup;
-    AddButton(body, "SignInFB", OnPanel(panel, &LoginPanel::OnClickSignInFB));
-    panel->btnSignInGG = &AddButton(body, "SignInGG", OnPanel(panel, &LoginPanel::OnClickSignInGG))->gameObject();
-    panel->btnSignInApple = &AddButton(body, "SignInApple", OnPanel(panel, &LoginPanel::OnClickSignInApple))->gameObject();
-    AddButton(body, "Close", OnPanel(panel, &LoginPanel::OnClickClose));
+    AddLabel(body, "Title", {560, 90}, {0, 420}, "btn_login", 56);
+    AddButton(body, "SignInFB", OnPanel(panel, &LoginPanel::OnClickSignInFB), {420, 130}, {0, 180}, "UI/Setting/SignInFB");
+    panel->btnSignInGG =
+        &AddButton(body, "SignInGG", OnPanel(panel, &LoginPanel::OnClickSignInGG), {420, 130}, {0, 0}, "UI/Setting/SignInGG")->gameObject();
+    panel->btnSignInApple = &AddButton(body, "SignInApple", OnPanel(panel, &LoginPanel::OnClickSignInApple), {420, 130},
+                                       {0, -180}, "UI/Setting/SignInApple")->gameObject();
+    AddCloseButton(body, OnPanel(panel, &LoginPanel::OnClickClose));
     return &panel->gameObject();
 }
 

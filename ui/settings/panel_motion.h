@@ -32,13 +32,32 @@ void ShowToast(const std::string& key);
 // Plays a panel's opening sound when the audio manager is up.
 void PlayAppear(const std::string& clip);
 
-// A child `name` of `parent` holding a button that runs `onClick`.
+// The family's panels fit the smallest canvas of a phone held either way (942 x 1080 units).
+inline constexpr engine::Vec2 PLATE_SIZE{860, 1000};
+
+// Gives `part` its rectangle, `size` large, centred `at` from its parent's centre.
+engine::GameObject& Place(engine::GameObject& part, engine::Vec2 size, engine::Vec2 at);
+// A child `name` of `parent` holding a button that runs `onClick`, for a caller that places it itself.
 engine::Button* AddButton(engine::GameObject& parent, const std::string& name, std::function<void()> onClick);
+// A child `name` of `parent` holding a button that runs `onClick`, placed, with the picture of `sprite`
+// (a plate when empty) and, when `labelKey` is given, its translation written on it.
+engine::Button* AddButton(engine::GameObject& parent, const std::string& name, std::function<void()> onClick,
+                          engine::Vec2 size, engine::Vec2 at, const std::string& sprite = {},
+                          const std::string& labelKey = {});
+// The panel's close in the plate's top-right corner.
+engine::Button* AddCloseButton(engine::GameObject& plate, std::function<void()> onClick);
+// A label that takes no touches, placed.
+engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, engine::Vec2 size, engine::Vec2 at,
+                       const std::string& key = {}, float fontSize = 40);
 // A child `name` of `parent` holding a T.
 template <class T>
 T* AddChild(engine::GameObject& parent, const std::string& name) {
     return engine::GameObject::Create(name, &parent)->AddComponent<T>();
 }
+// The screen-wide shade behind a panel, which takes the touches meant for what lies beneath it.
+void MakeBackdrop(engine::GameObject& panel);
+// The plate of a panel, PLATE_SIZE large in the middle.
+void MakePlate(engine::GameObject& popup, engine::Vec2 size = PLATE_SIZE);
 // A panel object `name` under `parent` carrying T, with its animated "Popup" child in `popup`.
 template <class T>
 T* BuildPanel(engine::GameObject* parent, const std::string& name) {
@@ -46,6 +65,15 @@ T* BuildPanel(engine::GameObject* parent, const std::string& name) {
     go->AddComponent<engine::RectTransform>();
     auto* panel = go->AddComponent<T>();
     panel->popup = engine::GameObject::Create("Popup", go);
+    return panel;
+}
+// BuildPanel for a panel that stands over the whole screen: its backdrop behind, its popup a plate in the
+// middle.
+template <class T>
+T* BuildPlatePanel(engine::GameObject* parent, const std::string& name) {
+    auto* panel = BuildPanel<T>(parent, name);
+    MakeBackdrop(panel->gameObject());
+    MakePlate(*panel->popup);
     return panel;
 }
 // Runs `fn` on the panel while it lives (for button listeners).

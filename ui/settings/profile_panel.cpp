@@ -111,17 +111,20 @@ void ProfilePanel::OnClickClose() {
 }
 
 engine::GameObject* ProfilePanel::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<ProfilePanel>(parent, "ProfilePanel");
+    auto* panel = BuildPlatePanel<ProfilePanel>(parent, "ProfilePanel");
     auto& body = *panel->popup;
+    AddLabel(body, "Title", {560, 90}, {0, 420}, "title_profile", 56);
     panel->avatarImage = AddChild<engine::Image>(body, "Avatar");
-    panel->textName = AddChild<engine::Text>(body, "TextName");
-    panel->textDecors = AddChild<engine::Text>(body, "TextDecors");
-    panel->textLikes = AddChild<engine::Text>(body, "TextLikes");
-    panel->textFollowers = AddChild<engine::Text>(body, "TextFollowers");
-    panel->textStoryProgress = AddChild<engine::Text>(body, "TextStoryProgress");
-    panel->textLevel = AddChild<engine::Text>(body, "TextLevel");
-    panel->btnEdit = &AddButton(body, "Edit", OnPanel(panel, &ProfilePanel::OnClickEditName))->gameObject();
-    AddButton(body, "Close", OnPanel(panel, &ProfilePanel::OnClickClose));
+    Place(panel->avatarImage->gameObject(), {200, 200}, {-240, 220});
+    panel->textName = AddLabel(body, "TextName", {380, 80}, {120, 260}, {}, 44);
+    panel->btnEdit = &AddButton(body, "Edit", OnPanel(panel, &ProfilePanel::OnClickEditName), {100, 100}, {340, 170},
+                                "UI/Setting/Edit")->gameObject();
+    panel->textLevel = AddLabel(body, "TextLevel", {380, 60}, {80, 170}, {}, 36);
+    panel->textDecors = AddLabel(body, "TextDecors", {700, 60}, {0, 30}, {}, 36);
+    panel->textLikes = AddLabel(body, "TextLikes", {700, 60}, {0, -60}, {}, 36);
+    panel->textFollowers = AddLabel(body, "TextFollowers", {700, 60}, {0, -150}, {}, 36);
+    panel->textStoryProgress = AddLabel(body, "TextStoryProgress", {700, 60}, {0, -240}, {}, 36);
+    AddCloseButton(body, OnPanel(panel, &ProfilePanel::OnClickClose));
     return &panel->gameObject();
 }
 

@@ -54,11 +54,13 @@ void RatePanel::OnClickContact() {
 }
 
 engine::GameObject* RatePanel::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<RatePanel>(parent, "RatePanel");
-    AddButton(*panel->popup, "Rate", OnPanel(panel, &RatePanel::OnClickRate));
-    AddButton(*panel->popup, "Feedback", OnPanel(panel, &RatePanel::OnClickFeedback));
-    AddButton(*panel->popup, "Contact", OnPanel(panel, &RatePanel::OnClickContact));
-    AddButton(*panel->popup, "Close", OnPanel(panel, &RatePanel::OnClickClose));
+    auto* panel = BuildPlatePanel<RatePanel>(parent, "RatePanel");
+    auto& body = *panel->popup;
+    AddLabel(body, "Title", {700, 160}, {0, 360}, "title_rate", 50);
+    AddButton(body, "Rate", OnPanel(panel, &RatePanel::OnClickRate), {480, 120}, {0, 150}, {}, "btn_rate");
+    AddButton(body, "Feedback", OnPanel(panel, &RatePanel::OnClickFeedback), {480, 120}, {0, 0}, {}, "btn_feedback");
+    AddButton(body, "Contact", OnPanel(panel, &RatePanel::OnClickContact), {480, 120}, {0, -150}, {}, "btn_contact");
+    AddCloseButton(body, OnPanel(panel, &RatePanel::OnClickClose));
     return &panel->gameObject();
 }
 
@@ -81,10 +83,12 @@ void GoodRatePanel::OnClickContact() {
 }
 
 engine::GameObject* GoodRatePanel::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<GoodRatePanel>(parent, "GoodRatePanel");
-    AddButton(*panel->popup, "Rate", OnPanel(panel, &GoodRatePanel::OnClickRate));
-    AddButton(*panel->popup, "Contact", OnPanel(panel, &GoodRatePanel::OnClickContact));
-    AddButton(*panel->popup, "Close", OnPanel(panel, &GoodRatePanel::OnClickClose));
+    auto* panel = BuildPlatePanel<GoodRatePanel>(parent, "GoodRatePanel");
+    auto& body = *panel->popup;
+    AddLabel(body, "Title", {700, 160}, {0, 360}, "title_rate", 50);
+    AddButton(body, "Rate", OnPanel(panel, &GoodRatePanel::OnClickRate), {480, 120}, {0, 100}, {}, "btn_rate");
+    AddButton(body, "Contact", OnPanel(panel, &GoodRatePanel::OnClickContact), {480, 120}, {0, -60}, {}, "btn_contact");
+    AddCloseButton(body, OnPanel(panel, &GoodRatePanel::OnClickClose));
     return &panel->gameObject();
 }
 
@@ -111,9 +115,11 @@ void FeedbackPanel::OnClickContact() {
 }
 
 engine::GameObject* FeedbackPanel::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<FeedbackPanel>(parent, "FeedbackPanel");
-    AddButton(*panel->popup, "Contact", OnPanel(panel, &FeedbackPanel::OnClickContact));
-    AddButton(*panel->popup, "Close", OnPanel(panel, &FeedbackPanel::OnClickClose));
+    auto* panel = BuildPlatePanel<FeedbackPanel>(parent, "FeedbackPanel");
+    auto& body = *panel->popup;
+    AddLabel(body, "Title", {700, 160}, {0, 360}, "btn_feedback", 50);
+    AddButton(body, "Contact", OnPanel(panel, &FeedbackPanel::OnClickContact), {480, 120}, {0, 0}, {}, "btn_contact");
+    AddCloseButton(body, OnPanel(panel, &FeedbackPanel::OnClickClose));
     return &panel->gameObject();
 }
 

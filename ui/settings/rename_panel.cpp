@@ -86,11 +86,14 @@ void RenamePanel::OnUnfocus() {
 }
 
 engine::GameObject* RenamePanel::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<RenamePanel>(parent, "RenamePanel");
+    auto* panel = BuildPlatePanel<RenamePanel>(parent, "RenamePanel");
     auto& body = *panel->popup;
+    AddLabel(body, "Title", {560, 90}, {0, 420}, "title_rename", 56);
     auto* input = AddChild<engine::InputField>(body, "InputFieldName");
+    Place(input->gameObject(), {620, 110}, {0, 200});
+    input->gameObject().AddComponent<engine::Image>()->color = engine::Color::White();
     panel->inputFieldName = input;
-    panel->placeholder = engine::GameObject::Create("Placeholder", &input->gameObject());
+    panel->placeholder = &AddLabel(input->gameObject(), "Placeholder", {580, 90}, {}, "des_rename_empty", 36)->gameObject();
     const engine::Ref<RenamePanel> ref(panel);
     input->onSelect.AddListener([ref](const std::string&) {
         if (auto* p = ref.get()) p->OnFocus();
@@ -98,9 +101,9 @@ engine::GameObject* RenamePanel::BuildTemplate(engine::GameObject* parent) {
     input->onDeselect.AddListener([ref](const std::string&) {
         if (auto* p = ref.get()) p->OnUnfocus();
     });
-    panel->textCost = AddChild<engine::Text>(body, "TextCost");
-    AddButton(body, "Confirm", OnPanel(panel, &RenamePanel::OnClickConfirm));
-    AddButton(body, "Close", OnPanel(panel, &RenamePanel::OnClickClose));
+    panel->textCost = AddLabel(body, "TextCost", {400, 60}, {0, 40}, {}, 36);
+    AddButton(body, "Confirm", OnPanel(panel, &RenamePanel::OnClickConfirm), {300, 110}, {0, -250}, {}, "confirm");
+    AddCloseButton(body, OnPanel(panel, &RenamePanel::OnClickClose));
     return &panel->gameObject();
 }
 

@@ -145,29 +145,50 @@ void SettingPanel::ShowOutsidePanel() {
 }
 
 engine::GameObject* SettingPanel::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<SettingPanel>(parent, "SettingPanel");
+    auto* panel = BuildPlatePanel<SettingPanel>(parent, "SettingPanel");
     auto& body = *panel->popup;
-    panel->textVersion = AddChild<engine::Text>(body, "TextVersion");
-    panel->textId = AddChild<engine::Text>(body, "TextId");
-    AddButton(body, "Copy", OnPanel(panel, &SettingPanel::OnClickCopy));
-    panel->slashMusic = engine::GameObject::Create("Slash", &AddButton(body, "Music", OnPanel(panel, &SettingPanel::OnClickMusic))->gameObject());
-    panel->slashSound = engine::GameObject::Create("Slash", &AddButton(body, "Sound", OnPanel(panel, &SettingPanel::OnClickSound))->gameObject());
-    panel->slashNoti = engine::GameObject::Create("Slash", &AddButton(body, "Noti", OnPanel(panel, &SettingPanel::OnClickNoti))->gameObject());
+    AddLabel(body, "Title", {560, 90}, {0, 420}, "title_setting", 56);
+    // The three switches in a row, each struck through while off.
+    auto toggle = [&](const char* name, float x, void (SettingPanel::*fn)()) {
+        auto* button = AddButton(body, name, OnPanel(panel, fn), {170, 170}, {x, 250}, std::string("UI/Setting/") + name);
+        auto* slash = engine::GameObject::Create("Slash", &button->gameObject());
+        Place(*slash, {190, 22}, {});
+        slash->transform().localRotationZ = 45;
+        slash->AddComponent<engine::Image>()->color = engine::Color{0.85f, 0.12f, 0.1f, 1};
+        return slash;
+    };
+    panel->slashMusic = toggle("Music", -250, &SettingPanel::OnClickMusic);
+    panel->slashSound = toggle("Sound", 0, &SettingPanel::OnClickSound);
+    panel->slashNoti = toggle("Noti", 250, &SettingPanel::OnClickNoti);
+    panel->textId = AddLabel(body, "TextId", {560, 60}, {-90, 100}, {}, 30);
+    AddButton(body, "Copy", OnPanel(panel, &SettingPanel::OnClickCopy), {100, 100}, {300, 100}, "UI/Setting/Copy");
+    // Sign-in while signed out, in its place log-out while signed in.
     auto* signIn = engine::GameObject::Create("SignInArea", &body);
+    Place(*signIn, {760, 120}, {0, -40});
     panel->signInArea = signIn;
-    AddButton(*signIn, "SignInFB", OnPanel(panel, &SettingPanel::OnClickSignInFB));
-    panel->btnSignInGG = &AddButton(*signIn, "SignInGG", OnPanel(panel, &SettingPanel::OnClickSignInGG))->gameObject();
-    panel->btnSignInApple =
-        &AddButton(*signIn, "SignInApple", OnPanel(panel, &SettingPanel::OnClickSignInApple))->gameObject();
-    AddButton(*signIn, "Login", OnPanel(panel, &SettingPanel::OnClickLogin));
-    panel->btnLogout = &AddButton(body, "Logout", OnPanel(panel, &SettingPanel::OnClickLogout))->gameObject();
-    panel->btnSyncData = &AddButton(body, "SyncData", OnPanel(panel, &SettingPanel::OnClickSyncData))->gameObject();
-    panel->btnFeedback = &AddButton(body, "Feedback", OnPanel(panel, &SettingPanel::OnClickFeedBack))->gameObject();
-    panel->btnLikeUs = &AddButton(body, "LikeUs", OnPanel(panel, &SettingPanel::OnClickLikeUs))->gameObject();
-    AddButton(body, "Language", OnPanel(panel, &SettingPanel::OnClickLanguage));
-    AddButton(body, "GiftCode", OnPanel(panel, &SettingPanel::OnClickGiftCode));
-    AddButton(body, "Privacy", OnPanel(panel, &SettingPanel::OnClickPrivacy));
-    AddButton(body, "Close", OnPanel(panel, &SettingPanel::OnClickClose));
+    AddButton(*signIn, "SignInFB", OnPanel(panel, &SettingPanel::OnClickSignInFB), {160, 110}, {-285, 0}, "UI/Setting/SignInFB");
+    panel->btnSignInGG = &AddButton(*signIn, "SignInGG", OnPanel(panel, &SettingPanel::OnClickSignInGG), {160, 110}, {-95, 0},
+                                    "UI/Setting/SignInGG")->gameObject();
+    panel->btnSignInApple = &AddButton(*signIn, "SignInApple", OnPanel(panel, &SettingPanel::OnClickSignInApple), {160, 110},
+                                       {95, 0}, "UI/Setting/SignInApple")->gameObject();
+    AddButton(*signIn, "Login", OnPanel(panel, &SettingPanel::OnClickLogin), {160, 110}, {285, 0}, {}, "btn_login");
+    panel->btnLogout = &AddButton(body, "Logout", OnPanel(panel, &SettingPanel::OnClickLogout), {300, 110}, {0, -40}, {},
+                                  "btn_logout")->gameObject();
+    AddButton(body, "Language", OnPanel(panel, &SettingPanel::OnClickLanguage), {250, 110}, {-270, -190}, {}, "title_language");
+    AddButton(body, "GiftCode", OnPanel(panel, &SettingPanel::OnClickGiftCode), {250, 110}, {0, -190}, {}, "title_gift_code");
+    AddButton(body, "Privacy", OnPanel(panel, &SettingPanel::OnClickPrivacy), {250, 110}, {270, -190}, {}, "title_privacy");
+    panel->btnFeedback = &AddButton(body, "Feedback", OnPanel(panel, &SettingPanel::OnClickFeedBack), {250, 110}, {-270, -320},
+                                    {}, "btn_feedback")->gameObject();
+    panel->btnLikeUs = &AddButton(body, "LikeUs", OnPanel(panel, &SettingPanel::OnClickLikeUs), {250, 110}, {0, -320}, {},
+                                  "btn_rate")->gameObject();
+    panel->btnSyncData = &AddButton(body, "SyncData", OnPanel(panel, &SettingPanel::OnClickSyncData), {250, 110}, {270, -320},
+                                    {}, "btn_sync")->gameObject();
+    panel->textVersion = AddLabel(body, "TextVersion", {400, 50}, {0, -440}, {}, 28);
+    AddCloseButton(body, OnPanel(panel, &SettingPanel::OnClickClose));
+    // As a signed-out player first sees it; Show() sets them again.
+    panel->btnLogout->SetActive(false);
+    panel->btnSyncData->SetActive(false);
+    panel->btnSignInApple->SetActive(false);
     return &panel->gameObject();
 }
 

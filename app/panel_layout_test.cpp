@@ -1,0 +1,146 @@
+// Every panel template the UI root holds, laid out on three screens in the started game: each button it
+// shows has a size, lies inside the screen, is what a finger meets at its middle while the panel is on
+// top, and reads as words; its close closes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/finger_tap.h"
+#include "app/returning_island_fixture.h"
+#include "engine/ui_widgets.h"
+#include "frame/manager_container.h"
+#include "frame/popup/base_popup.h"
+
+namespace isle::app {
+namespace {
+
+bool Below(const engine::GameObject* o, const engine::GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+// A string key shown as it stands: an id, a key with a trailing "_", or words joined by "_".
+bool LooksLikeRawKey(const std::string& text) {
+    static const char* const prefixes[] = {"b_", "r_", "m_", "t_", "s_", "ss_", "a_", "tr_", "p_", "d_", "br_", "bs_",
+                                           "q_", "name_", "desc_", "des_", "title_", "btn_", "bomb_", "card_pack_"};
+    if (text.find(' ') == std::string::npos)
+        for (const char* p : prefixes)
+            if (text.rfind(p, 0) == 0) return true;
+    if (!text.empty() && text.back() == '_') return true;
+    return text.find('_') != std::string::npos && text.find(' ') == std::string::npos;
+}
+
+// Outside the window of a list it is scrolled out of: not on show.
+bool ClippedAway(const engine::GameObject& go, engine::Vec2 at) {
+    for (const engine::GameObject* g = go.parent(); g; g = g->parent())
+        if (g->GetComponent<engine::RectMask2D>())
+            if (auto* rect = g->GetComponent<engine::RectTransform>(); rect && !rect->ContainsWorldPoint(at)) return true;
+    return false;
+}
+
+bool IsClose(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find("close") != std::string::npos;
+}
+
+// Panels whose layout waits to be mended: each is still checked, and one that passes fails the test
+// until it is taken off, so this list only shrinks.
+const std::set<std::string> WAITING = {
+    "isle::events::CardCollectionPopup", "isle::events::MailBoxPanel", "isle::events::PirateWheel",
+    "isle::panels::BuildingUI", "isle::panels::CraftingUI", "isle::panels::OrderBoardUI",
+    "isle::panels::PlantingUI", "isle::panels::UpgradeBridgeUI", "isle::panels::UpgradeDecorationUI",
+    "isle::panels::UpgradeHouseUI", "isle::quests::DailyQuestPanel", "isle::shop::AdsRelaxPanel",
+    "isle::shop::BankPanel<isle::shop::EnergyBankTwin>", "isle::shop::BankPanel<isle::shop::PiggyTwin>",
+    "isle::shop::ChainPackPanel", "isle::shop::RemoveAdPanel", "isle::shop::SaleCollectionPanel",
+    "isle::ui::EnergyPanel", "isle::ui::GrowthPackPanel", "isle::ui::InventoryUI", "isle::ui::MapPopup",
+    "isle::ui::ResourceMissingMultiple", "isle::ui::ResourceMissingSingle",
+};
+
+struct PanelLayout : ReturningIslandTest {
+    PanelLayout() : ReturningIslandTest("isle-panel-layout") {}
+};
+
+TEST_F(PanelLayout, EveryPanelTemplateOfTheUiRootShowsButtonsAFingerCanPressAndClosesByItsClose) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rt->StepFor(3);
+    engine::GameObject* root = frame::UIHolder::Get().root.get();
+    ASSERT_NE(root, nullptr);
+    // Every template the root's popups are made from, by the name of its popup kind.
+    std::map<std::string, frame::PopupTemplate> templates;
+    for (const auto& [type, make] : frame::PopupRegistry::Get().templates)
+        if (make) templates[frame::ManagerContainer::TypeName(type)] = make;
+    ASSERT_GT(templates.size(), 20u);
+    const engine::Vec2 screens[] = {{1280, 720}, {720, 1280}, {1080, 2520}};
+    std::map<std::string, std::vector<std::string>> faults;  // by panel
+    for (const auto& [name, make] : templates) {
+        for (engine::Vec2 size : screens) {
+            const std::string at = " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+            auto fault = [&, &name = name](const std::string& what) { faults[name].push_back(what + at); };
+            engine::UiScreen::SetSize(size);
+            // A copy of the panel, open on top of everything else the root holds.
+            engine::GameObject* panel = make(root);
+            ASSERT_NE(panel, nullptr) << name;
+            panel->SetAsLastSibling();
+            panel->SetActive(true);
+            rt->StepFor(1.0f);
+            if (!panel->activeInHierarchy()) {
+                // It closed itself at once: nothing to show this player now.
+                engine::GameObject::Destroy(panel);
+                rt->Step(1.0f / 60);
+                continue;
+            }
+            const engine::Screen& screen = engine::Screen::Current();
+            engine::GameObject* close = nullptr;
+            for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>()) {
+                engine::GameObject& go = button->gameObject();
+                if (!go.activeInHierarchy() || !button->enabled()) continue;
+                auto* rect = go.GetComponent<engine::RectTransform>();
+                if (!rect) {
+                    fault(go.Path() + " has no rectangle");
+                    continue;
+                }
+                const auto c = rect->GetWorldCorners();
+                const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+                const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+                const engine::Vec2 middle{(x0 + x1) / 2, (y0 + y1) / 2};
+                if (ClippedAway(go, middle)) continue;
+                if (std::min(x1 - x0, y1 - y0) < 30)
+                    fault(go.Path() + " is " + std::to_string(int(x1 - x0)) + "x" + std::to_string(int(y1 - y0)));
+                if (!(x0 >= -0.5f && y0 >= -0.5f && x1 <= float(screen.width) + 0.5f && y1 <= float(screen.height) + 0.5f))
+                    fault(go.Path() + " reaches beyond the screen");
+                const std::vector<engine::GameObject*> hits = engine::UiRaycastAll(middle);
+                if (hits.empty() || !Below(hits.front(), &go))
+                    fault(go.Path() + " is covered at its middle by " + (hits.empty() ? std::string("nothing") : hits.front()->Path()));
+                if (!close && IsClose(go.name)) close = &go;
+            }
+            for (engine::Text* text : panel->GetComponentsInChildren<engine::Text>())
+                if (text->gameObject().activeInHierarchy() && LooksLikeRawKey(text->text))
+                    fault(text->gameObject().Path() + " shows " + text->text);
+            if (close) {
+                if (!FingerTap(*rt, close)) fault("no finger reaches " + close->Path());
+                rt->StepFor(2.0f);
+                if (panel->activeInHierarchy() && close->activeInHierarchy() && TouchPointOf(*close))
+                    fault("a tap on " + close->Path() + " leaves the panel open");
+            }
+            engine::GameObject::Destroy(panel);
+            rt->Step(1.0f / 60);
+        }
+    }
+    std::string report;
+    for (const auto& [name, list] : faults)
+        if (!WAITING.count(name))
+            for (const std::string& f : list) report += "\n  " + name + ": " + f;
+    for (const std::string& name : WAITING)
+        if (templates.count(name) && !faults.count(name)) report += "\n  " + name + " is laid out now: take it off the waiting list";
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+}  // namespace
+}  // namespace isle::app

@@ -2,11 +2,12 @@
 #include "social/player_lookup.h"
 
 #include <algorithm>
-#include <cctype>
 #include <deque>
 #include <memory>
 #include <stdexcept>
 
+#include "cloud/auth/account_id_generator.h"
+#include "cloud/firebase_service_controller.h"
 #include "data/save/data_controller.h"
 #include "engine/bounded_json.h"
 #include "engine/http_client.h"
@@ -22,7 +23,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 constexpr const char* CLS = "FirebaseServiceController";
-constexpr const char* TEMP_ACCOUNT_ID = "temp_account_id";
 constexpr const char* ANONYMOUS = "anonymous";
 
 std::string Translate(const std::string& key) { return frame::GameUtils::GetTranslateText(key); }
@@ -88,20 +88,6 @@ hosted::IDocumentStore* Store() {
 }
 
 std::string ErrorText(const hosted::CloudError& e) { return e.inner.empty() ? e.message : e.message + ": " + e.inner; }
-
-bool IsValidAccountIdText(const std::string& id) {
-    return id.size() >= 4 && id.size() <= 8 &&
-           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
-}
-
-std::string CleanAccountIdText(const std::string& typed) {
-    std::string out;
-    for (char c : typed) {
-        if (c == '-' || c == ' ') continue;
-        out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    }
-    return out;
-}
 
 // The reads of one GetUsersByIds: at most MAX_READS_IN_FLIGHT at once, answers kept as they arrive.
 struct ListLookup : std::enable_shared_from_this<ListLookup> {
@@ -189,18 +175,18 @@ void PlayerLookup::GetUserById(const std::string& id, Found success, Failed fail
     if (!me) return Call(failure, Translate("please_login_to_interact"));
     if (id.empty()) return Call(failure, std::string("User ID không hợp lệ"));
     if (id == *me) return Call(failure, Translate("searching_yourself"));
-    if (IsValidAccountIdText(id)) return GetUserByAccountId(id, std::move(success), std::move(failure));
+    if (cloud::AccountIdGenerator::IsValidAccountId(id)) return GetUserByAccountId(id, std::move(success), std::move(failure));
     GetUserByFirebaseUid(id, std::move(success), std::move(failure));
 }
 
 void PlayerLookup::GetUserByAccountId(const std::string& typed, Found success, Failed failure) {
     if (typed.empty()) return Call(failure, std::string("AccountID không hợp lệ"));
-    const std::string id = CleanAccountIdText(typed);
-    if (!IsValidAccountIdText(id)) return Call(failure, std::string("AccountID không đúng định dạng"));
+    const std::string id = cloud::AccountIdGenerator::CleanAccountId(typed);
+    if (!cloud::AccountIdGenerator::IsValidAccountId(id)) return Call(failure, std::string("AccountID không đúng định dạng"));
     if (SignedInUserId()) {
         auto* dc = data::DataController::Self();
         auto save = dc ? dc->CurrentGameData() : nullptr;
-        if (save && !save->accountId.empty() && CleanAccountIdText(save->accountId) == id)
+        if (save && !save->accountId.empty() && cloud::AccountIdGenerator::CleanAccountId(save->accountId) == id)
             return Call(failure, Translate("you_cannot_search_for_yourself"));
     }
     auto* store = Store();
@@ -367,13 +353,11 @@ std::string GetCurrentUserAccountId() {
     if (auto* dc = data::DataController::Self()) {
         if (auto save = dc->CurrentGameData(); save && !save->accountId.empty()) return save->accountId;
     }
-    return engine::Runtime::Current().prefs().GetString(TEMP_ACCOUNT_ID, "");
+    return engine::Runtime::Current().prefs().GetString(cloud::FirebaseServiceController::TEMP_ACCOUNT_ID, "");
 }
 
 std::string GetCurrentUserAccountIdFormatted() {
-    const std::string id = GetCurrentUserAccountId();
-    if (id.size() < 5) return id;
-    return id.substr(0, id.size() / 2) + "-" + id.substr(id.size() / 2);
+    return cloud::AccountIdGenerator::FormatAccountIdForDisplay(GetCurrentUserAccountId());
 }
 
 }  // namespace isle::social

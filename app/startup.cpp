@@ -39,6 +39,7 @@
 #include "quests/daily_quest_controller.h"
 #include "quests/quest_panel.h"
 #include "sdk/core/tovi_core.h"
+#include "social/social_install.h"
 #include "ui/hud/ui_play.h"
 #include "ui/settings/settings_services.h"
 #include "world/map/map_manager.h"
@@ -129,6 +130,7 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
                                     {{saves}},
                                     {{std::make_shared<quests::DailyQuestController>()}}};
         events::InstallShopAndEvents(*container, *saves);
+        social::InstallSocial(*container);
         auto* clockObj = GameObject::Create("TimeManager", startup);
         clockObj->AddComponent<frame::TimeManager>();
         GameObject::Create("NetworkManager", startup)->AddComponent<frame::NetworkManager>();

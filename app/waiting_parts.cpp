@@ -50,7 +50,7 @@ std::vector<std::string> PartsNotBuilt() {
          }},
         {"friends and island visits",
          [] {
-             return Set(ui::PanelLinks::Get().VisitRandomFriendUIShow) || Set(ui::FollowLinks::Get().GetDisplayName) ||
+             return Set(ui::PanelLinks::Get().VisitRandomFriendUIShow) ||
                     Set(frame::FirebaseServiceController::Get().loadUserFriendData);
          }},
         // The cloud save waits only for a way to sign in.

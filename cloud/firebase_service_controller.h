@@ -169,7 +169,6 @@ public:
     void LogEvent(const std::string& name, std::vector<hosted::AnalyticsParameter> parameters);
 
     // ---- credential sign-in, the first decision, the pending choice and manual sync (cloud/signin/) ----
-    static constexpr const char* NEED_SYNC_BUTTON = "need_sync_button";
     // The islands a cloud copy is completed with, in this order.
     static constexpr int CLOUD_MAP_IDS[] = {0, 1, 2, 3, 4, 5, 10};
     // A read of the cloud copy that has not ended by then counts as failed.

@@ -37,11 +37,6 @@ struct LookupFixture : data::testing::SaveFixture {
                                                      frame::Constants::SpecialID::FRIEND_ID);
         ASSERT_NE(server, nullptr);
         Cloud().Connect(*rt, server->Root(), "ana");
-        // Who is signed in, as the sign-in state will tell it.
-        cloud::AuthenticationLinks::Get().CurrentUserId = []() -> std::optional<std::string> {
-            auto user = engine::Runtime::Current().Get<hosted::CloudServices>().Auth().CurrentUser();
-            return user ? std::optional<std::string>(user->userId) : std::nullopt;
-        };
     }
     void TearDown() override {
         others.clear();

@@ -14,9 +14,11 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/text_format.h"
+#include "frame/constants.h"
 #include "frame/game_utils.h"
 #include "hosted/cloud/cloud_services.h"
-#include "social/signed_in_user.h"
+#include "social/follow_cloud.h"
+#include "social/follow_controller.h"
 
 namespace isle::social {
 namespace {
@@ -171,7 +173,7 @@ bool IsValidDocumentId(const std::string& id) {
 }
 
 void PlayerLookup::GetUserById(const std::string& id, Found success, Failed failure) {
-    const auto me = SignedInUserId();
+    const auto me = FollowCloud::SignedInUserId();
     if (!me) return Call(failure, Translate("please_login_to_interact"));
     if (id.empty()) return Call(failure, std::string("User ID không hợp lệ"));
     if (id == *me) return Call(failure, Translate("searching_yourself"));
@@ -183,7 +185,7 @@ void PlayerLookup::GetUserByAccountId(const std::string& typed, Found success, F
     if (typed.empty()) return Call(failure, std::string("AccountID không hợp lệ"));
     const std::string id = cloud::AccountIdGenerator::CleanAccountId(typed);
     if (!cloud::AccountIdGenerator::IsValidAccountId(id)) return Call(failure, std::string("AccountID không đúng định dạng"));
-    if (SignedInUserId()) {
+    if (FollowCloud::SignedInUserId()) {
         auto* dc = data::DataController::Self();
         auto save = dc ? dc->CurrentGameData() : nullptr;
         if (save && !save->accountId.empty() && cloud::AccountIdGenerator::CleanAccountId(save->accountId) == id)
@@ -207,6 +209,7 @@ void PlayerLookup::GetUserByAccountId(const std::string& typed, Found success, F
             } catch (const std::exception& e) {
                 return Call(failure, std::string("Lỗi parse user data: ") + e.what());
             }
+            if (auto* f = FollowController::Registered()) f->CacheUserProfileFromInvite(std::make_shared<UserProfileData>(profile));
             Call(success, profile);
         } catch (const std::exception& e) {
             Call(failure, std::string("Exception tìm user: ") + e.what());
@@ -241,6 +244,7 @@ void PlayerLookup::GetUserByFirebaseUid(const std::string& uid, Found success, F
                 engine::Log::Error("GetUserByFirebaseUid", "Failed to parse user data for " + uid + ": " + e.what());
                 return Call(failure, std::string("Failed to parse user data"));
             }
+            if (auto* f = FollowController::Registered()) f->CacheUserProfileFromInvite(std::make_shared<UserProfileData>(profile));
             Call(success, profile);
         } catch (const std::exception& e) {
             engine::Log::Error("GetUserByFirebaseUid", "Exception processing user " + uid + ": " + e.what());
@@ -250,7 +254,7 @@ void PlayerLookup::GetUserByFirebaseUid(const std::string& uid, Found success, F
 }
 
 void PlayerLookup::GetUsersByIds(const std::vector<std::string>& ids, FoundList success, Failed failure) {
-    if (!SignedInUserId()) return Call(failure, Translate("please_login_to_interact"));
+    if (!FollowCloud::SignedInUserId()) return Call(failure, Translate("please_login_to_interact"));
     auto lookup = std::make_shared<ListLookup>();
     for (const auto& id : ids) {
         if (id.empty()) continue;
@@ -276,7 +280,7 @@ void PlayerLookup::GetRandomUserFromCloudFunction(Found success, Failed failure,
     std::string json, url;
     try {
         CloudFunctionRequest request;
-        request.userId = SignedInUserId().value_or(ANONYMOUS);
+        request.userId = FollowCloud::SignedInUserId().value_or(ANONYMOUS);
         request.timestamp = engine::TextFormat::FormatUtc(engine::Runtime::Current().clock().NowMs(), "yyyy-MM-dd HH:mm:ss");
         request.excludeUserId = excludeUserId.value_or("");
         json = Json(request).dump();
@@ -344,9 +348,31 @@ void PlayerLookup::CallCloudFunction(const std::string& url, const std::string& 
     };
     // isle-cloud knows the asking player by the id token alone; signed out, the request goes without.
     auto& cloud = engine::Runtime::Current().Get<hosted::CloudServices>();
-    if (!SignedInUserId() || !cloud.Connected()) return send("");
+    if (!FollowCloud::SignedInUserId() || !cloud.Connected()) return send("");
     auto token = cloud.Auth().GetIdToken();
     token.OnEnded([token, send] { send(token.IsCompleted() ? token.Result() : std::string()); });
+}
+
+void GetRandomUser(PlayerLookup::Found success, PlayerLookup::Failed failure, const std::optional<std::string>& excludeUserId) {
+    try {
+        PlayerLookup::GetRandomUserFromCloudFunction(
+            [success](const UserProfileData& p) {
+                if (auto* f = FollowController::Registered()) f->CacheUserProfileInGeneralCache(std::make_shared<UserProfileData>(p));
+                Call(success, p);
+            },
+            failure, excludeUserId);
+    } catch (const std::exception& e) {
+        engine::Log::Error("FollowController", std::string("FollowController: Exception getting random user: ") + e.what());
+        Call(failure, std::string("error_getting_random_user"));
+    }
+}
+
+void RefreshAllUserProfilesFromFirebase(FollowController& f) {
+    std::vector<std::string> ids;
+    for (const auto* cache : {&f.cachedFollowingUsers, &f.cachedFollowerUsers})
+        for (const auto& p : *cache)
+            if (p && p->userId != frame::Constants::SpecialID::FRIEND_ID) ids.push_back(p->userId);
+    for (const auto& id : ids) f.UpdateUserProfileFromFirebase(id);
 }
 
 std::string GetCurrentUserAccountId() {

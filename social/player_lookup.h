@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "engine/json_record.h"
-#include "social/user_profile_data.h"
+#include "ui/user_profile_data.h"
 
 namespace isle::social {
+
+using ui::UserProfileData;
+class FollowController;
 
 // The body of the random-player request.
 struct CloudFunctionRequest {
@@ -63,6 +66,12 @@ public:
     // POSTs `json` to `url` (with the player's id token when signed in) and reads the answer's player.
     static void CallCloudFunction(const std::string& url, const std::string& json, Found success, Failed failure);
 };
+
+// FollowController's random draw: the player drawn is kept among the players met before it is passed on.
+void GetRandomUser(PlayerLookup::Found success, PlayerLookup::Failed failure,
+                   const std::optional<std::string>& excludeUserId = std::nullopt);
+// Every followed and following player's profile asked again (the default friend aside).
+void RefreshAllUserProfilesFromFirebase(FollowController& f);
 
 // The player's own short account id: the save's, else the one kept while none was saved; empty without.
 std::string GetCurrentUserAccountId();

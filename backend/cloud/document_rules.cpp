@@ -118,6 +118,8 @@ void Apply(Json& fields, const Transform& t) {
         }
         case Transform::Kind::PrependBounded: {
             Json out = Json::array({t.values[0]});
+            // A list that is not all maps is no list of entries: the new one starts it over.
+            if (!std::all_of(array.begin(), array.end(), [](const Json& e) { return e.is_object(); })) array = Json::array();
             for (const auto& e : array) {
                 if (out.size() >= t.keep) break;
                 out.push_back(e);

@@ -137,6 +137,12 @@ public:
     // Returns once the island writer has finished every request made so far.
     void WaitForIslandWrites();
 
+    // ---- follow lists (data_controller_follow.cpp) ---------------------------------------------
+    // The default friend first in both lists, Mutual, when missing.
+    void EnsureDefaultFriendInLocalData();
+    // A cloud list with entries replaces the local one (default friend first); the relations are rebuilt.
+    void MergeFollowLists(const std::vector<std::string>& cloudFollowing, const std::vector<std::string>& cloudFollowers);
+
     // ---- automatic upload -----------------------------------------------------------------------
     bool ShouldAutoPushToCloud() const;
     void AutoPushToCloud();

@@ -159,6 +159,15 @@ TEST_P(DocumentStoreContract, Transforms) {
     EXPECT_TRUE(Same(doc.fields["follower"], J(R"([{"userId": "x"}])")));
     EXPECT_TRUE(Same(doc.fields["recentLikes"], J(R"([{"userId": "new"}, {"userId": "1"}, {"userId": "2"}, {"userId": "3"}, {"userId": "4"}])")));
 
+    // Recent likes that are not a list of entries give way to the new one.
+    WriteBatch odd;
+    odd.Set("Follows", uid_, J(R"({"recentLikes": ["1", {"userId": "2"}]})"));
+    ASSERT_TRUE(Commits(std::move(odd)));
+    WriteBatch prepend;
+    prepend.Update("Follows", uid_, CloudJson::object(), {FieldTransform::Prepend("recentLikes", J(R"({"userId": "new"})"), 5)});
+    ASSERT_TRUE(Commits(std::move(prepend)));
+    EXPECT_TRUE(Same(Read("Follows", uid_).fields["recentLikes"], J(R"([{"userId": "new"}])")));
+
     // A removal alone makes no document.
     WriteBatch onMissing;
     onMissing.Merge("Map_7", uid_, CloudJson::object(), {FieldTransform::Remove("tiles", J(R"([1])"))});

@@ -44,7 +44,10 @@ void ApplyTransform(CloudJson& fields, const FieldTransform& t) {
         case FieldTransform::Kind::PrependBounded: {
             CloudJson out = CloudJson::array();
             if (!t.values.empty()) out.push_back(t.values[0]);
-            for (const auto& e : array) out.push_back(e);
+            // A list that is not all maps is no list of entries: the new one starts it over.
+            const bool maps = std::all_of(array.begin(), array.end(), [](const CloudJson& e) { return e.is_object(); });
+            if (maps)
+                for (const auto& e : array) out.push_back(e);
             while (out.size() > t.keep) out.erase(out.size() - 1);
             fields[t.field] = std::move(out);
             return;

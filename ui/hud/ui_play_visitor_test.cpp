@@ -12,7 +12,7 @@ namespace {
 struct Visit : testing::UiFixture {
     bool visiting = true;
     std::string visitedId = "u_42", visitedName = "Mia";
-    std::optional<UserProfileData> profile = UserProfileData{.userId = "u_42", .hasUnlockedSocial = true};
+    std::optional<UserProfileData> profile = UserProfileData("u_42", "", 1, "", 0, "", 0, 0, true);
     std::set<std::string> liked, following;
     std::string likeError, followError, unfollowError;  // empty: the call succeeds
 
@@ -65,7 +65,7 @@ TEST_F(Visit, TheSocialLayoutReplacesTheOwnIslandControlsAndRunsNothingElse) {
 
 TEST_F(Visit, TheDefaultFriendHasNeitherFollowNorUnfollow) {
     visitedId = "u_default";
-    profile = UserProfileData{.userId = "u_default", .hasUnlockedSocial = true};
+    profile = UserProfileData("u_default", "", 1, "", 0, "", 0, 0, true);
     BuildHud();
     Frame();
     Frame();
@@ -74,7 +74,7 @@ TEST_F(Visit, TheDefaultFriendHasNeitherFollowNorUnfollow) {
 }
 
 TEST_F(Visit, APlayerWithoutSocialFeaturesGetsGreyButtons) {
-    profile = UserProfileData{.userId = "u_42", .hasUnlockedSocial = false};
+    profile = UserProfileData("u_42", "", 1, "", 0, "", 0, 0, false);
     following.insert("u_42");
     BuildHud();
     Frame();
@@ -136,11 +136,11 @@ TEST_F(Visit, ALateProfileUpdatesTheButtonsAtTheFirstCheckAfterItArrives) {
     for (int i = 0; i < 45; ++i) Frame();  // past two rounds of retries
     EXPECT_TRUE(On(hud->followButton));
     EXPECT_FALSE(On(hud->unfollowButton));
-    profile = UserProfileData{.userId = "u_7", .hasUnlockedSocial = true};  // another player's profile: still not ready
+    profile = UserProfileData("u_7", "", 1, "", 0, "", 0, 0, true);  // another player's profile: still not ready
     Frame();
     Frame();
     EXPECT_TRUE(On(hud->followButton));
-    profile = UserProfileData{.userId = "u_42", .hasUnlockedSocial = true};
+    profile = UserProfileData("u_42", "", 1, "", 0, "", 0, 0, true);
     Frame();
     Frame();
     EXPECT_FALSE(On(hud->followButton));

@@ -77,7 +77,7 @@ TEST_F(AvatarTest, ChoosingMovesTheTickReportsAndSavesAndThePanelStaysOpen) {
 
 TEST_F(AvatarTest, WhileVisitingTheHudShowsNoEditMarkAndATapOpensNothing) {
     visiting = true;
-    visited = UserProfileData{"friend123", "Bo", "7"};
+    visited = UserProfileData("friend123", "Bo", 1, "7");
     MakeHud();
     EXPECT_FALSE(Shown(hud->iconEdit));
     hud->OnClickOpenAvatarPanel();

@@ -48,10 +48,10 @@ TEST_F(ProfileTest, VisitedCards) {
         Strings labels;
     };
     const Case cases[] = {
-        {"named", UserProfileData{"u1", "<b>Bo</b>", "7", 9, 21, 5, 0}, "u1", {"bBo/b", "55", "21", "12", "5", "9"}},
-        {"nameless", UserProfileData{"abcdefgh", "", "0", 2, 1, 1, 0}, "abcdefgh",
+        {"named", UserProfileData("u1", "<b>Bo</b>", 9, "7", 21, "", 0, 5), "u1", {"bBo/b", "55", "21", "12", "5", "9"}},
+        {"nameless", UserProfileData("abcdefgh", "", 2, "0", 1, "", 0, 1), "abcdefgh",
          {"Playerabcdef", "55", "1", "12", "1", "2"}},
-        {"default friend", UserProfileData{"df", "Reze", "3", 30, 8, 2, 0}, frame::Constants::SpecialID::FRIEND_ID,
+        {"default friend", UserProfileData("df", "Reze", 30, "3", 8, "", 0, 2), frame::Constants::SpecialID::FRIEND_ID,
          {"Reze", "55", "8", "9999", "16", "30"}},
         {"no profile", std::nullopt, "x", {"Unknown User", "0", "0", "0", "0", "0"}},
     };

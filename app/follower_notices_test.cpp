@@ -27,7 +27,7 @@ bool Await(engine::Runtime& rt, const hosted::CloudResult<T>& r) {
 
 // Waits for the settings' Google sign-in to reach the processing panel's "Logged in successful" in the
 // started game; until then the script stops at that step.
-TEST(FollowerNotices, DISABLED_ThePlayerOnTheIslandHearsOfCarasFollowAndDansLike) {
+TEST(FollowerNotices, ThePlayerOnTheIslandHearsOfCarasFollowAndDansLike) {
     const fs::path data = fs::temp_directory_path() / ("isle-notices-" + std::to_string(::getpid()));
     fs::remove_all(data);
     ASSERT_TRUE(MakeReturningSave(data / "game", {.socialUnlocked = true}));
@@ -71,7 +71,7 @@ TEST(FollowerNotices, DISABLED_ThePlayerOnTheIslandHearsOfCarasFollowAndDansLike
                 if (inCloudAt < 0) {
                     if (!look || look->Ended()) {
                         if (look && look->IsCompleted() && look->Result().exists) inCloudAt = t;
-                        else look = cara.Read("Main", player.uid);
+                        else look = cara.Read("Follows", player.uid);
                     }
                 } else if (done.size() < acts.size() && t > inCloudAt + 3.0 * double(done.size() + 1)) {
                     done.push_back(acts[done.size()]());

@@ -1,5 +1,5 @@
-// Two other players, Cara and Dan, beside a game under test on one isle-cloud: once the player's save
-// is in the cloud they follow the player and like the farm, Cara first, Dan second, a few seconds
+// Two other players, Cara and Dan, beside a game under test on one isle-cloud: once the player has signed in
+// they follow the player and like the farm, Cara first, Dan second, a few seconds
 // apart; when the game's command ends they say what the player's Follows document holds.
 //
 //   isle-social-peers --cloud URL --player-account NAME [--pause SECONDS] -- COMMAND [ARGS...]
@@ -100,18 +100,18 @@ int main(int argc, char** argv) {
         Say("the peers' Main documents cannot be written");
         return finish(1);
     }
-    // Until the player's signed-in game has put its save in the cloud.
+    // Until the player's signed-in game has its Follows document.
     bool ready = false;
     while (!ready && Running(game)) {
-        auto main = peers.Await(cara.Read("Main", player.uid));
+        auto main = peers.Await(cara.Read("Follows", player.uid));
         ready = main.IsCompleted() && main.Result().exists;
         if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     if (!ready) {
-        Say("the player's save never reached the cloud");
+        Say("the player never signed in");
         return finish(1);
     }
-    Say("the player's save is in the cloud");
+    Say("the player has signed in");
     const isle::hosted::CloudJson target = {{"userId", player.uid}, {"username", "User_" + player.uid.substr(0, 6)},
                                             {"level", 1}, {"avatarId", "1"}, {"likes", 0}, {"decorScore", 0}};
     auto now = [] { return static_cast<int64_t>(std::time(nullptr)); };

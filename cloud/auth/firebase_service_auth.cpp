@@ -13,6 +13,7 @@ constexpr const char* CLS = "FirebaseServiceController";
 
 engine::Preferences& Prefs() { return engine::Runtime::Current().prefs(); }
 
+// Through the seam: the class has a member of this name (the check itself), which the start-up puts there.
 void CheckDeviceIdForSyncButton() {
     if (auto& check = AuthenticationLinks::Get().CheckDeviceIdForSyncButton) check();
 }
@@ -43,12 +44,12 @@ void FirebaseServiceController::AuthStateChanged() {
         // Another user is adopted by the credential sign-in itself; the same one only completes.
         if (*current != *firebaseUser || !StoredAsComplete() || isFullyAuthenticated) return;
         isFullyAuthenticated = true;
-        CheckDeviceIdForSyncButton();
+        cloud::CheckDeviceIdForSyncButton();
     } else {
         firebaseUser = current;
         GenerateAccountIdIfNeeded();
         isFullyAuthenticated = StoredAsComplete();
-        if (isFullyAuthenticated) CheckDeviceIdForSyncButton();
+        if (isFullyAuthenticated) cloud::CheckDeviceIdForSyncButton();
     }
     StartRealTimeFollowListener();
 }
@@ -78,7 +79,7 @@ void FirebaseServiceController::ForceCompleteAuthentication() {
 void FirebaseServiceController::CheckAndRestoreAuthenticationState() {
     if (!firebaseUser || Prefs().GetInt(FIREBASE_USER_FULLY_AUTHENTICATED) != 1 || isFullyAuthenticated) return;
     isFullyAuthenticated = true;
-    CheckDeviceIdForSyncButton();
+    cloud::CheckDeviceIdForSyncButton();
 }
 
 std::string FirebaseServiceController::UserId() const { return firebaseUser.value_or(NOT_LOGGED_IN_USER_ID); }

@@ -137,12 +137,13 @@ TEST_F(AuthState, SignOutLeavesNoAccountBehindAndTheFullResetKeepsTheSplashAsked
     for (bool fullReset : {false, true}) {
         SCOPED_TRACE(fullReset ? "ClearAllFirebaseState" : "SignOutAuth");
         auth->Keep(User("user-5"));
-        StartWithSave([](engine::Runtime& r) {
+        // The device check is faked before the start-up, which would put the real one in its place.
+        StartWithSave([this](engine::Runtime& r) {
             r.prefs().SetInt(Cloud::FIREBASE_USER_FULLY_AUTHENTICATED, 1);
             r.prefs().SetInt(Cloud::FIREBASE_USER_HAS_CLOUD_DATA, 1);
             r.prefs().SetInt(Cloud::NEED_SYNC_BUTTON, 1);
+            FakeLaterParts();
         });
-        FakeLaterParts();
         ASSERT_TRUE(Cloud()->IsFullyAuthenticated());
         ASSERT_EQ(Record().accountId, AccountIdGenerator::GenerateAccountId("user-5"));
         ASSERT_TRUE(frame::FirebaseServiceController::Get().hasCompleteInitFirebase);

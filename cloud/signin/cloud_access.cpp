@@ -6,16 +6,12 @@
 namespace isle::cloud {
 
 hosted::IAuthService* CloudAccess::Auth() {
-    auto& rt = engine::Runtime::Current();
-    if (auto& own = rt.Get<CloudAccess>().auth) return own.get();
-    auto& services = rt.Get<hosted::CloudServices>();
+    auto& services = engine::Runtime::Current().Get<hosted::CloudServices>();
     return services.Connected() ? &services.Auth() : nullptr;
 }
 
 hosted::IDocumentStore* CloudAccess::Documents() {
-    auto& rt = engine::Runtime::Current();
-    if (auto& own = rt.Get<CloudAccess>().documents) return own.get();
-    auto& services = rt.Get<hosted::CloudServices>();
+    auto& services = engine::Runtime::Current().Get<hosted::CloudServices>();
     return services.Connected() ? &services.Documents() : nullptr;
 }
 

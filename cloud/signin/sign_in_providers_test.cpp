@@ -10,6 +10,7 @@
 #include "engine/secure_store.h"
 #include "frame/player_pref_controller.h"
 #include "frame/utils.h"
+#include "hosted/cloud/cloud_services.h"
 
 namespace isle::cloud {
 namespace {
@@ -46,7 +47,8 @@ TEST_F(ProvidersTest, TheCloudSignInAnswersOneOfItsTextsOrAdoptsTheUser) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rt->Get<CloudAccess>().auth = c.noService ? nullptr : auth;
+        if (c.noService) rt->Get<hosted::CloudServices>().Use(nullptr, nullptr);
+        else rt->Get<hosted::CloudServices>().Use(auth, store);
         auth->script.push_back(c.step);
         std::vector<std::string> answers;
         Cloud()->SignInWithGoogle("g-id-token", [&](const std::string& m) { answers.push_back("ok " + m); },
@@ -58,7 +60,7 @@ TEST_F(ProvidersTest, TheCloudSignInAnswersOneOfItsTextsOrAdoptsTheUser) {
         auth->script.clear();
     }
     // A device that finished the decision before is fully authenticated at once.
-    rt->Get<CloudAccess>().auth = auth;
+    rt->Get<hosted::CloudServices>().Use(auth, store);
     rt->prefs().SetInt(FirebaseServiceController::FIREBASE_USER_FULLY_AUTHENTICATED, 1);
     rt->prefs().SetInt(FirebaseServiceController::USER_MANUALLY_LOGGED_OUT, 1);
     std::vector<std::string> answers;
@@ -278,7 +280,6 @@ TEST_F(ProvidersTest, AppleChecksTheKeptCredentialAtStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        auth = std::make_shared<hosted::FakeAuthService>();
         apple = std::make_shared<hosted::FakeAppleClient>();
         apple->state = c.state;
         StartSignIn([](engine::Runtime& r) {

@@ -1,5 +1,5 @@
 // The cloud service's first scene as the start-up wires it, with the sign-in's outside world scripted:
-// the hosted authentication, the document store and the three provider clients. Each frame delivers
+// the hosted authentication and the document store (the base's), and the three provider clients. Each frame delivers
 // their due answers, as the hosted clients do on the main thread.
 #pragma once
 #include <memory>
@@ -15,8 +15,6 @@
 namespace isle::cloud {
 
 struct SignInFixture : CloudFixture {
-    std::shared_ptr<hosted::FakeAuthService> auth = std::make_shared<hosted::FakeAuthService>();
-    std::shared_ptr<hosted::FakeDocumentStore> store = std::make_shared<hosted::FakeDocumentStore>();
     std::shared_ptr<hosted::FakeFacebookClient> facebook = std::make_shared<hosted::FakeFacebookClient>();
     std::shared_ptr<hosted::FakeGoogleClient> google = std::make_shared<hosted::FakeGoogleClient>();
     std::shared_ptr<hosted::FakeAppleClient> apple = std::make_shared<hosted::FakeAppleClient>();
@@ -25,8 +23,6 @@ struct SignInFixture : CloudFixture {
     // The first scene, its services over the scripted outside world; `before` as for Make.
     void StartSignIn(const std::function<void(engine::Runtime&)>& before = {}) {
         Make([this, before](engine::Runtime& r) {
-            r.Get<CloudAccess>().auth = auth;
-            r.Get<CloudAccess>().documents = store;
             auto& clients = r.Get<hosted::SignInClients>();
             clients.facebook = facebook;
             clients.google = google;

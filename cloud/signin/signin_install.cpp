@@ -1,5 +1,6 @@
 #include "cloud/signin/signin_install.h"
 
+#include "cloud/cloud_links.h"
 #include "cloud/firebase_service_controller.h"
 #include "cloud/signin/account_transaction_controller.h"
 #include "cloud/signin/apple_sign_in_controller.h"
@@ -51,6 +52,9 @@ void InstallSignIn(engine::Runtime& rt) {
         auto* c = GoogleSignInController::Instance();
         return c ? c->ProfilePicture : std::nullopt;
     };
+    // The device check the restores call (a test may have put its own).
+    if (auto& check = AuthenticationLinks::Get().CheckDeviceIdForSyncButton; !check)
+        check = [] { On<FirebaseServiceController>([](FirebaseServiceController& c) { c.CheckDeviceIdForSyncButton(); }); };
     data::DataLinks::Get().saveErrorData = [](const std::string& error) {
         On<FirebaseServiceController>([&](FirebaseServiceController& c) { c.SaveErrorData(error); });
     };

@@ -239,6 +239,7 @@ CliProgram IsleMakeSaveProgram() {
             {"--card-collector", CliOption::FLAG, "", "five cards owned, the card event's start not yet seen"},
             {"--set-collector", CliOption::FLAG, "", "every card but the legendary ones owned, with duplicates and shards"},
             {"--fresh-backend", CliOption::FLAG, "", "no back-end database yet: the game's first start seeds the shipped live events"},
+            {"--social-unlocked", CliOption::FLAG, "", "the whale met: the player can follow others and be followed"},
             {"--energy-bank-open", CliOption::FLAG, "", "the energy bank open in the save"},
             {"--daily-loop-open", CliOption::FLAG, "", "the daily reward and the event pass open in the save"},
         }};

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
                                                .level = liveEvents ? 7 : static_cast<int>(args.Integer("--level", 0)),
                                                .cardCollector = args.Has("--card-collector"),
                                                .setCollector = args.Has("--set-collector"),
-                                               .freshBackend = args.Has("--fresh-backend")}))
+                                               .freshBackend = args.Has("--fresh-backend"),
+                                               .socialUnlocked = args.Has("--social-unlocked")}))
         return 1;
     if (liveEvents && !isle::app::SeedLiveEvents(folder)) return 1;
     if (args.Has("--preordered") && !isle::app::AddStorePreorder(folder)) return 1;

@@ -116,6 +116,7 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
     }
     if (options.energyBankOpen) saves->gameData->questsCompleted.push_back("q_0_08");
     for (const std::string& quest : options.questsDone) saves->gameData->questsCompleted.push_back(quest);
+    if (options.socialUnlocked) saves->gameData->hasUnlockedSocial = true;
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

@@ -36,6 +36,7 @@ struct ReturningSaveOptions {
     bool landingTutorialsDone = true;  // false: the first quest's two tutorials run again at the next start
     std::vector<std::string> questsDone{};  // recorded as completed beside the others
     std::vector<std::pair<std::string, int>> items{};  // owned beside the others
+    bool socialUnlocked = false;  // the whale met: other players can be followed and follow back
 };
 constexpr int COLLECTOR_CARDS = 5;
 constexpr int SET_COLLECTOR_COPIES = 12;

@@ -258,7 +258,7 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"wait-quest", 2, 2},   {"report", 1, 1},       {"check-text", 2, 2},
                                   {"tap-first", 2, 64},   {"read-orders", 1, 1},
                                   {"tap-quest", 2, 2},    {"wait-over", 3, 3},
-                                  {"wait-text", 3, 64}};
+                                  {"wait-text", 3, 64},   {"wait-toast", 2, 64}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -667,6 +667,19 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
         Say("quest " + line.words[1] + " done");
         return true;
     }
+    if (verb == "wait-toast") {
+        // A toast read since the last one waited for; a toast that came and went meanwhile counts.
+        std::string text;
+        for (size_t i = 1; i < line.words.size(); ++i) text += (i > 1 ? " " : "") + line.words[i];
+        auto seen = std::find(toastsSeen_.begin(), toastsSeen_.end(), text);
+        if (seen == toastsSeen_.end()) {
+            waitingFor_ = "a toast \"" + text + "\"";
+            return false;
+        }
+        toastsSeen_.erase(toastsSeen_.begin(), seen + 1);
+        Say("toast seen " + text);
+        return true;
+    }
     if (verb == "report") {
         Report();
         return true;
@@ -725,6 +738,20 @@ void TapScript::Report() const {
     Say("owned amounts changed:" + changed);
 }
 
+void TapScript::WatchToast() {
+    // Only a toast that exists: looking makes none.
+    auto& shown = frame::PopupRegistry::Get().instances;
+    auto it = shown.find(std::type_index(typeid(ui::Notify)));
+    const auto* toast = it != shown.end() ? dynamic_cast<const ui::Notify*>(it->second.get()) : nullptr;
+    const bool shows = toast && toast->gameObject().activeInHierarchy() && toast->conten && !toast->conten->text.empty();
+    const std::string text = shows ? toast->conten->text : std::string();
+    if (shows && text != toastShown_) {
+        Say("toast shows " + text);
+        toastsSeen_.push_back(text);
+    }
+    toastShown_ = text;
+}
+
 bool TapScript::Step(engine::Runtime& rt) {
     if (failed_) return true;
     const double now = rt.time().unscaledTime;
@@ -738,6 +765,7 @@ bool TapScript::Step(engine::Runtime& rt) {
         // The bus starts afresh with the managers, so the printer subscribes once the island stands.
         if (!printer_ && map && map->HasLoadMap) printer_ = std::make_unique<BusPrinter>(rt);
         if (printer_) printer_->LookAtToast();
+        WatchToast();
         if (!started_ && map && map->HasLoadMap) {
             started_ = true;
             startItems_ = OwnedItems();

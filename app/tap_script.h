@@ -29,6 +29,8 @@
 //   read-orders                  prints what each card of the open order board asks
 //   check-item <itemId>          prints the owned amount
 //   check-text <object>          prints the label the object shows
+//   wait-toast <text>            until a toast reads the text (the rest of the line); one shown and
+//                                gone since the last wait-toast counts
 //   wait-text <object> <words>   until the label the object shows begins with the words
 //   report                       prints the quests completed, the level and the owned amounts that
 //                                changed since the island first stood
@@ -88,6 +90,9 @@ private:
     std::unique_ptr<BusPrinter> printer_;
     std::vector<std::pair<std::string, int>> startItems_;  // owned amounts when the island first stood
     bool started_ = false;
+    std::string toastShown_;               // the toast's text last frame; empty while none shows
+    std::vector<std::string> toastsSeen_;  // toasts read since the last wait-toast took one
+    void WatchToast();
     void Report() const;
     bool Fail(const Line& line, const std::string& why);
     // The step of the line; false while it waits.

@@ -132,7 +132,7 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::Send(HttpRequest request, Callback onDone) {
-    ++inFlight_;
+    if (!request.parked) ++inFlight_;
     {
         std::lock_guard lock(mutex_);
         incoming_.push_back({std::move(request), std::move(onDone)});
@@ -146,11 +146,12 @@ void HttpClient::WorkerLoop() {
     auto post = [this](std::unique_ptr<Transfer> t) {
         HttpResult result = std::move(t->result);
         Callback done = std::move(t->onDone);
+        const bool parked = t->request.parked;
         t.reset();
         mainThread_.Post([done = std::move(done), result = std::move(result)]() mutable {
             if (done) done(std::move(result));
         });
-        --inFlight_;
+        if (!parked) --inFlight_;
     };
     while (true) {
         std::vector<Pending> batch;
@@ -190,11 +191,12 @@ void HttpClient::WorkerLoop() {
     }
     for (auto& [easy, t] : running) {
         curl_multi_remove_handle(multi, easy);
-        --inFlight_;
+        if (!t->request.parked) --inFlight_;
     }
     running.clear();
     std::lock_guard lock(mutex_);
-    inFlight_ -= incoming_.size();
+    for (const auto& p : incoming_)
+        if (!p.request.parked) --inFlight_;
     incoming_.clear();
 }
 

@@ -27,6 +27,9 @@ struct HttpRequest {
     // Polled during the transfer (about once a second while nothing moves); true aborts it as a
     // connection error. Lets a blocking transfer end when its owner shuts down.
     std::function<bool()> cancelled;
+    // A long poll, answered whenever the server has news: InFlight() leaves it out, so nothing that
+    // waits for the client's transfers waits for it.
+    bool parked = false;
 };
 
 enum class HttpOutcome {
@@ -56,7 +59,7 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void Send(HttpRequest request, Callback onDone);
-    // Transfers started and not yet posted back.
+    // Transfers started and not yet posted back, parked ones aside.
     size_t InFlight() const { return inFlight_.load(); }
 
     static HttpResult SendBlocking(const HttpRequest& request);

@@ -258,6 +258,24 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOutInsideItsLimit) {
     EXPECT_LT(took, 2000ms);
 }
 
+// A long poll waits for news as long as the server likes; whoever waits for the client's transfers
+// waits only for the others, and still gets the parked one's answer when it comes.
+TEST_F(HttpClientTest, AParkedRequestStaysOutOfTheTransfersInFlight) {
+    RawListener silent(false);
+    HttpRequest poll = Req(silent.Url(), 300);
+    poll.parked = true;
+    std::optional<HttpResult> parked;
+    client.Send(std::move(poll), [&](HttpResult r) { parked = std::move(r); });
+    std::optional<HttpResult> plain;
+    client.Send(Req(server.Url("/hello")), [&](HttpResult r) { plain = std::move(r); });
+    EXPECT_EQ(client.InFlight(), 1u);
+    ASSERT_TRUE(DrainUntil(main, [&] { return plain.has_value(); }));
+    EXPECT_EQ(client.InFlight(), 0u);
+    ASSERT_TRUE(DrainUntil(main, [&] { return parked.has_value(); }));
+    EXPECT_EQ(parked->outcome, HttpOutcome::TimedOut);
+    EXPECT_EQ(client.InFlight(), 0u);
+}
+
 TEST_F(HttpClientTest, ConnectTimeOutEndsTheAttemptBeforeTheTotalOne) {
     FullBacklog full;
     HttpRequest req = Req(full.Url(), 10000);

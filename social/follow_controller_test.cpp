@@ -93,7 +93,7 @@ TEST_F(FollowCaches, RecordingFollowsAndUnfollows) {
 
     f.UpdateCacheAfterFollow("u_unknown", true);
     EXPECT_EQ(f.cachedFollowingUsers.back()->username, "User_u_unkn");
-    EXPECT_TRUE(log->Contains("FollowController: Failed to get user profile for u_unknown"))
+    EXPECT_TRUE(Until([&] { return log->Contains("FollowController: Failed to get user profile for u_unknown"); }))
         << "the real profile is asked for; without an answer the placeholder stays";
     f.UpdateCacheAfterFollow("u_bo", false);
     EXPECT_EQ(Ids(f.cachedFollowingUsers), (std::vector<std::string>{"u_unknown"}));

@@ -12,6 +12,7 @@
 #include "social/follow_controller.h"
 #include "social/friend_visit_loader.h"
 #include "social/visitor_mode.h"
+#include "social/lookup_install.h"
 #include "ui/hud/hud_seams.h"
 #include "ui/settings/profile_panel.h"
 #include "ui/settings/settings_services.h"
@@ -76,6 +77,7 @@ void InstallSocial(frame::ManagerContainer& container) {
     FillSeams();
     InstallFriendVisitLoader();
     InstallVisitorMode();
+    InstallLookupAndNotices();
 }
 
 void InitializeFollowDataFromLocal() {

@@ -268,6 +268,7 @@ struct HttpDocumentStore::Impl : std::enable_shared_from_this<HttpDocumentStore:
             "GET", root + "/v1/listen/" + Escape(l->collection) + "/" + Escape(l->id) + "?after=" + std::to_string(l->last),
             CloudJson());
         req.timeoutMs = LISTEN_TIMEOUT_MS;
+        req.parked = true;
         Call(std::move(req), [weak = weak_from_this(), l](const CloudError* error, const engine::HttpResult* r) {
             auto self = weak.lock();
             if (!self || !l->active) return;

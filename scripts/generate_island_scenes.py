@@ -457,6 +457,11 @@ SIDE_QUEST_TUT_PLACES = {
 }
 
 
+# A label inside an offer button of the HUD, along its top or bottom edge, at one small size.
+HUD_LABEL_H = 28
+HUD_LABEL = comp("Text", fontSize=20, raycastTarget=False)
+
+
 def bank_icon(name, size):
     """A bank's icon below its controller: the button with its fill bar, numbers, value, badge and glow."""
     w, h = size
@@ -466,9 +471,9 @@ def bank_icon(name, size):
     return {"name": "icon", "components": [comp("RectTransform", **STRETCH), comp("Image", sprite=f"UI/HUD/{name}"),
                                            comp("Button")],
             "children": [glow,
-                         part("progressBar", [comp("Image", color=HUD_BAR_BACKING, raycastTarget=False), "Slider"], 0, -h / 2 - 14, [160, 30]),
-                         part("progressText", [comp("Text", fontSize=24)], 0, -h / 2 - 14, [160, 30]),
-                         part("saleText", [comp("Text", fontSize=24)], 0, h / 2 - 14, [120, 30]),
+                         part("progressBar", [comp("Image", color=HUD_BAR_BACKING, raycastTarget=False), "Slider"], 0, -h / 2 + HUD_LABEL_H / 2, [w, HUD_LABEL_H]),
+                         part("progressText", [HUD_LABEL], 0, -h / 2 + HUD_LABEL_H / 2, [w, HUD_LABEL_H]),
+                         part("saleText", [HUD_LABEL], 0, h / 2 - HUD_LABEL_H / 2, [w, HUD_LABEL_H]),
                          dict(part("noti", [comp("Image", sprite="UI/HUD/notiEnergy")], w / 2 - 13, h / 2 - 13, [26, 26]),
                               active=False)]}
 
@@ -478,7 +483,7 @@ def chain_pack_icon(size):
     w, h = size
     return {"name": "icon", "components": [comp("RectTransform", **STRETCH), comp("Image", sprite="UI/HUD/chainPackIcon"),
                                            comp("Button")],
-            "children": [at(ui_part("textCountDown", comp("Text", fontSize=24), rect={"sizeDelta": [160, 30]}), 0, -h / 2 - 14),
+            "children": [at(ui_part("textCountDown", HUD_LABEL, rect={"sizeDelta": [w, HUD_LABEL_H]}), 0, -h / 2 + HUD_LABEL_H / 2),
                          dict(at(ui_part("noti", comp("Image", sprite="UI/HUD/notiEnergy"), rect={"sizeDelta": [26, 26]}),
                                  w / 2 - 13, h / 2 - 13), active=False)]}
 
@@ -823,13 +828,16 @@ def growth_pack_template():
 
 def with_growth_pack_icon(root):
     """The growth-fund icon among the HUD's offers on the right edge, with its badge, numeral and value."""
-    icon = ui_part("icon", "Image", "Button", children=[
-        dict(ui_part("noti", "Image"), active=False), ui_part("textIndex", "Text"), ui_part("textSale", "Text")])
+    icon = ui_part("icon", comp("Image", sprite="UI/HUD/growthPackIcon"), "Button", rect=STRETCH, children=[
+        dict(at(ui_part("noti", comp("Image", sprite="UI/HUD/notiEnergy"), rect={"sizeDelta": [26, 26]}), 47, 47), active=False),
+        at(ui_part("textIndex", HUD_LABEL, rect={"sizeDelta": [40, HUD_LABEL_H]}), -40, 60 - HUD_LABEL_H / 2),
+        at(ui_part("textSale", HUD_LABEL, rect={"sizeDelta": [120, HUD_LABEL_H]}), 0, -60 + HUD_LABEL_H / 2)])
     holder = {"name": "growthPackIcon", "position": [REFERENCE[0] / 2 - 20, -20, 0],
               "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
                              comp("GrowthPackController", configFileNames=[t for t, _ in GROWTH_PACKS],
                                   packNames=[n for _, n in GROWTH_PACKS])],
-              "children": [icon]}
+              # The icon fills its holder, whose pivot is its anchor.
+              "children": [at(icon, -60, 0)]}
     for group in root["children"][0]["children"]:
         if group["name"] == "saleCollection":
             group["children"].append(holder)
@@ -889,7 +897,7 @@ def with_offers(root):
         return {"name": name, "position": [REFERENCE[0] / 2 - 20, y, 0],
                 "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
                                comp("Image", sprite=f"UI/Popup/{name}"), comp("Button")],
-                "children": [at(ui_part(label, "Text"), 0, -70)]}
+                "children": [at(ui_part(label, HUD_LABEL, rect={"sizeDelta": [120, HUD_LABEL_H]}), 0, -60 + HUD_LABEL_H / 2)]}
     # The sale icon's controller holds its button; the starter pack finds its icon straight below the group.
     sale = {"name": "saleCollectionIcon", "components": [comp("RectTransform", **STRETCH), comp("SaleCollectionController")],
             "children": [button("saleIcon", "textCountDown", -160)]}
@@ -979,7 +987,8 @@ def inventory_template():
     tile = dict(ui_part("tile", "EleInventoryUI", "Button", children=[ui_part("icon", "Image"), ui_part("text", "Text")]),
                 active=False)
     groups = [ui_part(f"group{i}", children=[
-        ui_part("btnActive", "Image"), ui_part("btnInActive", "Image", "Button"),
+        ui_part("btnActive", "Image"),
+        ui_part("btnInActive", "Image", "Button", children=[ui_part("label", comp("Text", fontSize=30, raycastTarget=False), rect=STRETCH)]),
         dict(ui_part("tab", kind, children=[ui_part("elementHolder"), tile]), active=False)])
         for i, kind in enumerate(STORAGE_TABS)]
     bubble = dict(ui_part("InfoInventory", "InfoInventory", children=[ui_part("popup", children=[
@@ -1169,7 +1178,7 @@ def tutorial_controller(map_id, placed):
         children = []
         if kind in CLICK_KINDS:
             fields["content"] = "hint"
-            children.append(ui_part("hint", "Image", "Button", rect={"sizeDelta": [220, 220]}))
+            children.append(ui_part("hint", comp("Image", sprite="UI/Tutorial/hint_hand"), "Button", rect={"sizeDelta": [220, 220]}))
         actions = lambda acts: [{"action": a[0], "args": [arg(x) for x in a[1:]]} for a in acts]
         helper = {}
         if appear:
@@ -1193,7 +1202,7 @@ def tutorial_controller(map_id, placed):
                            comp("TutorialController", stateMachine="states", blockScreenCanvas="blockScreen"),
                            comp("TutorialCameraAssign")],
             "children": [dict(ui_part("states", "ChildStateMachine", rect=STRETCH), children=states),
-                         dict(ui_part("blockScreen", "Image", rect=STRETCH), active=False)]}
+                         dict(ui_part("blockScreen", comp("Image", color=[0, 0, 0, 0]), rect=STRETCH), active=False)]}
 
 
 def dialog_panel():

@@ -457,11 +457,6 @@ SIDE_QUEST_TUT_PLACES = {
 }
 
 
-# A label inside an offer button of the HUD, along its top or bottom edge, at one small size.
-HUD_LABEL_H = 28
-HUD_LABEL = comp("Text", fontSize=20, raycastTarget=False)
-
-
 def bank_icon(name, size):
     """A bank's icon below its controller: the button with its fill bar, numbers, value, badge and glow."""
     w, h = size
@@ -471,9 +466,9 @@ def bank_icon(name, size):
     return {"name": "icon", "components": [comp("RectTransform", **STRETCH), comp("Image", sprite=f"UI/HUD/{name}"),
                                            comp("Button")],
             "children": [glow,
-                         part("progressBar", [comp("Image", color=HUD_BAR_BACKING, raycastTarget=False), "Slider"], 0, -h / 2 + HUD_LABEL_H / 2, [w, HUD_LABEL_H]),
-                         part("progressText", [HUD_LABEL], 0, -h / 2 + HUD_LABEL_H / 2, [w, HUD_LABEL_H]),
-                         part("saleText", [HUD_LABEL], 0, h / 2 - HUD_LABEL_H / 2, [w, HUD_LABEL_H]),
+                         part("progressBar", [comp("Image", color=HUD_BAR_BACKING, raycastTarget=False), "Slider"], 0, -h / 2 - 14, [160, 30]),
+                         part("progressText", [comp("Text", fontSize=24)], 0, -h / 2 - 14, [160, 30]),
+                         part("saleText", [comp("Text", fontSize=24)], 0, h / 2 - 14, [120, 30]),
                          dict(part("noti", [comp("Image", sprite="UI/HUD/notiEnergy")], w / 2 - 13, h / 2 - 13, [26, 26]),
                               active=False)]}
 
@@ -483,7 +478,7 @@ def chain_pack_icon(size):
     w, h = size
     return {"name": "icon", "components": [comp("RectTransform", **STRETCH), comp("Image", sprite="UI/HUD/chainPackIcon"),
                                            comp("Button")],
-            "children": [at(ui_part("textCountDown", HUD_LABEL, rect={"sizeDelta": [w, HUD_LABEL_H]}), 0, -h / 2 + HUD_LABEL_H / 2),
+            "children": [at(ui_part("textCountDown", comp("Text", fontSize=24), rect={"sizeDelta": [160, 30]}), 0, -h / 2 - 14),
                          dict(at(ui_part("noti", comp("Image", sprite="UI/HUD/notiEnergy"), rect={"sizeDelta": [26, 26]}),
                                  w / 2 - 13, h / 2 - 13), active=False)]}
 
@@ -828,16 +823,13 @@ def growth_pack_template():
 
 def with_growth_pack_icon(root):
     """The growth-fund icon among the HUD's offers on the right edge, with its badge, numeral and value."""
-    icon = ui_part("icon", comp("Image", sprite="UI/HUD/growthPackIcon"), "Button", rect=STRETCH, children=[
-        dict(at(ui_part("noti", comp("Image", sprite="UI/HUD/notiEnergy"), rect={"sizeDelta": [26, 26]}), 47, 47), active=False),
-        at(ui_part("textIndex", HUD_LABEL, rect={"sizeDelta": [40, HUD_LABEL_H]}), -40, 60 - HUD_LABEL_H / 2),
-        at(ui_part("textSale", HUD_LABEL, rect={"sizeDelta": [120, HUD_LABEL_H]}), 0, -60 + HUD_LABEL_H / 2)])
+    icon = ui_part("icon", "Image", "Button", children=[
+        dict(ui_part("noti", "Image"), active=False), ui_part("textIndex", "Text"), ui_part("textSale", "Text")])
     holder = {"name": "growthPackIcon", "position": [REFERENCE[0] / 2 - 20, -20, 0],
               "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
                              comp("GrowthPackController", configFileNames=[t for t, _ in GROWTH_PACKS],
                                   packNames=[n for _, n in GROWTH_PACKS])],
-              # The icon fills its holder, whose pivot is its anchor.
-              "children": [at(icon, -60, 0)]}
+              "children": [icon]}
     for group in root["children"][0]["children"]:
         if group["name"] == "saleCollection":
             group["children"].append(holder)
@@ -897,7 +889,7 @@ def with_offers(root):
         return {"name": name, "position": [REFERENCE[0] / 2 - 20, y, 0],
                 "components": [comp("RectTransform", anchorMin=RIGHT, anchorMax=RIGHT, pivot=RIGHT, sizeDelta=[120, 120]),
                                comp("Image", sprite=f"UI/Popup/{name}"), comp("Button")],
-                "children": [at(ui_part(label, HUD_LABEL, rect={"sizeDelta": [120, HUD_LABEL_H]}), 0, -60 + HUD_LABEL_H / 2)]}
+                "children": [at(ui_part(label, "Text"), 0, -70)]}
     # The sale icon's controller holds its button; the starter pack finds its icon straight below the group.
     sale = {"name": "saleCollectionIcon", "components": [comp("RectTransform", **STRETCH), comp("SaleCollectionController")],
             "children": [button("saleIcon", "textCountDown", -160)]}

@@ -26,7 +26,9 @@
 #include "data/wrappers/data_wrapper_quest.h"
 #include "data/wrappers/data_wrapper_tree.h"
 #include "data/wrappers/data_wrapper_tutorial_dialog.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/ui_widgets.h"
 #include "engine/touch_input_gate.h"
 #include "quests/dialog/dialog_controller.h"
 #include "quests/tutorial/tutorial_controller.h"
@@ -350,6 +352,43 @@ TEST(NewPlayer, ATapOnTheLandingDialogsNextShowsOneMoreLine) {
             RunScriptToEnd(*rt, *script, 10);
         }
         EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_0_01"));
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+// The landing dialog's words, its speaker's name and picture lie over its next area: a finger on any of
+// them moves the dialog on by one line, and the speaker shows her own picture.
+TEST(NewPlayer, ATapOnTheDialogsWordsNameOrSpeakerShowsTheNextLine) {
+    const fs::path data = fs::temp_directory_path() / ("isle-dialog-words-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    {
+        auto rt = StartToIsland(data);
+        std::string error;
+        auto script = TapScript::Parse("wait-island\nwait-dialog d_0_01\nseconds 0.5\n", error);
+        ASSERT_NE(script, nullptr) << error;
+        RunScriptToEnd(*rt, *script, 60);
+        auto* dialog = quests::DialogController::Instance();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->imageCharacter);
+        EXPECT_EQ(dialog->imageCharacter->spriteKey(),
+                  std::string(quests::DialogController::PORTRAIT_FOLDER) + dialog->textNameCharacter->text);
+        const std::pair<const char*, engine::GameObject*> parts[] = {
+            {"words", &dialog->textDialog->gameObject()},
+            {"name", &dialog->textNameCharacter->gameObject()},
+        };
+        int line = dialog->GetCurrentDialogIndex();
+        for (const auto& [what, part] : parts) {
+            SCOPED_TRACE(what);
+            const auto corners = part->GetComponent<engine::RectTransform>()->GetWorldCorners();
+            const engine::Vec2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+            const double t = rt->time().unscaledTime;
+            engine::Input::Current().Press(middle, t);
+            rt->Step(1.0f / 60);
+            engine::Input::Current().Release(middle, t + 0.05);
+            rt->StepFor(0.5f, 1.0f / 60);
+            EXPECT_EQ(dialog->GetCurrentDialogIndex(), ++line);
+        }
     }
     std::error_code ec;
     fs::remove_all(data, ec);

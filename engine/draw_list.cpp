@@ -1,6 +1,7 @@
 #include "engine/draw_list.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "engine/runtime.h"
 #include "engine/sprite_renderer.h"
 #include "engine/tile_layer.h"
+#include "engine/ui_skin.h"
 #include "engine/ui_widgets.h"
 
 namespace isle::engine {
@@ -144,7 +146,7 @@ class Collector {
 public:
     using Buffers = DrawList::Buffers;
     Collector(Runtime& rt, Buffers& b)
-        : layers_(rt.Get<SortingLayers>()), cam_(Camera::main()), toScreen_(cam_), tiles_(b.tiles),
+        : layers_(rt.Get<SortingLayers>()), skin_(rt.Get<UiSkin>()), cam_(Camera::main()), toScreen_(cam_), tiles_(b.tiles),
           sprites_(b.sprites), spriteKeys_(b.spriteKeys), ui_(b.ui), canvases_(b.canvases), b_(b) {
         lastLayer_ = layers_.IndexOf(lastLayerName_);
         if (cam_) screen_ = {0, 0, static_cast<float>(cam_->pixelWidth()), static_cast<float>(cam_->pixelHeight())};
@@ -357,8 +359,12 @@ private:
             item.color = color;
             item.clip = clip;
             item.object = &go;
+            // A picture turned half round (an arrow that points the other way) is drawn mirrored.
+            const float turned = std::fabs(std::remainder(go.transform().rotationZ(), 360.f));
+            item.flipX = turned > 90;
             // In screen pixels: the canvas scales its texts with everything else.
             if (!Shows(item, *g, go, 1)) continue;
+            if (skin_.enabled) Dress(item, *g, go, *alpha);
             ui_.push_back(std::move(item));
         }
     }
@@ -394,6 +400,9 @@ private:
             item.color = color;
             item.object = &go;
             if (!Shows(item, *g, go, std::fabs(toScreen_.perY.y))) continue;
+            // Over the island's pictures a label reads only on a band of its own.
+            if (skin_.enabled && item.kind == DrawItem::Kind::Text)
+                item.backing = Color{skin_.backing.r, skin_.backing.g, skin_.backing.b, skin_.backing.a * color.a};
             b_.labels.push_back(std::move(item));
         }
     }
@@ -408,7 +417,91 @@ private:
         item.fill = 1;
         item.flipX = hit.flipX;
         item.clip.reset();
+        item.backing.reset();
         item.object = hit.object;
+    }
+
+    // ---- the skin: plates and label colours for graphics that name none of their own ----
+
+    static bool Unstyled(Color c) { return c.r >= 0.99f && c.g >= 0.99f && c.b >= 0.99f; }
+    static bool NameHas(const std::string& name, const char* word) {
+        const size_t n = std::strlen(word);
+        for (size_t i = 0; i + n <= name.size(); ++i) {
+            size_t k = 0;
+            while (k < n && std::tolower(static_cast<unsigned char>(name[i + k])) == word[k]) ++k;
+            if (k == n) return true;
+        }
+        return false;
+    }
+    static bool Near(Color a, Color b) {
+        return std::fabs(a.r - b.r) < 0.02f && std::fabs(a.g - b.g) < 0.02f && std::fabs(a.b - b.b) < 0.02f;
+    }
+
+    // The opaque colour this canvas shows at `p` so far; nullopt where that is a picture or the world
+    // behind the canvas.
+    std::optional<Color> Under(Vec2 p) const {
+        const size_t begin = canvases_.empty() ? 0 : canvases_.back().begin;
+        Color layers[16];
+        size_t count = 0;
+        for (size_t i = ui_.size(); i-- > begin;) {
+            const DrawItem& d = ui_[i];
+            if (d.kind != DrawItem::Kind::Image) continue;
+            Rect r = d.screen;
+            r.width *= std::clamp(d.fill, 0.f, 1.f);
+            if (!r.Contains(p) || (d.clip && !d.clip->Contains(p))) continue;
+            if (!d.key.empty()) return std::nullopt;
+            if (d.color.a >= 0.99f) {
+                Color base = d.color;
+                while (count > 0) base = Over(layers[--count], base);
+                return base;
+            }
+            if (count == std::size(layers)) return std::nullopt;
+            layers[count++] = d.color;
+        }
+        return std::nullopt;
+    }
+
+    void Dress(DrawItem& item, const Graphic& g, GameObject& go, float alpha) {
+        const Vec2 middle{item.screen.x + item.screen.width / 2, item.screen.y + item.screen.height / 2};
+        if (item.kind == DrawItem::Kind::Image) {
+            if (!item.key.empty() || !Unstyled(g.color)) return;
+            Color role = skin_.plate;
+            const Screen& screen = Screen::Current();
+            if (item.screen.width >= 0.95f * float(screen.width) && item.screen.height >= 0.95f * float(screen.height)) {
+                role = skin_.dim;
+            } else if (go.GetComponent<Button>()) {
+                role = skin_.button;
+                if (NameHas(go.name, "close")) {
+                    if (!skin_.closePicture.empty()) {
+                        item.key = skin_.closePicture;
+                        role = Color::White();
+                    } else {
+                        role = skin_.close;
+                    }
+                }
+            } else if (NameHas(go.name, "fill") || NameHas(go.name, "progress")) {
+                role = skin_.fill;
+            } else if (NameHas(go.name, "header") || NameHas(go.name, "title")) {
+                role = skin_.header;
+            } else if (auto under = Under(middle); under && Near(*under, skin_.plate)) {
+                role = skin_.innerPlate;
+            }
+            item.color = Multiply(role, g.tint, g.color.a * alpha);
+            return;
+        }
+        const Color own = item.color;
+        auto readable = [&](Color under) {
+            if (Contrast(own, under) >= skin_.minContrast) return own;
+            Color pick = Contrast(skin_.lightText, under) >= Contrast(skin_.darkText, under) ? skin_.lightText : skin_.darkText;
+            pick.a = own.a;
+            return pick;
+        };
+        if (auto under = Under(middle)) {
+            item.color = readable(*under);
+            return;
+        }
+        item.backing = Color{skin_.backing.r, skin_.backing.g, skin_.backing.b, skin_.backing.a * own.a};
+        item.color = readable(Over(skin_.backing, Color::White()));
     }
 
     int LayerIndex(const std::string& name) {
@@ -420,6 +513,7 @@ private:
     }
 
     SortingLayers& layers_;
+    const UiSkin& skin_;
     Camera* cam_;
     ScreenMap toScreen_;
     Rect screen_;

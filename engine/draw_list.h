@@ -32,6 +32,7 @@ struct DrawItem {
     float fill = 1;
     bool flipX = false;
     std::optional<Rect> clip;  // screen rectangle of the masks above a UI graphic
+    std::optional<Color> backing;  // Text only: the band drawn behind the words
     const GameObject* object = nullptr;  // valid for the frame it was collected in
 };
 

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "engine/camera.h"
 #include "engine/grid_layout.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "engine/sprite_renderer.h"
 #include "engine/tile_layer.h"
+#include "engine/ui_skin.h"
 #include "engine/ui_widgets.h"
 
 namespace isle::engine {
@@ -181,6 +185,68 @@ TEST_F(DrawListTest, GroupAlphaTintAndMasksReachUiItems) {
     ASSERT_TRUE(d.clip.has_value());
     EXPECT_EQ(*d.clip, (Rect{440, 910, 200, 100}));
     EXPECT_EQ(d.screen, (Rect{590, 910, 200, 100}));
+}
+
+// With the skin on, what names no look of its own takes one: plates by their part, labels a colour that
+// reads on what lies under them, or a band over a picture or the world. What names its own look keeps it
+// where it reads.
+TEST_F(DrawListTest, TheSkinGivesPlatesTheirPartAndLabelsAColourThatReads) {
+    UiSkin& skin = rt.Get<UiSkin>();
+    skin.enabled = true;
+    skin.closePicture = "theme_close";
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    auto image = [&](const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
+        return Widget(name, parent, at, size)->AddComponent<Image>();
+    };
+    auto label = [&](const std::string& name, GameObject* parent, std::string words, Color color = Color::White()) {
+        auto* t = Widget(name, parent, {0, 0}, {80, 30})->AddComponent<Text>();
+        t->text = std::move(words);
+        t->color = color;
+        return t;
+    };
+    image("dim", canvas, {0, 0}, {1080, 1920});
+    Image* panel = image("panel", canvas, {0, 0}, {600, 600});
+    image("card", &panel->gameObject(), {0, 150}, {300, 200});
+    Image* buy = image("btnBuy", &panel->gameObject(), {0, -200}, {200, 80});
+    buy->gameObject().AddComponent<Button>();
+    image("btnClose", &panel->gameObject(), {260, 260}, {60, 60})->gameObject().AddComponent<Button>();
+    image("barFill", &panel->gameObject(), {0, -100}, {300, 20});
+    label("price", &buy->gameObject(), "120");
+    // A designer's dark label on what now is a dark plate, and a bright one that reads there.
+    label("dark", &panel->gameObject(), "dark", {0.1f, 0.1f, 0.1f, 1});
+    label("gold", &panel->gameObject(), "gold", {1, 0.85f, 0.2f, 1});
+    // A plate of its own colour keeps it, and a dark label on it reads.
+    Image* note = image("note", canvas, {400, 700}, {200, 100});
+    note->color = {0.95f, 0.9f, 0.8f, 1};
+    label("onNote", &note->gameObject(), "note", {0.1f, 0.1f, 0.1f, 1});
+    Image* coin = image("coin", canvas, {-400, 800}, {100, 100});
+    coin->sprite = engine::Sprite{"coin", {}};
+    label("count", &coin->gameObject(), "300");
+
+    std::map<std::string, DrawItem> by;
+    for (const DrawItem& d : draw.Collect(rt)) by[d.object->name] = d;
+    auto same = [](Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.03f; };
+    EXPECT_TRUE(same(by["dim"].color, skin.dim));
+    EXPECT_FLOAT_EQ(by["dim"].color.a, skin.dim.a);
+    EXPECT_TRUE(same(by["panel"].color, skin.plate));
+    EXPECT_TRUE(same(by["card"].color, skin.innerPlate)) << "a plate on a plate stands apart from it";
+    EXPECT_TRUE(same(by["btnBuy"].color, skin.button));
+    EXPECT_EQ(by["btnClose"].key, "theme_close");
+    EXPECT_TRUE(same(by["barFill"].color, skin.fill));
+    EXPECT_TRUE(same(by["note"].color, note->color));
+    EXPECT_FALSE(by["price"].backing);
+    EXPECT_GE(Contrast(by["price"].color, skin.button), 3);
+    EXPECT_GE(Contrast(by["dark"].color, skin.plate), 3) << "an unreadable label takes one that reads";
+    EXPECT_TRUE(same(by["gold"].color, {1, 0.85f, 0.2f, 1})) << "a label that reads keeps its colour";
+    EXPECT_TRUE(same(by["onNote"].color, {0.1f, 0.1f, 0.1f, 1}));
+    ASSERT_TRUE(by["count"].backing) << "a label on a picture gets a band";
+    EXPECT_GE(Contrast(by["count"].color, Over(*by["count"].backing, Color::White())), 3);
+
+    // Off, nothing is changed.
+    skin.enabled = false;
+    for (const DrawItem& d : draw.Collect(rt)) by[d.object->name] = d;
+    EXPECT_TRUE(same(by["panel"].color, Color::White()));
+    EXPECT_FALSE(by["count"].backing);
 }
 
 }  // namespace

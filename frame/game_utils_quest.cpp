@@ -22,8 +22,11 @@ std::string GameUtils::GetQuestName(int questType, const std::string& requiremen
     if (requirement.size() < 2) return "";
     const std::string nameId = NameId(requirement);
     const std::string name = GetTranslateText("name_" + nameId);
+    // A count of more than one before the name takes its plural form, where the language has one.
+    const std::string plural = "name_" + nameId + "_plural";
+    const std::string counted = quantity > 1 && ContainTranslateText(plural) ? GetTranslateText(plural) : name;
     const std::string count = std::to_string(quantity);
-    auto countThenName = [&](const char* key) { return GetTranslateText(key, {count, name}); };
+    auto countThenName = [&](const char* key) { return GetTranslateText(key, {count, counted}); };
     auto nameThenCount = [&](const char* key) { return GetTranslateText(key, {name, count}); };
 
     switch (questType) {

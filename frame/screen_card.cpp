@@ -37,13 +37,21 @@ ScreenCard ScreenCard::Build(GameObject& owner, const std::string& backdropKey, 
     ScreenCard card;
     card.group_ = root->AddComponent<engine::CanvasGroup>();
 
+    // An opaque ground, so nothing of the screen before it shows through; title, picture and bar each
+    // in a band of their own.
+    auto* ground = GameObject::Create("Ground", root);
+    Place(*ground, {0, 0}, {1, 1}, {0, 0});
+    auto* groundImage = ground->AddComponent<engine::Image>();
+    groundImage->color = {0.11f, 0.27f, 0.42f, 1};
+    groundImage->raycastTarget = false;
+
     auto* backdrop = GameObject::Create("Backdrop", root);
-    Place(*backdrop, {0, 0}, {1, 1}, {0, 0});
+    Place(*backdrop, {0.5f, 0.47f}, {0.5f, 0.47f}, {360, 360});
     auto* picture = backdrop->AddComponent<engine::Image>();
     picture->SetSprite(engine::Sprite{backdropKey, {}});
     picture->raycastTarget = false;
 
-    Label(*root, "Title", {0.5f, 0.62f}, {900, 200}, 110)->SetText(title);
+    Label(*root, "Title", {0.5f, 0.8f}, {900, 160}, 110)->SetText(title);
 
     auto* track = GameObject::Create("Bar", root);
     Place(*track, {0.5f, 0.2f}, {0.5f, 0.2f}, {720, 44});

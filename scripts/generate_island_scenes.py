@@ -979,7 +979,8 @@ def inventory_template():
     tile = dict(ui_part("tile", "EleInventoryUI", "Button", children=[ui_part("icon", "Image"), ui_part("text", "Text")]),
                 active=False)
     groups = [ui_part(f"group{i}", children=[
-        ui_part("btnActive", "Image"), ui_part("btnInActive", "Image", "Button"),
+        ui_part("btnActive", "Image"),
+        ui_part("btnInActive", "Image", "Button", children=[ui_part("label", comp("Text", fontSize=30, raycastTarget=False), rect=STRETCH)]),
         dict(ui_part("tab", kind, children=[ui_part("elementHolder"), tile]), active=False)])
         for i, kind in enumerate(STORAGE_TABS)]
     bubble = dict(ui_part("InfoInventory", "InfoInventory", children=[ui_part("popup", children=[
@@ -1169,7 +1170,7 @@ def tutorial_controller(map_id, placed):
         children = []
         if kind in CLICK_KINDS:
             fields["content"] = "hint"
-            children.append(ui_part("hint", "Image", "Button", rect={"sizeDelta": [220, 220]}))
+            children.append(ui_part("hint", comp("Image", sprite="UI/Tutorial/hint_hand"), "Button", rect={"sizeDelta": [220, 220]}))
         actions = lambda acts: [{"action": a[0], "args": [arg(x) for x in a[1:]]} for a in acts]
         helper = {}
         if appear:
@@ -1193,7 +1194,7 @@ def tutorial_controller(map_id, placed):
                            comp("TutorialController", stateMachine="states", blockScreenCanvas="blockScreen"),
                            comp("TutorialCameraAssign")],
             "children": [dict(ui_part("states", "ChildStateMachine", rect=STRETCH), children=states),
-                         dict(ui_part("blockScreen", "Image", rect=STRETCH), active=False)]}
+                         dict(ui_part("blockScreen", comp("Image", color=[0, 0, 0, 0]), rect=STRETCH), active=False)]}
 
 
 def dialog_panel():

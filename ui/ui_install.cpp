@@ -9,6 +9,7 @@
 #include "ui/settings/setting_area.h"
 #include "ui/settings/settings_components.h"
 #include "ui/settings/settings_services.h"
+#include "ui/theme/ui_theme.h"
 #include "ui/ui_links.h"
 #include "world/map/map_manager.h"
 #include "world/map_objects/map_object_links.h"
@@ -17,6 +18,7 @@ namespace isle::ui {
 
 void InstallUi(engine::Runtime& rt) {
     RegisterUiComponents();
+    UiTheme::Install(rt);
     InstallUiLinks();
     AssignSettingsTemplates();
     auto& scenes = rt.scenes();

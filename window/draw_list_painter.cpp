@@ -113,7 +113,7 @@ void DrawListPainter::Paint(const std::vector<DrawItem>& items, int width, int h
             case DrawItem::Kind::Tile: break;
             case DrawItem::Kind::Sprite: PaintSprite(d); break;
             case DrawItem::Kind::Image: PaintImage(d); break;
-            case DrawItem::Kind::Text: PaintText(StripRichText(d.text), d.fontSize, d.screen, d.color); break;
+            case DrawItem::Kind::Text: PaintText(StripRichText(d.text), d.fontSize, d.screen, d.color, d.backing); break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -427,7 +427,8 @@ void DrawListPainter::PaintPicture(const DrawItem& d, const Picture& p, const SD
     }
 }
 
-void DrawListPainter::PaintText(const std::string& text, float fontSize, const Rect& s, engine::Color color) {
+void DrawListPainter::PaintText(const std::string& text, float fontSize, const Rect& s, engine::Color color,
+                                std::optional<engine::Color> backing) {
     if (text.empty() || !hasFont()) return;
     int px = std::clamp(static_cast<int>(std::lround(fontSize)), 6, 200);
     uint32_t rgba = uint32_t(Channel(color.r)) << 24 | uint32_t(Channel(color.g)) << 16 |
@@ -436,6 +437,14 @@ void DrawListPainter::PaintText(const std::string& text, float fontSize, const R
     if (!t) return;
     // Centred in its rectangle, as the HUD's labels are.
     SDL_FRect box{s.x + (s.width - t->w) / 2, FlipY(s.y, s.height) + (s.height - t->h) / 2, float(t->w), float(t->h)};
+    if (backing) {
+        // The band hugs the words, a little wider than they are.
+        const float pad = std::max(2.f, float(px) * 0.25f);
+        const SDL_FRect band{box.x - pad, box.y, box.w + 2 * pad, box.h};
+        const SDL_Color c = Plain(*backing);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &band);
+    }
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &box);
 }
 

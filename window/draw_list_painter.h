@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -76,7 +77,8 @@ private:
     const TextTexture* Shape(int shape, int w, int h);
     void PaintSprite(const engine::DrawItem& d);
     void PaintImage(const engine::DrawItem& d);
-    void PaintText(const std::string& text, float fontSize, const engine::Rect& box, engine::Color color);
+    void PaintText(const std::string& text, float fontSize, const engine::Rect& box, engine::Color color,
+                   std::optional<engine::Color> backing = std::nullopt);
     SDL_Texture* Art(const std::string& key);
     TTF_Font* Font(int pixelSize);
     const TextTexture* Text(const std::string& text, int pixelSize, uint32_t rgba, int wrapWidth);

@@ -85,6 +85,10 @@ void DialogController::FindParts() {
     find("popup/posCharacter", posCharacter);
     find("popup/textNameCharacter", textNameCharacter);
     find("popup/textDialog", textDialog);
+    // The speaker and the words lie over the screen-wide next button: a tap on them is a tap on it.
+    engine::Graphic* over[] = {imageCharacter.get(), skeletonCharacter.get(), textNameCharacter.get(), textDialog.get()};
+    for (engine::Graphic* graphic : over)
+        if (graphic) graphic->raycastTarget = false;
     engine::Ref<DialogController> self(this);
     const auto bind = [&](const char* path, void (DialogController::*press)()) {
         auto* go = engine::FindBelow(gameObject(), path);
@@ -251,6 +255,10 @@ void DialogController::ActivateCharacter(int c, int emotion) {
     else if (imageCharacter)
         portrait = &imageCharacter->gameObject();
     if (!portrait) return;
+    // A portrait without a picture of its own shows the speaker's character picture.
+    if (imageCharacter && portrait == &imageCharacter->gameObject() &&
+        (!imageCharacter->sprite || imageCharacter->spriteKey().rfind(PORTRAIT_FOLDER, 0) == 0))
+        imageCharacter->SetSprite(engine::Sprite{PORTRAIT_FOLDER + info.name, imageCharacter->nativeSize()});
     character = engine::Ref<engine::GameObject>(portrait);
     engine::Tweens::Kill(portrait);
     if (c == currentCharID) {

@@ -30,6 +30,8 @@ public:
     static constexpr int WATCHDOG_MIN_LEVEL = 3;
     static constexpr int LEVEL_UP_DROP_ABOVE = 4;
     static constexpr const char* HUD_TUTORIAL = "tt0_1_2";
+    // Where a speaker's picture is found by the speaker's name.
+    static constexpr const char* PORTRAIT_FOLDER = "UI/Dialog/character_";
 
     engine::Ref<engine::Image> imageCharacter;
     engine::Ref<engine::SkeletonGraphic> skeletonCharacter;

@@ -92,13 +92,9 @@ void SettingArea::OnClickSetting() {
     auto& s = SettingsServices::Get();
     if (SettingsServices::Ask(s.IsAdFullActive)) {
         if (SettingsServices::Ask(s.IsPopupFirst)) {
-            auto* root = frame::UIHolder::Get().root.get();
-            auto* group = root ? root->GetComponent<engine::CanvasGroup>() : nullptr;
-            if (s.ShowRemoveAdPanel)
-                s.ShowRemoveAdPanel([ref = engine::Ref<engine::CanvasGroup>(group)] {
-                    if (auto* g = ref.get()) g->alpha = 1;
-                });
-            if (group) group->alpha = 0;
+            // The offer is a panel of the UI root and hides the HUD itself: fading the root would hide
+            // the offer too, and nothing would bring the root back when no offer opened.
+            if (s.ShowRemoveAdPanel) s.ShowRemoveAdPanel({});
             SettingsServices::Call(s.ShowRemoveAdButton);
         } else if (s.ShowInterstitial) {
             s.ShowInterstitial([] {

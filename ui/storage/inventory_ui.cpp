@@ -301,6 +301,11 @@ void ExchangeExpButton::OnPointerExit(const engine::PointerEventData&) {
 
 // ---- panel ----------------------------------------------------------------------------------------
 
+namespace {
+// The storage's tabs in their order: resources, special items, tools.
+constexpr const char* TAB_NAMES[] = {"storage_tab_resource", "storage_tab_special", "storage_tab_tool"};
+}  // namespace
+
 void InventoryUI::ReadFields(const nlohmann::json& fields) { engine::ReadField(fields, "appearClip", appearClip); }
 
 std::unique_ptr<engine::Component> InventoryUI::Clone() const {
@@ -319,6 +324,9 @@ void InventoryUI::Initialize() {
                 BindPart(g, "btnActive", group.btnActive);
                 BindPart(g, "btnInActive", group.btnInActive);
                 BindPart(g, "tab", group.tab);
+                // Each tab's button, shown over either look, carries its name.
+                if (auto* label = FindPart<engine::Text>(g, "btnInActive/label"); label && i < std::size(TAB_NAMES))
+                    label->SetText(frame::GameUtils::GetTranslateText(TAB_NAMES[i]));
                 if (auto* button = group.btnInActive ? group.btnInActive->GetComponent<engine::Button>() : nullptr)
                     button->onClick.AddListener([self = engine::Ref<InventoryUI>(this), i] {
                         if (self) self->Tab(static_cast<int>(i));

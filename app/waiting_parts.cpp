@@ -48,11 +48,9 @@ std::vector<std::string> PartsNotBuilt() {
              auto& events = ui::EventLinks::Get();
              return Set(events.CheckCompleteEvent) || Set(events.LeaderboardNeedsPanel);
          }},
-        {"friends and island visits",
-         [] {
-             return Set(ui::PanelLinks::Get().VisitRandomFriendUIShow) ||
-                    Set(frame::FirebaseServiceController::Get().loadUserFriendData);
-         }},
+        // Visits load, but a player reaches them only through the friends window and the whale.
+        {"the friends window and the whale (and with them island visits)",
+         [] { return Set(ui::PanelLinks::Get().VisitRandomFriendUIShow); }},
         // The cloud save waits only for a way to sign in.
         {"signing in (and with it the cloud save)",
          [] {

@@ -58,6 +58,18 @@ void FillSeams() {
         return f ? f->currentUserLikes : 0;
     };
 
+    // A visited player's copies pass the cloud checks; without the cloud service the loader keeps its own.
+    auto& visit = FriendVisitLinks::Get();
+    visit.ValidateRemoteGameData = [](const data::GameData& d) {
+        auto* cloud = cloud::FirebaseServiceController::Instance();
+        return cloud ? cloud->ValidateRemoteGameData(&d) : data::DataController::ValidateGameData(&d);
+    };
+    visit.ValidateMapData = [](data::MapState& m) {
+        if (auto* cloud = cloud::FirebaseServiceController::Instance()) return cloud->ValidateMapDataConsistent(&m, true);
+        data::DataController::CleanDuplicatePositionData(&m);
+        return data::DataController::ValidateMapDataForLoad(&m);
+    };
+
     ui::PanelLinks::Get().ProfilePanelShow = [] {
         if (auto* panel = ui::ProfilePanel::Instance()) panel->Show();
     };

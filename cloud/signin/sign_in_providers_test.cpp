@@ -53,7 +53,9 @@ TEST_F(ProvidersTest, TheCloudSignInAnswersOneOfItsTextsOrAdoptsTheUser) {
         std::vector<std::string> answers;
         Cloud()->SignInWithGoogle("g-id-token", [&](const std::string& m) { answers.push_back("ok " + m); },
                                   [&](const std::string& m) { answers.push_back("fail " + m); });
-        if (c.noService) EXPECT_EQ(answers, std::vector<std::string>{c.answer});  // at once
+        if (c.noService) {
+            EXPECT_EQ(answers, std::vector<std::string>{c.answer});  // at once
+        }
         Frames(0.1f);
         EXPECT_EQ(answers, std::vector<std::string>{c.answer});
         EXPECT_FALSE(Cloud()->firebaseUser);
@@ -293,7 +295,9 @@ TEST_F(ProvidersTest, AppleChecksTheKeptCredentialAtStart) {
         EXPECT_EQ(apple->calls.at(0), "state a-user");
         EXPECT_EQ(Secure().HasKey("apple_user_id"), c.keepsUser);
         ASSERT_EQ(auth->signIns.size(), c.signsIn ? 1u : 0u);
-        if (c.signsIn) EXPECT_EQ(auth->signIns[0].rawNonce, "raw");
+        if (c.signsIn) {
+            EXPECT_EQ(auth->signIns[0].rawNonce, "raw");
+        }
         EXPECT_FALSE(OverlayShown());
     }
 }

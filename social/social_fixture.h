@@ -99,6 +99,10 @@ struct SocialFixture : ::testing::Test {
         Boot();
     }
     void TearDown() override {
+        // A request still on the wire when the game goes keeps its answer's waiters alive: let it land.
+        // A write may still wait a few frames for its id token before it is on the wire.
+        for (int settled = 0, frames = 0; rt && settled < 30 && frames < 1200; ++frames)
+            settled = rt->Get<engine::HttpClient>().InFlight() == 0 ? settled + 1 : 0, rt->Step(1.0f / 60);
         if (auto* dc = data::DataController::Self()) dc->WaitForIslandWrites();
         log.reset();
         rt.reset();

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/wrappers/follow_controller_hook.h"
+#include "frame/game_utils.h"
 #include "ui/hud/ui_play.h"
 #include "ui/ui_fixture.h"
 
@@ -90,7 +91,7 @@ TEST_F(Visit, LikingAFarm) {
     BuildHud();
     Frames(0.1f);
     hud->OnClickLikeButton();
-    EXPECT_EQ(ToastText(), "liked_farm_success");
+    EXPECT_EQ(ToastText(), frame::GameUtils::GetTranslateText("liked_farm_success"));
     EXPECT_EQ(Count("likes +1"), 1u);
     EXPECT_TRUE(On(hud->likeIcon));
     Frame();
@@ -98,7 +99,7 @@ TEST_F(Visit, LikingAFarm) {
     Frame();
     EXPECT_FALSE(On(hud->likeIcon));
     hud->OnClickLikeButton();
-    EXPECT_EQ(ToastText(), "already_liked_farm");
+    EXPECT_EQ(ToastText(), frame::GameUtils::GetTranslateText("already_liked_farm"));
     EXPECT_EQ(Count("likes +1"), 1u);
 }
 
@@ -123,7 +124,7 @@ TEST_F(Visit, FollowAndUnfollowWithTheirRefusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.act();
-        EXPECT_EQ(ToastText(), c.toast);
+        EXPECT_EQ(ToastText(), frame::GameUtils::GetTranslateText(c.toast));  // the shipped words where a key has some
     }
     EXPECT_TRUE(On(hud->followButton));  // the unfollow refreshed the buttons at once
     EXPECT_FALSE(On(hud->unfollowButton));

@@ -10,12 +10,14 @@
 #include "frame/manager_container.h"
 #include "ui/hud/ui_play.h"
 #include "ui/settings/settings_services.h"
+#include "ui/theme/ui_theme.h"
 
 namespace isle::ui {
 
 namespace {
 // The family's look: a light plate, darker buttons on it, dark words.
-constexpr engine::Color PLATE_COLOUR{0.96f, 0.91f, 0.80f, 1};
+// The settings family stands on the theme's plate like every other panel.
+constexpr engine::Color PLATE_COLOUR = UiTheme::PLATE;
 constexpr engine::Color BUTTON_PLATE{0.42f, 0.66f, 0.86f, 1};
 constexpr engine::Color LABEL_COLOUR{0.18f, 0.13f, 0.09f, 1};
 }  // namespace

@@ -142,7 +142,7 @@ void FollowCloud::CreateInitialFollowsDocument() {
     hosted::WriteBatch batch;
     batch.Merge(COLLECTION, *uid, CloudJson::object(), std::move(adds));
     auto write = store->Commit(std::move(batch));
-    write.OnEnded([write] {
+    write.WhenEnded([](const auto& write) {
         if (!write.IsCompleted())
             engine::Log::Error("CreateInitialFollowsDocument",
                                "CreateInitialFollowsDocument: Failed to create Follows document: " + write.Error().message);
@@ -167,7 +167,7 @@ void FollowCloud::ForceUpdateFollowsDocument(Nothing success, Text failure) {
     hosted::WriteBatch batch;
     batch.Merge(COLLECTION, *uid, std::move(fields));
     auto write = store->Commit(std::move(batch));
-    write.OnEnded([write, success, failure] {
+    write.WhenEnded([success, failure](const auto& write) {
         if (write.IsCompleted()) {
             if (success) success();
         } else if (write.IsFaulted()) {
@@ -185,7 +185,7 @@ void FollowCloud::EnsureFollowsDocumentExists(Nothing success, Text failure) {
         return;
     }
     auto read = store->Get(COLLECTION, *uid);
-    read.OnEnded([read, success, failure] {
+    read.WhenEnded([success, failure](const auto& read) {
         if (!read.IsCompleted()) {
             engine::Log::Error("EnsureFollowsDocumentExists", "EnsureFollowsDocumentExists: Failed to check document: " + read.Error().message);
             if (failure) failure("Failed to check document: " + read.Error().message);

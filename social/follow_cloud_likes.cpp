@@ -85,7 +85,7 @@ void FollowCloud::LoadUserLikesForProfile(const std::string& userId, std::functi
     auto* store = Store();
     if (!store) return Say(failure, "Exception loading user likes: isle-cloud is not connected");
     auto read = store->Get(COLLECTION, userId);
-    read.OnEnded([read, success, failure] {
+    read.WhenEnded([success, failure](const auto& read) {
         if (!read.IsCompleted()) return Say(failure, "Không thể load user likes: " + (read.IsFaulted() ? Why(read.Error()) : std::string()));
         const auto& doc = read.Result();
         if (!doc.exists || !doc.Has("likes")) {

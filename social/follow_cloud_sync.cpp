@@ -63,7 +63,7 @@ void FollowCloud::ReadFollowDataFromCloudIfNeeded(Nothing success, Text failure)
     auto* store = Store();
     if (!uid || !store) return Say(failure, frame::GameUtils::GetTranslateText("please_login_to_interact"));
     auto read = store->Get(COLLECTION, *uid);
-    read.OnEnded([read, success, failure] {
+    read.WhenEnded([success, failure](const auto& read) {
         if (!read.IsCompleted()) {
             const std::string why = read.IsFaulted() ? Why(read.Error()) : std::string("cancelled");
             engine::Log::Warn(CLS, "FirebaseServiceController: Failed to read cloud follow data: " + why);
@@ -117,7 +117,7 @@ void FollowCloud::SyncFollowDataWithNewFormat(Nothing success, Text failure) {
         hosted::WriteBatch batch;
         batch.Update(COLLECTION, uid, {{"following", following}});
         auto write = s->Commit(std::move(batch));
-        write.OnEnded([write, finish] { finish(write); });
+        write.WhenEnded([finish](const hosted::CloudResult<hosted::Done>& write) { finish(write); });
     };
     // Other players add themselves to "follower" at any time: it is rewritten only while the document
     // is still the one the follower cache was read from.
@@ -125,7 +125,7 @@ void FollowCloud::SyncFollowDataWithNewFormat(Nothing success, Text failure) {
     hosted::WriteBatch batch;
     batch.Update(COLLECTION, *uid, {{"following", following}, {"follower", follower}}).ifVersion = *followerCacheVersion;
     auto write = store->Commit(std::move(batch));
-    write.OnEnded([write, finish, followingAlone] {
+    write.WhenEnded([finish, followingAlone](const hosted::CloudResult<hosted::Done>& write) {
         FollowCloud::Get().followerCacheVersion.reset();
         if (write.IsFaulted() && write.Error().message == "isle-cloud answered 409") return followingAlone();
         finish(write);
@@ -138,7 +138,7 @@ void FollowCloud::SyncFollowDataWithCloud(Nothing success, Text failure) {
     if (!uid || !store) return Say(failure, frame::GameUtils::GetTranslateText("please_login_to_interact"));
     if (!Data()) return Say(failure, "Game data không tồn tại");
     auto read = store->Get(COLLECTION, *uid);
-    read.OnEnded([read, success, failure] {
+    read.WhenEnded([success, failure](const auto& read) {
         auto done = [success] {
             if (auto* dc = data::DataController::Self()) dc->SaveData(true);
             if (auto* follow = FollowController::Registered()) follow->OnFollowDataSynced();
@@ -191,7 +191,7 @@ void FollowCloud::GetListUsers(const char* field, std::function<void(const std::
     if (!uid || !store) return Say(failure, frame::GameUtils::GetTranslateText("please_login_to_interact"));
     auto read = store->Get(COLLECTION, *uid);
     const std::string name = field;
-    read.OnEnded([read, name, success, failure] {
+    read.WhenEnded([name, success, failure](const auto& read) {
         if (!read.IsCompleted()) return Say(failure, "Failed to get follow document: " + (read.IsFaulted() ? Why(read.Error()) : std::string()));
         const auto& doc = read.Result();
         if (!doc.exists || !doc.Has(name)) {

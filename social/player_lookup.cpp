@@ -105,7 +105,7 @@ struct ListLookup : std::enable_shared_from_this<ListLookup> {
             waiting.pop_front();
             ++started;
             auto read = store->Get("Main", id);
-            read.OnEnded([self = shared_from_this(), read, id] { self->Answer(id, read); });
+            read.WhenEnded([self = shared_from_this(), id](const auto& read) { self->Answer(id, read); });
         }
     }
     void Answer(const std::string& id, const hosted::CloudResult<hosted::DocumentSnapshot>& read) {
@@ -194,7 +194,7 @@ void PlayerLookup::GetUserByAccountId(const std::string& typed, Found success, F
     auto* store = Store();
     if (!store) return Call(failure, std::string("Lỗi tìm kiếm user: isle-cloud is not connected"));
     auto query = store->QueryEqual("Main", "accountId", id, 1);
-    query.OnEnded([query, success = std::move(success), failure = std::move(failure)] {
+    query.WhenEnded([success = std::move(success), failure = std::move(failure)](const auto& query) {
         if (!query.IsCompleted())
             return Call(failure, "Lỗi tìm kiếm user: " + (query.IsCanceled() ? std::string("cancelled") : ErrorText(query.Error())));
         try {
@@ -226,7 +226,7 @@ void PlayerLookup::GetUserByFirebaseUid(const std::string& uid, Found success, F
         return Call(failure, std::string("Exception: isle-cloud is not connected"));
     }
     auto read = store->Get("Main", uid);
-    read.OnEnded([read, uid, success = std::move(success), failure = std::move(failure)] {
+    read.WhenEnded([uid, success = std::move(success), failure = std::move(failure)](const auto& read) {
         if (!read.IsCompleted()) {
             const std::string why = read.IsCanceled() ? "cancelled" : ErrorText(read.Error());
             engine::Log::Error("GetUserByFirebaseUid", "Failed to get user " + uid + ": " + why);
@@ -350,7 +350,7 @@ void PlayerLookup::CallCloudFunction(const std::string& url, const std::string& 
     auto& cloud = engine::Runtime::Current().Get<hosted::CloudServices>();
     if (!FollowCloud::SignedInUserId() || !cloud.Connected()) return send("");
     auto token = cloud.Auth().GetIdToken();
-    token.OnEnded([token, send] { send(token.IsCompleted() ? token.Result() : std::string()); });
+    token.WhenEnded([send](const auto& token) { send(token.IsCompleted() ? token.Result() : std::string()); });
 }
 
 void GetRandomUser(PlayerLookup::Found success, PlayerLookup::Failed failure, const std::optional<std::string>& excludeUserId) {

@@ -147,7 +147,15 @@ struct SocialFixture : ::testing::Test {
     // Steps the player's game until `done`; false at the deadline.
     template <class Pred>
     bool Until(Pred done, double seconds = 20) {
-        return Within(done, [this] { rt->Step(1.0f / 60); }, seconds);
+        // While a request is on the wire the game's clock keeps near the wall's, so a loaded machine's
+        // slow answer is not taken for a time-out.
+        return Within(
+            done,
+            [this] {
+                if (rt->Get<engine::HttpClient>().InFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(4));
+                rt->Step(1.0f / 60);
+            },
+            seconds);
     }
     template <class R>
     bool Wait(const R& r) {

@@ -61,7 +61,7 @@ void FirebaseServiceController::SignInWithCredential(const hosted::Credential& c
         return;
     }
     auto answer = auth->SignInWithCredential(credential);
-    answer.OnEnded([self = engine::Ref<FirebaseServiceController>(this), answer, source, success, fail] {
+    answer.WhenEnded([self = engine::Ref<FirebaseServiceController>(this), source, success, fail](const auto& answer) {
         if (!self) return;
         if (answer.IsCanceled()) {
             const std::string text = "SignInWithCredentialAsync was canceled.";
@@ -101,7 +101,7 @@ void FirebaseServiceController::SaveDataToDatabase(DecisionCallback success, Tex
         return;
     }
     auto read = store->Get("Main", *firebaseUser);
-    read.OnEnded([self = engine::Ref<FirebaseServiceController>(this), read, success, fail] {
+    read.WhenEnded([self = engine::Ref<FirebaseServiceController>(this), success, fail](const auto& read) {
         if (!self) return;
         if (!read.IsCompleted()) {
             const std::string why = ReadFault(read.Status(), read.Error());
@@ -180,7 +180,7 @@ void FirebaseServiceController::CheckDeviceIdForSyncButton() {
         return;
     }
     auto read = store->Get("Main", *firebaseUser);
-    read.OnEnded([self = engine::Ref<FirebaseServiceController>(this), read] {
+    read.WhenEnded([self = engine::Ref<FirebaseServiceController>(this)](const auto& read) {
         if (!self) return;
         if (!read.IsCompleted()) {
             engine::Log::Error(CLS, "CheckDeviceIdForSyncButton: Failed to get cloud data: " + ReadFault(read.Status(), read.Error()));
@@ -220,7 +220,7 @@ void FirebaseServiceController::ManualDataSync() {
     }
     manualSyncRunning = true;
     auto read = store->Get("Main", *firebaseUser);
-    read.OnEnded([self = engine::Ref<FirebaseServiceController>(this), read] {
+    read.WhenEnded([self = engine::Ref<FirebaseServiceController>(this)](const auto& read) {
         if (!self) return;
         bool loading = false;
         try {

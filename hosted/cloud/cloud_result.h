@@ -40,6 +40,16 @@ public:
         state_->then.push_back(std::move(then));
     }
 
+    // OnEnded with the result handed in, so the waiter need not hold it: a request dropped with its store
+    // (the game closing) then leaves no result keeping itself alive.
+    void WhenEnded(std::function<void(const CloudResult&)> then) const {
+        if (Ended()) {
+            then(*this);
+            return;
+        }
+        state_->thenWithResult.push_back(std::move(then));
+    }
+
     // The service's side; a result ends once, later calls change nothing.
     void Complete(T value) const {
         if (!Begin()) return;
@@ -63,12 +73,15 @@ private:
         T value{};
         CloudError error;
         std::vector<std::function<void()>> then;
+        std::vector<std::function<void(const CloudResult&)>> thenWithResult;
     };
     bool Begin() const { return !std::exchange(state_->ending, true); }
     void Finish(CloudStatus status) const {
         state_->status = status;
         auto then = std::move(state_->then);
+        auto thenWithResult = std::move(state_->thenWithResult);
         for (auto& f : then) f();
+        for (auto& f : thenWithResult) f(*this);
     }
     std::shared_ptr<State> state_;
 };

@@ -245,7 +245,7 @@ struct HttpDocumentStore::Impl : std::enable_shared_from_this<HttpDocumentStore:
         };
         if (!auth) return send(std::move(req), "");
         auto token = auth->GetIdToken();
-        token.OnEnded([token, send, done, req = std::move(req)]() mutable {
+        token.WhenEnded([send, done, req = std::move(req)](const auto& token) mutable {
             if (!token.IsCompleted()) {
                 CloudError e = token.IsFaulted() ? token.Error() : CloudError{"the id token was not renewed", ""};
                 e.message = "the id token cannot be had: " + e.message;

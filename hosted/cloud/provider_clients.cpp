@@ -23,7 +23,7 @@ void LogInThen(const Providers& providers, const std::string& provider, const st
         return;
     }
     auto answer = p->LogIn(provider, nonce);
-    answer.OnEnded([answer, then = std::move(then)] {
+    answer.WhenEnded([then = std::move(then)](const auto& answer) {
         if (answer.IsCompleted()) return then(answer.Result());
         ProviderLogin failed;
         failed.outcome = ProviderLogin::Outcome::Failed;

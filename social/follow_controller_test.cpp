@@ -196,11 +196,9 @@ TEST_F(ListenerStart, RetriesForThirtySecondsThenStopsAndNeverWithoutSocial) {
 
 TEST_F(ListenerStart, ASignInWithinTheWaitStartsTheListener) {
     Data().hasUnlockedSocial = true;
-    int starts = 0;
-    SocialLinks::Get().StartRealTimeFollowListenerInternal = [&starts](FollowController&) { ++starts; };
     Manager().StartRealTimeFollowListener();
     rt->StepFor(2.5f);
-    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(Manager().followListener.Active());
     auto& cloud = rt->Get<hosted::CloudServices>();
     cloud.Connect(*rt, server->Root(), "late");
     // The sign-in's answers arrive without the game's time moving on.
@@ -210,7 +208,7 @@ TEST_F(ListenerStart, ASignInWithinTheWaitStartsTheListener) {
     auto user = cloud.Auth().SignInWithCredential({"facebook", login.Result().token, "", ""});
     ASSERT_TRUE(answered(user) && user.IsCompleted());
     rt->StepFor(1.1f);
-    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(Manager().followListener.Active());
     EXPECT_EQ(Manager().firebaseRetryCount, 0);
 }
 

@@ -3,6 +3,8 @@
 // buttons pressed twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cloud/firebase_service_controller.h"
 #include "cloud/signin/choose_data_panel.h"
 #include "cloud/signin/signin_fixture.h"
@@ -17,22 +19,25 @@ namespace {
 
 struct IslandLoadsTest : SignInFixture {
     engine::GameObject* uiRoot = nullptr;
-    std::vector<std::string> posts;  // the uploads asked for
+    int forgottenUploads = 0;  // commits of requests the test cleared
     void SetUp() override {
         StartSignIn();
         uiRoot = engine::GameObject::Create("UI", nullptr);
         uiRoot->AddComponent<engine::RectTransform>();
         uiRoot->AddComponent<engine::Canvas>();
         frame::UIHolder::Get().root = uiRoot;
-        data::DataLinks::Get().postData = [this](bool all, bool user) {
-            posts.push_back(std::string(all ? "all" : "current") + (user ? " by the player" : " automatic"));
-        };
         Cloud()->firebaseUser = "u1";
+    }
+    // What the game wrote to the cloud: its uploads.
+    int Uploads() const {
+        return forgottenUploads + int(std::count_if(store->requests.begin(), store->requests.end(),
+                                                    [](const std::string& r) { return r.rfind("commit", 0) == 0; }));
     }
     void PutIsland(int id, const std::string& data) {
         hosted::WriteBatch b;
         b.Set("Map_" + std::to_string(id), "u1", {{"data", data}});
         store->Commit(std::move(b));
+        store->requests.pop_back();  // the test's own write is no upload
         store->Update();
     }
     static std::string IslandJson(int id) {
@@ -109,10 +114,11 @@ TEST_F(IslandLoadsTest, AReadThatFaultsOrNeverEndsOpensNoChooser) {
         EXPECT_FALSE(ChooserOpen());
         // Nothing moved on: no further island was asked for.
         EXPECT_EQ(store->requests.back(), "get Map_1/u1");
+        forgottenUploads = Uploads();
         store->requests.clear();
         store->script.clear();
     }
-    EXPECT_TRUE(posts.empty());
+    EXPECT_EQ(Uploads(), 0);
 }
 
 TEST_F(IslandLoadsTest, TheLocalChoiceUploadsOnceAndTheCloudChoiceAfterItDoesNothing) {
@@ -146,7 +152,7 @@ TEST_F(IslandLoadsTest, ClosingTheChooserAtAFirstSignInCompletesItAndKeepsTheCho
         EXPECT_TRUE(Cloud()->isFullyAuthenticated);
         EXPECT_EQ(Pref(FirebaseServiceController::NEED_SYNC_BUTTON), 1);
         EXPECT_TRUE(Cloud()->ShouldShowSyncButton());
-        EXPECT_TRUE(posts.empty());
+        EXPECT_EQ(Uploads(), 0);
     }
 }
 

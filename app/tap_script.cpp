@@ -258,7 +258,8 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"wait-quest", 2, 2},   {"report", 1, 1},       {"check-text", 2, 2},
                                   {"tap-first", 2, 64},   {"read-orders", 1, 1},
                                   {"tap-quest", 2, 2},    {"wait-over", 3, 3},
-                                  {"wait-text", 3, 64},   {"wait-toast", 2, 64}};
+                                  {"wait-text", 3, 64},   {"wait-toast", 2, 64},
+                                  {"type", 2, 64}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -678,6 +679,21 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
         }
         toastsSeen_.erase(toastsSeen_.begin(), seen + 1);
         Say("toast seen " + text);
+        return true;
+    }
+    if (verb == "type") {
+        // Keys go where the keyboard is: the field a tap focused, waited for until one holds it.
+        std::string text;
+        for (size_t i = 1; i < line.words.size(); ++i) text += (i > 1 ? " " : "") + line.words[i];
+        engine::InputField* field = nullptr;
+        for (engine::InputField* f : rt.FindAll<engine::InputField>())
+            if (f->isFocused()) field = f;
+        if (!field) {
+            waitingFor_ = "a focused text field to type \"" + text + "\" into";
+            return false;
+        }
+        field->Type(text);
+        Say("typed \"" + text + "\" into " + field->gameObject().name);
         return true;
     }
     if (verb == "report") {

@@ -32,6 +32,8 @@
 //   wait-toast <text>            until a toast reads the text (the rest of the line); one shown and
 //                                gone since the last wait-toast counts
 //   wait-text <object> <words>   until the label the object shows begins with the words
+//   type <text>                  keys the text (the rest of the line) into the focused text field,
+//                                once a tap has focused one
 //   report                       prints the quests completed, the level and the owned amounts that
 //                                changed since the island first stood
 #pragma once

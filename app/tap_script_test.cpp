@@ -136,5 +136,26 @@ TEST_F(ScriptOnUi, DragsHoldsAndTapFirstSkipWhatAFingerCannotReach) {
     EXPECT_EQ(under, 0);
 }
 
+// Keys reach only a field a tap has focused: without one the step waits (and times out); a covered field
+// takes no tap, so no keys.
+TEST_F(ScriptOnUi, TypeKeysIntoTheFieldATapFocused) {
+    auto field = [&](const std::string& name, Vec2 pos) {
+        return Widget(name, canvas, pos, {300, 80})->AddComponent<engine::InputField>();
+    };
+    engine::InputField* open = field("Open", {-300, 600});
+    engine::InputField* under = field("Under", {300, 600});
+    Widget("Cover", canvas, {300, 600}, {400, 200});
+
+    std::string out = Play("type ABC\n");
+    EXPECT_TRUE(failed) << out;
+    EXPECT_NE(out.find("timed out: a focused text field"), std::string::npos) << out;
+    out = Play("tap Open\ntype AB C12\n");
+    EXPECT_FALSE(failed) << out;
+    EXPECT_EQ(open->text(), "AB C12");
+    out = Play("tap Under\n");
+    EXPECT_TRUE(failed) << out;
+    EXPECT_EQ(under->text(), "");
+}
+
 }  // namespace
 }  // namespace isle::app

@@ -1,5 +1,6 @@
 #include "app/returning_save.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -116,7 +117,12 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
     }
     if (options.energyBankOpen) saves->gameData->questsCompleted.push_back("q_0_08");
     for (const std::string& quest : options.questsDone) saves->gameData->questsCompleted.push_back(quest);
-    if (options.socialUnlocked) saves->gameData->hasUnlockedSocial = true;
+    if (options.socialUnlocked) {
+        // The whale's visit quest is what unlocks it.
+        saves->gameData->hasUnlockedSocial = true;
+        auto& done = saves->gameData->questsCompleted;
+        if (std::find(done.begin(), done.end(), "q_0_whalevist") == done.end()) done.push_back("q_0_whalevist");
+    }
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

@@ -48,8 +48,8 @@ std::vector<std::string> PartsNotBuilt() {
              auto& events = ui::EventLinks::Get();
              return Set(events.CheckCompleteEvent) || Set(events.LeaderboardNeedsPanel);
          }},
-        // Visits load, but a player reaches them only through the friends window and the whale.
-        {"the friends window and the whale (and with them island visits)",
+        // Friends are visited from the friends window; the random visit waits for the whale.
+        {"the whale (and with it random visits)",
          [] { return Set(ui::PanelLinks::Get().VisitRandomFriendUIShow); }},
         // The cloud save waits only for a way to sign in.
         {"signing in (and with it the cloud save)",

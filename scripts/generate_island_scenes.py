@@ -923,6 +923,20 @@ def with_ad_buttons(root):
     return root
 
 
+# The HUD's friends button: it opens the friends window and carries the red dot of unread follow news.
+def with_friend_icon(root):
+    for group in root["children"][0]["children"]:
+        for part in group.get("children", []):
+            if part["name"] != "friendIcon":
+                continue
+            part["components"] += [comp("Button"), comp("FriendIcon", grayMat="gray")]
+            part.setdefault("children", []).append(
+                dict(at(ui_part("notiFriend", comp("Image", sprite="UI/HUD/notiEnergy", raycastTarget=False),
+                                rect={"anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [26, 26]}), 42, 42),
+                     active=False))
+    return root
+
+
 # The side quests' icons, one per island that ships a set, in the offers' column: each shows its own
 # island's set on either island (the panel sends a player to the other one), or hides itself.
 SIDE_QUEST_ICONS = {0: [-160, 120], 1: [-160, 260]}
@@ -1715,7 +1729,7 @@ def island(map_id, buildings):
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
     ] + world_widgets(map_id) + [
-        *with_build_shop_badge(with_side_quest_icons(with_ad_buttons(with_offers(with_sickle_control(with_growth_pack_icon(ui_root())))))),
+        *with_build_shop_badge(with_side_quest_icons(with_ad_buttons(with_offers(with_sickle_control(with_growth_pack_icon(with_friend_icon(ui_root()))))))),
         dialog_panel(),
         tutorial_controller(map_id, placed),
         cloud_cover(),

@@ -11,6 +11,7 @@
 #include "social/follow_cloud.h"
 #include "social/follow_controller.h"
 #include "social/friend_visit_loader.h"
+#include "social/friends/friends_install.h"
 #include "social/visitor_mode.h"
 #include "social/lookup_install.h"
 #include "ui/hud/hud_seams.h"
@@ -90,6 +91,7 @@ void InstallSocial(frame::ManagerContainer& container) {
     InstallFriendVisitLoader();
     InstallVisitorMode();
     InstallLookupAndNotices();
+    InstallFriends();
 }
 
 void InitializeFollowDataFromLocal() {

@@ -12,9 +12,13 @@
 #include "app/startup.h"
 #include "frame/game_utils.h"
 #include "social/follow_controller.h"
+#include "social/follow_listener.h"
 #include "social/friends/friend_icon.h"
 #include "social/friends/friend_ui.h"
 #include "social/search/search_popup.h"
+#include "engine/link_opener.h"
+#include "ui/popup/notify.h"
+#include "ui/settings/settings_services.h"
 
 namespace isle::app {
 namespace {
@@ -55,6 +59,26 @@ struct FriendsWindow : testing::Test {
         auto* go = row ? row->Find(part) : nullptr;
         return go && go->activeInHierarchy();
     }
+    FollowController& Follow() { return *FollowController::Registered(); }
+    // Players the device knows it follows (or is followed by), as the live listener leaves them.
+    static std::vector<social::ProfilePtr> Players(int count, const std::string& prefix, bool social = true) {
+        std::vector<social::ProfilePtr> out;
+        for (int i = 1; i <= count; ++i)
+            out.push_back(std::make_shared<ui::UserProfileData>(prefix + std::to_string(i), prefix + std::to_string(i), 4,
+                                                                "2", 0, "ACC00" + std::to_string(i % 10), 3, 1, social));
+        return out;
+    }
+    std::string Toast() {
+        auto* n = ui::Notify::Instance();
+        return n && n->gameObject().activeInHierarchy() && n->conten ? n->conten->text : std::string();
+    }
+    engine::GameObject* Row(const char* tab, int i) {
+        return List(tab).gameObject().Find("Rows/Row" + std::to_string(i));
+    }
+    void Open() {
+        Window().Show();
+        rt->StepFor(0.5f);
+    }
 };
 
 // With nobody followed the list still holds the default friend, with only its visit button; in edit
@@ -73,6 +97,94 @@ TEST_F(FriendsWindow, TheDefaultFriendAloneShowsOnlyAVisitButton) {
     EXPECT_FALSE(Shows(row, "Visiting"));
     Play("tap UI/FriendUI/Popup/Following/BtnEdit\nseconds 0.5\n");
     for (const char* part : {"BtnVisit", "BtnFollow", "BtnUnfollow", "Visiting"}) EXPECT_FALSE(Shows(row, part)) << part;
+}
+
+// A rebuilt list of n scrolls through n positions for 0 or 1 entries and max(1, n - 3) above; a single
+// add or remove leaves the count at the number of entries.
+TEST_F(FriendsWindow, AListScrollsThroughItsRowsFourAtATime) {
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 1}, {4, 1}, {5, 2}, {10, 7}};
+    for (const auto& [entries, positions] : cases) {
+        SCOPED_TRACE(entries);
+        Follow().cachedFollowingUsers = Players(entries - 1, "p");
+        Open();
+        auto& list = List("Following");
+        EXPECT_EQ(list.GetItemCount(), entries);
+        EXPECT_EQ(list.TotalCount(), positions);
+        if (entries > 1) {
+            list.RemoveItem("p1");
+            EXPECT_EQ(list.TotalCount(), entries - 1);
+        }
+        Window().Close();
+        rt->StepFor(0.6f);
+    }
+}
+
+// The player whose island is being visited shows only the visiting mark in either list, and a visit
+// asked of that player is refused with its toast; the social tab still shows the player's own id.
+TEST_F(FriendsWindow, TheVisitedPlayerShowsTheVisitingMarkAndIsNotVisitedAgain) {
+    auto players = Players(2, "v");
+    Follow().cachedFollowingUsers = players;
+    Follow().cachedFollowerUsers = {players[0]};
+    Follow().isVisitorMode = true;
+    Follow().visitedUserId = "v1";
+    Open();
+    engine::GameObject* visited = Row("Following", 1);
+    engine::GameObject* other = Row("Following", 2);
+    EXPECT_TRUE(Shows(visited, "Visiting"));
+    for (const char* part : {"BtnVisit", "BtnFollow", "BtnUnfollow"}) EXPECT_FALSE(Shows(visited, part)) << part;
+    EXPECT_TRUE(Shows(other, "BtnVisit"));
+    EXPECT_FALSE(Shows(other, "Visiting"));
+    visited->GetComponent<social::FriendElementController>()->OnVisitButtonClick();
+    rt->StepFor(0.2f);
+    EXPECT_EQ(Toast(), frame::GameUtils::GetTranslateText("already_visiting_this_friend"));
+    EXPECT_FALSE(Window().globalLoadingIndicator->activeSelf());
+    Window().Tab(1);
+    rt->StepFor(0.2f);
+    EXPECT_TRUE(Shows(Row("Follower", 1), "Visiting"));
+    EXPECT_FALSE(Shows(Row("Follower", 1), "BtnFollow"));
+    Follow().isVisitorMode = false;
+}
+
+// A follow notice raises the HUD's red dot and the settings area's; with the window open it is read at
+// once and the dot stays off.
+TEST_F(FriendsWindow, ANoticeWithTheWindowOpenLeavesTheRedDotOff) {
+    auto* icon = rt->FindObjectOfType<social::FriendIcon>();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->notiFriend.get(), nullptr);
+    auto& settings = ui::SettingsServices::Get();
+    std::vector<bool> heard;
+    settings.OnNotificationStateChanged.Subscribe([&](bool on) { heard.push_back(on); });
+    social::FollowListener::AddNotification(Follow(), {"n1", "Nia", true});
+    EXPECT_TRUE(icon->notiFriend->activeInHierarchy());
+    EXPECT_TRUE(settings.FriendIconHasNotification());
+    Open();  // opening reads the notices
+    EXPECT_FALSE(icon->notiFriend->activeInHierarchy());
+    EXPECT_FALSE(Follow().hasUnreadFollowChanges);
+    social::FollowListener::AddNotification(Follow(), {"n2", "Noa", true});
+    EXPECT_FALSE(icon->notiFriend->activeInHierarchy());
+    EXPECT_FALSE(Follow().hasUnreadFollowChanges);
+    EXPECT_FALSE(settings.FriendIconHasNotification());
+    ASSERT_FALSE(heard.empty());
+    EXPECT_TRUE(heard.front());
+}
+
+// Signed out, the social tab asks for a sign-in instead of an id; copying leaves the clipboard alone and
+// the search does not open.
+TEST_F(FriendsWindow, SignedOutTheSocialTabAsksForASignIn) {
+    Open();
+    Window().Tab(2);
+    rt->StepFor(0.2f);
+    auto* social = Window().gameObject().Find("Popup/Social")->GetComponent<social::TabInviteFriend>();
+    EXPECT_EQ(social->accountId->text, frame::GameUtils::GetTranslateText("log_in_to_get_ID"));
+    engine::LinkOpener::Get().SetClipboard("before");
+    social->OnClickCopyAccountId();
+    rt->StepFor(0.2f);
+    EXPECT_EQ(Toast(), frame::GameUtils::GetTranslateText("log_in_to_get_ID"));
+    EXPECT_EQ(engine::LinkOpener::Get().clipboard(), "before");
+    social->OnClickAddFriend();
+    rt->StepFor(0.2f);
+    EXPECT_EQ(Toast(), frame::GameUtils::GetTranslateText("please_login_to_interact"));
+    EXPECT_FALSE(social->searchPopup->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // apart; when the game's command ends they say what the player's Follows document holds.
 //
 //   isle-social-peers --cloud URL --player-account NAME [--pause SECONDS] -- COMMAND [ARGS...]
+//
+// Or a third player beside two games, acting once and ending:
+//   isle-social-peers --cloud URL --like-account NAME     Cid likes that player's farm once it has signed in
+//   isle-social-peers --cloud URL --report NAME...        what each player's Follows and Main documents hold
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,23 +56,102 @@ void Say(const std::string& line) {
     std::fflush(stdout);
 }
 
+std::string Names(const isle::hosted::DocumentSnapshot& d, const std::string& field,
+                  const std::map<std::string, std::string>& known) {
+    std::string out;
+    auto name = [&](const std::string& uid) {
+        auto it = known.find(uid);
+        return it == known.end() ? uid : it->second;
+    };
+    if (auto maps = d.GetListOfMaps(field))
+        for (const auto& m : *maps) out += " " + name(m.value("userId", ""));
+    else if (auto ids = d.GetListOfTexts(field))
+        for (const auto& id : *ids) out += " " + name(id);
+    return out.empty() ? " none" : out;
+}
+
+// The third player's single acts: a like of one player's farm, or a report of what the players' documents
+// hold (their ids found as any device of their accounts finds them).
+int ThirdPlayer(const std::string& root, const std::string& likeAccount, const std::vector<std::string>& report) {
+    Peers peers;
+    const fs::path folder = fs::temp_directory_path() / ("isle-social-peers-" + std::to_string(::getpid()));
+    isle::app::SocialPeer cid(peers.http, root, folder / "cid", "Cid");
+    if (peers.Await(cid.SignIn()).Result().empty() || !peers.Await(cid.WriteMain("Cid", 6, "2")).IsCompleted()) {
+        Say("Cid cannot sign in");
+        return 1;
+    }
+    std::map<std::string, std::string> uids;  // user id -> account
+    std::vector<std::string> accounts = report;
+    if (!likeAccount.empty()) accounts.push_back(likeAccount);
+    for (const auto& account : accounts) {
+        isle::app::SocialPeer as(peers.http, root, folder / account, account);
+        uids[peers.Await(as.SignIn()).Result()] = account;
+    }
+    int code = 0;
+    if (!likeAccount.empty()) {
+        std::string uid;
+        for (const auto& [id, account] : uids)
+            if (account == likeAccount) uid = id;
+        const auto until = Clock::now() + std::chrono::seconds(120);
+        bool ready = false;
+        while (!ready && Clock::now() < until) {
+            auto f = peers.Await(cid.Read("Follows", uid));
+            ready = f.IsCompleted() && f.Result().exists;
+            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        auto done = peers.Await(cid.Like(uid, static_cast<int64_t>(std::time(nullptr))));
+        Say("Cid likes " + likeAccount + "'s farm" + (done.IsCompleted() ? "" : ": refused, " + done.Error().message));
+        code = done.IsCompleted() ? 0 : 1;
+    }
+    for (const auto& account : report) {
+        std::string uid;
+        for (const auto& [id, a] : uids)
+            if (a == account) uid = id;
+        auto f = peers.Await(cid.Read("Follows", uid));
+        auto m = peers.Await(cid.Read("Main", uid));
+        const auto& d = f.Result();
+        std::string newest = "none";
+        if (auto recent = d.GetListOfMaps("recentLikes"); recent && !recent->empty())
+            newest = recent->front().value("username", "");
+        std::string named = "none";
+        if (auto data = m.Result().GetString("data")) {
+            const auto save = nlohmann::json::parse(*data, nullptr, false);
+            if (save.is_object() && save.contains("username") && save["username"].is_string()) named = save["username"];
+        }
+        Say(account + ": following" + Names(d, "following", uids) + "; follower" + Names(d, "follower", uids) +
+            "; liked" + Names(d, "likedUsers", uids) + "; likes " + std::to_string(d.GetInt64("likes").value_or(-1)) +
+            ", newest by " + newest + "; Main names " + named);
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string root, playerAccount;
     double pause = 3;
     int command = -1;
+    std::string likeAccount;
+    std::vector<std::string> report;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--") {
             command = i + 1;
             break;
         }
+        if (a == "--report") {
+            while (i + 1 < argc) report.push_back(argv[++i]);
+            break;
+        }
         if (i + 1 >= argc) break;
         if (a == "--cloud") root = argv[++i];
         else if (a == "--player-account") playerAccount = argv[++i];
         else if (a == "--pause") pause = std::atof(argv[++i]);
+        else if (a == "--like-account") likeAccount = argv[++i];
     }
+    if (!root.empty() && (!likeAccount.empty() || !report.empty())) return ThirdPlayer(root, likeAccount, report);
     if (root.empty() || playerAccount.empty() || command < 0 || command >= argc) {
         std::fprintf(stderr,
                      "usage: isle-social-peers --cloud URL --player-account NAME [--pause SECONDS] -- COMMAND [ARGS...]\n");

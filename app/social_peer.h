@@ -74,6 +74,11 @@ public:
         return store_.Get(collection, id);
     }
 
+    // The Main documents that carry the account id, as the game's search asks for them.
+    hosted::CloudResult<std::vector<hosted::DocumentSnapshot>> FindByAccountId(const std::string& accountId) {
+        return store_.QueryEqual("Main", "accountId", accountId, 1);
+    }
+
     std::string uid;
 
 private:

@@ -136,7 +136,7 @@ HUD_OFFER_ICONS = {"energyBankIcon": "EnergyBankController", "piggyBankIcon": "P
                    "chainPackIcon": "ChainPackIcon"}
 # The parts that are controls: the HUD binds each one's tap to its handler.
 HUD_CONTROLS = ["bag", "gemIcon", "coinIcon", "energyIcon", "btnMap", "buildIcon", "bombIcon", "homeIcon", "likeIcon",
-                "followButton", "unfollowButton", "whaleButton", "btnAds"]
+                "followButton", "unfollowButton", "whaleButton", "btnAds", "expIcon", "friendInfo"]
 HUD_TEXTS = ["textGem", "textCoin", "textLevel", "textExp", "textEnergy", "textEnergyCountdown", "textNameFriend"]
 HUD_GROUPS = ["panelTop", "panelBot", "saleCollection"]
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "cloud/firebase_service_controller.h"
+#include "data/wrappers/follow_controller_hook.h"
 #include "data/save/data_controller.h"
 #include "engine/log.h"
 #include "frame/game_utils.h"
@@ -44,7 +45,10 @@ engine::Task FollowCloud::LikeTask(std::string target, Text success, Text failur
     const std::string uid = SignedInUserId().value_or("");
     CloudJson entry = CloudJson::object();
     entry["userId"] = uid;
-    entry["username"] = data->username.empty() ? std::string("Unknown User") : data->username;
+    // While visiting, the record in memory is the visited player's: the liker is the player, by the own name.
+    std::string name = data->username;
+    if (data::FollowControllerHook::IsVisitorMode()) name = GetCurrentUserProfileForFirestore().value("username", name);
+    entry["username"] = name.empty() ? std::string("Unknown User") : name;
     entry["timestamp"] = frame::TimeManager::UnixTimeNow();
     auto* follow = FollowController::Registered();
     if (!follow) {

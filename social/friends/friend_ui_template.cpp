@@ -117,7 +117,14 @@ SearchPopup* Search(GameObject& window) {
 }  // namespace
 
 GameObject* FriendUI::BuildTemplate(GameObject* parent) {
-    auto* window = ui::BuildPlatePanel<FriendUI>(parent, "FriendUI");
+    // Made closed: the window's switch-on reads the notices, which only an opening may do.
+    auto* go = GameObject::Create("FriendUI", parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* window = go->AddComponent<FriendUI>();
+    window->popup = GameObject::Create("Popup", go);
+    ui::MakeBackdrop(*go);
+    ui::MakePlate(*window->popup);
     auto& body = *window->popup;
     const char* names[] = {"Following", "Follower", "Social"};
     const char* keys[] = {"following", "follower", "social"};

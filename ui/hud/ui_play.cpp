@@ -104,6 +104,9 @@ const ButtonBinding BUTTONS[] = {
     {"unfollowButton", &UIPlay::unfollowButton, &UIPlay::OnClickUnfollowButton},
     {"whaleButton", &UIPlay::whaleButton, &UIPlay::OnClickWhaleButton},
     {"btnAds", &UIPlay::btnAds, &UIPlay::OnClickWatchAdsBtn},
+    // The player's level badge opens the own card; during a visit the visited player's name tag does.
+    {"expIcon", &UIPlay::expIcon, &UIPlay::OnClickProfile},
+    {"friendInfo", &UIPlay::friendInfo, &UIPlay::OnClickProfile},
 };
 const char* const TEXT_NAMES[] = {"textGem",  "textCoin", "textLevel", "textExp", "textEnergy",
                                   "textEnergyCountdown", "textNameFriend"};

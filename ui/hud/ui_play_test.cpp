@@ -270,7 +270,7 @@ TEST_F(Hud, ATapOnEachControlRunsItsHandler) {
         EXPECT_EQ(Take(), std::vector<std::string>{panel});
     }
     // A part that is no control takes no tap.
-    EXPECT_EQ(hud->expIcon->GetComponent<engine::Button>(), nullptr);
+    EXPECT_EQ(hud->cardCollectionIcon->GetComponent<engine::Button>(), nullptr);
 }
 
 TEST_F(Hud, TheProfileButtonShowsTheRemoveAdOfferFirstWithTheUIFadedOut) {

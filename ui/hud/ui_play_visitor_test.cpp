@@ -116,10 +116,10 @@ TEST_F(Visit, FollowAndUnfollowWithTheirRefusals) {
          "following_limit_reached"},
         {"other follow error", [&] { followError = "NETWORK"; hud->OnClickFollowButton(); }, "NETWORK"},
         {"unfollow while not following", [&] { hud->OnClickUnfollowButton(); }, "not_following_user"},
-        {"follow", [&] { followError.clear(); hud->OnClickFollowButton(); }, "followed_user_success: Mia!"},
+        {"follow", [&] { followError.clear(); hud->OnClickFollowButton(); }, frame::GameUtils::GetTranslateText("followed_user_success") + ": Mia!"},
         {"already following", [&] { hud->OnClickFollowButton(); }, "already_following_user"},
         {"unfollow error", [&] { unfollowError = "SERVER_DOWN"; hud->OnClickUnfollowButton(); }, "error: SERVER_DOWN"},
-        {"unfollow", [&] { unfollowError.clear(); hud->OnClickUnfollowButton(); }, "unfollowed_user_success: Mia!"},
+        {"unfollow", [&] { unfollowError.clear(); hud->OnClickUnfollowButton(); }, frame::GameUtils::GetTranslateText("unfollowed_user_success") + ": Mia!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

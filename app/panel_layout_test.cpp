@@ -75,10 +75,9 @@ engine::GameObject* OpenInstance(std::type_index type, const frame::PopupTemplat
 // Panels whose layout waits to be mended: each is still checked, and one that passes fails the test
 // until it is taken off, so this list only shrinks.
 const std::set<std::string> WAITING = {
-    "isle::events::CardCollectionPopup", "isle::events::MailBoxPanel", "isle::panels::OrderBoardUI",
-    "isle::panels::UpgradeBridgeUI", "isle::panels::UpgradeDecorationUI", "isle::panels::UpgradeHouseUI",
-    "isle::quests::DailyQuestPanel", "isle::shop::AdsRelaxPanel", "isle::shop::RemoveAdPanel",
-    "isle::ui::EnergyPanel", "isle::ui::MapPopup", "isle::ui::ResourceMissingSingle",
+    "isle::events::CardCollectionPopup", "isle::events::MailBoxPanel", "isle::quests::DailyQuestPanel",
+    "isle::shop::AdsRelaxPanel", "isle::shop::RemoveAdPanel", "isle::ui::EnergyPanel", "isle::ui::MapPopup",
+    "isle::ui::ResourceMissingSingle",
 };
 
 struct PanelLayout : ReturningIslandTest {

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "app/finger_tap.h"
@@ -44,23 +46,38 @@ bool ClippedAway(const engine::GameObject& go, engine::Vec2 at) {
     return false;
 }
 
+// A close by its name; "closed" names a state (a box not yet opened), not a way out.
 bool IsClose(const std::string& name) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower.find("close") != std::string::npos;
+    const size_t at = lower.find("close");
+    return at != std::string::npos && lower.compare(at, 6, "closed") != 0;
+}
+
+// The panel as the game opens it: its one instance, made from its template and initialised by the
+// registry (a copy of the template is only the way to reach the registry's maker for its kind).
+engine::GameObject* OpenInstance(std::type_index type, const frame::PopupTemplate& make, engine::GameObject* root) {
+    auto& reg = frame::PopupRegistry::Get();
+    if (auto it = reg.instances.find(type); it == reg.instances.end() || !it->second) {
+        engine::GameObject* copy = make(root);
+        if (!copy) return nullptr;
+        for (engine::Component* c : copy->GetComponents<engine::Component>())
+            if (auto* maker = dynamic_cast<frame::ISelfInstantiate*>(c)) {
+                maker->SelfInstantiate();
+                break;
+            }
+        engine::GameObject::Destroy(copy);
+    }
+    auto it = reg.instances.find(type);
+    return it != reg.instances.end() && it->second ? &it->second->gameObject() : nullptr;
 }
 
 // Panels whose layout waits to be mended: each is still checked, and one that passes fails the test
 // until it is taken off, so this list only shrinks.
 const std::set<std::string> WAITING = {
-    "isle::events::CardCollectionPopup", "isle::events::MailBoxPanel", "isle::events::PirateWheel",
-    "isle::panels::BuildingUI", "isle::panels::CraftingUI", "isle::panels::OrderBoardUI",
-    "isle::panels::UpgradeBridgeUI", "isle::panels::UpgradeDecorationUI",
-    "isle::panels::UpgradeHouseUI", "isle::quests::DailyQuestPanel", "isle::shop::AdsRelaxPanel",
-    "isle::shop::BankPanel<isle::shop::EnergyBankTwin>", "isle::shop::BankPanel<isle::shop::PiggyTwin>",
-    "isle::shop::ChainPackPanel", "isle::shop::RemoveAdPanel", "isle::shop::SaleCollectionPanel",
-    "isle::ui::EnergyPanel", "isle::ui::GrowthPackPanel", "isle::ui::InventoryUI", "isle::ui::MapPopup",
-    "isle::ui::ResourceMissingMultiple", "isle::ui::ResourceMissingSingle",
+    "isle::events::CardCollectionPopup", "isle::events::MailBoxPanel", "isle::quests::DailyQuestPanel",
+    "isle::shop::AdsRelaxPanel", "isle::shop::RemoveAdPanel", "isle::ui::EnergyPanel", "isle::ui::MapPopup",
+    "isle::ui::ResourceMissingSingle",
 };
 
 struct PanelLayout : ReturningIslandTest {
@@ -73,19 +90,19 @@ TEST_F(PanelLayout, EveryPanelTemplateOfTheUiRootShowsButtonsAFingerCanPressAndC
     engine::GameObject* root = frame::UIHolder::Get().root.get();
     ASSERT_NE(root, nullptr);
     // Every template the root's popups are made from, by the name of its popup kind.
-    std::map<std::string, frame::PopupTemplate> templates;
+    std::map<std::string, std::pair<std::type_index, frame::PopupTemplate>> templates;
     for (const auto& [type, make] : frame::PopupRegistry::Get().templates)
-        if (make) templates[frame::ManagerContainer::TypeName(type)] = make;
+        if (make) templates.emplace(frame::ManagerContainer::TypeName(type), std::make_pair(type, make));
     ASSERT_GT(templates.size(), 20u);
     const engine::Vec2 screens[] = {{1280, 720}, {720, 1280}, {1080, 2520}};
     std::map<std::string, std::vector<std::string>> faults;  // by panel
-    for (const auto& [name, make] : templates) {
+    for (const auto& [name, kind] : templates) {
         for (engine::Vec2 size : screens) {
             const std::string at = " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
             auto fault = [&, &name = name](const std::string& what) { faults[name].push_back(what + at); };
             engine::UiScreen::SetSize(size);
-            // A copy of the panel, open on top of everything else the root holds.
-            engine::GameObject* panel = make(root);
+            // The panel, open on top of everything else the root holds.
+            engine::GameObject* panel = OpenInstance(kind.first, kind.second, root);
             ASSERT_NE(panel, nullptr) << name;
             panel->SetAsLastSibling();
             panel->SetActive(true);

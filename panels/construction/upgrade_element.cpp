@@ -163,6 +163,7 @@ void UpgradeElement::BuildParts(UpgradeElement& row, int index, std::function<Up
     });
     row.textGem = place(MakeText(row.btnUseGem.get(), "TextGem", {80, 44}, 26), {-20, 0});
     mark(row.btnUseGem.get(), "gemIcon", {42, 0});
+    row.btnUseGem->SetActive(false);  // one use button at a time from the start, until the row is filled
     row.btnSearch = button("BtnSearch", -132, {0.85f, 0.55f, 0.2f, 1}, [ref] {
         if (auto* r = ref.get()) r->OnClickFindSource();
     });

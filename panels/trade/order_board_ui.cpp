@@ -861,8 +861,15 @@ engine::GameObject* OrderBoardUI::BuildTemplate(engine::GameObject* parent) {
     info->refreshPanel = MakeNode(infoGo, "Refresh", INFO_SIZE);
     info->textTimeRefresh = MakeText(info->refreshPanel.get(), "TextTimeRefresh", {400, 44}, 32);
     Place(info->textTimeRefresh->gameObject(), {60, 60});
-    info->textPriceComplete = MakeText(info->refreshPanel.get(), "TextPrice", {400, 44}, 32);
-    Place(info->textPriceComplete->gameObject(), {60, 0});
+    // A slot's wait ends by gems (the price on the button) or by an ad, each a button of its own.
+    auto* skip = &MakePlate(info->refreshPanel.get(), "BtnSkipRefresh", {200, ACTION_SIDE},
+                            {60, -INFO_SIZE.y / 2 + ACTION_SIDE / 2 + 20}, {0.2f, 0.45f, 0.7f, 1})->gameObject();
+    info->textPriceComplete = MakeText(skip, "TextPrice", {120, 44}, 32);
+    info->textPriceComplete->raycastTarget = false;
+    Place(info->textPriceComplete->gameObject(), {-25, 0});
+    Badge(skip, "IconGem", "gemIcon", {60, 0});
+    auto* adWait = ShowPicture(*MakeNode(info->refreshPanel.get(), "BtnWatchAdsRefresh", {ACTION_SIDE, ACTION_SIDE}), "BtnWatchAds");
+    Place(adWait->gameObject(), {300, -INFO_SIZE.y / 2 + ACTION_SIDE / 2 + 20});
     info->baseOrder = MakeNode(info->activePanel.get(), "BaseOrder", INFO_SIZE);
     info->textAds = MakeText(infoGo, "TextAds", {560, 44}, 30);
     Place(info->textAds->gameObject(), {60, 60});
@@ -911,7 +918,12 @@ engine::GameObject* OrderBoardUI::BuildTemplate(engine::GameObject* parent) {
         };
     };
     Pressable(*info->btnRefresh, board(&OrderBoardUI::OnClickRefresh));
-    Pressable(*info->btnWatchAds, board(&OrderBoardUI::OnClickWatchAds));
+    Pressable(*info->btnWatchAds, board(&OrderBoardUI::OnClickWatchAdsGoldenOrder));
+    Pressable(*skip, board(&OrderBoardUI::OnClickSkipRefresh));
+    Pressable(adWait->gameObject(), board(&OrderBoardUI::OnClickWatchAds));
+    // As a ready order shows it until a card is chosen: the wait's and the golden card's parts hidden.
+    info->refreshPanel->SetActive(false);
+    info->btnWatchAds->SetActive(false);
     Pressable(*info->btnWatchAdsX2, board(&OrderBoardUI::OnClickWatchAdsX2));
     for (auto& line : info->orders)
         Pressable(*line->btnGem, [l = engine::Ref<Order>(line.get())] {

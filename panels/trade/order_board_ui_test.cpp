@@ -7,7 +7,15 @@ namespace {
 using T = frame::QenMessageType;
 using data::CountObject;
 
-struct Board : testing::OrderBoardFixture {};
+struct Board : testing::OrderBoardFixture {
+    // The detail's button at that path below it, pressed as its click runs.
+    void Press(const std::string& name) {
+        engine::GameObject* go = engine::FindBelow(Ui()->popupInfo->gameObject(), name);
+        ASSERT_NE(go, nullptr) << name;
+        ASSERT_TRUE(go->activeInHierarchy()) << name;
+        go->GetComponent<engine::Button>()->onClick.Invoke();
+    }
+};
 
 TEST_F(Board, OpeningRenewsWhatIsStaleAndFillsEveryTierSlot) {
     // Opened 7 h after the draw: renewed at once, empty bar, a new order per slot.
@@ -189,7 +197,7 @@ TEST_F(Board, ARefreshWaitsHalfAnHourPricedPerFiveMinutesAndFreeAtTheEnd) {
     EXPECT_EQ(Ui()->popupInfo->textPriceComplete->text, "6");
     EXPECT_TRUE(Ui()->popupInfo->refreshPanel->activeSelf());
     Take();
-    Ui()->OnClickSkipRefresh();
+    Press("Refresh/BtnSkipRefresh");
     EXPECT_EQ(Owned("ss_001"), 4);
     EXPECT_EQ(Source()->orders[0].timeStampRefresh, 0);
     EXPECT_TRUE(Ui()->popupInfo->activePanel->activeSelf());
@@ -207,7 +215,7 @@ TEST_F(Board, ARefreshWaitsHalfAnHourPricedPerFiveMinutesAndFreeAtTheEnd) {
     // By an ad: the watched placement is recorded.
     Ui()->OnClickRefresh();
     Take();
-    Ui()->OnClickWatchAds();
+    Press("Refresh/BtnWatchAdsRefresh");
     ASSERT_TRUE(lastAdReward);
     lastAdReward();
     EXPECT_TRUE(Has("OnWatchAdsCompleted refresh_order"));
@@ -302,7 +310,7 @@ TEST_F(Board, TheGoldenRewardPaysItsCardCountsAsADeliveryAndStaysAwayAfterARenew
     EXPECT_TRUE(Ui()->popupInfo->btnWatchAds->activeSelf());
     const int exp = data::DataWrapperInfo::Exp();
     Take();
-    Ui()->OnClickWatchAdsGoldenOrder();
+    Press("BtnWatchAds");
     ASSERT_TRUE(lastAdReward);
     lastAdReward();
     EXPECT_EQ(Owned("ss_001"), 5);

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "cloud/attribution/apps_flyer_controller.h"
 #include "cloud/cloud_links.h"
 #include "cloud/firebase_service_controller.h"
 #include "cloud/signin/signin_install.h"
@@ -28,6 +29,7 @@
 #include "quests/quest_links.h"
 #include "quests/tutorial/tutorial_services.h"
 #include "sdk/analytics/tovi_bug.h"
+#include "shop/ads_controller.h"
 #include "shop/ads_relax.h"
 #include "shop/iap_purchase_road.h"
 #include "shop/max_ads_controller.h"
@@ -48,6 +50,10 @@ using Cloud = FirebaseServiceController;
 template <class F>
 void OnCloud(F&& f) {
     if (auto* c = Cloud::Instance()) f(*c);
+}
+template <class F>
+void OnAttribution(F&& f) {
+    if (auto* a = AppsFlyerController::Instance()) f(*a);
 }
 template <class F>
 void OnTovi(F&& f) {
@@ -208,6 +214,7 @@ void FillUiSeams() {
     auto& settings = ui::SettingsServices::Get();
     settings.LogAdsFullShow = [](const std::string& s) { OnCloud([&](Cloud& c) { c.LogAdsFullShow(s); }); };
     settings.LogInAppRating = [](const std::string& r) { OnCloud([&](Cloud& c) { c.LogInAppRating(r); }); };
+    settings.DeleteAccount = [] { OnCloud([](Cloud& c) { c.DeleteAccount(); }); };
     settings.RedeemGiftCode = [](const std::string& code, ui::SettingsServices::RedeemSuccess ok,
                                  ui::SettingsServices::RedeemFailure fail) {
         if (auto* t = ToviController::Instance()) t->RedeemGiftCode(code, std::move(ok), std::move(fail));
@@ -259,24 +266,17 @@ void FillPanelSeams() {
     p.LogTradeBoat = [](const std::string& s) { OnCloud([&](Cloud& c) { c.LogTradeBoat(s); }); };
 }
 
-// The store's product as the purchase reports read it: the price and currency of its shown price.
+// The store's product as the purchase reports read it.
 PurchasedProduct ProductOf(const std::string& productId, const std::string& transactionId) {
-    PurchasedProduct product{productId, "Consumable", 0, "USD", transactionId};
+    PurchasedProduct product{productId, "Consumable", {}, "USD", transactionId};
     auto* store = shop::IAPPurchaseRoad::Get().store();
     auto shown = store ? store->GetProduct(productId) : std::nullopt;
-    if (!shown) return product;
-    const std::string& price = shown->localizedPriceString;
-    const size_t digit = price.find_first_of("0123456789");
-    if (digit != std::string::npos) {
-        try {
-            product.localizedPrice = std::stod(price.substr(digit));
-        } catch (const std::exception&) {
-            engine::Log::Warn("FirebaseServiceController", "the price of " + productId + " does not read: " + price);
-        }
+    if (!shown) {
+        engine::Log::Warn("FirebaseServiceController", "the store has no product " + productId);
+        return product;
     }
-    const std::string symbol = price.substr(0, digit == std::string::npos ? price.size() : digit);
-    if (symbol.find("\xE2\x82\xAC") != std::string::npos) product.isoCurrencyCode = "EUR";
-    else if (symbol.find("\xC2\xA3") != std::string::npos) product.isoCurrencyCode = "GBP";
+    product.localizedPrice = shown->localizedPrice;
+    if (!shown->isoCurrencyCode.empty()) product.isoCurrencyCode = shown->isoCurrencyCode;
     return product;
 }
 
@@ -316,6 +316,23 @@ void FillShopAndEventSeams() {
                                          {"currency", "USD"}});
         });
     };
+    m.StartAttribution = [] { OnAttribution([](AppsFlyerController& a) { a.StartAttribution(); }); };
+    m.ReportAdRevenue = [](const std::string& network, double revenue, const std::string& unit, const std::string& type,
+                           const std::string& placement) {
+        OnAttribution([&](AppsFlyerController& a) { a.ReportAdRevenue(network, revenue, unit, type, placement); });
+    };
+    m.LogWatchAmountAds = [](const hosted::MediationAdInfo& info) {
+        OnAttribution([&](AppsFlyerController& a) { a.LogWatchAmountAds(&info); });
+    };
+    auto& milestones = shop::AdsMilestoneLinks::Get();
+    milestones.LogWatchAds = [](int total, const std::string& type) { OnCloud([&](Cloud& c) { c.LogWatchAds(total, type); }); };
+    milestones.LogWatchTotalAds = [](int total) { OnAttribution([&](AppsFlyerController& a) { a.LogWatchTotalAds(total); }); };
+    auto& af = AttributionLinks::Get();
+    af.LogInAppPurchase = [](const PurchasedProduct& p) { OnAttribution([&](AppsFlyerController& a) { a.LogInAppPurchase(p); }); };
+    af.LogInterDisplayed = [] { OnAttribution([](AppsFlyerController& a) { a.LogInterDisplayed(); }); };
+    af.LogRewardDisplayed = [](const std::string& n) { OnAttribution([&](AppsFlyerController& a) { a.LogRewardDisplayed(n); }); };
+    af.LogLevel = [](int level) { OnAttribution([&](AppsFlyerController& a) { a.LogLevel(level); }); };
+    af.LogWatchAds = [](int n, const std::string& t) { OnAttribution([&](AppsFlyerController& a) { a.LogWatchAds(n, t); }); };
     shop::NotificationLinks::Get().LogPushLocal = [](const std::string& name, const std::string& source) {
         OnCloud([&](Cloud& c) {
             if (!frame::FirebaseServiceController::Get().isTester) c.LogEvent(name, {{"source", source}});
@@ -349,6 +366,7 @@ void InstallCloud(engine::Runtime& rt) {
 void AddCloudServices(engine::GameObject& services) {
     services.AddComponent<FirebaseServiceController>();
     services.AddComponent<ToviController>();
+    services.AddComponent<AppsFlyerController>();
     AddSignInServices(services);
 }
 

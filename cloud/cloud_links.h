@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "hosted/store/decimal.h"
 
 namespace isle::cloud {
 
@@ -41,7 +42,7 @@ struct FollowControllerLinks {
 struct PurchasedProduct {
     std::string storeId;
     std::string type = "Consumable";  // "Consumable", "NonConsumable" or "Subscription"
-    double localizedPrice = 0;
+    hosted::Decimal localizedPrice;
     std::string isoCurrencyCode;
     std::string transactionId;  // empty when the store gave none
 };

@@ -68,9 +68,9 @@ void FirebaseServiceController::LogInAppPurchase(const PurchasedProduct& product
                                   {"item_id", product.storeId},
                                   {"item_category", product.type},
                                   {"quantity", int64_t{1}},
-                                  {"price", product.localizedPrice},
+                                  {"price", product.localizedPrice.ToDouble()},
                                   {"currency", product.isoCurrencyCode},
-                                  {"value", product.localizedPrice},
+                                  {"value", product.localizedPrice.ToDouble()},
                                   {"transaction_id", product.transactionId.empty() ? NewGuid() : product.transactionId}});
     if (auto& twin = AttributionLinks::Get().LogInAppPurchase) twin(product);
 }

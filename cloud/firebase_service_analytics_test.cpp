@@ -83,7 +83,7 @@ const hosted::MediationAdInfo IMPRESSION{"unit-1", "REWARDED", "net", "free_buy_
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         // ---- purchases and offers
-        {"LogInAppPurchase", [](auto& c) { c.LogInAppPurchase({"gem_1", "Consumable", 0.99, "USD", "t-1"}, "gem_pack_1", "shop"); },
+        {"LogInAppPurchase", [](auto& c) { c.LogInAppPurchase({"gem_1", "Consumable", hosted::Decimal{99, 2}, "USD", "t-1"}, "gem_pack_1", "shop"); },
          {"in_app_purchased(level:t=7,island:t=2,item_name:t=gem_pack_1,location:t=shop,item_id:t=gem_1,item_category:t=Consumable,"
           "quantity:i=1,price:d=0.99,currency:t=USD,value:d=0.99,transaction_id:t=t-1)",
           "af:iap gem_1"}},
@@ -207,7 +207,7 @@ TEST_F(Analytics, EveryOperationSendsItsEventWithItsParametersInOrderThenItsTwin
 TEST_F(Analytics, APurchaseWithoutATransactionIdGetsAFreshGuidEachTime) {
     std::vector<std::string> ids;
     for (int i = 0; i < 2; ++i) {
-        Cloud()->LogInAppPurchase({"gem_1", "Consumable", 0.99, "USD", ""}, "gem_pack_1", "shop");
+        Cloud()->LogInAppPurchase({"gem_1", "Consumable", hosted::Decimal{99, 2}, "USD", ""}, "gem_pack_1", "shop");
         ASSERT_EQ(analytics->events.size(), 1u);
         ids.push_back(std::get<std::string>(analytics->events[0].parameters.back().value));
         analytics->events.clear();

@@ -238,6 +238,16 @@ public:
                                                      std::shared_ptr<bool> loaded);
     bool manualSyncRunning = false;
 
+    // ---- account deletion (deletion/firebase_service_delete_account.cpp) ----
+    // Refused while visiting; a second press while one runs is ignored.
+    void DeleteAccount();
+    // Out of the others' follow lists, then 2 s later Main, every island and Follows deleted at once;
+    // the device is wiped only once all have ended.
+    engine::Task DeleteAccountWithCleanup();
+    // Nothing changes on the device unless the Main deletion succeeded.
+    void ReloadAfterDeleteAcc(const hosted::CloudResult<hosted::Done>& deleteTask);
+    bool IsDeletingAccount() const { return deletingAccount_; }
+
 protected:
     void OnRegistration() override;
     void OnDestroy() override;
@@ -264,6 +274,7 @@ private:
 
     bool fetchDone_ = false;
     bool uploading_ = false;
+    bool deletingAccount_ = false;
     std::optional<CloudUpload> pendingUpload_;  // asked for while an upload runs
     engine::EventToken tokenSub_ = 0, messageSub_ = 0;
 };

@@ -189,17 +189,18 @@ bool AdsController::IsInterstitialAdsReady() {
 }
 
 void AdsController::Milestone(const std::string& adType) {
+    auto& links = AdsMilestoneLinks::Get();
     std::string type = adType;
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
     if (type.find("inter") != std::string::npos) {
         const int total = AddPref(TOTAL_INTER);
-        if (Contains({3, 5, 7, 10, 12, 15, 20, 25}, total) && LogWatchAds) LogWatchAds(total, "inter");
+        if (Contains({3, 5, 7, 10, 12, 15, 20, 25}, total) && links.LogWatchAds) links.LogWatchAds(total, "inter");
     } else if (type.find("reward") != std::string::npos) {
         const int total = AddPref(TOTAL_REWARD);
-        if (Contains({3, 5, 7, 10, 12, 15, 20}, total) && LogWatchAds) LogWatchAds(total, "reward");
+        if (Contains({3, 5, 7, 10, 12, 15, 20}, total) && links.LogWatchAds) links.LogWatchAds(total, "reward");
     }
     const int total = AddPref(TOTAL_ADS);
-    if (Contains({10, 15, 20, 25, 35, 40, 50, 60}, total) && LogWatchTotalAds) LogWatchTotalAds(total);
+    if (Contains({10, 15, 20, 25, 35, 40, 50, 60}, total) && links.LogWatchTotalAds) links.LogWatchTotalAds(total);
 }
 
 void AdsController::ShowVideoReward(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed) {

@@ -9,6 +9,7 @@
 #include "data/config/config_shop_records.h"
 #include "engine/event.h"
 #include "engine/json_record.h"
+#include "engine/runtime.h"
 #include "engine/scene_singleton.h"
 #include "sdk/ads/ads_interface.h"
 
@@ -26,6 +27,14 @@ struct AdsDataCollection {
 };
 ISLE_JSON_RECORD(AdsDataCollection, adsCollection)
 
+// The hub's watch milestones as the analytics and attribution report them (unset: nothing).
+struct AdsMilestoneLinks {
+    // LogWatchAds(total, "inter" or "reward") and AppsFlyerController.LogWatchTotalAds(total).
+    std::function<void(int total, const std::string& adType)> LogWatchAds;
+    std::function<void(int total)> LogWatchTotalAds;
+    static AdsMilestoneLinks& Get() { return engine::Runtime::Current().Get<AdsMilestoneLinks>(); }
+};
+
 class AdsController : public engine::SceneSingleton<AdsController> {
 public:
     static constexpr const char* LOG = "AdsController";
@@ -39,10 +48,6 @@ public:
     AdsDataCollection adsDataCollection;
     std::string dataPath;
     std::vector<sdk::IAdsInterface*> adsController;  // the providers among the children, in child order
-
-    // Milestone reports: LogWatchAds(total, type) and AppsFlyerController.LogWatchTotalAds(total).
-    std::function<void(int total, const std::string& adType)> LogWatchAds;
-    std::function<void(int total)> LogWatchTotalAds;
 
     bool CanShowAds(const std::string& adsName);
     void OnWatchAdsCompleted(const std::string& adsName);

@@ -148,8 +148,8 @@ TEST_F(HubFixture, MilestonesAtTheirTotalsAndARewardedShowThroughTheReadyProvide
     At(MIDNIGHT);
     Start(R"({"adsName":"energy","adsQuota":99,"adsCooldown":0})");
     std::vector<std::string> logged;
-    hub->LogWatchAds = [&](int total, const std::string& type) { logged.push_back(type + " " + std::to_string(total)); };
-    hub->LogWatchTotalAds = [&](int total) { logged.push_back("total " + std::to_string(total)); };
+    AdsMilestoneLinks::Get().LogWatchAds = [&](int total, const std::string& type) { logged.push_back(type + " " + std::to_string(total)); };
+    AdsMilestoneLinks::Get().LogWatchTotalAds = [&](int total) { logged.push_back("total " + std::to_string(total)); };
     EXPECT_FALSE(hub->IsRewardVideoAdsReady());
     int rewards = 0, closes = 0;
     hub->ShowVideoReward([&] { ++rewards; }, [&] { ++closes; });

@@ -62,9 +62,11 @@ public:
             std::vector<hosted::StoreProduct> products;
             if (auto* catalogue = IAPPackController::Get())
                 for (const auto& tier : catalogue->packTiers) {
-                    char price[32];
-                    std::snprintf(price, sizeof price, " $%.2f ", static_cast<double>(tier.price));
-                    products.push_back({tier.id, tier.id, "", price});
+                    char number[32];
+                    std::snprintf(number, sizeof number, "%.2f", static_cast<double>(tier.price));
+                    // The number is the one shown, so a report of it says what the player paid.
+                    products.push_back({tier.id, tier.id, "", std::string(" $") + number + " ",
+                                        hosted::Decimal::Parse(number).value_or(hosted::Decimal{}), "USD"});
                 }
             road.Install(std::make_shared<hosted::EmbeddedStore>(engine::Runtime::Current().files().root(),
                                                                  std::move(products), [] { return NewGuid(); }));

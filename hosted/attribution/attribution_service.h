@@ -13,10 +13,20 @@ struct AttributionEvent {
     std::vector<std::pair<std::string, std::string>> values;  // in the order they were filled
 };
 
+// One paid ad impression's revenue, reported by the ad network's name.
+struct AdRevenueReport {
+    std::string network;
+    double revenue = 0;  // US dollars
+    std::string adUnit, adType, placement;
+};
+
 class IAttributionService {
 public:
     virtual ~IAttributionService() = default;
+    // Once the ad mediation is ready; a service with no start-up of its own ignores it.
+    virtual void Start() {}
     virtual void SendEvent(const AttributionEvent& event) = 0;
+    virtual void ReportAdRevenue(const AdRevenueReport& report) = 0;
 };
 
 struct AttributionHost {

@@ -1,5 +1,5 @@
-// The attribution service of this machine: one JSON line per event, appended to a file in the data
-// folder, its values as an object in the order they were filled.
+// The attribution service of this machine: one JSON line per event or revenue report, appended to a
+// file in the data folder, an event's values as an object in the order they were filled.
 #pragma once
 #include <filesystem>
 
@@ -13,9 +13,12 @@ public:
 
     explicit EmbeddedAttribution(const std::filesystem::path& folder) : file_(folder / FILE_NAME) {}
     void SendEvent(const AttributionEvent& event) override;
+    void ReportAdRevenue(const AdRevenueReport& report) override;
     static std::vector<AttributionEvent> ReadEvents(const std::filesystem::path& file);
+    static std::vector<AdRevenueReport> ReadRevenues(const std::filesystem::path& file);
 
 private:
+    void Append(const std::string& line);
     std::filesystem::path file_;
 };
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hosted/store/decimal.h"
+
 namespace isle::hosted {
 
 // The store's failure reasons, in the order of their codes 0 to 7.
@@ -27,6 +29,8 @@ struct StoreProduct {
     std::string localizedTitle;
     std::string localizedDescription;
     std::string localizedPriceString;
+    Decimal localizedPrice;        // the price shown, as a number
+    std::string isoCurrencyCode;   // of that price
 };
 
 struct StoreReceipt {

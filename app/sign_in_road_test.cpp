@@ -13,14 +13,18 @@
 #include "app/shipped_script.h"
 #include "app/started_island.h"
 #include "app/startup.h"
+#include "cloud/auth/account_id_generator.h"
 #include "cloud/firebase_service_controller.h"
 #include "cloud/signin/account_transaction_controller.h"
 #include "cloud/signin/apple_sign_in_controller.h"
 #include "cloud/signin/choose_data_panel.h"
 #include "data/data_links.h"
 #include "data/save/data_controller.h"
+#include "data/save/save_file.h"
+#include "data/save/save_record.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "engine/json_record.h"
+#include "engine/log.h"
 #include "engine/secure_store.h"
 #include "hosted/cloud/cloud_services.h"
 #include "ui/settings/settings_services.h"
@@ -172,6 +176,125 @@ TEST(SignInRoad, ThreeDevicesOfOnePlayerShareOneCloudCopyByTouchesAlone) {
         EXPECT_NE(out.find("level 9"), std::string::npos) << out;
         EXPECT_FALSE(FirebaseServiceController::Instance()->ShouldShowSyncButton()) << out;
         Leave(b);
+    }
+    std::error_code ec;
+    fs::remove_all(work, ec);
+}
+
+// What the game's own isle-cloud holds for its signed-in player, read through the game's services.
+hosted::DocumentSnapshot OwnCloud(engine::Runtime& rt, const std::string& collection) {
+    const auto& uid = FirebaseServiceController::Instance()->firebaseUser;
+    if (!uid) return {};
+    auto r = rt.Get<hosted::CloudServices>().Documents().Get(collection, *uid);
+    StepUntil(rt, [&] { return r.Ended(); }, "the cloud's answer", 30);
+    return r.Ended() && r.IsCompleted() ? r.Result() : hosted::DocumentSnapshot{};
+}
+
+// A record as the save writes it, without the islands, which travel in documents of their own, and
+// without the clocks of the running session: each save books the seconds played since the last, and the
+// pause and the travel upload before their save books them.
+template <class T>
+std::string Form(T record) {
+    if constexpr (std::is_same_v<T, data::GameData>) {
+        record.maps.clear();
+        record.currentLevelStartTime = record.currentLevelPlayTime = 0;
+    } else {
+        record.currentSessionStartTime = record.totalPlayTime = 0;
+    }
+    return data::SaveRecord::JsonText(record);
+}
+
+// The top-level fields where two records' JSON forms differ, with both values.
+std::string Differences(const std::string& a, const std::string& b) {
+    const auto ja = nlohmann::ordered_json::parse(a), jb = nlohmann::ordered_json::parse(b);
+    std::string out;
+    for (const auto& [key, value] : ja.items())
+        if (!jb.contains(key) || jb[key] != value)
+            out += key + ": " + value.dump().substr(0, 200) + " / " + (jb.contains(key) ? jb[key].dump().substr(0, 200) : "-") + "\n";
+    return out;
+}
+
+// Signed in by taps on an earlier run, the player is signed in again at start, plays on the home island
+// and travels to island 1 and back; the cloud copy then holds the save and both islands as this device
+// keeps them.
+TEST(CloudSaveRoad, ASignedInPlayerRestoredAtStartLeavesTheCloudHoldingTheSaveAndTheIslandsPlayed) {
+    const fs::path data = fs::temp_directory_path() / ("isle-cloud-save-road-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    ASSERT_TRUE(MakeReturningSave(data, {.secondIslandOpen = true}));
+    {
+        auto rt = StartDevice(data, "");
+        const std::string out = Play(*rt, "sign_in_first_device.tap");
+        ASSERT_TRUE(FirebaseServiceController::Instance()->IsFullyAuthenticated()) << out;
+        Leave(rt);
+    }
+    auto rt = StartDevice(data, "");
+    ASSERT_TRUE(FirebaseServiceController::Instance()->IsFullyAuthenticated()) << "restored at start";
+    const std::string out = Play(*rt, "play_signed_in_on_two_islands.tap");
+    EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+    rt->Pause(true);
+    rt->StepFor(3.0f);
+    if (auto* saves = data::DataController::Self()) saves->WaitForIslandWrites();
+    auto* cloudSide = FirebaseServiceController::Instance();
+    StepUntil(*rt, [&] { return !cloudSide->IsUploading(); }, "the upload's end", 30);
+
+    data::GameData local, remote;
+    ASSERT_TRUE(data::SaveRecord::Read(data / data::SaveFile::DATA_FILE, local));
+    const auto main = OwnCloud(*rt, "Main");
+    ASSERT_TRUE(main.exists);
+    ASSERT_TRUE(data::SaveRecord::Parse(main.GetString("data").value_or(""), remote));
+    EXPECT_EQ(Differences(Form(remote), Form(local)), "");
+    EXPECT_EQ(main.GetString("accountId").value_or(""), local.accountId);
+    EXPECT_TRUE(cloud::AccountIdGenerator::IsValidAccountId(local.accountId)) << local.accountId;
+    EXPECT_EQ(main.GetString("deviceId").value_or(""), rt->device().deviceUniqueIdentifier);
+    for (int id : {0, 1}) {
+        SCOPED_TRACE("island " + std::to_string(id));
+        data::MapState kept, sent;
+        ASSERT_TRUE(data::SaveRecord::Read(data / data::SaveFile::MapFileName(id), kept));
+        const auto doc = OwnCloud(*rt, "Map_" + std::to_string(id));
+        ASSERT_TRUE(doc.exists);
+        ASSERT_TRUE(data::SaveRecord::Parse(doc.GetString("data").value_or(""), sent));
+        EXPECT_EQ(Differences(Form(sent), Form(kept)), "");
+    }
+    rt.reset();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+// With the chooser closed and no choice made, nothing the player does writes over the other device's
+// cloud copy: not the phone's pause, not a purchase, not the log-out with its whole save.
+TEST(CloudSaveRoad, WithAChoicePendingAPauseAPurchaseAndALogOutWriteNothingToTheCloud) {
+    const fs::path work = fs::temp_directory_path() / ("isle-pending-choice-" + std::to_string(::getpid()));
+    struct Case {
+        const char* name;
+        const char* script;  // none: the phone pauses the game
+    };
+    const Case cases[] = {{"a pause", nullptr}, {"a purchase", "buy_gem_1_in_gem_shop.tap"}, {"a log-out", "log_out_after_signing_in.tap"}};
+    data::GameData theirs;
+    theirs.level = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(work);
+        ASSERT_TRUE(MakeReturningSave(work / "game", {.level = 6}));
+        CloudProcess isleCloud;
+        ASSERT_TRUE(isleCloud.Start(work / "cloud.db"));
+        CloudLook look(isleCloud.root(), work / "look");
+        look.Write("Main", hosted::CloudJson{{"data", engine::WriteJson(theirs)}, {"deviceId", "another-phone"}});
+        const auto before = look.Read("Main").fields;
+        auto rt = StartDevice(work / "game", isleCloud.root());
+        std::string out = Play(*rt, "sign_in_close_the_chooser.tap");
+        ASSERT_TRUE(FirebaseServiceController::Instance()->ShouldShowSyncButton()) << out;
+        engine::LogCapture log;
+        if (c.script) {
+            out = Play(*rt, c.script);
+            EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+        } else {
+            rt->Pause(true);
+        }
+        rt->StepFor(10.0f);
+        EXPECT_TRUE(log.Contains("PostData: Sync button flag is set - blocking")) << out;
+        EXPECT_EQ(look.Read("Main").fields, before);
+        EXPECT_FALSE(look.Read("Map_0").exists);
+        rt.reset();
     }
     std::error_code ec;
     fs::remove_all(work, ec);

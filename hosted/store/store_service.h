@@ -25,12 +25,12 @@ enum class PurchaseFailureReason {
 const char* PurchaseFailureReasonName(PurchaseFailureReason reason);
 
 struct StoreProduct {
-    std::string id;
-    std::string localizedTitle;
-    std::string localizedDescription;
-    std::string localizedPriceString;
-    Decimal localizedPrice;        // the price shown, as a number
-    std::string isoCurrencyCode;   // of that price
+    std::string id{};
+    std::string localizedTitle{};
+    std::string localizedDescription{};
+    std::string localizedPriceString{};
+    Decimal localizedPrice{};        // the price shown, as a number
+    std::string isoCurrencyCode{};   // of that price
 };
 
 struct StoreReceipt {

@@ -190,6 +190,29 @@ TEST_F(FriendsWindow, SignedOutTheSocialTabAsksForASignIn) {
     EXPECT_FALSE(social->searchPopup->gameObject().activeSelf());
 }
 
+// The default friend visited from the friends window: her island named on the HUD, her workshop closed to
+// the visitor, her card behind her name tag; home brings back the own island with the wood mined just
+// before, and no visited file stays behind.
+TEST_F(FriendsWindow, VisitTheDefaultFriendFromTheWindowAndComeHome) {
+    auto script = ShippedScript("visit_the_default_friend.tap");
+    ASSERT_NE(script, nullptr);
+    const std::string out = RunScriptToEnd(*rt, *script, 240);
+    for (const char* seen : {"read UI/UIPlay/panelTop/friendInfo/textNameFriend \"Reze\"",
+                             "toast seen Only the owner can use Workshop.", "read UI/ProfilePanel/Popup/TextName \"Reze\""})
+        EXPECT_NE(out.find(seen), std::string::npos) << seen << "\n" << out;
+    // Three counts of the wood: before the stone, after it, and at home again.
+    std::vector<std::string> wood;
+    for (size_t at = out.find("item m_01 "); at != std::string::npos; at = out.find("item m_01 ", at + 1))
+        wood.push_back(out.substr(at, out.find('\n', at) - at));
+    ASSERT_EQ(wood.size(), 3u) << out;
+    EXPECT_NE(wood[0], wood[1]);
+    EXPECT_EQ(wood[1], wood[2]);
+    EXPECT_FALSE(Follow().isVisitorMode);
+    for (const auto& e : fs::recursive_directory_iterator(data))
+        EXPECT_TRUE(e.path().filename() != "friend_data.dat" && e.path().filename().string().rfind("FRIEND_MAP_", 0) != 0)
+            << e.path();
+}
+
 // The same game signed in from the settings, and other players of its isle-cloud as clients of their own.
 struct SignedInFriends : FriendsWindow {
     engine::MainThreadQueue queue;

@@ -13,6 +13,8 @@
 #include "backend/cloud/cloud_server.h"
 #include "engine/main_thread_queue.h"
 #include "app/startup.h"
+#include "data/wrappers/data_wrapper_info.h"
+#include "engine/log.h"
 #include "frame/game_utils.h"
 #include "social/follow_controller.h"
 #include "social/follow_listener.h"
@@ -196,7 +198,10 @@ TEST_F(FriendsWindow, SignedOutTheSocialTabAsksForASignIn) {
 TEST_F(FriendsWindow, VisitTheDefaultFriendFromTheWindowAndComeHome) {
     auto script = ShippedScript("visit_the_default_friend.tap");
     ASSERT_NE(script, nullptr);
+    engine::LogCapture log;
     const std::string out = RunScriptToEnd(*rt, *script, 240);
+    // The visited island's supply crate left nothing of hers in the player's preferences.
+    EXPECT_FALSE(log.Contains("MineralSupply")) << out;
     for (const char* seen : {"read UI/UIPlay/panelTop/friendInfo/textNameFriend \"Reze\"",
                              "toast seen Only the owner can use Workshop.", "read UI/ProfilePanel/Popup/TextName \"Reze\""})
         EXPECT_NE(out.find(seen), std::string::npos) << seen << "\n" << out;
@@ -373,6 +378,24 @@ TEST_F(SignedInFriends, AnUnfollowInEditModeRemovesTheRowAndUpdatesTheCount) {
     EXPECT_EQ(List("Following").TotalCount(), 1);
     EXPECT_FALSE(List("Following").GetItem(0)->isEditMode);
     EXPECT_EQ(tab->followingCountText->text, std::to_string(before - 1) + "/20");
+}
+
+// Signed in, the social tab shows the player's own id, during a visit too, and copies it.
+TEST_F(SignedInFriends, TheSocialTabShowsAndCopiesTheOwnIdAlsoWhileVisiting) {
+    Follow().isVisitorMode = true;
+    Follow().visitedUserId = frame::Constants::SpecialID::FRIEND_ID;
+    Open();
+    Window().Tab(2);
+    rt->StepFor(0.2f);
+    auto* social = Window().gameObject().Find("Popup/Social")->GetComponent<social::TabInviteFriend>();
+    const std::string own = social->accountId->text;
+    EXPECT_EQ(own.size(), 6u) << own;
+    EXPECT_EQ(own, data::DataWrapperInfo::GetOriginalUserAccountId());
+    social->OnClickCopyAccountId();
+    rt->StepFor(0.2f);
+    EXPECT_EQ(engine::LinkOpener::Get().clipboard(), own);
+    EXPECT_EQ(Toast(), frame::GameUtils::GetTranslateText("account_id_copied"));
+    Follow().isVisitorMode = false;
 }
 
 }  // namespace

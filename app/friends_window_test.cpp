@@ -398,5 +398,34 @@ TEST_F(SignedInFriends, TheSocialTabShowsAndCopiesTheOwnIdAlsoWhileVisiting) {
     Follow().isVisitorMode = false;
 }
 
+// The window grows from 0.6 in 0.3 s and shrinks to 0.4 in 0.4 s before it goes; behind the search it
+// stays open at 0.4 and grows back when the search closes.
+TEST_F(SignedInFriends, TheWindowGrowsInShrinksOutAndStepsBackBehindTheSearch) {
+    auto& w = Window();
+    w.Show();
+    auto scale = [&] { return w.popup->transform().localScale.x; };
+    EXPECT_FLOAT_EQ(scale(), 0.6f);
+    rt->StepFor(0.35f);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    Window().Tab(2);
+    rt->StepFor(0.1f);
+    Window().gameObject().Find("Popup/Social")->GetComponent<social::TabInviteFriend>()->OnClickAddFriend();
+    rt->StepFor(0.45f);
+    EXPECT_TRUE(w.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(scale(), 0.4f);
+    EXPECT_FLOAT_EQ(Search().popup->transform().localScale.x, 1.0f);
+    Search().Close();
+    rt->StepFor(0.45f);
+    EXPECT_FALSE(Search().gameObject().activeSelf());
+    rt->StepFor(0.35f);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    w.Close();
+    rt->StepFor(0.3f);
+    EXPECT_TRUE(w.gameObject().activeSelf());
+    rt->StepFor(0.15f);
+    EXPECT_FALSE(w.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(scale(), 0.4f);
+}
+
 }  // namespace
 }  // namespace isle::app

@@ -18,6 +18,7 @@
 #include "frame/splash_ui_controller.h"
 #include "engine/runtime.h"
 #include "ui/hud/ui_play.h"
+#include "app/away_clock.h"
 #include "app/cli.h"
 #include "app/startup.h"
 #include "app/tap_script.h"
@@ -116,6 +117,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#ifdef ISLE_DEVELOPER_BUILD
+    // A tap script's "away" moves the in-process servers' clock on by the time spent away.
+    startup.serverClockUnixMs = rt.Get<isle::app::AwayClock>().Around(std::move(startup.serverClockUnixMs));
+#endif
     isle::app::StartGame(rt, startup);
     // A full-screen ad covers the game as a phone's ad activity does: the game is told it pauses.
     bool leaving = false;  // the pause of leaving is the game's save, said once at the end

@@ -8,7 +8,9 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/away_clock.h"
 #include "app/returning_save.h"
+#include "app/shipped_script.h"
 #include "app/started_island.h"
 #include "app/startup.h"
 #include "app/tap_script.h"
@@ -81,6 +83,29 @@ TEST_F(LongAbsence, AnAbsenceOnIslandOneReopensTheHomeIslandAsItWas) {
     EXPECT_EQ(IslandLoadedLine(), home);
     ASSERT_NO_FATAL_FAILURE(Run("travel 1\n"));
     EXPECT_EQ(IslandLoadedLine(), second);
+}
+
+// The same road as a player plays it: travel, six hours away with the game in the background, back on the
+// home island.
+TEST(LongAbsenceScript, SixHoursAwayFromIslandOneReopenTheHomeIsland) {
+    const fs::path data = fs::temp_directory_path() / ("isle-away-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    ASSERT_TRUE(MakeReturningSave(data, {.secondIslandOpen = true}));
+    {
+        AwayClock away;
+        auto rt = StartToIsland(
+            data, [&away](engine::Runtime& r) { r.Get<AwayClock>().shiftMs = away.shiftMs; },
+            away.Around(ServerClockFromTimeOfDay(9 * 3600)));
+        const std::string home = IslandLoadedLine();
+        auto script = ShippedScript("away_on_island_1.tap");
+        ASSERT_NE(script, nullptr);
+        const std::string out = RunScriptToEnd(*rt, *script, 200);
+        EXPECT_NE(out.find("back after 6 hours away"), std::string::npos) << out;
+        EXPECT_EQ(IslandLoadedLine(), home);
+        EXPECT_EQ(frame::PlayerPrefController::CurrentMap(), 0);
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
 }
 
 }  // namespace

@@ -39,11 +39,12 @@ public:
     }
 
     // The Main document a player's save upload leaves: the save as JSON text, the account id beside it.
-    hosted::CloudResult<hosted::Done> WriteMain(const std::string& name, int level, const std::string& avatarId) {
+    hosted::CloudResult<hosted::Done> WriteMain(const std::string& name, int level, const std::string& avatarId,
+                                                bool hasUnlockedSocial = true) {
         name_ = name, level_ = level, avatarId_ = avatarId;
         const nlohmann::ordered_json save = {{"username", name},    {"level", level},       {"avatarId", avatarId},
                                              {"accountId", ""},     {"decorScore", 0},      {"storyProgress", 0},
-                                             {"hasUnlockedSocial", true}};
+                                             {"hasUnlockedSocial", hasUnlockedSocial}};
         hosted::WriteBatch b;
         b.Set("Main", uid, {{"data", save.dump()}});
         b.Merge("Follows", uid, {{"likes", 0}});

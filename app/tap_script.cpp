@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/away_clock.h"
 #include "data/data_links.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "data/wrappers/data_wrapper_item.h"
@@ -259,7 +260,7 @@ std::unique_ptr<TapScript> TapScript::Parse(const std::string& text, std::string
                                   {"tap-first", 2, 64},   {"read-orders", 1, 1},
                                   {"tap-quest", 2, 2},    {"wait-over", 3, 3},
                                   {"wait-text", 3, 64},   {"wait-toast", 2, 64},
-                                  {"type", 2, 64}};
+                                  {"type", 2, 64},        {"away", 2, 2}};
     auto script = std::make_unique<TapScript>();
     std::istringstream in(text);
     std::string raw;
@@ -694,6 +695,16 @@ bool TapScript::Run(engine::Runtime& rt, const Line& line) {
         }
         field->Type(text);
         Say("typed \"" + text + "\" into " + field->gameObject().name);
+        return true;
+    }
+    if (verb == "away") {
+        // The phone put down with the game in the background for that many hours, then picked up again.
+        auto* clock = rt.Find<AwayClock>();
+        if (!clock) return Fail(line, "this game's servers keep their own clock");
+        rt.Pause(true);
+        clock->shiftMs->fetch_add(static_cast<int64_t>(std::atof(line.words[1].c_str()) * 3600'000.0));
+        rt.Pause(false);
+        Say("back after " + line.words[1] + " hours away");
         return true;
     }
     if (verb == "report") {

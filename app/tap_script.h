@@ -34,6 +34,8 @@
 //   wait-text <object> <words>   until the label the object shows begins with the words
 //   type <text>                  keys the text (the rest of the line) into the focused text field,
 //                                once a tap has focused one
+//   away <hours>                 the game in the background that long, then back (the in-process
+//                                servers' clock of a developer run moves on)
 //   report                       prints the quests completed, the level and the owned amounts that
 //                                changed since the island first stood
 #pragma once

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/away_clock.h"
 #include "engine/runtime.h"
 #include "engine/ui_widgets.h"
 
@@ -155,6 +157,21 @@ TEST_F(ScriptOnUi, TypeKeysIntoTheFieldATapFocused) {
     out = Play("tap Under\n");
     EXPECT_TRUE(failed) << out;
     EXPECT_EQ(under->text(), "");
+}
+
+// Time away moves the in-process servers' clock on across a pause of the game; a game whose servers keep
+// their own clock refuses the step.
+TEST_F(ScriptOnUi, AwayPausesTheGameAndMovesTheServersClockOn) {
+    std::string out = Play("away 6\n");
+    EXPECT_TRUE(failed) << out;
+    EXPECT_NE(out.find("this game's servers keep their own clock"), std::string::npos) << out;
+    auto& clock = rt.Get<AwayClock>();
+    std::vector<bool> paused;
+    rt.applicationPaused.Subscribe([&](bool p) { paused.push_back(p); });
+    out = Play("away 1.5\n");
+    EXPECT_FALSE(failed) << out;
+    EXPECT_EQ(clock.shiftMs->load(), int64_t{5'400'000});
+    EXPECT_EQ(paused, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

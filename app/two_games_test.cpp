@@ -2,7 +2,7 @@
 // finds him by it, follows him, visits and likes his island and goes home; Bob hears of both, sees the
 // counts on his card, follows her back from his follower list and visits her. One process holds both
 // games, each on its own data folder, their frames stepped in turn; a third player likes Bob's farm over
-// isle-cloud's API before Ann does.
+// isle-cloud's API before Ann does. At Bob's next start his card still counts them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -143,7 +143,17 @@ TEST(TwoGames, AnnFindsFollowsVisitsAndLikesBobWhoFollowsHerBackAndVisits) {
         const bool bobFailed = bob->script && bob->script->failed(), annFailed = ann->script && ann->script->failed();
         ann.reset();
         bob.reset();
+        // Bob's next start.
+        bool againDone = false, againFailed = true;
+        if (bobDone) {
+            auto again = std::make_unique<Player>(work / "B", server->Root(), "Bob");
+            again->Play(ScriptText("friends_bob_next_start.tap"));
+            for (int frame = 0; frame < 120 * 60 && !again->done; ++frame) again->rt->Step(1.0f / 60);
+            againDone = again->done;
+            againFailed = again->script->failed();
+        }
         const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(againDone && !againFailed) << out;
         ASSERT_FALSE(bobId.empty()) << out;
         EXPECT_TRUE(bobDone && annDone) << out;
         EXPECT_FALSE(bobFailed || annFailed) << out;

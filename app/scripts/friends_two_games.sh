@@ -1,7 +1,7 @@
 #!/bin/sh
 # Two games on one isle-cloud: Bob signs in and reads out his id, a third player likes his farm, Ann finds
 # him by that id, follows, visits and likes him and goes home; Bob, who heard of both, follows her back and
-# visits her. Then the third player reports what the documents hold, and the folders keep no visited files.
+# visits her; at his next start his card still counts them. Then the third player reports what the documents hold, and the folders keep no visited files.
 # Usage: friends_two_games.sh ISLE ISLE_MAKE_SAVE ISLE_SOCIAL_PEERS CLOUD_ROOT WORK_DIR
 set -eu
 isle=$1 make=$2 peers=$3 root=$4 work=$5
@@ -26,6 +26,8 @@ sed "s/@BOB_ID@/$id/" "$scripts/friends_ann_follows_bob.tap" > "$work/ann.tap"
         --tap-script "$work/ann.tap" || { wait $bob || true; cat "$work/bob.log"; exit 1; }
 wait $bob || { cat "$work/bob.log"; exit 1; }
 cat "$work/bob.log"
+"$isle" --cloud "$root" --cloud-account Bob --seconds 120 --no-sleep --accept-privacy --data "$work/B" \
+        --tap-script "$scripts/friends_bob_next_start.tap"
 "$peers" --cloud "$root" --report Ann Bob
 left=$(find "$work/A" "$work/B" -name friend_data.dat -o -name 'FRIEND_MAP_*' | wc -l)
 echo "friends_two_games: visited files left: $left"

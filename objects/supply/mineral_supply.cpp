@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/wrappers/follow_controller_hook.h"
 #include "data/config/config_loader.h"
 #include "data/config/config_source.h"
 #include "data/config/config_wrapper_item.h"
@@ -116,6 +117,11 @@ void MineralSupply::Fail(const std::string& why) {
 }
 
 void MineralSupply::Start() {
+    // A visited island's crate would offer the owner's quests and keep them in the visitor's preferences.
+    if (data::FollowControllerHook::IsVisitorMode()) {
+        gameObject().SetActive(false);
+        return;
+    }
     mapId = frame::PlayerPrefController::CurrentMap();
     const Cell cell = world::CellUnder(*this);
     area->position = cell;

@@ -131,6 +131,8 @@ GameObject* FriendUI::BuildTemplate(GameObject* parent) {
     std::vector<GameObject*> tabs;
     auto* following = PlayerTab<TabFollowing>(body, names[0]);
     following->followingCountText = AddLabel(following->gameObject(), "TextCount", {160, 60}, {300, 370}, {}, 34);
+    // The list keeps it current through every add, remove and rebuild.
+    following->friendScrollView->followingCountText = following->followingCountText;
     AddButton(following->gameObject(), "BtnEdit", On(following, &TabFollowing::OnEditModeClick), {140, 70}, {-300, 370},
               {}, "edit");
     tabs.push_back(&following->gameObject());

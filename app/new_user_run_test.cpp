@@ -13,6 +13,7 @@
 #include "app/started_island.h"
 #include "app/shipped_script.h"
 #include "app/tap_script.h"
+#include "data/config/config_wrapper_level.h"
 #include "data/config/config_wrapper_item.h"
 #include "data/config/config_wrapper_map.h"
 #include "data/config/config_wrapper_animal.h"
@@ -326,6 +327,39 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         auto gate = data::DataWrapperDecoration::GetDecorationStateByCurrentID("d_06_101");
         ASSERT_NE(gate, nullptr);
         EXPECT_EQ(gate->level, 2) << "the square's gate, raised by its two deliveries";
+        leftAt = rt->clock().NowMs();
+        rt->Pause(true);
+    }
+    ASSERT_FALSE(HasFailure());
+    // The next morning the player sails to Temple Isle past the remove-ads gate and plays it through: the
+    // HUD's bomb bought and set beside the first rubble, the camp and shrine built from its stones.
+    auto templeIsle = ShippedScript("temple_isle_playthrough.tap");
+    ASSERT_NE(templeIsle, nullptr);
+    {
+        auto rt = comeBack(leftAt + 60'000, 48 + 9);
+        const data::MapData* island = data::ConfigWrapperMap::GetMapDataById(2);
+        const data::GemToEnergy* bomb = data::ConfigWrapperEnergyPack::GetEnergyPackById("bomb_1");
+        ASSERT_TRUE(island && !island->rewards.empty() && bomb);
+        const int level = data::DataWrapperInfo::Level();
+        const std::string out = RunScriptToEnd(*rt, *templeIsle, 1200, 1.0f / 30);
+        ASSERT_FALSE(HasFailure());
+        size_t at = 0;
+        for (const std::string& step : {std::string("tap btnCloseRemoveAd"), std::string("isle: island 2\n")})
+            ASSERT_NE(at = out.find(step, at), std::string::npos) << "missing, in order: " << step << "\n" << out;
+        for (int n = 1; n <= 20; ++n) {
+            const std::string quest = "q_2_" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+            const size_t found = out.find("isle: quest " + quest + " done", at);
+            ASSERT_NE(found, std::string::npos) << "missing, in order: " << quest << "\n" << out;
+            at = found;
+        }
+        // the bomb's gems paid, then the rubble it stood beside cleared before the quest that asked for it
+        const size_t paid = out.find("isle: bus 2 ss_001 " + std::to_string(bomb->gem), out.find("tap buttonYes"));
+        ASSERT_NE(paid, std::string::npos) << out;
+        EXPECT_LT(out.find("isle: bus 3 r_202", paid), out.find("isle: quest q_2_02 done")) << out;
+        EXPECT_NE(out.find("tap btnClaim", at), std::string::npos) << "the island's completion, claimed";
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_map_2"));
+        EXPECT_GE(data::DataWrapperInfo::Level(), level + 2) << "the isle's quests pay its levels";
+        for (const char* site : {"b_2_1", "b_2_2"}) EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel(site), 1) << site;
     }
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -97,6 +97,7 @@ private:
     bool Fail(const Line& line, const std::string& why);
     // The step of the line; false while it waits.
     bool Run(engine::Runtime& rt, const Line& line);
+    bool PanToward(engine::Runtime& rt, engine::Vec2 target);
     bool Touch(engine::Runtime& rt, const Line& line);
     bool DialogOrTutorial(engine::Runtime& rt, const Line& line);
     bool Travel(engine::Runtime& rt, const Line& line);

@@ -1806,7 +1806,38 @@ def ad_settings():
     write("player_classify_data.json", doc)
 
 
+def temple_isle():
+    """Island 2, Temple Isle: one open square of jungle, its vines, rubble and statues in the order its
+    quests mine them (a search by name finds the first one standing), its camp and shrine, an ad stone."""
+    m = 2
+    BUILDING_KINDS["EnergyBuilding"].append("b_2_1")
+    BUILDING_KINDS["NonFunctionalBuilding"].append("b_2_2")
+    KIND_OF.update({"b_2_1": "EnergyBuilding", "b_2_2": "NonFunctionalBuilding"})
+    MINERALS[m] = {0: ["r_201"] * 4 + ["r_202"] * 3 + ["r_201"] * 2 + ["r_202"] * 4 + ["r_201"] * 4 + ["r_203"] * 5 +
+                   ["r_201"] * 5 + ["r_202"] * 3 + ["r_203"] * 6}
+    AD_MINERALS[m] = []
+    LANDING_AD_MINERALS[m] = ["r_006"]
+    EXTRA_MINERALS[m] = {}
+    DECORATIONS[m] = []
+    MORE_MINERALS[m] = {}
+    LAST_MINERALS[m] = {}
+    LATE_BUILDINGS[m] = []
+    MORE_DECORATIONS[m] = []
+    DECOR_AREAS[m] = {}
+    ROAD_MINERALS[m] = {}
+    PLOTS[m] = 0
+    MUSIC[m] = "bgm_island_2"
+    MAP_ENERGY_BUILDINGS[m] = "b_2_1"
+    TUTORIALS[m] = {"tt_energy": brief(), "tt_battlepass": EVENT_PASS_INTRO}
+    BIRDS[m] = []
+    CHARACTER_START[m] = centre((0, 0))
+    CHARACTERS[m] = [("Amelia", 0), ("Reze", 1), ("Frank", 2), ("Cupid", 4)]
+    ROCKS[m] = []
+    return m
+
+
 if __name__ == "__main__":
+    ISLANDS += (temple_isle(),)
     all_buildings = templates()
     for m in ISLANDS:
         island(m, [b for b in all_buildings if b.startswith(f"b_{m}_") and b != PLOT_ID] +

@@ -16,6 +16,7 @@
 #include "data/config/config_wrapper_level.h"
 #include "data/config/config_wrapper_item.h"
 #include "data/config/config_wrapper_map.h"
+#include "data/config/config_wrapper_quest.h"
 #include "data/config/config_wrapper_animal.h"
 #include "data/config/config_wrapper_tree.h"
 #include "data/save/game_data.h"
@@ -360,6 +361,24 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_map_2"));
         EXPECT_GE(data::DataWrapperInfo::Level(), level + 2) << "the isle's quests pay its levels";
         for (const char* site : {"b_2_1", "b_2_2"}) EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel(site), 1) << site;
+        leftAt = rt->clock().NowMs();
+        rt->Pause(true);
+    }
+    ASSERT_FALSE(HasFailure());
+    // The morning after, Misty Atoll's first two quests: the second is the one the whale's quest follows.
+    auto mistyAtoll = ShippedScript("misty_atoll_playthrough.tap");
+    ASSERT_NE(mistyAtoll, nullptr);
+    {
+        auto rt = comeBack(leftAt + 60'000, 72 + 9);
+        const data::QuestData* whale = data::ConfigWrapperQuest::GetQuestData("q_0_whalesave");
+        ASSERT_TRUE(whale);
+        EXPECT_FALSE(data::DataWrapperQuest::CanQuestUnlock(*whale));
+        const std::string out = RunScriptToEnd(*rt, *mistyAtoll, 300, 1.0f / 30);
+        ASSERT_FALSE(HasFailure());
+        const size_t first = out.find("isle: quest q_3_01 done");
+        ASSERT_NE(first, std::string::npos) << out;
+        EXPECT_NE(out.find("isle: quest q_3_02 done", first), std::string::npos) << out;
+        EXPECT_TRUE(data::DataWrapperQuest::CanQuestUnlock(*whale)) << "the whale's quest opens by play";
     }
     std::error_code ec;
     fs::remove_all(data, ec);

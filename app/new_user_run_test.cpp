@@ -365,20 +365,45 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         rt->Pause(true);
     }
     ASSERT_FALSE(HasFailure());
-    // The morning after, Misty Atoll's first two quests: the second is the one the whale's quest follows.
+    // The morning after, Misty Atoll: its second quest opens the whale's; its rocks then cost more energy than
+    // its quests give back, until the energy runs out and an ad watched on the energy panel pays for one more
+    // boulder; short again, the flash sale offers energy and is closed.
     auto mistyAtoll = ShippedScript("misty_atoll_playthrough.tap");
     ASSERT_NE(mistyAtoll, nullptr);
+    int energyLeft = 0;
     {
         auto rt = comeBack(leftAt + 60'000, 72 + 9);
         const data::QuestData* whale = data::ConfigWrapperQuest::GetQuestData("q_0_whalesave");
         ASSERT_TRUE(whale);
         EXPECT_FALSE(data::DataWrapperQuest::CanQuestUnlock(*whale));
-        const std::string out = RunScriptToEnd(*rt, *mistyAtoll, 300, 1.0f / 30);
+        const std::string out = RunScriptToEnd(*rt, *mistyAtoll, 600, 1.0f / 30);
         ASSERT_FALSE(HasFailure());
-        const size_t first = out.find("isle: quest q_3_01 done");
-        ASSERT_NE(first, std::string::npos) << out;
-        EXPECT_NE(out.find("isle: quest q_3_02 done", first), std::string::npos) << out;
+        size_t at = 0;
+        for (int n = 1; n <= 13; ++n) {
+            const std::string quest = "q_3_" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+            ASSERT_NE(at = out.find("isle: quest " + quest + " done", at), std::string::npos) << "missing, in order: " << quest << "\n" << out;
+        }
         EXPECT_TRUE(data::DataWrapperQuest::CanQuestUnlock(*whale)) << "the whale's quest opens by play";
+        const std::string energyLine = "isle: item ss_000 ";
+        const size_t shortOf = out.find("isle: toast Not enough energy", at), ad = out.find("tap adsBuyEnergyBtn", shortOf);
+        const size_t again = out.find("isle: toast Not enough energy", out.find("isle: bus 3 r_302", ad));
+        ASSERT_TRUE(shortOf != std::string::npos && ad != std::string::npos && again != std::string::npos) << out;
+        EXPECT_NE(out.find("tap btnNoFlashSale", again), std::string::npos) << "the flash sale, closed\n" << out;
+        energyLeft = data::DataWrapperItem::Energy();
+        EXPECT_LT(energyLeft, 25) << "too little for another boulder";
+        leftAt = rt->clock().NowMs();
+        rt->Pause(true);
+    }
+    ASSERT_FALSE(HasFailure());
+    // That afternoon the rest has filled the energy again, and the atoll's next quests are played with it.
+    auto rested = ShippedScript("misty_atoll_after_a_rest.tap");
+    ASSERT_NE(rested, nullptr);
+    {
+        auto rt = comeBack(leftAt + 4 * 3'600'000, 72 + 13);
+        EXPECT_GT(data::DataWrapperItem::Energy(), energyLeft + 100) << "refilled by waiting";
+        const std::string out = RunScriptToEnd(*rt, *rested, 300, 1.0f / 30);
+        ASSERT_FALSE(HasFailure());
+        for (const char* quest : {"q_3_14", "q_3_15", "q_3_16", "q_3_17"}) EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted(quest)) << quest;
     }
     std::error_code ec;
     fs::remove_all(data, ec);

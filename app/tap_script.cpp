@@ -421,6 +421,21 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
             }
             retapAt_ = -1;
             go = Bubble(*go);
+            // an open bubble past the screen's edge or under the HUD: the island is dragged to bring it in,
+            // and the drag dims the bubble, which a first tap lights again
+            if (engine::Camera* cam = engine::Camera::main(); go && !OnScreen(*go))
+                if (const engine::Vec2 middle = cam->WorldToScreenPoint(go->transform().position()).xy();
+                    !Inside(middle) || !engine::TouchInputGate::Current().GetUIElementsAt(middle).empty()) {
+                    bubbleDragged_ = true;
+                    return PanToward(rt, middle);
+                }
+            if (const std::optional<engine::Vec2> at = go ? OnScreen(*go) : std::nullopt; at && std::exchange(bubbleDragged_, false)) {
+                Say("tap again " + line.words[i]);
+                gesture_ = Gesture{{*at}};
+                gesture_->lookAgain = true;
+                Advance(rt);
+                return false;
+            }
         }
         std::string why = " is nowhere";
         const std::optional<engine::Vec2> at = go ? OnScreen(*go, &why) : std::nullopt;
@@ -782,6 +797,7 @@ bool TapScript::Step(engine::Runtime& rt) {
         ++next_;
         stepStarted_ = -1;
         retapAt_ = -1;
+        bubbleDragged_ = false;
         waitingFor_.clear();
         // A touch takes its frames; the next step starts on the next one.
         if (line.words[0] == "tap" || line.words[0] == "hold" || line.words[0] == "drag" || line.words[0] == "confirm" ||

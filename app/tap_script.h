@@ -80,6 +80,7 @@ private:
     double waitUntil_ = -1;
     double stepStarted_ = -1;
     double retapAt_ = -1;  // a confirm's next tap on its object
+    bool bubbleDragged_ = false;  // a confirm's bubble, brought onto the screen
     float lastCameraSize_ = -1;  // the camera's zoom a frame ago, while the island's opening settles
     bool failed_ = false;
     std::optional<Gesture> gesture_;

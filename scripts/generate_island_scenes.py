@@ -1837,8 +1837,8 @@ def temple_isle():
 
 def misty_atoll():
     """Island 3, Misty Atoll: mist reeds, coral boulders and pearl clams, a lighthouse and a tide mill."""
-    return square_island(3, ["r_301"] * 4 + ["r_302"] * 4 + ["r_301"] * 2 + ["r_302"] * 3 + ["r_301"] * 4 +
-                         ["r_303"] * 5 + ["r_301"] * 5 + ["r_302"] * 4 + ["r_303"] * 6,
+    return square_island(3, ["r_301"] * 4 + ["r_302"] * 4 + ["r_303"] * 5 + ["r_301"] * 2 + ["r_302"] * 3 +
+                         ["r_301"] * 4 + ["r_303"] * 6 + ["r_301"] * 5 + ["r_302"] * 4,
                          {"b_3_1": "NonFunctionalBuilding", "b_3_2": "EnergyBuilding"}, "b_3_2", "bgm_island_3")
 
 if __name__ == "__main__":

@@ -13,8 +13,10 @@
 #include "app/started_island.h"
 #include "app/shipped_script.h"
 #include "app/tap_script.h"
+#include "data/config/config_wrapper_level.h"
 #include "data/config/config_wrapper_item.h"
 #include "data/config/config_wrapper_map.h"
+#include "data/config/config_wrapper_quest.h"
 #include "data/config/config_wrapper_animal.h"
 #include "data/config/config_wrapper_tree.h"
 #include "data/save/game_data.h"
@@ -326,6 +328,82 @@ TEST(NewPlayer, PlaysTheFirstIslandThroughWithAPlayersHandsAlone) {
         auto gate = data::DataWrapperDecoration::GetDecorationStateByCurrentID("d_06_101");
         ASSERT_NE(gate, nullptr);
         EXPECT_EQ(gate->level, 2) << "the square's gate, raised by its two deliveries";
+        leftAt = rt->clock().NowMs();
+        rt->Pause(true);
+    }
+    ASSERT_FALSE(HasFailure());
+    // The next morning the player sails to Temple Isle past the remove-ads gate and plays it through: the
+    // HUD's bomb bought and set beside the first rubble, the camp and shrine built from its stones.
+    auto templeIsle = ShippedScript("temple_isle_playthrough.tap");
+    ASSERT_NE(templeIsle, nullptr);
+    {
+        auto rt = comeBack(leftAt + 60'000, 48 + 9);
+        const data::MapData* island = data::ConfigWrapperMap::GetMapDataById(2);
+        const data::GemToEnergy* bomb = data::ConfigWrapperEnergyPack::GetEnergyPackById("bomb_1");
+        ASSERT_TRUE(island && !island->rewards.empty() && bomb);
+        const int level = data::DataWrapperInfo::Level();
+        const std::string out = RunScriptToEnd(*rt, *templeIsle, 1200, 1.0f / 30);
+        ASSERT_FALSE(HasFailure());
+        size_t at = 0;
+        for (const std::string& step : {std::string("tap btnCloseRemoveAd"), std::string("isle: island 2\n")})
+            ASSERT_NE(at = out.find(step, at), std::string::npos) << "missing, in order: " << step << "\n" << out;
+        for (int n = 1; n <= 20; ++n) {
+            const std::string quest = "q_2_" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+            const size_t found = out.find("isle: quest " + quest + " done", at);
+            ASSERT_NE(found, std::string::npos) << "missing, in order: " << quest << "\n" << out;
+            at = found;
+        }
+        // the bomb's gems paid, then the rubble it stood beside cleared before the quest that asked for it
+        const size_t paid = out.find("isle: bus 2 ss_001 " + std::to_string(bomb->gem), out.find("tap buttonYes"));
+        ASSERT_NE(paid, std::string::npos) << out;
+        EXPECT_LT(out.find("isle: bus 3 r_202", paid), out.find("isle: quest q_2_02 done")) << out;
+        EXPECT_NE(out.find("tap btnClaim", at), std::string::npos) << "the island's completion, claimed";
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed("d_map_2"));
+        EXPECT_GE(data::DataWrapperInfo::Level(), level + 2) << "the isle's quests pay its levels";
+        for (const char* site : {"b_2_1", "b_2_2"}) EXPECT_EQ(data::DataWrapperBuilding::GetBuildingLevel(site), 1) << site;
+        leftAt = rt->clock().NowMs();
+        rt->Pause(true);
+    }
+    ASSERT_FALSE(HasFailure());
+    // The morning after, Misty Atoll: its second quest opens the whale's; its rocks then cost more energy than
+    // its quests give back, until the energy runs out and an ad watched on the energy panel pays for one more
+    // boulder; short again, the flash sale offers energy and is closed.
+    auto mistyAtoll = ShippedScript("misty_atoll_playthrough.tap");
+    ASSERT_NE(mistyAtoll, nullptr);
+    int energyLeft = 0;
+    {
+        auto rt = comeBack(leftAt + 60'000, 72 + 9);
+        const data::QuestData* whale = data::ConfigWrapperQuest::GetQuestData("q_0_whalesave");
+        ASSERT_TRUE(whale);
+        EXPECT_FALSE(data::DataWrapperQuest::CanQuestUnlock(*whale));
+        const std::string out = RunScriptToEnd(*rt, *mistyAtoll, 600, 1.0f / 30);
+        ASSERT_FALSE(HasFailure());
+        size_t at = 0;
+        for (int n = 1; n <= 13; ++n) {
+            const std::string quest = "q_3_" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+            ASSERT_NE(at = out.find("isle: quest " + quest + " done", at), std::string::npos) << "missing, in order: " << quest << "\n" << out;
+        }
+        EXPECT_TRUE(data::DataWrapperQuest::CanQuestUnlock(*whale)) << "the whale's quest opens by play";
+        const std::string energyLine = "isle: item ss_000 ";
+        const size_t shortOf = out.find("isle: toast Not enough energy", at), ad = out.find("tap adsBuyEnergyBtn", shortOf);
+        const size_t again = out.find("isle: toast Not enough energy", out.find("isle: bus 3 r_302", ad));
+        ASSERT_TRUE(shortOf != std::string::npos && ad != std::string::npos && again != std::string::npos) << out;
+        EXPECT_NE(out.find("tap btnNoFlashSale", again), std::string::npos) << "the flash sale, closed\n" << out;
+        energyLeft = data::DataWrapperItem::Energy();
+        EXPECT_LT(energyLeft, 25) << "too little for another boulder";
+        leftAt = rt->clock().NowMs();
+        rt->Pause(true);
+    }
+    ASSERT_FALSE(HasFailure());
+    // That afternoon the rest has filled the energy again, and the atoll's next quests are played with it.
+    auto rested = ShippedScript("misty_atoll_after_a_rest.tap");
+    ASSERT_NE(rested, nullptr);
+    {
+        auto rt = comeBack(leftAt + 4 * 3'600'000, 72 + 13);
+        EXPECT_GT(data::DataWrapperItem::Energy(), energyLeft + 100) << "refilled by waiting";
+        const std::string out = RunScriptToEnd(*rt, *rested, 300, 1.0f / 30);
+        ASSERT_FALSE(HasFailure());
+        for (const char* quest : {"q_3_14", "q_3_15", "q_3_16", "q_3_17"}) EXPECT_TRUE(data::DataWrapperQuest::IsQuestCompleted(quest)) << quest;
     }
     std::error_code ec;
     fs::remove_all(data, ec);

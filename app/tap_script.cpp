@@ -345,6 +345,22 @@ bool TapScript::Advance(engine::Runtime& rt) {
     return true;
 }
 
+// The finger drags the island so that `target` moves towards the screen's middle.
+bool TapScript::PanToward(engine::Runtime& rt, engine::Vec2 target) {
+    const engine::Screen& s = engine::Screen::Current();
+    const engine::Vec2 centre{float(s.width) / 2, float(s.height) / 2};
+    engine::Vec2 delta = centre - target;
+    delta = {std::clamp(delta.x, -400.f, 400.f), std::clamp(delta.y, -400.f, 400.f)};
+    // The finger lands on the island, not on a panel over it (a finger on the UI pans nothing).
+    engine::Vec2 from = centre - delta / 2;
+    const engine::TouchInputGate& gate = engine::TouchInputGate::Current();
+    for (int i = 0; i < 16 && !gate.GetUIElementsAt(from).empty(); ++i)
+        from = centre - delta / 2 + engine::Vec2{float(i % 4 - 1.5f) * s.width / 5, float(i / 4 - 1.5f) * s.height / 5};
+    gesture_ = Gesture{{from, from + delta}};
+    gesture_->lookAgain = true;
+    return Advance(rt) && false;
+}
+
 bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
     if (gesture_) {
         const bool again = gesture_->lookAgain;
@@ -375,20 +391,7 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
         ++world;
         away += covered || !Inside(*p);
     }
-    if (away > 0) {
-        const engine::Screen& s = engine::Screen::Current();
-        const engine::Vec2 centre{float(s.width) / 2, float(s.height) / 2};
-        engine::Vec2 delta = centre - sum / float(world);
-        delta = {std::clamp(delta.x, -400.f, 400.f), std::clamp(delta.y, -400.f, 400.f)};
-        // The finger lands on the island, not on a panel over it (a finger on the UI pans nothing).
-        engine::Vec2 from = centre - delta / 2;
-        const engine::TouchInputGate& gate = engine::TouchInputGate::Current();
-        for (int i = 0; i < 16 && !gate.GetUIElementsAt(from).empty(); ++i)
-            from = centre - delta / 2 + engine::Vec2{float(i % 4 - 1.5f) * s.width / 5, float(i / 4 - 1.5f) * s.height / 5};
-        gesture_ = Gesture{{from, from + delta}};
-        gesture_->lookAgain = true;
-        return Advance(rt) && false;
-    }
+    if (away > 0) return PanToward(rt, sum / float(world));
     for (size_t i = 1; i < last; ++i) {
         // "+dx,dy": screen pixels on from the previous point (a drag's turn).
         if (line.words[i][0] == '+' && !points.empty()) {
@@ -406,6 +409,10 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
                 if (retapAt_ < 0) retapAt_ = now + RETAP_SECONDS;
                 if (now < retapAt_) return false;
                 retapAt_ = -1;
+                // a stone whose bubble would open past the screen's edge is brought in first
+                if (engine::Camera* cam = engine::Camera::main())
+                    if (const engine::Vec2 middle = cam->WorldToScreenPoint(go->transform().position()).xy(); !Inside(middle))
+                        return PanToward(rt, middle);
                 const std::optional<engine::Vec2> at = OnScreen(*go);
                 if (!at) return false;
                 Say("tap again " + line.words[i]);
@@ -416,6 +423,21 @@ bool TapScript::Touch(engine::Runtime& rt, const Line& line) {
             }
             retapAt_ = -1;
             go = Bubble(*go);
+            // an open bubble past the screen's edge or under the HUD: the island is dragged to bring it in,
+            // and the drag dims the bubble, which a first tap lights again
+            if (engine::Camera* cam = engine::Camera::main(); go && !OnScreen(*go))
+                if (const engine::Vec2 middle = cam->WorldToScreenPoint(go->transform().position()).xy();
+                    !Inside(middle) || !engine::TouchInputGate::Current().GetUIElementsAt(middle).empty()) {
+                    bubbleDragged_ = true;
+                    return PanToward(rt, middle);
+                }
+            if (const std::optional<engine::Vec2> at = go ? OnScreen(*go) : std::nullopt; at && std::exchange(bubbleDragged_, false)) {
+                Say("tap again " + line.words[i]);
+                gesture_ = Gesture{{*at}};
+                gesture_->lookAgain = true;
+                Advance(rt);
+                return false;
+            }
         }
         std::string why = " is nowhere";
         const std::optional<engine::Vec2> at = go ? OnScreen(*go, &why) : std::nullopt;
@@ -802,6 +824,7 @@ bool TapScript::Step(engine::Runtime& rt) {
         ++next_;
         stepStarted_ = -1;
         retapAt_ = -1;
+        bubbleDragged_ = false;
         waitingFor_.clear();
         // A touch takes its frames; the next step starts on the next one.
         if (line.words[0] == "tap" || line.words[0] == "hold" || line.words[0] == "drag" || line.words[0] == "confirm" ||

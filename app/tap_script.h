@@ -84,6 +84,7 @@ private:
     double waitUntil_ = -1;
     double stepStarted_ = -1;
     double retapAt_ = -1;  // a confirm's next tap on its object
+    bool bubbleDragged_ = false;  // a confirm's bubble, brought onto the screen
     float lastCameraSize_ = -1;  // the camera's zoom a frame ago, while the island's opening settles
     bool failed_ = false;
     std::optional<Gesture> gesture_;
@@ -101,6 +102,7 @@ private:
     bool Fail(const Line& line, const std::string& why);
     // The step of the line; false while it waits.
     bool Run(engine::Runtime& rt, const Line& line);
+    bool PanToward(engine::Runtime& rt, engine::Vec2 target);
     bool Touch(engine::Runtime& rt, const Line& line);
     bool DialogOrTutorial(engine::Runtime& rt, const Line& line);
     bool Travel(engine::Runtime& rt, const Line& line);

@@ -1820,7 +1820,43 @@ def ad_settings():
     write("player_classify_data.json", doc)
 
 
+def square_island(m, minerals, kinds, energy_building, music):
+    """An island of one open zone: its minerals in the order its quests mine them (a search by name finds
+    the first one standing), its buildings of the given kinds, an ad stone on the landing."""
+    for b, kind in kinds.items():
+        BUILDING_KINDS[kind].append(b)
+        KIND_OF[b] = kind
+    MINERALS[m] = {0: minerals}
+    AD_MINERALS[m] = []
+    LANDING_AD_MINERALS[m] = ["r_006"]
+    for table in (EXTRA_MINERALS, MORE_MINERALS, LAST_MINERALS, DECOR_AREAS, ROAD_MINERALS):
+        table[m] = {}
+    for table in (DECORATIONS, LATE_BUILDINGS, MORE_DECORATIONS, BIRDS, ROCKS):
+        table[m] = []
+    PLOTS[m] = 0
+    MUSIC[m] = music
+    MAP_ENERGY_BUILDINGS[m] = energy_building
+    TUTORIALS[m] = {"tt_energy": brief(), "tt_battlepass": EVENT_PASS_INTRO}
+    CHARACTER_START[m] = centre((0, 0))
+    CHARACTERS[m] = [("Amelia", 0), ("Reze", 1), ("Frank", 2), ("Cupid", 4)]
+    return m
+
+
+def temple_isle():
+    """Island 2, Temple Isle: jungle vines, temple rubble and fallen statues, a camp and a jade shrine."""
+    return square_island(2, ["r_201"] * 4 + ["r_202"] * 3 + ["r_201"] * 2 + ["r_202"] * 4 + ["r_201"] * 4 +
+                         ["r_203"] * 5 + ["r_201"] * 5 + ["r_202"] * 3 + ["r_203"] * 6,
+                         {"b_2_1": "EnergyBuilding", "b_2_2": "NonFunctionalBuilding"}, "b_2_1", "bgm_island_2")
+
+
+def misty_atoll():
+    """Island 3, Misty Atoll: mist reeds, coral boulders and pearl clams, a lighthouse and a tide mill."""
+    return square_island(3, ["r_301"] * 4 + ["r_302"] * 4 + ["r_303"] * 5 + ["r_301"] * 2 + ["r_302"] * 3 +
+                         ["r_301"] * 4 + ["r_303"] * 6 + ["r_301"] * 5 + ["r_302"] * 4,
+                         {"b_3_1": "NonFunctionalBuilding", "b_3_2": "EnergyBuilding"}, "b_3_2", "bgm_island_3")
+
 if __name__ == "__main__":
+    ISLANDS += (temple_isle(), misty_atoll())
     all_buildings = templates()
     for m in ISLANDS:
         island(m, [b for b in all_buildings if b.startswith(f"b_{m}_") and b != PLOT_ID] +

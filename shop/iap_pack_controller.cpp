@@ -20,6 +20,7 @@ void ReadPacks(const char* key, T& out) {
 }  // namespace
 
 void IAPPackController::Initialize() {
+    read = true;
     packTiers.clear();
     packTierDict.clear();
     if (auto text = engine::Runtime::Current().assets().Get("iap_tiers"))
@@ -45,6 +46,10 @@ float IAPPackController::GetPackPriceByName(const std::string& packName) const {
     return tier->second.price;
 }
 
-IAPPackController* IAPPackController::Get() { return frame::ManagerContainer::GetManager<IAPPackController>(); }
+IAPPackController* IAPPackController::Get() {
+    IAPPackController* catalogue = frame::ManagerContainer::GetManager<IAPPackController>();
+    if (catalogue && !catalogue->read) catalogue->Initialize();
+    return catalogue;
+}
 
 }  // namespace isle::shop

@@ -19,6 +19,7 @@ public:
     data::Packs coinPacks;
     std::vector<data::PackTier> packTiers;
     std::unordered_map<std::string, data::PackTier> packTierDict;  // the first tier of an id wins
+    bool read = false;  // the texts have been read
 
     void Initialize() override;
     std::type_index GetManagerType() const override { return typeid(IAPPackController); }
@@ -27,7 +28,8 @@ public:
     const data::Pack* GetCoinPackByName(const std::string& packName) const { return coinPacks.GetPackByName(packName); }
     float GetPackPriceByName(const std::string& packName) const;
 
-    // The registered catalogue, or null.
+    // The registered catalogue, or null; read at once when it is asked for before the container has
+    // initialised it (a payer's class is worked out at the splash).
     static IAPPackController* Get();
 };
 

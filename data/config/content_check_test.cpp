@@ -91,7 +91,7 @@ std::string KindOf(const std::string& building) {
 
 const std::set<std::string> MINERAL_KINDS = {"Mineral", "MineralChest", "MineralBomb", "MineralSupply",
                                              "MineralSupplyManual"};
-const int ISLANDS_WITH_SCENES[] = {0, 1};
+const int ISLANDS_WITH_SCENES[] = {0, 1, 2, 3};
 }  // namespace islands
 
 class ShippedContent : public ::testing::Test {

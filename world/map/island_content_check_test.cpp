@@ -80,7 +80,7 @@ TEST(IslandContent, EveryBuildingTemplateCarriesOneKindAndTheScenesAgree) {
         kinds[id] = KindOf(t);
         EXPECT_FALSE(kinds[id].empty()) << id << " carries no single building kind";
     }
-    for (int mapId : {0, 1}) {
+    for (int mapId : {0, 1, 2, 3}) {
         const json scene = Read(CONTENT / "scenes" / ("MAP_" + std::to_string(mapId) + ".json"));
         for (const auto& root : scene["objects"])
             Walk(root, [&](const json& o) {
@@ -110,7 +110,7 @@ TEST(IslandContent, SceneObjectsStandOnBuildableZoneCellsWithKnownIdsAndOneCloud
                decorations = TableIds("ConfigDecorations"), bridges = TableIds("ConfigBridges");
     const json classes = Read(CONTENT / "player_classify_data.json");
     const json clips = Read(CONTENT / "audio_clips.json");
-    for (int mapId : {0, 1}) {
+    for (int mapId : {0, 1, 2, 3}) {
         SCOPED_TRACE("MAP_" + std::to_string(mapId));
         const json table = Read(CONTENT / ("MAPCONFIG_" + std::to_string(mapId) + ".json"));
         std::map<Cell, int> zones;

@@ -35,6 +35,7 @@ TEST(RewardedAdKill, TheRewardOfAnAdIsThereOnceAfterAKillRightAfterItsRewardLine
         ReturningSaveOptions save;
         int (*owned)();          // what the ad pays into
         const char* prefsCount;  // a step the ad moves on, kept in preferences (none: "")
+        void (*before)() = nullptr;  // where the player stands when the script starts
     };
     const Ad ads[] = {{"the energy panel's ad", "watch_energy_ad.tap", {}, &data::DataWrapperItem::Energy, ""},
                       {"the ads relax ladder's first reward", "watch_relax_ad.tap", {}, &data::DataWrapperItem::Energy,
@@ -42,10 +43,13 @@ TEST(RewardedAdKill, TheRewardOfAnAdIsThereOnceAfterAKillRightAfterItsRewardLine
                       {"the chain pack's ad step, before its reward popup's tap", "watch_chain_pack_ad.tap", {},
                        &data::DataWrapperItem::Energy, shop::ChainPackWindow::COUNT_KEY},
                       {"the pirate wheel's ad spin, before the wheel stops", "spin_pirate_wheel_ad.tap",
-                       {.secondIslandOpen = true}, &WheelPrizesOwned, ""}};
+                       {.secondIslandOpen = true}, &WheelPrizesOwned, ""},
+                      {"the HUD's energy ad button", "watch_hud_energy_ad.tap", {}, &data::DataWrapperItem::Energy, "",
+                       [] { data::DataWrapperItem::SetEnergy(10); }}};
     for (const Ad& ad : ads) {
         SCOPED_TRACE(ad.what);
         IslandGame game("ad-kill", ad.save);
+        if (ad.before) ad.before();
         const int before = ad.owned();
         int countAtReward = -1;
         std::vector<std::pair<std::string, fs::path>> killed;

@@ -242,6 +242,7 @@ CliProgram IsleMakeSaveProgram() {
             {"--social-unlocked", CliOption::FLAG, "", "the whale met: the player can follow others and be followed"},
             {"--energy-bank-open", CliOption::FLAG, "", "the energy bank open in the save"},
             {"--daily-loop-open", CliOption::FLAG, "", "the daily reward and the event pass open in the save"},
+            {"--pick-materials", CliOption::FLAG, "", "stone for the workshop and stone and wood for five picks in the bag"},
         }};
 }
 

@@ -45,6 +45,40 @@ TEST(DailyLoop, TheShippedScriptClaimsDayOneFromTheQueueThenTheFirstPassRewardFr
     EXPECT_FALSE(game.Shown("dailyRewardDay1"));
 }
 
+// A new player of the pass: mining and the workshop's picks move its daily quests on, and the claim of
+// the quest they finished pays its experience once, with no error line on the way.
+TEST(DailyLoop, TheShippedScriptMovesThePassQuestsOnByMiningAndCraftingAndTheirClaimPays) {
+    IslandGame game("pass-quests-script", {.dailyLoopOpen = true, .items = PICK_MATERIALS});
+    engine::LogCapture log;
+    auto script = ShippedScript("play_pass_quests.tap");
+    ASSERT_TRUE(script);
+    const std::string out = RunScriptToEnd(*game.rt, *script, 900);
+    const auto& pass = game.Player().eventPassState;
+    auto* controller = events::EventPassController::Find();
+    ASSERT_TRUE(controller);
+    int mined = 0, crafted = 0, claimed = 0, claimedExp = 0;
+    for (const auto& quest : pass.activeDailyQuests) {
+        auto* kind = controller->GetDailyQuestSO(quest.id);
+        ASSERT_TRUE(kind) << quest.id;
+        if (kind->messageType == frame::QenMessageType::OnMiningResource) mined = quest.progress;
+        if (kind->messageType == frame::QenMessageType::OnStartCrafting) crafted = std::max(crafted, quest.progress);
+        if (quest.hasReceiveReward) {
+            ++claimed;
+            claimedExp += kind->exp;
+        }
+    }
+    EXPECT_EQ(mined, 1) << "a stone\n" << out;
+    EXPECT_EQ(crafted, 5) << "five picks\n" << out;
+    EXPECT_EQ(claimed, 1) << out;
+    // The pass began this morning at level 1: its levels and bar hold the claim's experience, once.
+    int earned = pass.exp;
+    const auto& levels = events::ConfigWrapperEventPass::GetEventPassData()->levelsData;
+    for (int level = 1; level < pass.currentLevel; ++level) earned += levels[level - 1].exp;
+    EXPECT_GT(claimedExp, 0);
+    EXPECT_EQ(earned, claimedExp);
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
 // A week after both began, the calendar's card-pack day (day 8, with the track's first box) is the day the
 // pass's next cycle starts: after the pack's and the box's popups the queue opens the new cycle's pass,
 // and one close closes it.

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
                                                .cardCollector = args.Has("--card-collector"),
                                                .setCollector = args.Has("--set-collector"),
                                                .freshBackend = args.Has("--fresh-backend"),
+                                               .items = args.Has("--pick-materials") ? isle::app::PICK_MATERIALS
+                                                                                     : decltype(isle::app::PICK_MATERIALS){},
                                                .socialUnlocked = args.Has("--social-unlocked")}))
         return 1;
     if (liveEvents && !isle::app::SeedLiveEvents(folder)) return 1;

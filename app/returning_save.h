@@ -39,6 +39,9 @@ struct ReturningSaveOptions {
     bool socialUnlocked = false;  // the whale met: other players can be followed and follow back
 };
 constexpr int COLLECTOR_CARDS = 5;
+// Stone for the workshop, and stone and wood for five picks (its first tool), beside what the returning
+// player owns.
+inline const std::vector<std::pair<std::string, int>> PICK_MATERIALS{{"m_01", 25}, {"m_02", 10}};
 constexpr int SET_COLLECTOR_COPIES = 12;
 constexpr int SET_COLLECTOR_SHARDS = 120;
 bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options = {});

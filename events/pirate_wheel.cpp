@@ -2,6 +2,7 @@
 #include "events/pirate_wheel.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 
@@ -298,8 +299,14 @@ void PirateWheel::OnClickTurnWheelAds() {
     hasEarnRewarded = false;
     engine::Ref<PirateWheel> self(this);
     ads->ShowVideoReward(
+        // Paid at the reward, before the turning that shows it: a kill while the wheel turns loses nothing.
         [self] {
-            if (auto* wheel = self.get()) wheel->hasEarnRewarded = true;
+            auto* wheel = self.get();
+            if (!wheel) return;
+            wheel->hasEarnRewarded = true;
+            wheel->DrawSegment();
+            wheel->PaySpin();
+            wheel->paidAhead_ = true;
         },
         [self] {
             frame::ManagerExtension::DelayInvoke(
@@ -308,7 +315,7 @@ void PirateWheel::OnClickTurnWheelAds() {
                     auto* wheel = self.get();
                     if (!wheel) return;
                     if (wheel->hasEarnRewarded) {
-                        wheel->TurnWheel();
+                        wheel->StartTurning();
                     } else {
                         wheel->onCompleteWheel = nullptr;
                         wheel->busy_ = false;
@@ -319,12 +326,20 @@ void PirateWheel::OnClickTurnWheelAds() {
 }
 
 void PirateWheel::TurnWheel() {
-    busy_ = true;
-    ui::SetShown(raycastBlock, true);
-    currentLerpRotationTime = 0;
+    DrawSegment();
+    StartTurning();
+}
+
+void PirateWheel::DrawSegment() {
     const int roll = engine::Runtime::Current().random().Range(0, 100);
     indexAngle = Table::Draw(ratioRandomAngle, roll);
     finalAngle = Table::FinalAngle(indexAngle);
+}
+
+void PirateWheel::StartTurning() {
+    busy_ = true;
+    ui::SetShown(raycastBlock, true);
+    currentLerpRotationTime = 0;
     isStarted = true;
     hasEarnRewarded = false;
 }
@@ -343,7 +358,8 @@ void PirateWheel::Update() {
     if (auto* wheel = circleWheel.get()) wheel->transform().localRotationZ = angle;
     if (done) {
         startAngle = std::fmod(finalAngle, 360.0f);
-        GiveAwardByAngle();
+        if (!std::exchange(paidAhead_, false)) PaySpin();
+        ShowPayout();
     }
 }
 
@@ -355,33 +371,21 @@ void PirateWheel::SetBuildingToLevel1() {
     Save();
 }
 
-void PirateWheel::GiveAwardByAngle() {
-    ui::SetShown(raycastBlock, false);
+void PirateWheel::PaySpin() {
     auto* state = State();
-    if (!state) {
-        busy_ = false;
-        return;
-    }
+    if (!state) return;
     ++state->progress;
-    SetText(textProgress, std::to_string(state->progress));
-    OpenMilestoneBox();
-    if (state->progress >= Table::CYCLE) {
-        state->progress = 0;
-        SetText(textProgress, "0");
-        SetBoxIcons();
-    }
-    ShowProgress();
+    boxDue_ = state->progress % 10 == 0 ? (state->progress - 10) / 10 : -1;
+    LogMilestoneBox();
+    cycleEnded_ = state->progress >= Table::CYCLE;
+    if (cycleEnded_) state->progress = 0;
     if (data && indexAngle < static_cast<int>(data->rewards.size())) {
         const auto& reward = data->rewards[indexAngle];
-        if (indexAngle < static_cast<int>(elements.size()) && elements[indexAngle] && elements[indexAngle]->icon)
-            ui::ItemProp::Spawn({data::CountObject(reward.id, reward.quantity)}, elements[indexAngle]->icon->gameObject(), true);
         data::DataWrapperItem::AddItem(reward.id, reward.quantity);
         frame::GameUtils::LogCurrencyEarn(reward.id, Table::PLACEMENT, reward.quantity, "Ingame");
     }
     if (auto complete = std::move(onCompleteWheel)) complete();
     onCompleteWheel = nullptr;
-    busy_ = false;
-    RefreshButtons();
     if (auto* bus = Bus()) bus->SendMessage(frame::Message(QenMessageType::OnMiningResource, std::string(Table::PLACEMENT)));
     if (auto a = data::DataWrapperQuest::GetAchievement(data::AchievementType::MiningResource, Table::PLACEMENT)) ++a->count;
     // A spin is paid (an ad, or the day's free spin): what it gave is written at once.
@@ -391,11 +395,29 @@ void PirateWheel::GiveAwardByAngle() {
     }
 }
 
-void PirateWheel::OpenMilestoneBox() {
+void PirateWheel::ShowPayout() {
+    ui::SetShown(raycastBlock, false);
     auto* state = State();
-    if (!state || state->progress % 10 != 0 || state->progress == 0) return;
-    const int b = (state->progress - 10) / 10;
-    if (!data || b >= static_cast<int>(data->mileStoneRewards.size())) return;
+    if (!state) {
+        busy_ = false;
+        return;
+    }
+    SetText(textProgress, std::to_string(state->progress));
+    OpenMilestoneBox();
+    if (std::exchange(cycleEnded_, false)) SetBoxIcons();
+    ShowProgress();
+    if (data && indexAngle < static_cast<int>(data->rewards.size())) {
+        const auto& reward = data->rewards[indexAngle];
+        if (indexAngle < static_cast<int>(elements.size()) && elements[indexAngle] && elements[indexAngle]->icon)
+            ui::ItemProp::Spawn({data::CountObject(reward.id, reward.quantity)}, elements[indexAngle]->icon->gameObject(), true);
+    }
+    busy_ = false;
+    RefreshButtons();
+}
+
+void PirateWheel::OpenMilestoneBox() {
+    const int b = std::exchange(boxDue_, -1);
+    if (b < 0 || !data || b >= static_cast<int>(data->mileStoneRewards.size())) return;
     const auto& box = data->mileStoneRewards[b].array;
     if (auto* gift = frame::PopupGift::Instance()) {
         std::vector<frame::GiftReward> list;
@@ -404,9 +426,14 @@ void PirateWheel::OpenMilestoneBox() {
     }
     if (b < static_cast<int>(boxRewardClosedIcons.size())) ui::SetShown(boxRewardClosedIcons[b], false);
     if (b < static_cast<int>(boxRewardOpenedIcons.size())) ui::SetShown(boxRewardOpenedIcons[b], true);
-    for (const auto& reward : box)
-        frame::GameUtils::LogCurrencyEarn(reward.id, "pirate_wheel_milestone", reward.countValue, "Ingame");
     Save();
+}
+
+void PirateWheel::LogMilestoneBox() {
+    const int b = boxDue_;
+    if (b < 0 || !data || b >= static_cast<int>(data->mileStoneRewards.size())) return;
+    for (const auto& reward : data->mileStoneRewards[b].array)
+        frame::GameUtils::LogCurrencyEarn(reward.id, "pirate_wheel_milestone", reward.countValue, "Ingame");
     Track("milestone" + std::to_string(b + 1));
 }
 

@@ -102,14 +102,21 @@ private:
     void SetBoxIcons();
     void RefreshButtons();
     void TurnWheel();
-    void GiveAwardByAngle();
+    void DrawSegment();
+    void StartTurning();
+    // What a spin pays, on disk at once; the milestone box and the cycle's end are shown by ShowPayout.
+    void PaySpin();
+    void ShowPayout();
     // Return, where the developer tools open: the island's wheel building back to level 1.
     void SetBuildingToLevel1();
     void OpenMilestoneBox();
+    void LogMilestoneBox();
     void ShowProgress();
     engine::Task Countdown();
     engine::TaskId countdown_ = 0;
     bool activated_ = false, busy_ = false, closing_ = false;
+    bool paidAhead_ = false, cycleEnded_ = false;  // an ad's spin paid before it turns; the 50th spin paid
+    int boxDue_ = -1;                             // the milestone box the paid spin opens
 };
 
 // ---- dot ------------------------------------------------------------------------------------------

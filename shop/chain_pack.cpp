@@ -373,6 +373,8 @@ void ChainPackPanel::OnClickWatchAdsAt(int r) {
                     if (auto& refill = data::DataLinks::Get().logRefillEnergy) refill(SOURCE);
             }
             panel->ShowRewards(r, "Ads");
+            // Paid at the reward, on disk with the step taken: a kill before the popup's tap loses nothing.
+            if (auto* gift = frame::PopupGift::Instance()) gift->GrantShown(SOURCE, "Ads");
         },
         // An ad closed before its reward leaves the step to be watched again.
         [self, earned] {

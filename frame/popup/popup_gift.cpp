@@ -169,6 +169,12 @@ void PopupGift::OnClickClaim() {
     if (clickNormal) Claim();
 }
 
+bool PopupGift::GrantShown(const std::string& source, const std::string& sourceSub) {
+    if (!gameObject().activeSelf() || hasRewarded_ || opening_ || source_ != source || sub_ != sourceSub) return false;
+    ProcessRewards();
+    return true;
+}
+
 void PopupGift::Claim() {
     if (!DelayPassed() || opening_) return;
     if (!hasRewarded_) {

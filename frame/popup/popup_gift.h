@@ -57,6 +57,10 @@ public:
               std::function<void()> onComplete, bool isShowBox = true, bool isCardPack = false,
               std::function<void()> onGrant = {}, std::function<void()> beforeGrant = {});
     void OnClickClaim();
+    // Grants the list on show now when it came from `source` / `sourceSub` and is not granted yet (a
+    // reward that must not wait for the tap); the tap then only closes the popup. False when another
+    // list is on show.
+    bool GrantShown(const std::string& source, const std::string& sourceSub);
     static bool IsCardId(const std::string& id);
 
     // State of the showing, for the HUD and tests.

@@ -79,6 +79,30 @@ TEST_F(PopupGiftTest, TwoCoinEntriesAndADecorationAreGrantedEachOnceWithOneSave)
     EXPECT_EQ(completions, 1);
 }
 
+// A reward that must not wait for the tap is granted on show, once, only when the list on show is its
+// own; the tap then closes the popup and grants nothing more.
+TEST_F(PopupGiftTest, AListGrantedOnShowIsGrantedOnceAndOnlyForItsOwnSource) {
+    struct Case {
+        const char* source;
+        const char* sub;
+        bool granted;
+    };
+    for (const Case& c : {Case{"mailbox", "Mailbox", true}, Case{"chain_pack", "Mailbox", false},
+                          Case{"mailbox", "Ads", false}}) {
+        SCOPED_TRACE(std::string(c.source) + " " + c.sub);
+        calls.clear();
+        Show({{"ss_003", 5}});
+        EXPECT_EQ(Popup()->GrantShown(c.source, c.sub), c.granted);
+        EXPECT_EQ(Count("add ss_003 5"), c.granted ? 1u : 0u);
+        if (c.granted) EXPECT_FALSE(Popup()->GrantShown(c.source, c.sub)) << "a second grant";
+        EXPECT_TRUE(Open());
+        Frames(1.1f);
+        Tap();
+        EXPECT_EQ(Count("add ss_003 5"), 1u);
+        EXPECT_FALSE(Open());
+    }
+}
+
 TEST_F(PopupGiftTest, APackAndCoinsAreGrantedAtTheClaimThenThePackShowsAfterItsAnimation) {
     rules[1] = true;
     rewardDraws[1] = {{{"m_1", 3}, {"ss_000", 2}}};

@@ -94,7 +94,9 @@ TEST_F(PopupGiftTest, AListGrantedOnShowIsGrantedOnceAndOnlyForItsOwnSource) {
         Show({{"ss_003", 5}});
         EXPECT_EQ(Popup()->GrantShown(c.source, c.sub), c.granted);
         EXPECT_EQ(Count("add ss_003 5"), c.granted ? 1u : 0u);
-        if (c.granted) EXPECT_FALSE(Popup()->GrantShown(c.source, c.sub)) << "a second grant";
+        if (c.granted) {
+            EXPECT_FALSE(Popup()->GrantShown(c.source, c.sub)) << "a second grant";
+        }
         EXPECT_TRUE(Open());
         Frames(1.1f);
         Tap();

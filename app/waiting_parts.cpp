@@ -5,6 +5,7 @@
 
 #include "frame/cloud_seams.h"
 #include "panels/panel_links.h"
+#include "quests/quest_links.h"
 #include "ui/hud/hud_seams.h"
 #include "ui/settings/settings_services.h"
 
@@ -48,9 +49,8 @@ std::vector<std::string> PartsNotBuilt() {
              auto& events = ui::EventLinks::Get();
              return Set(events.CheckCompleteEvent) || Set(events.LeaderboardNeedsPanel);
          }},
-        // Visits load, but a player reaches them only through the friends window and the whale.
-        {"the friends window and the whale (and with them island visits)",
-         [] { return Set(ui::PanelLinks::Get().VisitRandomFriendUIShow); }},
+        // The whale's panel reaches visits; the friends window does not stand yet.
+        {"the friends window", [] { return Set(quests::QuestLinks::Get().EnableFriendIcon); }},
         // The cloud save waits only for a way to sign in.
         {"signing in (and with it the cloud save)",
          [] {

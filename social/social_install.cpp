@@ -13,6 +13,8 @@
 #include "social/friend_visit_loader.h"
 #include "social/visitor_mode.h"
 #include "social/lookup_install.h"
+#include "social/random_visit/visit_random_friend_ui.h"
+#include "social/whale/whale_controller.h"
 #include "ui/hud/hud_seams.h"
 #include "ui/settings/profile_panel.h"
 #include "ui/settings/settings_services.h"
@@ -90,6 +92,8 @@ void InstallSocial(frame::ManagerContainer& container) {
     InstallFriendVisitLoader();
     InstallVisitorMode();
     InstallLookupAndNotices();
+    InstallWhale();
+    InstallRandomVisit();
 }
 
 void InitializeFollowDataFromLocal() {

@@ -18,10 +18,13 @@
 #include "data/wrappers/data_wrapper_item.h"
 #include "data/wrappers/data_wrapper_quest.h"
 #include "engine/collider.h"
+#include "frame/audio_manager.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "frame/player_pref_controller.h"
 #include "frame/time_manager.h"
+#include "objects/widgets/arrow_find.h"
+#include "quests/quest_links.h"
 #include "social/follow_controller.h"
 #include "social/player_lookup.h"
 #include "social/random_visit/visit_random_friend_ui.h"
@@ -155,6 +158,14 @@ TEST_F(WhaleGame, TheStrandedWhalesBubbleSaysWhetherARescueNetIsInTheBag) {
         EXPECT_EQ(Playing(), "idle_ranAgroud");
         EXPECT_EQ(Body()->transform().localPosition, Whale()->ranAgroudPos->transform().localPosition);
     }
+    // The rescue quest's find button points at the whale.
+    quests::QuestLinks::Get().ArrowFindShowWhale();
+    auto* arrow = objects::ArrowFind::Instance();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->IsShown());
+    const engine::Vec3 at = arrow->ArrowPosition(), whale = Whale()->transform().position();
+    EXPECT_NEAR(at.x, whale.x, 0.01f);
+    EXPECT_GT(at.y, whale.y);
 }
 
 TEST_F(WhaleGame, HiddenUntilTheThirdIslandsLastQuest) {
@@ -245,12 +256,25 @@ TEST_F(WhaleGame, TheFocusZoneHearsOnlyTheCamerasCollider) {
     Start();
     auto* camera = world::CameraController::Instance()->MainCamera();
     const engine::Vec3 whale = Whale()->transform().position();
+    // Every start of the spray sound so far.
+    auto sprays = [] {
+        size_t n = 0;
+        auto* audio = frame::ManagerContainer::GetManager<frame::AudioManager>();
+        for (const auto& p : audio->sfxSource->played) n += p.clip == "sfx_whale_spray";
+        return n;
+    };
     camera->transform().SetPosition({whale.x, whale.y, camera->transform().position().z});
     Frames(0.1f);
     EXPECT_TRUE(Whale()->isFocusZone);
+    const size_t before = sprays();
+    Whale()->skeletonAnimation->FireEvent("water_spray");
+    EXPECT_EQ(sprays(), before + 1);
     camera->transform().SetPosition({whale.x + 40, whale.y + 40, camera->transform().position().z});
     Frames(0.1f);
     EXPECT_FALSE(Whale()->isFocusZone);
+    const size_t away = sprays();
+    Whale()->skeletonAnimation->FireEvent("water_spray");
+    EXPECT_EQ(sprays(), away);
     // Another collider in the zone changes nothing.
     auto* stone = engine::GameObject::Create("stone");
     stone->transform().SetPosition(whale);
@@ -351,6 +375,21 @@ TEST_F(WhaleGame, AVisitIsTakenBeforeTheIslandLoadsAndAFailedLoadNeitherGivesItB
     ASSERT_TRUE(StepUntil(*rt, [&] { return endpoint.Bodies().size() == 2; }, "the second draw", 20));
     EXPECT_EQ(nlohmann::json::parse(endpoint.Bodies()[0]).value("excludeUserId", "?"), "");
     EXPECT_EQ(nlohmann::json::parse(endpoint.Bodies()[1]).value("excludeUserId", ""), "gone_player");
+}
+
+TEST_F(WhaleGame, AFailedDrawSaysWhyTakesNoVisitAndLeavesGoNowUsable) {
+    RandomPlayerEndpoint endpoint(R"({"success":false,"message":"No players online"})");
+    Save(0, true);
+    Start(0, VisitsLeft(3));
+    social::PlayerLookupSettings::Get().randomPlayerUrl = endpoint.Url();
+    Whale()->OnWhaleClicked();
+    auto& panel = Panel();
+    panel.buttonGoNow->Press();
+    ASSERT_TRUE(StepUntil(*rt, [&] { return !panel.loadingIndicator->activeSelf(); }, "the draw's answer", 20));
+    EXPECT_EQ(LastToast().rfind("No island to visit was found: ", 0), 0u) << LastToast();
+    EXPECT_NE(LastToast().find("No players online"), std::string::npos) << LastToast();
+    EXPECT_EQ(Visits(), 3);
+    EXPECT_TRUE(panel.buttonGoNow->IsInteractable());
 }
 
 TEST_F(WhaleGame, OnTheDefaultFriendsIslandTheWhaleIsRescuedAndAResetSparesTheVisitedRecord) {

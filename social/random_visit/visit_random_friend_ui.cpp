@@ -83,10 +83,17 @@ bool SpendOwnGemsWhileVisiting(int amount) {
     const int gems = GemsOf(*entry);
     if (gems < amount) return false;
     (*entry)["count"] = std::to_string(gems - amount);
+    std::string text;
+    try {
+        text = record->dump();
+    } catch (const std::exception& e) {
+        engine::Log::Error(CLS, std::string("VisitRandomFriendUI: the player's record cannot be written back: ") + e.what());
+        return false;
+    }
     auto* saves = data::DataController::Self();
-    saves->originalUserDataBackup = record->dump();
+    saves->originalUserDataBackup = text;
     auto& prefs = engine::Runtime::Current().prefs();
-    prefs.SetString(data::DataController::VISIT_BACKUP_DATA_KEY, saves->originalUserDataBackup);
+    prefs.SetString(data::DataController::VISIT_BACKUP_DATA_KEY, text);
     prefs.Save();
     return true;
 }
@@ -285,6 +292,8 @@ void VisitRandomFriendUI::OnClickResetVisits() {
         }
     } else {
         data::DataWrapperItem::RemoveItem(GEM, RESET_COST);
+        // The allowance is stored at once: so are the gems that paid for it.
+        if (auto& save = data::DataLinks::Get().SaveData) save(false);
     }
     frame::GameUtils::LogCurrencySpend(GEM, "reset_visits", RESET_COST, CLS);
     UpdateOriginalUserWhaleData(frame::Constants::Value::WHALE_VISIT_COUNT);

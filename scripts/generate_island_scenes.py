@@ -1096,8 +1096,8 @@ def with_build_shop_badge(root):
 # ---- the whale and the random-visit panel ----
 # The whale lies in the sea below the home island's landing zone; stranded, it lies on the beach with
 # its rescue bubble over it. Its focus zone is a root object of its own, behind everything, so that a
-# touch inside the zone does not reach the whale. The camera carries a small collider tagged
-# "MainCamera" far behind the map, which the zone hears.
+# touch inside the zone does not reach the whale. The camera carries a small trigger tagged "MainCamera"
+# far behind the map, which the zone hears; a finger meets neither.
 WHALE_AT = {0: [2.0, -5.6, 0]}
 WHALE_STRANDED = [-0.6, 0.9, 0]  # from the whale's resting place
 WHALE_FOCUS_RADIUS = 4.5
@@ -1133,24 +1133,25 @@ def main_camera(map_id):
     camera = {"name": "Main Camera", "tag": "MainCamera", "components": [comp("Camera"), comp("PanZoomCamera"), comp("CameraController")]}
     if map_id in WHALE_AT:
         camera["children"] = [{"name": "focus", "tag": "MainCamera", "position": [0, 0, BEHIND_MAP],
-                               "components": [comp("CircleCollider2D", radius=0.3)]}]
+                               "components": [comp("CircleCollider2D", radius=0.3, isTrigger=True)]}]
     return camera
 
 
 # The panel's body is a card of its own size with no shade behind it: the whale tutorial's second hint
 # stands under it. The social layer makes it from its template, as the layers above the UI do theirs.
-VISIT_CARD = [760, 640]
+VISIT_CARD = [760, 560]
 VISIT_RANDOM_PLACES = {
     "popup": (CENTRE, [0, 0], VISIT_CARD, {"Image": {"color": PLATE}}), "popup/buttonClose": CLOSE,
-    "popup/textTitle": (TOP, [0, -70], [560, 80]), "popup/textLimitTime": (CENTRE, [0, 60], [680, 70]),
-    "popup/buttonGoNow": (BOTTOM, [0, 120], [360, 120]), "popup/buttonGoNow/text": (CENTRE, [0, 0], [340, 100]),
-    "popup/buttonResetVisits": (BOTTOM, [0, 120], [360, 120]),
+    "popup/textTitle": (TOP, [0, -60], [560, 80]), "popup/textLimitTime": (CENTRE, [0, 50], [680, 70]),
+    "popup/buttonGoNow": (BOTTOM, [0, 100], [360, 120]), "popup/buttonGoNow/text": (CENTRE, [0, 0], [340, 100]),
+    "popup/buttonResetVisits": (BOTTOM, [0, 100], [360, 120]),
     "popup/buttonResetVisits/textResetCost": (CENTRE, [40, 0], [200, 100]),
     "popup/buttonResetVisits/iconGem": (CENTRE, [-100, 0], [70, 70]),
-    "popup/loadingIndicator": (CENTRE, [0, -40], [100, 100]),
+    "popup/loadingIndicator": (CENTRE, [0, -30], [80, 80]),
 }
-# Where the tutorial's hint stands under the card, pointing at the go-now button.
-VISIT_RANDOM_HINT = [0, -VISIT_CARD[1] / 2 - 150]
+# Where the tutorial's hint stands under the card, pointing at the go-now button: on screen also on the
+# smallest canvas (1080 units high).
+VISIT_RANDOM_HINT = [0, -VISIT_CARD[1] / 2 - 120]
 
 
 def visit_random_friend_template():

@@ -15,18 +15,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool liveEvents = args.Has("--live-events");
-    if (!isle::app::MakeReturningSave(folder, {.secondIslandOpen = args.Has("--island-1-open"),
-                                               .offersOpen = args.Has("--offers-open"),
-                                               .energyBankOpen = args.Has("--energy-bank-open"),
-                                               .dailyLoopOpen = args.Has("--daily-loop-open"),
-                                               .level = liveEvents ? 7 : static_cast<int>(args.Integer("--level", 0)),
-                                               .cardCollector = args.Has("--card-collector"),
-                                               .setCollector = args.Has("--set-collector"),
-                                               .freshBackend = args.Has("--fresh-backend"),
-                                               .items = args.Has("--pick-materials") ? isle::app::PICK_MATERIALS
-                                                                                     : decltype(isle::app::PICK_MATERIALS){},
-                                               .socialUnlocked = args.Has("--social-unlocked")}))
-        return 1;
+    isle::app::ReturningSaveOptions options{.secondIslandOpen = args.Has("--island-1-open"),
+                                            .offersOpen = args.Has("--offers-open"),
+                                            .energyBankOpen = args.Has("--energy-bank-open"),
+                                            .dailyLoopOpen = args.Has("--daily-loop-open"),
+                                            .level = liveEvents ? 7 : static_cast<int>(args.Integer("--level", 0)),
+                                            .cardCollector = args.Has("--card-collector"),
+                                            .setCollector = args.Has("--set-collector"),
+                                            .freshBackend = args.Has("--fresh-backend"),
+                                            .items = args.Has("--pick-materials") ? isle::app::PICK_MATERIALS
+                                                                                  : decltype(isle::app::PICK_MATERIALS){},
+                                            .socialUnlocked = args.Has("--social-unlocked")};
+    if (args.Has("--whale-ready")) options = isle::app::WhaleReadySave(options);
+    if (!isle::app::MakeReturningSave(folder, options)) return 1;
     if (liveEvents && !isle::app::SeedLiveEvents(folder)) return 1;
     if (args.Has("--preordered") && !isle::app::AddStorePreorder(folder)) return 1;
     std::printf("isle-make-save: a returning player's save is in %s\n", folder.c_str());

@@ -161,4 +161,12 @@ bool AddStorePreorder(const std::filesystem::path& dataFolder) {
     return !store.PendingPurchases().empty();
 }
 
+ReturningSaveOptions WhaleReadySave(ReturningSaveOptions options) {
+    options.level = WHALE_READY_LEVEL;
+    options.socialUnlocked = true;
+    options.questsDone.push_back("q_3_02");
+    options.items.emplace_back("t_91", 1);
+    return options;
+}
+
 }  // namespace isle::app

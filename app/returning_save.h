@@ -45,6 +45,10 @@ inline const std::vector<std::pair<std::string, int>> PICK_MATERIALS{{"m_01", 25
 constexpr int SET_COLLECTOR_COPIES = 12;
 constexpr int SET_COLLECTOR_SHARDS = 120;
 bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningSaveOptions& options = {});
+// The whale waits stranded off the home island for a player who can rescue it: level WHALE_READY_LEVEL,
+// the third island's last quest done, social unlocked and one rescue net ("t_91") in the bag.
+constexpr int WHALE_READY_LEVEL = 14;
+ReturningSaveOptions WhaleReadySave(ReturningSaveOptions options = {});
 
 // The store of the device holds the game's pre-order, bought before the game came out and not yet
 // delivered to it (the embedded store's own file); false when the file cannot be written.

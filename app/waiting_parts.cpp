@@ -5,6 +5,7 @@
 
 #include "frame/cloud_seams.h"
 #include "panels/panel_links.h"
+#include "quests/quest_links.h"
 #include "ui/hud/hud_seams.h"
 #include "ui/settings/settings_services.h"
 
@@ -48,9 +49,11 @@ std::vector<std::string> PartsNotBuilt() {
              auto& events = ui::EventLinks::Get();
              return Set(events.CheckCompleteEvent) || Set(events.LeaderboardNeedsPanel);
          }},
-        // Friends are visited from the friends window; the random visit waits for the whale.
-        {"the whale (and with it random visits)",
-         [] { return Set(ui::PanelLinks::Get().VisitRandomFriendUIShow); }},
+        // Visits are reached from the friends window and from the whale's panel.
+        {"the friends window and the whale (and with them island visits)",
+         [] {
+             return Set(quests::QuestLinks::Get().EnableFriendIcon) && Set(ui::PanelLinks::Get().VisitRandomFriendUIShow);
+         }},
         // The cloud save waits only for a way to sign in.
         {"signing in (and with it the cloud save)",
          [] {

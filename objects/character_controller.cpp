@@ -1,6 +1,8 @@
 // The island's characters: lookups, the island-wide reserve and the walk to a tapped cell.
 #include "objects/character_controller.h"
 
+#include "engine/collider.h"
+
 #include "data/wrappers/data_wrapper_character.h"
 #include "data/wrappers/data_wrapper_info.h"
 #include "objects/pooled_effect.h"
@@ -78,7 +80,10 @@ void CharacterController::Update() {
     const engine::Vec2 screen = gate.PointerPosition();
     engine::Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
     worldTouchPos = {world.x, world.y, 0};
-    if (!gate.GetAll2DHits().empty()) return;  // a map object owns the tap
+    // A map object owns the tap; a trigger area (a quest zone, the whale's focus zone, the camera's own
+    // collider) is no object a finger meets.
+    for (engine::Collider2D* hit : gate.GetAll2DHits())
+        if (hit && !hit->isTrigger) return;
     if (gate.IsPointerOverUI()) return;
     MoveCharacterToPosition(grid->WorldToCell(worldTouchPos), worldTouchPos);
 }

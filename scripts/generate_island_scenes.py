@@ -1107,6 +1107,94 @@ def with_build_shop_badge(root):
     return root, {"name": "NotiController", "components": [comp("NotiController", noti=path + "/noti")]}
 
 
+# ---- the whale and the random-visit panel ----
+# The whale lies in the sea below the home island's landing zone; stranded, it lies on the beach with
+# its rescue bubble over it. Its focus zone is a root object of its own, behind everything, so that a
+# touch inside the zone does not reach the whale. The camera carries a small trigger tagged "MainCamera"
+# far behind the map, which the zone hears; a finger meets neither.
+WHALE_AT = {0: [2.0, -5.6, 0]}
+WHALE_STRANDED = [-0.6, 0.9, 0]  # from the whale's resting place
+WHALE_FOCUS_RADIUS = 4.5
+BEHIND_MAP = 60
+
+
+def whale_objects(map_id):
+    """The whale and its focus zone, on the islands that have one."""
+    if map_id not in WHALE_AT:
+        return []
+    at = WHALE_AT[map_id]
+    body = {"name": "body", "components": [
+        comp("SkeletonAnimation", skeleton="Whale"),
+        comp("SpriteRenderer", sprite="whale", bounds=[-1.1, -0.2, 2.2, 1.2]),
+        comp("BoxCollider2D", size=[2.2, 1.2], offset=[0, 0.4])]}
+    bubble = {"name": "bubble", "position": [0, 1.5, 0], "components": [
+        comp("SpriteRenderer", sprite="whale_bubble_red", bounds=[-0.35, -0.35, 0.7, 0.7]),
+        comp("CircleCollider2D", radius=0.4)]}
+    whale = {"name": "Whale", "position": at, "components": [
+        comp("WhaleController", body="body", saveUI="saveUI", bubble="saveUI/bubble", ranAgroudPos="ranAgroudPos",
+             spriteBubbleBlue="whale_bubble_blue", spriteBubbleRed="whale_bubble_red",
+             clickClip="sfx_whale_tap", injuredClip="sfx_whale_injured", waterSprayClip="sfx_whale_spray",
+             sleepClip="sfx_whale_sleep", fxHarvest="fx_harvest")],
+        "children": [body, {"name": "saveUI", "active": False, "position": WHALE_STRANDED, "children": [bubble]},
+                     {"name": "ranAgroudPos", "position": WHALE_STRANDED}]}
+    zone = {"name": "WhaleFocusZone", "position": [at[0], at[1], BEHIND_MAP], "components": [
+        comp("FocusZone", whaleController="Whale"), comp("CircleCollider2D", radius=WHALE_FOCUS_RADIUS, isTrigger=True)]}
+    return [whale, zone]
+
+
+def main_camera(map_id):
+    """The island's camera, with the collider the whale's focus zone hears."""
+    camera = {"name": "Main Camera", "tag": "MainCamera", "components": [comp("Camera"), comp("PanZoomCamera"), comp("CameraController")]}
+    if map_id in WHALE_AT:
+        camera["children"] = [{"name": "focus", "tag": "MainCamera", "position": [0, 0, BEHIND_MAP],
+                               "components": [comp("CircleCollider2D", radius=0.3, isTrigger=True)]}]
+    return camera
+
+
+# The panel's body is a card of its own size with no shade behind it: the whale tutorial's second hint
+# stands under it. The social layer makes it from its template, as the layers above the UI do theirs.
+VISIT_CARD = [760, 560]
+VISIT_RANDOM_PLACES = {
+    "popup": (CENTRE, [0, 0], VISIT_CARD, {"Image": {"color": PLATE}}), "popup/buttonClose": CLOSE,
+    "popup/textTitle": (TOP, [0, -60], [560, 80]), "popup/textLimitTime": (CENTRE, [0, 50], [680, 70]),
+    "popup/buttonGoNow": (BOTTOM, [0, 100], [360, 120]), "popup/buttonGoNow/text": (CENTRE, [0, 0], [340, 100]),
+    "popup/buttonResetVisits": (BOTTOM, [0, 100], [360, 120]),
+    "popup/buttonResetVisits/textResetCost": (CENTRE, [40, 0], [200, 100]),
+    "popup/buttonResetVisits/iconGem": (CENTRE, [-100, 0], [70, 70]),
+    "popup/loadingIndicator": (CENTRE, [0, -30], [80, 80]),
+}
+# Where the tutorial's hint stands under the card, pointing at the go-now button: on screen also on the
+# smallest canvas (1080 units high).
+VISIT_RANDOM_HINT = [0, -VISIT_CARD[1] / 2 - 120]
+
+
+def visit_random_friend_template():
+    """The random-visit panel: the visits left, go now while some remain, else the reset for gems."""
+    def label(name, key=None, size=44):
+        return ui_part(name, comp("Text", **({"text": key} if key else {}), fontSize=size, raycastTarget=False))
+    popup = ui_part("popup", children=[
+        label("textTitle", "Whale trip", 52), label("textLimitTime"),
+        ui_part("buttonGoNow", "Image", "Button", children=[label("text", "Go now")]),
+        dict(ui_part("buttonResetVisits", "Image", "Button", children=[
+            label("textResetCost"), ui_part("iconGem", comp("Image", sprite="ss_001", raycastTarget=False))]), active=False),
+        dict(ui_part("loadingIndicator", comp("Image", sprite="UI/Popup/loading", raycastTarget=False)), active=False),
+        ui_part("buttonClose", "Image", "Button")])
+    return {"name": "VisitRandomFriendUI", "active": False,
+            "components": [comp("RectTransform"), comp("VisitRandomFriendUI")], "children": [popup]}
+
+
+def whale_templates():
+    write("templates/VisitRandomFriendUI.json", lay_out(visit_random_friend_template(), VISIT_RANDOM_PLACES))
+
+
+def whale_tutorial():
+    """The whale's visit: a hint over the whale taps it for the player, a hint under the panel it opens
+    takes the player to the default friend's island."""
+    at = WHALE_AT[0]
+    return [("ClickTutorialElement", {"delay": 0.5}, [("FocusCamera", at)], [("ClickWhale",)]),
+            ("ClickTutorialElement", {"delay": 0.8, "hintAt": VISIT_RANDOM_HINT}, [], [("OnClickVisitRandom",)])]
+
+
 # ---- tutorials and dialogs ----
 # Each island's scripted tutorials, in the controller's state machine after its rest state. A step is
 # (kind, fields, appear actions, disappear actions); actions are (name, args...) of the tutorial helper,
@@ -1149,7 +1237,7 @@ TUTORIALS = {
         "tt0_1_12": brief("b_0_12"),
         "tt0_1_15": brief("b_0_1"),
         "tt0_1_17": brief("b_0_17"),
-        "tt_use_whale": brief(),
+        "tt_use_whale": whale_tutorial(),
         # After the energy dialog, which a player out of energy meets: the HUD's energy shows where more comes from.
         "tt_energy": brief(),
         # After the workshop dialog: the quest list holds what to do next.
@@ -1182,9 +1270,12 @@ def tutorial_controller(map_id, placed):
     def step(number, kind, fields, appear, disappear):
         fields = dict(fields)
         children = []
+        hint_at = fields.pop("hintAt", None)
         if kind in CLICK_KINDS:
             fields["content"] = "hint"
             children.append(ui_part("hint", comp("Image", sprite="UI/Tutorial/hint_hand"), "Button", rect={"sizeDelta": [220, 220]}))
+            if hint_at:
+                children[-1]["position"] = [hint_at[0], hint_at[1], 0]
         actions = lambda acts: [{"action": a[0], "args": [arg(x) for x in a[1:]]} for a in acts]
         helper = {}
         if appear:
@@ -1722,9 +1813,10 @@ def island(map_id, buildings):
     # The characters come before the grid: among colliders at one depth the earlier takes a touch, and a
     # character stands in front of the buildings and plots she walks past.
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "components": [comp("Camera"), comp("PanZoomCamera"), comp("CameraController")]},
+        main_camera(map_id),
         characters(map_id),
         grid,
+        *whale_objects(map_id),
         dict({"name": "MapManager", "components": [comp("MapManager", musicClip=MUSIC[map_id])]}, **({"children": areas} if areas else {})),
         {"name": "CloudManager", "components": [comp("CloudManager")]},
         {"name": "TouchGridController", "components": [comp("TouchGridController")]},
@@ -1858,6 +1950,7 @@ def misty_atoll():
 if __name__ == "__main__":
     ISLANDS += (temple_isle(), misty_atoll())
     all_buildings = templates()
+    whale_templates()
     for m in ISLANDS:
         island(m, [b for b in all_buildings if b.startswith(f"b_{m}_") and b != PLOT_ID] +
                [b for b in LATE_BUILDINGS[m] if not b.startswith(f"b_{m}_")])

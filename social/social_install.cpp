@@ -14,6 +14,8 @@
 #include "social/friends/friends_install.h"
 #include "social/visitor_mode.h"
 #include "social/lookup_install.h"
+#include "social/random_visit/visit_random_friend_ui.h"
+#include "social/whale/whale_controller.h"
 #include "ui/hud/hud_seams.h"
 #include "ui/settings/profile_panel.h"
 #include "ui/settings/settings_services.h"
@@ -92,6 +94,8 @@ void InstallSocial(frame::ManagerContainer& container) {
     InstallVisitorMode();
     InstallLookupAndNotices();
     InstallFriends();
+    InstallWhale();
+    InstallRandomVisit();
 }
 
 void InitializeFollowDataFromLocal() {

@@ -21,6 +21,7 @@
 #include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "frame/constants.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "hosted/store/embedded_store.h"
@@ -117,6 +118,8 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
     if (options.energyBankOpen) saves->gameData->questsCompleted.push_back("q_0_08");
     for (const std::string& quest : options.questsDone) saves->gameData->questsCompleted.push_back(quest);
     if (options.socialUnlocked) saves->gameData->hasUnlockedSocial = true;
+    if (options.namesFormerFriend)
+        saves->gameData->followingIds = saves->gameData->followerIds = {frame::Constants::SpecialID::FORMER_FRIEND_ID};
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

@@ -73,6 +73,8 @@ public:
     hosted::CloudResult<hosted::DocumentSnapshot> Read(const std::string& collection, const std::string& id) {
         return store_.Get(collection, id);
     }
+    // Any batch of this player's own documents (a save it uploaded on another device).
+    hosted::CloudResult<hosted::Done> Commit(hosted::WriteBatch batch) { return store_.Commit(std::move(batch)); }
 
     std::string uid;
 

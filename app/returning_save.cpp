@@ -22,6 +22,7 @@
 #include "engine/bounded_json.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "frame/constants.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
 #include "hosted/store/embedded_store.h"
@@ -123,6 +124,8 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
         auto& done = saves->gameData->questsCompleted;
         if (std::find(done.begin(), done.end(), "q_0_whalevist") == done.end()) done.push_back("q_0_whalevist");
     }
+    if (options.namesFormerFriend)
+        saves->gameData->followingIds = saves->gameData->followerIds = {frame::Constants::SpecialID::FORMER_FRIEND_ID};
     data::DataWrapperBuilding::CreateBuilding("b_15", cell(1));
     data::DataWrapperAnimal::CreateAnimal("a_01", cell(2));
     data::DataWrapperAnimal::CreateAnimal("a_02", cell(3));

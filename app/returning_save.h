@@ -37,6 +37,7 @@ struct ReturningSaveOptions {
     std::vector<std::string> questsDone{};  // recorded as completed beside the others
     std::vector<std::pair<std::string, int>> items{};  // owned beside the others
     bool socialUnlocked = false;  // the whale met: other players can be followed and follow back
+    bool namesFormerFriend = false;  // written before the default friend's id changed: its lists name the former id
 };
 constexpr int COLLECTOR_CARDS = 5;
 // Stone for the workshop, and stone and wood for five picks (its first tool), beside what the returning

@@ -74,6 +74,8 @@ public:
     hosted::CloudResult<hosted::DocumentSnapshot> Read(const std::string& collection, const std::string& id) {
         return store_.Get(collection, id);
     }
+    // Any batch of this player's own documents (a save it uploaded on another device).
+    hosted::CloudResult<hosted::Done> Commit(hosted::WriteBatch batch) { return store_.Commit(std::move(batch)); }
 
     // The Main documents that carry the account id, as the game's search asks for them.
     hosted::CloudResult<std::vector<hosted::DocumentSnapshot>> FindByAccountId(const std::string& accountId) {

@@ -153,6 +153,11 @@ void FillFrameSeams() {
             engine::Log::Warn("FirebaseServiceController", "remote " + key + " is neither true nor false; it reads false");
         return value;
     };
+    seam.loadUserDataForTest = [](const std::string& id, frame::FirebaseServiceController::LoadSuccess ok,
+                                  frame::FirebaseServiceController::LoadFailure fail) {
+        if (auto* c = Cloud::Instance()) c->LoadUserDataForTest(id, std::move(ok), std::move(fail));
+        else if (fail) fail("the cloud service is gone");
+    };
     seam.logIslandPlayTime = [](int island, int seconds) { OnCloud([&](Cloud& c) { c.LogIslandPlayTime(island, seconds); }); };
     seam.logAssetBundle = [](const std::string& source, const std::string& state, const std::string& bundle) {
         OnCloud([&](Cloud& c) { c.LogAssetBundle(source, state, bundle); });

@@ -3,11 +3,16 @@
 // once they exist; until then an unset seam does nothing, and tests fill them with recording fakes.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/runtime.h"
 #include "hosted/store/decimal.h"
+
+namespace isle::data {
+struct GameData;
+}
 
 namespace isle::cloud {
 
@@ -56,6 +61,15 @@ struct AttributionLinks {
     std::function<void(int amount, const std::string& adType)> LogWatchAds;
 
     static AttributionLinks& Get() { return engine::Runtime::Current().Get<AttributionLinks>(); }
+};
+
+// The swap of a loaded record onto this device, which the visit loader provides.
+struct DevLoaderLinks {
+    using Text = std::function<void(const std::string&)>;
+    std::function<void(std::shared_ptr<data::GameData> record, const std::string& userId, Text ok, Text fail)>
+        ReplaceCurrentDataWithTestData;
+
+    static DevLoaderLinks& Get() { return engine::Runtime::Current().Get<DevLoaderLinks>(); }
 };
 
 }  // namespace isle::cloud

@@ -248,6 +248,14 @@ public:
     void ReloadAfterDeleteAcc(const hosted::CloudResult<hosted::Done>& deleteTask);
     bool IsDeletingAccount() const { return deletingAccount_; }
 
+    // ---- developer save loaders (dev_loaders/firebase_service_test_loaders.cpp) ----
+    // Another player's Main and every island, read at once, swapped onto this device; tester devices only.
+    void LoadUserDataForTest(const std::string& firebaseUserId, TextCallback successCallback, TextCallback failCallback);
+    void LoadAllMapsForTest(std::shared_ptr<data::GameData> cloudGameData, const std::string& firebaseUserId,
+                            TextCallback successCallback, TextCallback failCallback);
+    void LoadSingleMapForTest(std::shared_ptr<data::GameData> cloudGameData, int mapId, const std::string& firebaseUserId,
+                              std::function<void(int)> successCallback, TextCallback failCallback);
+
 protected:
     void OnRegistration() override;
     void OnDestroy() override;

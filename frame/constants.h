@@ -83,6 +83,8 @@ struct Constants {
 
     struct SpecialID {
         static const char* const FRIEND_ID;  // build setting ISLE_DEFAULT_FRIEND_ID
+        // The default friend's id before FRIEND_ID, still named by older records; ISLE_FORMER_FRIEND_ID.
+        static const char* const FORMER_FRIEND_ID;
         static constexpr char TUTORIAL_NEW_GAME[] = "tt0_1";
         static constexpr char TUTORIAL_MEET_REZE[] = "tt0_1_6";
         static constexpr char QUEST_TEMPLE[] = "q_2_12";

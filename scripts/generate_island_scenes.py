@@ -1430,7 +1430,17 @@ def cheat_panel():
     fields["currentMasks"] = CHEAT_MASKS
     panel = {"name": "CheatPanel", "components": [comp("CheatButton", **fields)], "children": children}
     rate_us = {"name": "RateUsController", "components": [comp("RateUsController")]}
-    return {"name": "IslandUI", "tag": "UI", "components": [comp("Canvas")], "children": [panel, rate_us]}
+    return {"name": "IslandUI", "tag": "UI", "components": [comp("Canvas")],
+            "children": [panel, test_user_data_loader(), rate_us]}
+
+
+def test_user_data_loader():
+    """The developer panel that loads another player's cloud save by user id, beside the cheat panel."""
+    fields = {"firebaseUserIdInput": "UserId", "loadDataButton": "Load", "statusText": "Status"}
+    return {"name": "TestUserDataLoader", "components": [comp("TestUserDataLoader", **fields)],
+            "children": [{"name": "UserId", "components": [comp("InputField")]},
+                         {"name": "Load", "components": [comp("Button")]},
+                         {"name": "Status", "components": [comp("Text")]}]}
 
 
 # Each building's kind is its component type; a building not listed has no kind of its own.

@@ -1,6 +1,7 @@
 // Which seams the follow manager and the cloud follow operations fill, and where the manager stands.
 #include "social/social_install.h"
 
+#include "cloud/cloud_links.h"
 #include "cloud/firebase_service_controller.h"
 #include "data/data_links.h"
 #include "data/save/data_controller.h"
@@ -10,6 +11,7 @@
 #include "quests/quest_links.h"
 #include "social/follow_cloud.h"
 #include "social/follow_controller.h"
+#include "social/friend_id_migration.h"
 #include "social/friend_visit_loader.h"
 #include "social/friends/friends_install.h"
 #include "social/visitor_mode.h"
@@ -73,6 +75,12 @@ void FillSeams() {
         return data::DataController::ValidateMapDataForLoad(&m);
     };
 
+    cloud::DevLoaderLinks::Get().ReplaceCurrentDataWithTestData =
+        [](std::shared_ptr<data::GameData> record, const std::string& id, cloud::DevLoaderLinks::Text ok,
+           cloud::DevLoaderLinks::Text fail) {
+            FriendVisitLoader::Get().ReplaceCurrentDataWithTestData(std::move(record), id, false, ok, fail);
+        };
+
     ui::PanelLinks::Get().ProfilePanelShow = [] {
         if (auto* panel = ui::ProfilePanel::Instance()) panel->Show();
     };
@@ -89,6 +97,7 @@ void InstallSocial(frame::ManagerContainer& container) {
     });
     // The panels listen to the settings' event; the follow manager raises its own.
     follow->OnFollowDataUpdated.Subscribe([] { ui::SettingsServices::Get().OnFollowDataUpdated.Invoke(); });
+    friend_id::InstallFriendIdMigration(*follow);
     FillSeams();
     InstallFriendVisitLoader();
     InstallVisitorMode();

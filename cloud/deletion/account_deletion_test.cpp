@@ -106,9 +106,8 @@ struct DeletionOnIsleCloud : CloudSaveFixture {
         fill(batch);
         ASSERT_TRUE(Await(rt->Get<hosted::CloudServices>().Documents().Commit(std::move(batch))).IsCompleted());
     }
-    bool Exists(const std::string& collection) {
-        return Await(rt->Get<hosted::CloudServices>().Documents().Get(collection, uid)).Result().exists;
-    }
+    // Read on the server itself, so looking takes no game time.
+    bool Exists(const std::string& collection) { return server->Database().Read({collection, uid}).exists; }
 };
 
 bool Names(const hosted::DocumentSnapshot& doc, const std::string& field, const std::string& uid) {
@@ -159,10 +158,12 @@ TEST_F(DeletionOnIsleCloud, TheOthersLoseThePlayerInEveryFormAndTheDeviceStartsA
     Cloud()->DeleteAccount();
     Cloud()->DeleteAccount();  // while one runs: nothing more is sent
     // The removals land at once; the player's documents stay for 2 s of game time.
-    for (int i = 0; i < 110; ++i) Run(FRAME);
+    for (int i = 0; i < 100; ++i) Run(FRAME);
     EXPECT_TRUE(Exists("Main"));
     for (int i = 0; i < 60 * 20 && resets == 0; ++i) Run(FRAME);
     ASSERT_EQ(resets, 1) << "the Reset scene reloads the game";
+    for (int i = 0; i < 60 * 4; ++i) Run(FRAME);
+    EXPECT_EQ(resets, 1) << "the second press started nothing";
     for (Other* o : {&ann, &bob}) {
         SCOPED_TRACE(o->uid);
         const auto doc = o->Follows();

@@ -75,15 +75,16 @@ void FirebaseServiceController::DeleteAccount() {
         engine::Log::Info(CLS, "DeleteAccount: a deletion runs already");
         return;
     }
+    deletingAccount_ = true;
     StartCoroutine(DeleteAccountWithCleanup());
 }
 
 engine::Task FirebaseServiceController::DeleteAccountWithCleanup() {
     if (!firebaseUser) {
         engine::Log::Error(CLS, "DeleteAccountWithCleanup: firebaseUser is null");
+        deletingAccount_ = false;
         co_return;
     }
-    deletingAccount_ = true;
     const std::string uid = *firebaseUser;
     auto* dc = data::DataController::Self();
     if (dc && dc->gameData) {

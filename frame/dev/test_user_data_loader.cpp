@@ -20,9 +20,28 @@ engine::Preferences& Prefs() { return engine::Runtime::Current().prefs(); }
 
 // ---- TestUserDataLoader ---------------------------------------------------------------------------
 
+void TestUserDataLoader::Awake() {
+    auto find = [this](const std::string& path) -> engine::GameObject* {
+        if (path.empty()) return nullptr;
+        auto* go = engine::FindBelow(gameObject(), path);
+        if (!go) engine::Log::Error(CLS, "nothing at " + path);
+        return go;
+    };
+    if (auto* go = find(inputPath_); go && !firebaseUserIdInput) firebaseUserIdInput = go->GetComponent<engine::InputField>();
+    if (auto* go = find(buttonPath_); go && !loadDataButton) loadDataButton = go->GetComponent<engine::Button>();
+    if (auto* go = find(statusPath_); go && !statusText) statusText = go->GetComponent<engine::Text>();
+}
+
+engine::Task TestUserDataLoader::HideUnlessUnlocked(engine::Ref<TestUserDataLoader> self) {
+    co_await engine::WaitUntil{[] { return FirebaseServiceController::Get().hasCompleteInitFirebase; }};
+    co_await engine::NextFrame{};
+    if (auto* s = self.get(); s && !TesterGate::Get().Unlocked()) s->gameObject().SetActive(false);
+}
+
 void TestUserDataLoader::Start() {
     if (hasInt) return;
     hasInt = true;
+    StartCoroutine(HideUnlessUnlocked(engine::Ref<TestUserDataLoader>(this)));
     if (!defaultFirebaseUserId.empty())
         if (auto* field = firebaseUserIdInput.get()) field->SetText(defaultFirebaseUserId);
     if (auto* button = loadDataButton.get()) {
@@ -134,6 +153,9 @@ void TestUserDataLoader::SetButtonPressable(bool on) {
 
 void TestUserDataLoader::ReadFields(const nlohmann::json& f) {
     engine::ReadField(f, "defaultFirebaseUserId", defaultFirebaseUserId);
+    engine::ReadField(f, "firebaseUserIdInput", inputPath_);
+    engine::ReadField(f, "loadDataButton", buttonPath_);
+    engine::ReadField(f, "statusText", statusPath_);
 }
 
 // ---- SimpleUserDataLoader -------------------------------------------------------------------------

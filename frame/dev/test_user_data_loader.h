@@ -7,6 +7,7 @@
 
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "engine/task.h"
 #include "engine/ui_widgets.h"
 
 namespace isle::frame {
@@ -32,11 +33,17 @@ public:
     void EnablePushButtonForUser(const std::string& id);
     void DisablePushButton();
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // The three parts by their names below the panel: "firebaseUserIdInput", "loadDataButton", "statusText".
     void ReadFields(const nlohmann::json& f) override;
 
 private:
+    // Like the developer panel beside it: gone once the cloud service has started on a device the tester
+    // rule does not unlock.
+    static engine::Task HideUnlessUnlocked(engine::Ref<TestUserDataLoader> self);
+    std::string inputPath_, buttonPath_, statusPath_;
     void UpdateStatus(const std::string& text, engine::Color colour);
     void SetButtonPressable(bool on);
     void RememberLoadedUser();

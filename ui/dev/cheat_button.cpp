@@ -12,6 +12,7 @@
 #include "engine/layer_mask.h"
 #include "engine/log.h"
 #include "frame/cloud_seams.h"
+#include "frame/dev/test_user_data_loader.h"
 #include "frame/dev/tester_gate.h"
 #include "frame/manager_container.h"
 #include "frame/message_manager.h"
@@ -411,6 +412,7 @@ void CheatCommandButton::Start() {
 void RegisterCheatComponents() {
     engine::ComponentRegistry::Register<CheatButton>("CheatButton");
     engine::ComponentRegistry::Register<CheatCommandButton>("CheatCommandButton");
+    engine::ComponentRegistry::Register<frame::TestUserDataLoader>("TestUserDataLoader");
 }
 
 // ---- the developer scene ------------------------------------------------------------------------

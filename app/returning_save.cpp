@@ -119,10 +119,11 @@ bool MakeReturningSave(const std::filesystem::path& dataFolder, const ReturningS
     if (options.energyBankOpen) saves->gameData->questsCompleted.push_back("q_0_08");
     for (const std::string& quest : options.questsDone) saves->gameData->questsCompleted.push_back(quest);
     if (options.socialUnlocked) {
-        // The whale's visit quest is what unlocks it.
+        // The whale's visit quest is what unlocks it, unless the save leaves that visit still to play.
         saves->gameData->hasUnlockedSocial = true;
         auto& done = saves->gameData->questsCompleted;
-        if (std::find(done.begin(), done.end(), "q_0_whalevist") == done.end()) done.push_back("q_0_whalevist");
+        if (!options.whaleVisitOpen && std::find(done.begin(), done.end(), "q_0_whalevist") == done.end())
+            done.push_back("q_0_whalevist");
     }
     if (options.namesFormerFriend)
         saves->gameData->followingIds = saves->gameData->followerIds = {frame::Constants::SpecialID::FORMER_FRIEND_ID};
@@ -167,6 +168,7 @@ bool AddStorePreorder(const std::filesystem::path& dataFolder) {
 ReturningSaveOptions WhaleReadySave(ReturningSaveOptions options) {
     options.level = WHALE_READY_LEVEL;
     options.socialUnlocked = true;
+    options.whaleVisitOpen = true;
     options.questsDone.push_back("q_3_02");
     options.items.emplace_back("t_91", 1);
     return options;

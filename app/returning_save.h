@@ -37,6 +37,7 @@ struct ReturningSaveOptions {
     std::vector<std::string> questsDone{};  // recorded as completed beside the others
     std::vector<std::pair<std::string, int>> items{};  // owned beside the others
     bool socialUnlocked = false;  // the whale met: other players can be followed and follow back
+    bool whaleVisitOpen = false;  // with socialUnlocked: the whale's visit quest is still to play
     bool namesFormerFriend = false;  // written before the default friend's id changed: its lists name the former id
 };
 constexpr int COLLECTOR_CARDS = 5;

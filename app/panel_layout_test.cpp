@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -71,14 +70,6 @@ engine::GameObject* OpenInstance(std::type_index type, const frame::PopupTemplat
     auto it = reg.instances.find(type);
     return it != reg.instances.end() && it->second ? &it->second->gameObject() : nullptr;
 }
-
-// Panels whose layout waits to be mended: each is still checked, and one that passes fails the test
-// until it is taken off, so this list only shrinks.
-const std::set<std::string> WAITING = {
-    "isle::events::CardCollectionPopup", "isle::events::MailBoxPanel", "isle::quests::DailyQuestPanel",
-    "isle::shop::AdsRelaxPanel", "isle::shop::RemoveAdPanel", "isle::ui::EnergyPanel", "isle::ui::MapPopup",
-    "isle::ui::ResourceMissingSingle",
-};
 
 struct PanelLayout : ReturningIslandTest {
     PanelLayout() : ReturningIslandTest("isle-panel-layout") {}
@@ -152,10 +143,7 @@ TEST_F(PanelLayout, EveryPanelTemplateOfTheUiRootShowsButtonsAFingerCanPressAndC
     }
     std::string report;
     for (const auto& [name, list] : faults)
-        if (!WAITING.count(name))
-            for (const std::string& f : list) report += "\n  " + name + ": " + f;
-    for (const std::string& name : WAITING)
-        if (templates.count(name) && !faults.count(name)) report += "\n  " + name + " is laid out now: take it off the waiting list";
+        for (const std::string& f : list) report += "\n  " + name + ": " + f;
     EXPECT_TRUE(report.empty()) << report;
 }
 

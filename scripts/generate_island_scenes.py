@@ -751,7 +751,8 @@ def map_entry(map_id, x=0, y=0):
 def map_popup_template():
     """The world map popup: backdrop, the scroll's paper, and the content with its pages and buttons."""
     # A page's islands in a row across the paper, home below them, the event island beside home.
-    tabs = [{"name": f"tab{i}", "components": [comp("RectTransform"), comp("MapTab")],
+    # One page on show at a time, the first until the map turns one: the pages share their places.
+    tabs = [{"name": f"tab{i}", "components": [comp("RectTransform"), comp("MapTab")], "active": i == 0,
              "children": [map_entry(m, 300 * (k - 1), 300) for k, m in enumerate(page)]} for i, page in enumerate(MAP_PAGES)]
     paths = (["popup/home/island_0"] + [f"popup/tabs/tab{i}/island_{m}" for i, page in enumerate(MAP_PAGES) for m in page] +
              [f"popup/event/island_{MAP_EVENT_ISLAND}"])

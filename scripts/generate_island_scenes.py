@@ -1916,9 +1916,12 @@ def templates():
     write("templates/SideQuestTut.json", lay_out(side_quest_tut_template(), SIDE_QUEST_TUT_PLACES))
     write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
                                       "children": [{"name": "icon", "components": [
-                                          comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})
+                                          comp("RectTransform"), comp("Image", raycastTarget=False),
+                                          comp("MecanimAnimationController")]}]})
+    # Rewards flying to the HUD pass over its buttons: they must let a finger through.
     write("templates/TextNotiProp.json", {"name": "TextNotiProp", "components": [
-        comp("RectTransform"), comp("CanvasGroup"), comp("ItemProp")], "children": [ui_part("text", "Text")]})
+        comp("RectTransform"), comp("CanvasGroup"), comp("ItemProp")],
+        "children": [ui_part("text", comp("Text", raycastTarget=False))]})
     return buildings
 
 

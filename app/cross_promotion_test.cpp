@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/wrappers/data_wrapper_item.h"
 #include "engine/bounded_json.h"
 #include "app/island_game.h"
 #include "backend/backend_server.h"
@@ -292,6 +293,30 @@ TEST(CrossPromotion, TheWorkshopsGateShowsACampaignsInterstitialWhenTheMediation
     int shows = 0;
     for (const auto& r : camp.server->Campaigns().Reports()) shows += r.value("act", 0) == 1 && r.value("type", 0) == 4;
     EXPECT_EQ(shows, 1);
+}
+
+// The shipped campaigns from the game's own back-end, with an ad network that fills nothing: the player
+// watches the campaign's video for energy and closes the campaign's picture at the gate, each by its own
+// close button once its countdown has run.
+TEST(CrossPromotion, WithoutAFillTheShippedCampaignsVideoPaysEnergyAndTheGateShowsItsPicture) {
+    auto network = std::make_shared<hosted::FakeMediation>();
+    network->fills[hosted::AdUnitKind::Interstitial] = std::deque<bool>(40, false);
+    network->fills[hosted::AdUnitKind::Rewarded] = std::deque<bool>(40, false);
+    IslandGame game("xpromo-shipped", {.level = 15}, [&](engine::Runtime& r) { r.Get<hosted::MediationHost>().platform = network; });
+    const int energy = data::DataWrapperItem::Energy();
+    auto script = ShippedScript("cross_promotion_without_fill.tap");
+    ASSERT_NE(script, nullptr);
+    const std::string out = RunScriptToEnd(*game.rt, *script, 120);
+    EXPECT_EQ(network->shows, 0);
+    EXPECT_GT(data::DataWrapperItem::Energy(), energy) << out;
+    for (const char* view : {"ZarvoVideoPortrait(Clone)", "ZarvoVideoLandscape(Clone)", "ZarvoInterstitialPortrait(Clone)",
+                             "ZarvoInterstitialLandscape(Clone)"})
+        EXPECT_FALSE(game.Shown(view)) << view << " stays after its close\n" << out;
+    for (const char* name : {"xpromo_icon.png", "xpromo_portrait.png", "xpromo_portrait.y4m"})
+        EXPECT_TRUE(fs::exists(Creative(*game.rt, name))) << name;
+    int shows = 0;
+    for (const auto& r : InProcessBackend(*game.rt)->Campaigns().Reports()) shows += r.value("act", 0) == 1;
+    EXPECT_EQ(shows, 2) << "the video and the picture";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "app/cli.h"
+#include "app/listener_options.h"
 #include "backend/cloud/cloud_server.h"
 #include "isle/source_dir.h"
 
@@ -20,28 +21,10 @@ int main(int argc, char** argv) {
     isle::app::CliArgs args;
     if (auto exit = isle::app::ParseCli(program, argc, argv, args)) return *exit;
     isle::backend::cloud::CloudOptions options;
-    options.host = args.Text("--host", options.host);
-    const long port = args.Integer("--port", options.port);
-    if (port < 0 || port > 65535) return isle::app::CliRefuse(program, "bad port '" + args.Text("--port") + "'");
-    options.port = static_cast<int>(port);
+    if (auto exit = isle::app::ReadListenerOptions(program, args, options.host, options.port, options.connections)) return *exit;
     options.databasePath = args.Text("--db", options.databasePath);
     options.seedFolder = args.Text("--seed-folder", std::string(ISLE_SOURCE_DIR) + "/content/cloud");
     options.friendId = args.Text("--friend-id", ISLE_DEFAULT_FRIEND_ID);
-    auto& limits = options.connections;
-    const auto limit = [&](const char* name, auto& field) {
-        const long long v = args.Integer(name, static_cast<long>(field));
-        if (v < 1 || v > 1'000'000'000) {
-            isle::app::CliRefuse(program, std::string("bad ") + name + " '" + args.Text(name) + "'");
-            return false;
-        }
-        field = static_cast<std::remove_reference_t<decltype(field)>>(v);
-        return true;
-    };
-    if (!limit("--head-timeout-ms", limits.headTimeoutMs) || !limit("--idle-timeout-ms", limits.idleTimeoutMs) ||
-        !limit("--body-min-rate", limits.bodyMinBytesPerSecond) || !limit("--write-timeout-ms", limits.writeTimeoutMs) ||
-        !limit("--max-body-bytes", limits.maxBodyBytes) || !limit("--max-connections", limits.maxConnections) ||
-        !limit("--max-requests-per-connection", limits.maxRequestsPerConnection) || !limit("--workers", limits.workers))
-        return 2;
     try {
         isle::backend::cloud::CloudServer server(options);
         if (!server.Start()) return 1;

@@ -2,6 +2,8 @@
 // `--cloud`; a new player reaches the first island by touches alone with either answering beside it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include "app/startup.h"
 #include "backend/cloud/cloud_server.h"
 #include "frame/constants.h"
+#include "engine/log.h"
 #include "hosted/cloud/cloud_services.h"
 
 extern char** environ;
@@ -79,7 +82,8 @@ TEST(IsleCloudStart, ANewPlayerReachesTheFirstIslandWithAnIsleCloudStartedApart)
     fs::remove_all(data, ec);
 }
 
-// Killed and started again on its file, isle-cloud still holds the documents and the sign-ins.
+// Killed and started again on its file, isle-cloud still holds the documents and the sign-ins; a store
+// closed with a request out names the answers it drops.
 TEST(IsleCloudProcess, AKillAndARestartKeepDocumentsAndSignIns) {
     const fs::path data = fs::temp_directory_path() / ("isle-cloud-kill-" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -122,6 +126,16 @@ TEST(IsleCloudProcess, AKillAndARestartKeepDocumentsAndSignIns) {
     ASSERT_TRUE(drain(read) && read.IsCompleted()) << read.Error().message << read.Error().inner;
     EXPECT_EQ(read.Result().GetString("deviceId"), "kim-phone");  // the token still names its own user
     EXPECT_EQ(read.Result().GetString("data"), "{\"level\": 5}");
+    {
+        // A store that closes with a request out says which answers it drops.
+        engine::LogCapture log;
+        std::optional<hosted::HttpDocumentStore> closing;
+        closing.emplace(http, again.root(), &auth);
+        auto dropped = closing->Get("Main", uid);
+        ASSERT_FALSE(dropped.IsCompleted());
+        closing.reset();
+        EXPECT_TRUE(log.Contains("1 request(s) unanswered, their answers dropped: GET /v1/documents/Main/" + uid));
+    }
     std::error_code ec;
     fs::remove_all(data, ec);
 }

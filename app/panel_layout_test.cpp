@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -72,30 +72,20 @@ engine::GameObject* OpenInstance(std::type_index type, const frame::PopupTemplat
     return it != reg.instances.end() && it->second ? &it->second->gameObject() : nullptr;
 }
 
-// Panels whose layout waits to be mended: each is still checked, and one that passes fails the test
-// until it is taken off, so this list only shrinks.
-const std::set<std::string> WAITING = {
-    "isle::events::CardCollectionPopup", "isle::events::MailBoxPanel", "isle::quests::DailyQuestPanel",
-    "isle::shop::AdsRelaxPanel", "isle::shop::RemoveAdPanel", "isle::ui::EnergyPanel", "isle::ui::MapPopup",
-    "isle::ui::ResourceMissingSingle",
-};
-
-struct PanelLayout : ReturningIslandTest {
-    PanelLayout() : ReturningIslandTest("isle-panel-layout") {}
-};
-
-TEST_F(PanelLayout, EveryPanelTemplateOfTheUiRootShowsButtonsAFingerCanPressAndClosesByItsClose) {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    rt->StepFor(3);
-    engine::GameObject* root = frame::UIHolder::Get().root.get();
-    ASSERT_NE(root, nullptr);
-    // Every template the root's popups are made from, by the name of its popup kind.
-    std::map<std::string, std::pair<std::type_index, frame::PopupTemplate>> templates;
+// Every template the root's popups are made from, by the name of its popup kind.
+using Templates = std::map<std::string, std::pair<std::type_index, frame::PopupTemplate>>;
+Templates PanelTemplates() {
+    Templates templates;
     for (const auto& [type, make] : frame::PopupRegistry::Get().templates)
         if (make) templates.emplace(frame::ManagerContainer::TypeName(type), std::make_pair(type, make));
-    ASSERT_GT(templates.size(), 20u);
+    return templates;
+}
+
+// Each panel opened on three screens; what a finger would meet wrong, by panel.
+void CheckPanels(engine::Runtime& rt, const Templates& templates, std::map<std::string, std::vector<std::string>>& faults) {
+    engine::GameObject* root = frame::UIHolder::Get().root.get();
+    ASSERT_NE(root, nullptr);
     const engine::Vec2 screens[] = {{1280, 720}, {720, 1280}, {1080, 2520}};
-    std::map<std::string, std::vector<std::string>> faults;  // by panel
     for (const auto& [name, kind] : templates) {
         for (engine::Vec2 size : screens) {
             const std::string at = " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
@@ -106,11 +96,11 @@ TEST_F(PanelLayout, EveryPanelTemplateOfTheUiRootShowsButtonsAFingerCanPressAndC
             ASSERT_NE(panel, nullptr) << name;
             panel->SetAsLastSibling();
             panel->SetActive(true);
-            rt->StepFor(1.0f);
+            rt.StepFor(1.0f);
             if (!panel->activeInHierarchy()) {
                 // It closed itself at once: nothing to show this player now.
                 engine::GameObject::Destroy(panel);
-                rt->Step(1.0f / 60);
+                rt.Step(1.0f / 60);
                 continue;
             }
             const engine::Screen& screen = engine::Screen::Current();
@@ -141,22 +131,76 @@ TEST_F(PanelLayout, EveryPanelTemplateOfTheUiRootShowsButtonsAFingerCanPressAndC
                 if (text->gameObject().activeInHierarchy() && LooksLikeRawKey(text->text))
                     fault(text->gameObject().Path() + " shows " + text->text);
             if (close) {
-                if (!FingerTap(*rt, close)) fault("no finger reaches " + close->Path());
-                rt->StepFor(2.0f);
+                if (!FingerTap(rt, close)) fault("no finger reaches " + close->Path());
+                rt.StepFor(2.0f);
                 if (panel->activeInHierarchy() && close->activeInHierarchy() && TouchPointOf(*close))
                     fault("a tap on " + close->Path() + " leaves the panel open");
             }
             engine::GameObject::Destroy(panel);
-            rt->Step(1.0f / 60);
+            rt.Step(1.0f / 60);
         }
     }
+}
+
+struct PanelLayout : ReturningIslandTest {
+    PanelLayout() : ReturningIslandTest("isle-panel-layout") {}
+};
+
+TEST_F(PanelLayout, EveryPanelTemplateOfTheUiRootShowsButtonsAFingerCanPressAndClosesByItsClose) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rt->StepFor(3);
+    const Templates templates = PanelTemplates();
+    ASSERT_GT(templates.size(), 20u);
+    std::map<std::string, std::vector<std::string>> faults;
+    ASSERT_NO_FATAL_FAILURE(CheckPanels(*rt, templates, faults));
     std::string report;
     for (const auto& [name, list] : faults)
-        if (!WAITING.count(name))
-            for (const std::string& f : list) report += "\n  " + name + ": " + f;
-    for (const std::string& name : WAITING)
-        if (templates.count(name) && !faults.count(name)) report += "\n  " + name + " is laid out now: take it off the waiting list";
+        for (const std::string& f : list) report += "\n  " + name + ": " + f;
     EXPECT_TRUE(report.empty()) << report;
+}
+
+// The check itself: a panel whose button has lost its rectangle, or whose close is covered, is named.
+TEST_F(PanelLayout, APanelWithAButtonWithoutARectOrACoveredCloseIsReported) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rt->StepFor(3);
+    auto& reg = frame::PopupRegistry::Get();
+    struct Case {
+        std::string panel, button, fault;
+        std::function<void(engine::GameObject&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"isle::ui::EnergyPanel", "Popup/Close", "has no rectangle",
+         [](engine::GameObject& b) { engine::GameObject::Destroy(b.GetComponent<engine::RectTransform>()); }},
+        {"isle::ui::ResourceMissingSingle", "Popup/Close", "is covered at its middle",
+         [](engine::GameObject& b) {
+             auto* cover = engine::GameObject::Create("Cover", b.parent());
+             cover->AddComponent<engine::RectTransform>()->sizeDelta = {4000, 4000};
+             cover->AddComponent<engine::Image>();
+         }},
+    };
+    for (const Case& c : cases) {
+        Templates one;
+        for (auto& [name, kind] : PanelTemplates())
+            if (name == c.panel) one.emplace(name, kind);
+        ASSERT_EQ(one.size(), 1u) << c.panel;
+        const std::type_index type = one.begin()->second.first;
+        frame::PopupTemplate shipped = reg.templates[type];
+        // The panel made as shipped, then spoilt where the case says.
+        reg.templates[type] = [shipped, c](engine::GameObject* parent) {
+            engine::GameObject* go = shipped(parent);
+            if (engine::GameObject* b = go ? go->Find(c.button) : nullptr) c.spoil(*b);
+            return go;
+        };
+        if (auto it = reg.instances.find(type); it != reg.instances.end() && it->second)
+            engine::GameObject::Destroy(&it->second->gameObject());
+        rt->Step(1.0f / 60);
+        std::map<std::string, std::vector<std::string>> faults;
+        ASSERT_NO_FATAL_FAILURE(CheckPanels(*rt, one, faults));
+        std::string all;
+        for (const std::string& f : faults[c.panel]) all += f + "\n";
+        EXPECT_NE(all.find(c.button.substr(c.button.rfind('/') + 1) + " " + c.fault), std::string::npos) << c.panel << " reports:\n" << all;
+        reg.templates[type] = shipped;
+    }
 }
 
 }  // namespace

@@ -157,8 +157,9 @@ void StartGame(engine::Runtime& rt, const StartupOptions& options) {
         const auto database = rt.files().root() / "backend.db";
         const bool newDatabase = !std::filesystem::exists(database);
         auto& server = rt.Get<AppServices>().backend;
-        server = backend::StartInProcessBackend(database, options.serverClockUnixMs);
+        server = backend::StartInProcessBackend(database, options.serverClockUnixMs, rt.assets().root() / CROSS_PROMOTION_MEDIA);
         if (server && newDatabase) SeedFirstStartLiveEvents(*server, rt.assets());
+        if (server) SeedCrossPromotion(*server, rt.assets());
     }
     ConnectCloud(rt, options);
     sdk::ToviInitialization::LoadSettings();

@@ -193,7 +193,6 @@ struct TapScript::BusPrinter : frame::IMessageHandle {
                                                QenMessageType::OnOpenTutorial, QenMessageType::OnCompleteTutorial};
     engine::Runtime* runtime = nullptr;
     std::function<void(const std::string&)> logTutorial;  // the hooks the printer stands in front of
-    std::function<void(const std::string&)> notifyShow;
     explicit BusPrinter(engine::Runtime& rt) : runtime(&rt) {
         if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
             for (QenMessageType t : TYPES) bus->AddSubscriber(t, this);
@@ -203,34 +202,12 @@ struct TapScript::BusPrinter : frame::IMessageHandle {
             Say("tutorial step " + step);
             if (previous) previous(step);
         };
-        auto& toast = data::DataLinks::Get().NotifyShow;
-        notifyShow = toast;
-        toast = [this, previous = notifyShow](const std::string& text) {
-            Say("toast " + text);
-            told = text;
-            if (previous) previous(text);
-        };
     }
     ~BusPrinter() override {
         if (engine::Runtime::TryCurrent() != runtime) return;
         if (auto* bus = frame::ManagerContainer::GetManager<frame::MessageManager>())
             for (QenMessageType t : TYPES) bus->RemoveSubscriber(t, this);
         quests::TutorialServices::Get().LogTutorial = logTutorial;
-        data::DataLinks::Get().NotifyShow = notifyShow;
-    }
-    // A toast the panels show by themselves (not through the data layer's hook) is read off the screen.
-    std::string told;  // the toast on show that was told, empty while none shows
-    void LookAtToast() {
-        auto& live = frame::PopupRegistry::Get().instances;
-        auto it = live.find(typeid(ui::Notify));
-        auto* toast = it == live.end() ? nullptr : dynamic_cast<ui::Notify*>(it->second.get());
-        if (!toast || !toast->gameObject().activeInHierarchy() || !toast->conten) {
-            told.clear();
-            return;
-        }
-        if (toast->conten->text == told) return;
-        told = toast->conten->text;
-        Say("toast " + told);
     }
     void Handle(const frame::Message& m) override {
         std::string line = "bus " + std::to_string(int(m.type));
@@ -787,6 +764,7 @@ void TapScript::Report() const {
     Say("owned amounts changed:" + changed);
 }
 
+// Each toast the player sees is told once, as it comes on the screen, whoever showed it.
 void TapScript::WatchToast() {
     // Only a toast that exists: looking makes none.
     auto& shown = frame::PopupRegistry::Get().instances;
@@ -795,7 +773,7 @@ void TapScript::WatchToast() {
     const bool shows = toast && toast->gameObject().activeInHierarchy() && toast->conten && !toast->conten->text.empty();
     const std::string text = shows ? toast->conten->text : std::string();
     if (shows && text != toastShown_) {
-        Say("toast shows " + text);
+        Say("toast " + text);
         toastsSeen_.push_back(text);
     }
     toastShown_ = text;
@@ -813,7 +791,6 @@ bool TapScript::Step(engine::Runtime& rt) {
         world::MapManager* map = world::MapManager::Instance();
         // The bus starts afresh with the managers, so the printer subscribes once the island stands.
         if (!printer_ && map && map->HasLoadMap) printer_ = std::make_unique<BusPrinter>(rt);
-        if (printer_) printer_->LookAtToast();
         WatchToast();
         if (!started_ && map && map->HasLoadMap) {
             started_ = true;

@@ -57,6 +57,12 @@ bool CampaignStore::Handle(const httplib::Request& req, httplib::Response& res) 
             std::lock_guard lock(mutex_);
             answer["result"] = campaigns_;
         }
+        // A creative named by its path ("/media/...") is on this server, whichever port it listens on.
+        const std::string host = req.get_header_value("Host");
+        for (auto& campaign : answer["result"])
+            for (auto& element : campaign["arrImages"])
+                if (const std::string url = element["url"].get<std::string>(); !host.empty() && url.rfind("/", 0) == 0)
+                    element["url"] = "http://" + host + url;
         Answer(res, 200, JsonText(answer), "application/json");
         return true;
     }

@@ -1,5 +1,5 @@
 // The campaign routes over loopback: a faulty seed stores nothing, the list and the reports need no login,
-// and a report that is not a JSON object is refused.
+// a creative named by its path is answered on this server, and a report that is not a JSON object is refused.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -18,7 +18,8 @@ TEST(CampaignRoutes, AFaultySeedStoresNothingAndTheRoutesAnswerWithoutLogin) {
     BackendServer server;
     ASSERT_TRUE(server.Start());
     httplib::Client client("127.0.0.1", server.port());
-    const char* good = R"({"crossPromotion": [{"id": "a", "arrImages": [{"type": "4", "url": "u", "name": "n"}], "time": 3}]})";
+    const char* good = R"({"crossPromotion": [{"id": "a", "arrImages": [{"type": "4", "url": "http://cdn/u", "name": "n"},
+                                                                      {"type": "1", "url": "/media/i.png", "name": "i.png"}], "time": 3}]})";
     server.Seed(good);
     EXPECT_THROW(server.Seed(R"({"crossPromotion": [{"id": "b"}, {"pknId": "no id"}]})"), std::invalid_argument);
     auto list = client.Get("/api/camp/get?appId=isle&os=2");
@@ -28,6 +29,8 @@ TEST(CampaignRoutes, AFaultySeedStoresNothingAndTheRoutesAnswerWithoutLogin) {
     ASSERT_EQ(answer["result"].size(), 1u) << "the faulty seed left the list as it was";
     EXPECT_EQ(answer["result"][0]["id"], "a");
     EXPECT_EQ(answer["result"][0]["time"], 3);
+    EXPECT_EQ(answer["result"][0]["arrImages"][0]["url"], "http://cdn/u");
+    EXPECT_EQ(answer["result"][0]["arrImages"][1]["url"], server.Root() + "/media/i.png") << "a path is on this server";
     EXPECT_EQ(client.Get("/api/camp/get")->status, 400) << "no appId";
     struct Case {
         const char* body;

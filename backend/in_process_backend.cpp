@@ -7,12 +7,14 @@
 namespace isle::backend {
 
 std::unique_ptr<BackendServer> StartInProcessBackend(const std::filesystem::path& databaseFile,
-                                                     std::function<int64_t()> clockUnixMs) {
+                                                     std::function<int64_t()> clockUnixMs,
+                                                     const std::filesystem::path& mediaFolder) {
     const auto& settings = sdk::ToviInitialization::ToviSettings();
     if (settings && settings->HasBuildRoots()) return nullptr;
     BackendOptions options;
     options.databasePath = databaseFile.string();
     options.clockUnixMs = std::move(clockUnixMs);
+    options.mediaFolder = mediaFolder.string();
     std::unique_ptr<BackendServer> server;
     try {
         server = std::make_unique<BackendServer>(options);

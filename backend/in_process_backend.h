@@ -12,8 +12,9 @@ namespace isle::backend {
 
 // Reads the SDK settings of the current runtime. Gives the running server, or none when the settings
 // point elsewhere or the server could not start (logged). `clockUnixMs` is the server's clock (the
-// system's when empty).
+// system's when empty); `mediaFolder` holds the creatives it serves under /media/.
 std::unique_ptr<BackendServer> StartInProcessBackend(const std::filesystem::path& databaseFile,
-                                                     std::function<int64_t()> clockUnixMs = {});
+                                                     std::function<int64_t()> clockUnixMs = {},
+                                                     const std::filesystem::path& mediaFolder = {});
 
 }  // namespace isle::backend

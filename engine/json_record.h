@@ -147,17 +147,53 @@ bool ReadValue(const J& src, T& out, std::string& why) {
     }
 }
 
+// Where the next key is looked for first. Records are read in the order they are written, so the key
+// after the one found last is nearly always the one asked for: one compare, where an ordered object's
+// find walks half its keys.
+struct KeyCursor {
+    size_t next = 0;
+};
+
+// The value under `key`, or null.
+template <class J>
+const J* FindKey(const J& j, const char* key, KeyCursor& at) {
+    if constexpr (std::is_same_v<J, nlohmann::ordered_json>) {
+        if (j.is_object()) {
+            const auto& o = j.template get_ref<const typename J::object_t&>();
+            if (at.next < o.size()) {
+                const auto hinted = o.begin() + std::ptrdiff_t(at.next);
+                if (hinted->first == key) {
+                    ++at.next;
+                    return &hinted->second;
+                }
+            }
+            const auto it = o.find(key);
+            if (it == o.end()) return nullptr;
+            at.next = size_t(it - o.begin()) + 1;
+            return &it->second;
+        }
+    }
+    const auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 template <class J, class T>
-void ReadField(const J& j, const char* key, T& field, const char* record) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
+void ReadField(const J& j, const char* key, T& field, const char* record, KeyCursor& at) {
+    const J* found = FindKey(j, key, at);
+    if (!found) return;
     T tmp = field;
     std::string why;
-    if (ReadValue(*it, tmp, why)) {
+    if (ReadValue(*found, tmp, why)) {
         field = std::move(tmp);
         return;
     }
     Log::Warn(record, std::string("key \"") + key + "\" unreadable (" + why + "); kept the default");
+}
+
+template <class J, class T>
+void ReadField(const J& j, const char* key, T& field, const char* record) {
+    KeyCursor at;
+    ReadField(j, key, field, record, at);
 }
 
 template <class T>
@@ -288,7 +324,7 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
 #define ISLE_JR_FOR_EACH_AGAIN() ISLE_JR_FOR_EACH_HELPER
 
 #define ISLE_JR_WRITE(f) ::isle::engine::json_record::WriteField(isle_j, #f, isle_v.f);
-#define ISLE_JR_READ(f) ::isle::engine::json_record::ReadField(isle_j, #f, isle_v.f, isle_record);
+#define ISLE_JR_READ(f) ::isle::engine::json_record::ReadField(isle_j, #f, isle_v.f, isle_record, isle_at);
 #define ISLE_JR_TEXT(f) ::isle::engine::json_record::AppendField(isle_out, isle_first, "\"" #f "\":", isle_v.f);
 #define ISLE_JR_VISIT(f) isle_f(#f, isle_v.f);
 
@@ -303,6 +339,7 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
     void from_json(const IsleJ& isle_j, Type& isle_v) {                                          \
         [[maybe_unused]] const char* isle_record = #Type;                                        \
         if (!::isle::engine::json_record::ExpectObject(isle_j, isle_record)) return;             \
+        [[maybe_unused]] ::isle::engine::json_record::KeyCursor isle_at;                          \
         ISLE_JR_FOR_EACH(ISLE_JR_READ, __VA_ARGS__)                                              \
         ::isle::engine::json_record::AfterRead(isle_v);                                          \
     }                                                                                            \
@@ -332,6 +369,7 @@ bool ReadJson(std::string_view text, T& record, std::string_view cls) {
     void from_json(const IsleJ& isle_j, Type& isle_v) {                                          \
         [[maybe_unused]] const char* isle_record = #Type;                                        \
         if (!::isle::engine::json_record::ExpectObject(isle_j, isle_record)) return;             \
+        [[maybe_unused]] ::isle::engine::json_record::KeyCursor isle_at;                          \
         from_json(isle_j, static_cast<Base&>(isle_v));                                           \
         ISLE_JR_FOR_EACH(ISLE_JR_READ, __VA_ARGS__)                                              \
         ::isle::engine::json_record::OwnAfterRead(isle_v);                                             \

@@ -111,6 +111,31 @@ TEST_F(JsonRecord, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     EXPECT_TRUE(cap.Lines().empty());
 }
 
+// Keys are looked for where the writer puts them first; a file with them in any other order, with
+// strangers between them or some missing, still reads every key it holds.
+TEST_F(JsonRecord, KeysInAnyOrderReadAsInTheirOwnOrder) {
+    const std::string written =
+        R"({"zeta":"q","alpha":9,"items":[{"level":4,"speed":2}],"single":{"level":5,"speed":3},)"
+        R"("weights":[1.5],"stamp":12,"on":false})";
+    const char* shuffled[] = {
+        R"({"on":false,"stamp":12,"weights":[1.5],"single":{"speed":3,"level":5},"items":[{"speed":2,"level":4}],"alpha":9,"zeta":"q"})",
+        R"({"alpha":9,"zeta":"q","x":1,"single":{"level":5,"y":0,"speed":3},"items":[{"level":4,"speed":2}],"on":false,"weights":[1.5],"stamp":12})",
+        R"({"stamp":12,"zeta":"q","alpha":9,"weights":[1.5],"on":false,"single":{"level":5,"speed":3},"items":[{"level":4,"speed":2}]})",
+    };
+    Outer expected;
+    ASSERT_TRUE(ReadJson(written, expected, "Test"));
+    for (const char* text : shuffled) {
+        Outer o;
+        ASSERT_TRUE(ReadJson(text, o, "Test")) << text;
+        EXPECT_EQ(WriteJson(o), WriteJson(expected)) << text;
+    }
+    Outer partial;
+    ASSERT_TRUE(ReadJson(R"({"stamp":12,"x":{"zeta":"no"},"zeta":"q"})", partial, "Test"));
+    EXPECT_EQ(partial.zeta, "q");
+    EXPECT_EQ(partial.stamp, 12);
+    EXPECT_EQ(partial.alpha, 7);
+}
+
 TEST_F(JsonRecord, BadValuesAreLoggedAndLeaveOnlyThatField) {
     struct Case {
         const char* text;

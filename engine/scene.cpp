@@ -284,6 +284,7 @@ bool SceneManager::BuildScene(const std::string& name, std::vector<std::unique_p
 Scene* SceneManager::Activate(const std::string& name, std::vector<std::unique_ptr<GameObject>> objects) {
     auto scene = std::make_unique<Scene>(name);
     Scene* s = scene.get();
+    s->roots_.swap(spareRoots_);
     s->loaded_ = true;
     s->serial_ = ++loads_;
     scenes_.push_back(std::move(scene));
@@ -391,6 +392,7 @@ void SceneManager::Unload(Scene* s) {
     s->loaded_ = false;
     parsedTemplates_.clear();  // the next scene reads the templates it uses afresh
     while (!s->roots_.empty()) rt_.DestroyNow(s->roots_.back().get());
+    if (s->roots_.capacity() > spareRoots_.capacity()) s->roots_.swap(spareRoots_);
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [s](auto& p) { return p.get() == s; });
     std::unique_ptr<Scene> keep;
     if (it != scenes_.end()) {

@@ -206,6 +206,10 @@ private:
     std::map<std::string, ParsedTemplate, std::less<>> parsedTemplates_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
+    // The root list of a scene gone, emptied with its room kept: the next scene's list takes it, so
+    // unloading a large scene frees no large block (which makes the allocator sweep every small block
+    // freed just before) and loading the next one does not grow its list again.
+    std::vector<std::unique_ptr<GameObject>> spareRoots_;
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<Pending>> pending_;
     std::vector<Deferred> deferred_;

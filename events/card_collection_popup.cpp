@@ -540,14 +540,17 @@ GameObject* CardCollectionPopup::BuildTemplate(GameObject* parent) {
         self->tabs.push_back(tab);
     }
     // The vertical progress bar with the milestone boxes along it.
-    self->txtTotalCards = ui::Label("txtTotalCards", window, {120, 44}, {-380, 350, 0}, 30);
+    self->txtTotalCards = ui::Label("txtTotalCards", window, {120, 44}, {-380, 400, 0}, 30);
     GameObject* bar = ui::Part("sliderProgress", window, {40, 640}, {-380, -20, 0});
     bar->AddComponent<engine::Image>()->color = engine::Color{0.3f, 0.3f, 0.36f, 1};
     self->sliderProgress = bar->AddComponent<engine::Slider>();
     self->sliderProgress->SetInteractable(false);
-    for (size_t i = 0; i < ConfigWrapperCard::GetAllGlobalMilestones().size() || i < 4; ++i) {
+    const size_t boxes = std::max<size_t>(ConfigWrapperCard::GetAllGlobalMilestones().size(), 4);
+    for (size_t i = 0; i < boxes; ++i) {
         const int index = static_cast<int>(i);
-        engine::Button* b = ui::Button("GiftBox_" + std::to_string(i), bar, {80, 80}, {40, 0, 0}, self,
+        // Apart along the bar until the album sets each at its share of the cards.
+        const float y = -320 + 640 * static_cast<float>(i + 1) / static_cast<float>(boxes);
+        engine::Button* b = ui::Button("GiftBox_" + std::to_string(i), bar, {80, 80}, {40, y, 0}, self,
                                        [index](auto& p) { p.OnMilestoneGiftBoxClicked(index); });
         engine::Ref<GameObject> at(&b->gameObject());
         b->onClick.AddListener([ref = engine::Ref<CardCollectionPopup>(self), at] {

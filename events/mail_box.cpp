@@ -589,24 +589,25 @@ GameObject* MailBoxPanel::BuildTemplate(GameObject* parent) {
     go->AddComponent<engine::RectTransform>()->sizeDelta = {1080, 1920};
     auto* p = go->AddComponent<MailBoxPanel>();
     parts::Plate("Dim", go, {4000, 4000}, {}, engine::Color{0, 0, 0, 0.55f});
-    GameObject* window = &parts::Plate("Popup", go, {960, 1100}, {}, WINDOW)->gameObject();
+    // Inside the narrowest screen a phone makes (942 x 1080 units).
+    GameObject* window = &parts::Plate("Popup", go, {920, 1040}, {}, WINDOW)->gameObject();
     p->popup = window;
-    parts::Label("title", window, {600, 70}, {0, 500, 0}, 40)->SetText(frame::GameUtils::GetTranslateText("txt_mailbox"));
+    parts::Label("title", window, {600, 70}, {0, 470, 0}, 40)->SetText(frame::GameUtils::GetTranslateText("txt_mailbox"));
     auto button = [window](const char* name, engine::Vec2 size, engine::Vec3 at, GameObject* under = nullptr) {
         return engine::Ref<engine::Button>(parts::Button(name, under ? under : window, size, at, "UI/MailBox", {}));
     };
-    p->buttonClose = button("btnCloseMailBox", {90, 90}, {430, 505, 0});
-    p->buttonClaimAll = button("btnClaimAll", {200, 80}, {-360, -480, 0});
-    p->buttonDeleteRead = button("btnDeleteRead", {200, 80}, {-140, -480, 0});
-    p->elementHolder = parts::Part("ElementHolder", window, {420, 900}, {-240, 20, 0});
+    p->buttonClose = button("btnCloseMailBox", {90, 90}, {400, 460, 0});
+    p->buttonClaimAll = button("btnClaimAll", {200, 80}, {-330, -460, 0});
+    p->buttonDeleteRead = button("btnDeleteRead", {200, 80}, {-120, -460, 0});
+    p->elementHolder = parts::Part("ElementHolder", window, {420, 860}, {-230, 10, 0});
     p->panelEmpty = &parts::Label("PanelEmpty", window, {600, 60}, {0, 0, 0})->gameObject();
     p->panelEmpty->GetComponent<engine::Text>()->SetText(frame::GameUtils::GetTranslateText("txt_mail_empty"));
     p->panelEmptyContent = &parts::Label("PanelEmptyContent", window, {440, 60}, {230, 0, 0})->gameObject();
     p->panelEmptyContent->GetComponent<engine::Text>()->SetText(frame::GameUtils::GetTranslateText("txt_mail_select"));
-    GameObject* detail = parts::Part("DetailPanel", window, {460, 900}, {230, 20, 0});
+    GameObject* detail = parts::Part("DetailPanel", window, {440, 860}, {225, 10, 0});
     p->detailPanel = detail;
-    p->textTitle = parts::Label("textTitle", detail, {440, 60}, {0, 400, 0}, 32);
-    p->textDate = parts::Label("textDate", detail, {440, 40}, {0, 350, 0}, 22);
+    p->textTitle = parts::Label("textTitle", detail, {440, 60}, {0, 380, 0}, 32);
+    p->textDate = parts::Label("textDate", detail, {440, 40}, {0, 335, 0}, 22);
     p->contentText = parts::Label("contentText", detail, {440, 300}, {0, 170, 0}, 24);
     GameObject* reward = parts::Part("RewardPanel", detail, {440, 200}, {0, -80, 0});
     p->rewardPanel = reward;

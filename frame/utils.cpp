@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "engine/log.h"
@@ -255,24 +257,48 @@ namespace {
 // unit, so every sequence keeps its length and kind and the bytes change in place. False, with the
 // bytes half changed, when the text is not valid UTF-8.
 bool XorUtf8InPlace(char* out, size_t n, std::string_view key) {
-    size_t unit = 0;
-    auto k = [&](size_t u) { return static_cast<char32_t>(static_cast<unsigned char>(key[u % key.size()])); };
+    const size_t keySize = key.size();
+    size_t unit = 0;  // the key's unit for the next UTF-16 unit, kept below keySize
+    auto k = [&](size_t u) {
+        const auto v = static_cast<char32_t>(static_cast<unsigned char>(key[u]));
+        if (++unit == keySize) unit = 0;
+        return v;
+    };
     auto at = [&](size_t i) { return static_cast<unsigned char>(out[i]); };
     auto cont = [&](size_t i) { return i < n && (at(i) & 0xC0) == 0x80; };
+    // Saves are nearly all ASCII: eight such bytes at once against the key repeated from `unit`.
+    constexpr size_t WORD = sizeof(uint64_t);
+    char repeated[64 + WORD];
+    const bool byWords = keySize <= 64;
+    if (byWords)
+        for (size_t r = 0; r < keySize + WORD; ++r) repeated[r] = key[r % keySize];
     for (size_t i = 0; i < n;) {
+        if (byWords) {
+            while (n - i >= WORD) {
+                uint64_t word, mask;
+                std::memcpy(&word, out + i, WORD);
+                if (word & 0x8080808080808080ull) break;
+                std::memcpy(&mask, repeated + unit, WORD);
+                word ^= mask;
+                std::memcpy(out + i, &word, WORD);
+                i += WORD;
+                for (unit += WORD; unit >= keySize;) unit -= keySize;
+            }
+            if (i == n) break;
+        }
         const unsigned char b = at(i);
         if (b < 0x80) {
-            out[i] = static_cast<char>(b ^ k(unit++));
+            out[i] = static_cast<char>(b ^ k(unit));
             ++i;
         } else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
-            const char32_t cp = (((b & 0x1Fu) << 6) | (at(i + 1) & 0x3F)) ^ k(unit++);
+            const char32_t cp = (((b & 0x1Fu) << 6) | (at(i + 1) & 0x3F)) ^ k(unit);
             out[i] = static_cast<char>(0xC0 | (cp >> 6));
             out[i + 1] = static_cast<char>(0x80 | (cp & 0x3F));
             i += 2;
         } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
             char32_t cp = ((b & 0x0Fu) << 12) | ((at(i + 1) & 0x3Fu) << 6) | (at(i + 2) & 0x3F);
             if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-            cp ^= k(unit++);
+            cp ^= k(unit);
             out[i] = static_cast<char>(0xE0 | (cp >> 12));
             out[i + 1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
             out[i + 2] = static_cast<char>(0x80 | (cp & 0x3F));
@@ -283,8 +309,8 @@ bool XorUtf8InPlace(char* out, size_t n, std::string_view key) {
             if (cp < 0x10000 || cp > 0x10FFFF) return false;
             // Two units, a surrogate pair, each with its own key unit.
             const char32_t v = cp - 0x10000;
-            const char32_t high = (0xD800 + (v >> 10)) ^ k(unit++);
-            const char32_t low = (0xDC00 + (v & 0x3FF)) ^ k(unit++);
+            const char32_t high = (0xD800 + (v >> 10)) ^ k(unit);
+            const char32_t low = (0xDC00 + (v & 0x3FF)) ^ k(unit);
             cp = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
             out[i] = static_cast<char>(0xF0 | (cp >> 18));
             out[i + 1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));

@@ -295,7 +295,8 @@ TEST_F(Quiet, ScramblerOverUtf8MatchesTheWayThroughUtf16) {
         const std::u16string units = Utils::Utf8ToUtf16(text);
         return Utils::Utf16ToUtf8(Utils::XOROperator(std::u16string_view(units)));
     };
-    const std::string pieces[] = {"a", "\x7F", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80",
+    // A run of ASCII long enough to be scrambled by words, whatever key position it starts at.
+    const std::string pieces[] = {"a", "\x7F", "{\"ascii\":12345}", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80",
                                   "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xF0\x9F\x8C\xB4",
                                   std::string(1, '\0'), "\xFF", "\xC3(", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80"};
     std::mt19937 random(7);
@@ -303,7 +304,7 @@ TEST_F(Quiet, ScramblerOverUtf8MatchesTheWayThroughUtf16) {
         std::string text;
         for (int n = static_cast<int>(random() % 12); n > 0; --n) {
             const size_t pick = random() % std::size(pieces);
-            text += pieces[round < 1000 ? pick % 11 : pick];  // the first half valid UTF-8 only
+            text += pieces[round < 1000 ? pick % 12 : pick];  // the first half valid UTF-8 only
         }
         EXPECT_EQ(Utils::XOROperator(text), throughUtf16(text)) << round;
     }

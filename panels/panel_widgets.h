@@ -16,8 +16,9 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, engi
 void Stretch(engine::GameObject& go);
 engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, engine::Vec2 size = {100, 100});
 
-// The panels' plates: a panel's body, and a row or card on it, which white words read on.
-constexpr engine::Color PANEL_PLATE{0.12f, 0.13f, 0.18f, 0.94f};
+// The panels' plates: a panel's body, and a row or card on it, which white words read on. The body hides
+// what lies under it (fog clouds too), so its cards stand out from it on any island.
+constexpr engine::Color PANEL_PLATE{0.12f, 0.13f, 0.18f, 1};
 constexpr engine::Color ROW_PLATE{0.24f, 0.26f, 0.34f, 1};
 // A plate of `color` under `parent`, at `at` from its middle.
 engine::Image* MakePlate(engine::GameObject* parent, const std::string& name, engine::Vec2 size, engine::Vec2 at,

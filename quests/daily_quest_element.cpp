@@ -11,8 +11,12 @@
 #include "frame/sprites/sprite_controller.h"
 #include "quests/daily_quest_controller.h"
 #include "quests/quest_links.h"
+#include "ui/settings/panel_motion.h"
 
 namespace isle::quests {
+namespace {
+constexpr engine::Color ROW_PLATE{0.24f, 0.26f, 0.34f, 1};
+}  // namespace
 
 void DailyQuestElement::InitData(const std::string& id) {
     questId = id;
@@ -116,16 +120,32 @@ void DailyQuestElement::BindParts() {
     });
 }
 
+// A row: what to do and how far it has got on the left, the reward and the row's one button on the right.
 engine::GameObject* DailyQuestElement::BuildTemplate(engine::GameObject* parent) {
     using engine::GameObject;
     auto* go = GameObject::Create("DailyQuestElement", parent);
-    for (const char* name : {"TextProgress", "TextReward", "TextDescription"})
-        GameObject::Create(name, go)->AddComponent<engine::Text>();
-    GameObject::Create("IconReward", go)->AddComponent<engine::Image>();
-    GameObject::Create("BtnGo", go)->AddComponent<engine::Button>();
-    GameObject::Create("BtnClaim", go)->AddComponent<engine::Button>();
-    GameObject::Create("BtnClaimed", go);
-    GameObject::Create("ProgressSlider", go)->AddComponent<engine::Slider>();
+    ui::Place(*go, ROW_SIZE, {});
+    go->AddComponent<engine::Image>()->color = ROW_PLATE;
+    ui::AddLabel(*go, "TextDescription", {470, 50}, {-150, 30}, {}, 30);
+    auto* slider = GameObject::Create("ProgressSlider", go);
+    ui::Place(*slider, {360, 24}, {-200, -30});
+    slider->AddComponent<engine::Image>()->color = {0, 0, 0, 0.45f};
+    slider->AddComponent<engine::Slider>();
+    ui::AddLabel(*go, "TextProgress", {110, 40}, {55, -30}, {}, 28);
+    auto* icon = GameObject::Create("IconReward", go);
+    ui::Place(*icon, {70, 70}, {150, 10});
+    icon->AddComponent<engine::Image>()->raycastTarget = false;
+    ui::AddLabel(*go, "TextReward", {90, 36}, {150, -42}, {}, 26);
+    ui::AddButton(*go, "BtnGo", [] {}, {150, 80}, {300, 0}, {}, "card_event_go");
+    ui::AddButton(*go, "BtnClaim", [] {}, {150, 80}, {300, 0}, {}, "claim");
+    auto* claimed = GameObject::Create("BtnClaimed", go);
+    ui::Place(*claimed, {70, 70}, {300, 0});
+    auto* tick = claimed->AddComponent<engine::Image>();
+    tick->SetSprite(engine::Sprite{"UI/Popup/IconTick", {70, 70}});
+    tick->raycastTarget = false;
+    // One of the three at a time, once the row is filled.
+    go->Find("BtnClaim")->SetActive(false);
+    claimed->SetActive(false);
     go->AddComponent<DailyQuestElement>()->BindParts();
     return go;
 }

@@ -14,6 +14,7 @@ namespace isle::quests {
 class DailyQuestElement : public engine::Component {
 public:
     static constexpr int SLIDER_CAP = 1'000'000;
+    static constexpr engine::Vec2 ROW_SIZE{800, 130};
 
     engine::Ref<engine::Text> textProgress;
     engine::Ref<engine::Text> textReward;

@@ -12,6 +12,7 @@
 #include "frame/utils.h"
 #include "quests/daily_quest_controller.h"
 #include "quests/quest_links.h"
+#include "ui/settings/panel_motion.h"
 
 namespace isle::quests {
 
@@ -160,21 +161,35 @@ void DailyQuestPanel::Test() {
     RequestSave();
 }
 
+// The day's count-down and the chest's bar over the rows, one under another, and the close.
 engine::GameObject* DailyQuestPanel::BuildTemplate(engine::GameObject* parent) {
     using engine::GameObject;
-    auto* go = GameObject::Create("DailyQuestPanel", parent);
-    auto* box = GameObject::Create("Popup", go);
-    auto* panel = go->AddComponent<DailyQuestPanel>();
-    panel->popup = engine::Ref<GameObject>(box);
-    panel->boxOpened = engine::Ref<GameObject>(GameObject::Create("BoxOpened", box));
-    panel->boxClose = engine::Ref<GameObject>(GameObject::Create("BoxClose", box));
-    panel->progressSlider = engine::Ref<engine::Slider>(GameObject::Create("ProgressSlider", box)->AddComponent<engine::Slider>());
-    panel->textProgress = engine::Ref<engine::Text>(GameObject::Create("TextProgress", box)->AddComponent<engine::Text>());
-    panel->textCountDown = engine::Ref<engine::Text>(GameObject::Create("TextCountDown", box)->AddComponent<engine::Text>());
+    auto* panel = ui::BuildPlatePanel<DailyQuestPanel>(parent, "DailyQuestPanel");
+    GameObject* box = panel->popup.get();
+    panel->textCountDown = ui::AddLabel(*box, "TextCountDown", {500, 60}, {-100, 430}, {}, 36);
+    auto* slider = GameObject::Create("ProgressSlider", box);
+    ui::Place(*slider, {560, 30}, {-80, 350});
+    slider->AddComponent<engine::Image>()->color = {0, 0, 0, 0.45f};
+    panel->progressSlider = slider->AddComponent<engine::Slider>();
+    panel->textProgress = ui::AddLabel(*box, "TextProgress", {120, 40}, {-80, 350}, {}, 28);
+    auto chest = [box](const char* name, const char* picture) {
+        auto* go = GameObject::Create(name, box);
+        ui::Place(*go, {90, 90}, {290, 350});
+        auto* image = go->AddComponent<engine::Image>();
+        image->SetSprite(engine::Sprite{picture, {90, 90}});
+        image->raycastTarget = false;
+        return engine::Ref<GameObject>(go);
+    };
+    panel->boxOpened = chest("BoxOpened", "UI/Popup/fx_chest_r_004");
+    panel->boxClose = chest("BoxClose", "UI/Popup/fx_chest_r_002");
+    panel->boxOpened->SetActive(false);
     auto* rows = GameObject::Create("Rows", box);
+    ui::Place(*rows, {DailyQuestElement::ROW_SIZE.x, 720}, {0, -70});
+    rows->AddComponent<engine::VerticalLayoutGroup>()->spacing = 14;
     panel->elements.emplace_back(DailyQuestElement::BuildTemplate(rows)->GetComponent<DailyQuestElement>());
+    ui::AddCloseButton(*box, ui::OnPanel(panel, &DailyQuestPanel::OnClickClose));
     panel->rewardClip = "reward";
-    return go;
+    return &panel->gameObject();
 }
 
 }  // namespace isle::quests

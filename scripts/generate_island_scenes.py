@@ -54,6 +54,9 @@ WHEEL_BUILDING = {1: "b_504"}  # placed last, with the wheel's button
 PLOTS = {0: 4, 1: 2}
 MUSIC = {0: "bgm_island_0", 1: "bgm_island_1"}
 OUTSIDE_CLOUDS = 24
+# A closed zone's fog cloud over its cell and into its neighbours', in front of what stands there until the
+# zone opens (the sea's clouds outside the zones show nothing).
+FOG = {"type": "SpriteRenderer", "fields": {"sprite": "fog", "sortingLayer": "Foreground", "bounds": [-0.75, -0.4, 1.5, 0.8]}}
 EFFECTS = {"fx_tap": 0.4, "fx_harvest": 0.8}
 
 
@@ -293,8 +296,11 @@ INVENTORY_PLACES = {
     **{f"popup/groups/group{i}/tab/elementHolder": (CENTRE, [0, 0], [820, 740], {"RectMask2D": {}}) for i in range(3)},
     **{f"popup/groups/group{i}/tab/tile": (CENTRE, [0, 0], [150, 150], {"Image": {"color": ROW_PLATE}})
        for i in range(3)},
-    **{f"popup/groups/group{i}/tab/tile/icon": (CENTRE, [0, 15], [110, 110]) for i in range(3)},
-    **{f"popup/groups/group{i}/tab/tile/text": (BOTTOM, [0, 22], [150, 40], {"Text": {"fontSize": 28}})
+    # a tile: the item's name over its picture, the count held under it
+    **{f"popup/groups/group{i}/tab/tile/textName": (TOP, [0, -15], [146, 30], {"Text": {"fontSize": 20}})
+       for i in range(3)},
+    **{f"popup/groups/group{i}/tab/tile/icon": (CENTRE, [0, 5], [86, 86]) for i in range(3)},
+    **{f"popup/groups/group{i}/tab/tile/text": (BOTTOM, [0, 18], [150, 36], {"Text": {"fontSize": 26}})
        for i in range(3)},
     "InfoInventory/popup": (CENTRE, [0, -300], [760, 380], {"Image": {"color": ROW_PLATE}}),
     "InfoInventory/popup/nameText": (TOP, [0, -40], [700, 60]),
@@ -751,7 +757,8 @@ def map_entry(map_id, x=0, y=0):
 def map_popup_template():
     """The world map popup: backdrop, the scroll's paper, and the content with its pages and buttons."""
     # A page's islands in a row across the paper, home below them, the event island beside home.
-    tabs = [{"name": f"tab{i}", "components": [comp("RectTransform"), comp("MapTab")],
+    # One page on show at a time, the first until the map turns one: the pages share their places.
+    tabs = [{"name": f"tab{i}", "components": [comp("RectTransform"), comp("MapTab")], "active": i == 0,
              "children": [map_entry(m, 300 * (k - 1), 300) for k, m in enumerate(page)]} for i, page in enumerate(MAP_PAGES)]
     paths = (["popup/home/island_0"] + [f"popup/tabs/tab{i}/island_{m}" for i, page in enumerate(MAP_PAGES) for m in page] +
              [f"popup/event/island_{MAP_EVENT_ISLAND}"])
@@ -990,7 +997,8 @@ STORAGE_TABS = ["TabResourceInventory", "TabSpecialInventory", "TabToolInventory
 
 def inventory_template():
     """The storage panel: a tab group per item kind with its tile template, and the info bubble."""
-    tile = dict(ui_part("tile", "EleInventoryUI", "Button", children=[ui_part("icon", "Image"), ui_part("text", "Text")]),
+    tile = dict(ui_part("tile", "EleInventoryUI", "Button", children=[
+        ui_part("textName", comp("Text", raycastTarget=False)), ui_part("icon", "Image"), ui_part("text", "Text")]),
                 active=False)
     groups = [ui_part(f"group{i}", children=[
         ui_part("btnActive", "Image"),
@@ -1794,7 +1802,7 @@ def island(map_id, buildings):
         if zone == 0 or zone in gated:
             continue
         for (x, y) in sorted(zones[zone]):
-            clouds.append(obj(f"cloud_{x}_{y}", (x, y), [comp("Cloud", id=f"cloud_{x}_{y}")]))
+            clouds.append(obj(f"cloud_{x}_{y}", (x, y), [comp("Cloud", id=f"cloud_{x}_{y}"), FOG]))
     xs = [c[0] for c in all_cells]
     ys = [c[1] for c in all_cells]
     sea = [(x, max(ys) + 2) for x in range(min(xs), max(xs) + 1)][:OUTSIDE_CLOUDS]
@@ -1908,9 +1916,12 @@ def templates():
     write("templates/SideQuestTut.json", lay_out(side_quest_tut_template(), SIDE_QUEST_TUT_PLACES))
     write("templates/ItemProp.json", {"name": "ItemProp", "components": [comp("RectTransform"), comp("ItemProp")],
                                       "children": [{"name": "icon", "components": [
-                                          comp("RectTransform"), comp("Image"), comp("MecanimAnimationController")]}]})
+                                          comp("RectTransform"), comp("Image", raycastTarget=False),
+                                          comp("MecanimAnimationController")]}]})
+    # Rewards flying to the HUD pass over its buttons: they must let a finger through.
     write("templates/TextNotiProp.json", {"name": "TextNotiProp", "components": [
-        comp("RectTransform"), comp("CanvasGroup"), comp("ItemProp")], "children": [ui_part("text", "Text")]})
+        comp("RectTransform"), comp("CanvasGroup"), comp("ItemProp")],
+        "children": [ui_part("text", comp("Text", raycastTarget=False))]})
     return buildings
 
 

@@ -426,14 +426,14 @@ GameObject* AdsRelaxPanel::BuildTemplate(GameObject* parent) {
     auto& go = panel->gameObject();
     Place(go, {0, 0}, {4000, 4000}).GetComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
     auto& p = *panel->popup;
-    Place(p, {0, 0}, {900, 1100});
+    Place(p, {0, 0}, {900, 1000});  // within the shortest screen (1080 units high)
     auto text = [&](const char* name, engine::Vec2 at) {
         auto* t = ui::AddChild<engine::Text>(p, name);
         Place(t->gameObject(), at, {600, 70}, false);
         return engine::Ref<engine::Text>(t);
     };
     panel->countText = text("countText", {0, 330});
-    panel->countDownText = text("countDownText", {0, 470});
+    panel->countDownText = text("countDownText", {0, 420});
     panel->descriptionText = text("descriptionText", {0, -300});
     auto* bar = ui::AddChild<engine::Image>(p, "progressBar");
     Place(bar->gameObject(), {0, 260}, {700, 30});
@@ -474,7 +474,7 @@ GameObject* AdsRelaxPanel::BuildTemplate(GameObject* parent) {
     panel->btnBuy = &buy;
     panel->btnArrowLeft = button(p, "btnArrowLeftRelax", &AdsRelaxPanel::OnClickArrowLeft, {-400, 80}, {80, 120});
     panel->btnArrowRight = button(p, "btnArrowRightRelax", &AdsRelaxPanel::OnClickArrowRight, {400, 80}, {80, 120});
-    button(p, "btnCloseRelax", &AdsRelaxPanel::OnClickClose, {410, 510}, {100, 100});
+    button(p, "btnCloseRelax", &AdsRelaxPanel::OnClickClose, {390, 440}, {100, 100});
     return &go;
 }
 

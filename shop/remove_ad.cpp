@@ -397,13 +397,17 @@ GameObject* RemoveAdPanel::BuildTemplate(GameObject* parent) {
         auto& b = ui::AddButton(parentPart ? *parentPart : p, name, ui::OnPanel(panel, fn))->gameObject();
         return &Place(b, at, {260, 110});
     };
-    panel->btnClose = button("btnCloseRemoveAd", &RemoveAdPanel::OnClickClose, {360, 410});
+    // The close inside the plate's corner, within the narrowest screen (942 units across).
+    panel->btnClose = &ui::AddButton(p, "btnCloseRemoveAd", ui::OnPanel(panel, &RemoveAdPanel::OnClickClose), {100, 100},
+                                     {340, 390}, "UI/Popup/btnClose")->gameObject();
     GameObject* watch = button("btnWatchRemoveAd", &RemoveAdPanel::OnClickWatchAds, {0, -200});
     panel->textWatchAds = ui::AddChild<engine::Text>(*watch, "textWatchAds");
     ui::AddChild<engine::Image>(*watch, "icon")->raycastTarget = false;
     panel->btnWatchAd = watch;
     panel->btnBuyIAP = button("btnBuyRemoveAd", &RemoveAdPanel::OnClickBuyIAP, {0, -340});
+    // Where the watch stands: shown only once the ads are removed, when the watch is not.
     panel->btnConfirm = button("btnConfirmRemoveAd", &RemoveAdPanel::OnClickConfirm, {0, -200});
+    panel->btnConfirm->SetActive(false);
     auto* noti = GameObject::Create("panelNoti", &go);
     Place(*noti, {0, 0}, {4000, 4000}).GetComponent<engine::Image>()->color = {0, 0, 0, 0.4f};
     auto* notiPopup = GameObject::Create("popupNoti", noti);

@@ -338,10 +338,14 @@ engine::GameObject* ZarvoAdsController::Spawn(const engine::Ref<engine::GameObje
     return copy;
 }
 
+size_t ZarvoAdsController::Pick(size_t count) {
+    return count < 2 ? 0 : std::uniform_int_distribution<size_t>(0, count - 1)(picks_);
+}
+
 void ZarvoAdsController::ShowInterstitial(std::function<void()> onAdClosed) {
     const auto list = Available({KIND_INTER_LANDSCAPE, KIND_INTER_PORTRAIT});
     if (!list.empty()) {
-        adsData = list[static_cast<size_t>(engine::Runtime::Current().random().Range(0, static_cast<int>(list.size())))];
+        adsData = list[Pick(list.size())];
         Spawn(adsData.type == KIND_INTER_LANDSCAPE ? landscapeInterstitialAdsTemplate : verticalInterstitialAdsTemplate,
               adsData);
         UpdateAdsCampaign(adsData.id, Shown, adsData.type);
@@ -352,7 +356,7 @@ void ZarvoAdsController::ShowInterstitial(std::function<void()> onAdClosed) {
 void ZarvoAdsController::ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed) {
     const auto list = Available({KIND_VIDEO_LANDSCAPE, KIND_VIDEO_PORTRAIT});
     if (list.empty()) return;
-    adsData = list[static_cast<size_t>(engine::Runtime::Current().random().Range(0, static_cast<int>(list.size())))];
+    adsData = list[Pick(list.size())];
     auto* go = Spawn(adsData.type == KIND_VIDEO_LANDSCAPE ? landscapeVideoAdsTemplate : verticalVideoAdsTemplate, adsData);
     if (auto* view = go ? go->GetComponent<ZarvoVideoAds>() : nullptr) {
         view->onCloseAndReward = std::move(onUserEarnedReward);
@@ -461,7 +465,7 @@ void ZarvoAdsIcon::OnEnable() {
     auto* c = ZarvoAdsController::Instance();
     auto list = c ? c->GetAdsElementWithType(ZarvoAdsController::KIND_ICON) : std::vector<AdsElement>{};
     if (!list.empty()) {
-        adsData = list[static_cast<size_t>(engine::Runtime::Current().random().Range(0, static_cast<int>(list.size())))];
+        adsData = list[c->Pick(list.size())];
         if (ShowPicture()) {
             c->UpdateAdsCampaign(adsData.id, ZarvoAdsController::Shown, adsData.type);
             return;
@@ -494,12 +498,18 @@ void ZarvoInterstitialAds::Awake() { Bind(true); }
 void ZarvoVideoAds::Awake() { Bind(true); }
 
 namespace {
+constexpr int VIEW_SORTING_ORDER = 1000;
+
 template <class View>
 engine::GameObject* BuildView(engine::GameObject& parent, const char* name, bool video, bool landscape) {
     auto* go = engine::GameObject::Create(name, &parent);
     go->SetActive(false);
     const engine::Vec2 screen = landscape ? engine::Vec2{1920, 1080} : engine::Vec2{1080, 1920};
     go->AddComponent<engine::RectTransform>()->SetSize(screen);
+    // A canvas of its own over every panel of the island (the sign-in overlay's included): the ad is
+    // the screen's until it is closed, and only its own buttons take the finger.
+    go->AddComponent<engine::CanvasScaler>();
+    go->AddComponent<engine::Canvas>()->sortingOrder = VIEW_SORTING_ORDER;
     go->AddComponent<engine::Image>();  // takes the presses over the game
     go->AddComponent<View>();
     auto* click = engine::GameObject::Create("Click", go);
@@ -512,12 +522,20 @@ engine::GameObject* BuildView(engine::GameObject& parent, const char* name, bool
         picture->AddComponent<engine::RectTransform>()->SetSize(screen);
         picture->AddComponent<engine::Image>();
     }
+    // The close button and the countdown that keeps it away share the screen's top-right corner, whichever
+    // way the creative is shaped.
+    auto corner = [](engine::GameObject& part) {
+        auto* rect = part.AddComponent<engine::RectTransform>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {1, 1};
+        rect->sizeDelta = {96, 96};
+        rect->SetAnchoredPosition({-32, -32});
+    };
     auto* close = engine::GameObject::Create("CloseButton", go);
-    close->AddComponent<engine::RectTransform>()->SetSize({96, 96});
+    corner(*close);
     close->AddComponent<engine::Image>();
     close->AddComponent<engine::Button>();
     auto* circle = engine::GameObject::Create("CountDownCircle", go);
-    circle->AddComponent<engine::RectTransform>()->SetSize({96, 96});
+    corner(*circle);
     circle->AddComponent<engine::Image>();
     auto* text = engine::GameObject::Create("CountDownText", circle);
     text->AddComponent<engine::RectTransform>()->SetSize({96, 96});
@@ -525,6 +543,7 @@ engine::GameObject* BuildView(engine::GameObject& parent, const char* name, bool
     if (video) {
         auto* install = engine::GameObject::Create("InstallButton", go);
         install->AddComponent<engine::RectTransform>()->SetSize({400, 120});
+        install->transform().localPosition = {0, -screen.y / 2 + 200, 0};
         install->AddComponent<engine::Image>();
         install->AddComponent<engine::Button>();
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     std::string WhyRefused(const std::string& url) const;
     // Builds the four view templates under `parent` and hands them to the controller.
     void BuildTemplates(engine::GameObject& parent);
+    // One of `count` creatives, drawn apart from the game's random source: which promotion shows leaves
+    // the game's own draws (orders, loot) where they were.
+    size_t Pick(size_t count);
 
     void Awake() override;
     void Start() override;
@@ -95,6 +99,7 @@ private:
     engine::GameObject* Spawn(const engine::Ref<engine::GameObject>& tpl, const AdsElement& element);
 
     std::vector<std::string> hosts_;  // hosts creatives may come from
+    std::mt19937 picks_{std::random_device{}()};
 };
 
 // What the three views share: the element, its click mark reported at the next resume.

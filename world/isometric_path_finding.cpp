@@ -320,9 +320,22 @@ const std::vector<Cell>& IsometricPathFinding::Search(Cell start, Cell target) {
 
         // Above, below, left, right: the order of GetFourNeighbors.
         const Cell around[4] = {{selPos.x, selPos.y + 1}, {selPos.x, selPos.y - 1}, {selPos.x - 1, selPos.y}, {selPos.x + 1, selPos.y}};
+        // A cell on the map finds its neighbours' slots by stepping from its own, without a multiply.
+        int64_t at[4];
+        if (sel < int32_t(flags_.size())) {
+            const int64_t ix = int64_t(selPos.x) - extent_.offsetX, iy = int64_t(selPos.y) - extent_.offsetY;
+            const int64_t h = extent_.height;
+            at[0] = iy + 1 < h ? sel + 1 : -1;
+            at[1] = iy > 0 ? sel - 1 : -1;
+            at[2] = ix > 0 ? sel - h : -1;
+            at[3] = ix + 1 < extent_.width ? sel + h : -1;
+        } else {
+            for (int k = 0; k < 4; ++k) at[k] = IndexOf(around[k]);
+        }
 #pragma GCC unroll 4
-        for (const Cell& n : around) {
-            const int64_t i = IndexOf(n);
+        for (int k = 0; k < 4; ++k) {
+            const Cell& n = around[k];
+            const int64_t i = at[k];
             if (i < 0) continue;
             const uint8_t f = flags_[size_t(i)];
             int32_t enterCost = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/cloud/cloud_database.h"
+#include "engine/json_deep_equal.h"
 
 namespace isle::backend::cloud {
 
@@ -68,7 +69,7 @@ std::vector<std::optional<StoredDoc>> ApplyWrites(const std::string& caller, con
                                                   const std::vector<StoredDoc>& current, int64_t version);
 
 // Transforms' equality: maps by key sets and values whatever their order, numbers by value.
-bool DeepEqual(const Json& a, const Json& b);
+using engine::DeepEqual;
 
 // What `viewer` (empty: signed out) may read of a document: another player's "deviceId" is never served.
 Json ServedFields(const std::string& viewer, const DocKey& key, const Json& fields);

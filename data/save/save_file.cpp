@@ -2,6 +2,8 @@
 // record (kind 0x06, object id 1, 7-bit length, UTF-8 bytes), end of stream (0x0B).
 #include "data/save/save_file.h"
 
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 
 #include "engine/files.h"
@@ -33,6 +35,12 @@ bool SaveFile::IsValidUtf8(std::string_view s) {
     size_t i = 0;
     const size_t n = s.size();
     while (i < n) {
+        // Eight ASCII bytes at a time: a save is nearly all ASCII.
+        for (uint64_t word; n - i >= sizeof word; i += sizeof word) {
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if (word & 0x8080808080808080ull) break;
+        }
+        if (i == n) break;
         auto c = static_cast<uint8_t>(s[i]);
         if (c < 0x80) { ++i; continue; }
         size_t len;

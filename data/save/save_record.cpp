@@ -3,6 +3,7 @@
 #include "engine/bounded_json.h"
 #include "data/save/save_record.h"
 
+#include <array>
 #include <limits>
 
 #include "data/save/count_object.h"
@@ -134,10 +135,17 @@ std::string SaveRecord::MissingKey(const nlohmann::ordered_json& j, std::initial
 }
 
 bool SaveRecord::NestsTooDeeply(std::string_view json) {
+    // Only quotes, escapes and brackets move the count; one table read passes over everything else.
+    static constexpr auto marks = [] {
+        std::array<bool, 256> m{};
+        for (unsigned char c : {'"', '\\', '{', '[', '}', ']'}) m[c] = true;
+        return m;
+    }();
     int depth = 0;
     bool inString = false;
     for (size_t i = 0; i < json.size(); ++i) {
         const char c = json[i];
+        if (!marks[static_cast<unsigned char>(c)]) continue;
         if (inString) {
             if (c == '\\') ++i;
             else if (c == '"') inString = false;
@@ -156,7 +164,10 @@ RecordRead SaveRecord::DecodeText(std::string_view envelopeBytes) {
     EnvelopeRead env = SaveFile::DecodeEnvelope(envelopeBytes);
     if (!env.ok) return Failed(RecordRead::Failure::Envelope, env.error);
     if (!env.text || env.text->empty()) return Failed(RecordRead::Failure::EmptyText, "the file holds no text");
-    std::string json = frame::Utils::XOROperator(*env.text);
+    // Unscrambled where it lies: the envelope holds valid UTF-8, so the in-place pass fails only for a
+    // key that changes lengths, and then leaves the text as it was.
+    std::string json = std::move(*env.text);
+    if (!frame::Utils::XOROperatorInPlace(json.data(), json.size())) json = frame::Utils::XOROperator(json);
     if (json.empty()) return Failed(RecordRead::Failure::EmptyUnscrambled, "the unscrambled text is empty");
     return {true, std::move(json), {}, RecordRead::Failure::None};
 }

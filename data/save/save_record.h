@@ -85,10 +85,11 @@ std::string LostKey(const nlohmann::ordered_json& read, const T& proto, bool inE
     } else {
         if (!read.is_object()) return {};
         std::string why;
+        engine::json_record::KeyCursor cursor;
         VisitJsonFields(proto, [&](const char* key, const auto& field) {
             if (!why.empty()) return;
-            const auto it = read.find(key);
-            if (it == read.end()) {
+            const nlohmann::ordered_json* it = engine::json_record::FindKey(read, key, cursor);
+            if (!it) {
                 if (inEntry && !SavedKeys<T>::AddedLater(key))
                     why = at.Where() + " lacks the key \"" + key + "\"";
                 return;

@@ -47,36 +47,6 @@ std::optional<std::vector<std::string>> DocumentSnapshot::GetListOfTexts(const s
     return out;
 }
 
-bool DeepEqual(const CloudJson& a, const CloudJson& b) {
-    if (a.is_number() && b.is_number()) {
-        if (a.is_number_float() || b.is_number_float()) return a.get<double>() == b.get<double>();
-        if (a.is_number_unsigned() || b.is_number_unsigned()) {
-            if (a.is_number_unsigned() && b.is_number_unsigned()) return a.get<uint64_t>() == b.get<uint64_t>();
-            const CloudJson& s = a.is_number_unsigned() ? b : a;
-            const CloudJson& u = a.is_number_unsigned() ? a : b;
-            return s.get<int64_t>() >= 0 && static_cast<uint64_t>(s.get<int64_t>()) == u.get<uint64_t>();
-        }
-        return a.get<int64_t>() == b.get<int64_t>();
-    }
-    if (a.type() != b.type()) return false;
-    if (a.is_object()) {
-        if (a.size() != b.size()) return false;
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            auto other = b.find(it.key());
-            if (other == b.end() || !DeepEqual(it.value(), *other)) return false;
-        }
-        return true;
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (!DeepEqual(a[i], b[i])) return false;
-        }
-        return true;
-    }
-    return a == b;
-}
-
 FieldTransform FieldTransform::Union(std::string field, CloudJson values) {
     FieldTransform t;
     t.field = std::move(field);

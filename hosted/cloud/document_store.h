@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_deep_equal.h"
 #include "hosted/cloud/cloud_result.h"
 
 namespace isle::hosted {
@@ -37,9 +38,8 @@ struct DocumentSnapshot {
     std::optional<std::vector<std::string>> GetListOfTexts(const std::string& field) const;
 };
 
-// Equality of two values as the transforms compare them: maps by their key sets and values, whatever
-// the keys' order; numbers by value.
-bool DeepEqual(const CloudJson& a, const CloudJson& b);
+// Equality of two values as the transforms compare them (the cloud service's own).
+using engine::DeepEqual;
 
 // A change of one field computed by the database from what it holds at commit time.
 struct FieldTransform {

@@ -1,6 +1,7 @@
 // isle-cloud's client: requests, their answers checked before use, and the long polls of listeners.
 #include "hosted/cloud/http_cloud.h"
 
+#include <map>
 #include <sys/stat.h>
 
 #include <utility>
@@ -231,10 +232,23 @@ struct HttpDocumentStore::Impl : std::enable_shared_from_this<HttpDocumentStore:
     std::string root;
     IAuthService* auth;
 
+    // The requests sent and not answered yet (listens left out), by ticket: what a closing store drops.
+    std::map<uint64_t, std::string> waiting;
+    uint64_t nextTicket = 0;
+
     Impl(engine::HttpClient& h, std::string r, IAuthService* a) : http(h), root(std::move(r)), auth(a) {}
 
     // Sends with the current id token; `done` gets the answer, or the token's failure.
     void Call(engine::HttpRequest req, std::function<void(const CloudError*, const engine::HttpResult*)> done) {
+        if (!req.parked) {
+            const uint64_t ticket = ++nextTicket;
+            const bool ours = req.url.rfind(root, 0) == 0;
+            waiting.emplace(ticket, req.method + " " + (ours ? req.url.substr(root.size()) : req.url));
+            done = [weak = weak_from_this(), ticket, done = std::move(done)](const CloudError* e, const engine::HttpResult* r) {
+                if (auto self = weak.lock()) self->waiting.erase(ticket);
+                done(e, r);
+            };
+        }
         auto send = [weak = weak_from_this(), done](engine::HttpRequest req, const std::string& token) {
             auto self = weak.lock();
             if (!self) return;
@@ -307,7 +321,13 @@ struct HttpDocumentStore::Impl : std::enable_shared_from_this<HttpDocumentStore:
 HttpDocumentStore::HttpDocumentStore(engine::HttpClient& http, std::string root, IAuthService* auth)
     : impl_(std::make_shared<Impl>(http, std::move(root), auth)) {}
 
-HttpDocumentStore::~HttpDocumentStore() = default;
+HttpDocumentStore::~HttpDocumentStore() {
+    if (impl_->waiting.empty()) return;
+    std::string names;
+    for (const auto& [ticket, what] : impl_->waiting) names += (names.empty() ? "" : ", ") + what;
+    engine::Log::Info(CLS, "the document store closed with " + std::to_string(impl_->waiting.size()) +
+                               " request(s) unanswered, their answers dropped: " + names);
+}
 
 CloudResult<DocumentSnapshot> HttpDocumentStore::Get(const std::string& collection, const std::string& id) {
     CloudResult<DocumentSnapshot> result;

@@ -53,13 +53,19 @@ void EnergyElement::OnClick() {
 }
 
 EnergyElement* EnergyElement::Build(engine::GameObject& parent, const std::string& packId) {
-    auto* go = MakeNode(&parent, packId, {200, 300});
+    auto* go = &MakePlate(&parent, packId, {200, 300}, {})->gameObject();
     go->SetActive(false);  // the pack id is set before the row wakes
     auto* row = go->AddComponent<EnergyElement>();
     row->id = packId;
-    row->icon = MakeImage(go, "icon");
-    row->textQuantity = MakeText(go, "textQuantity");
-    row->textPrice = MakeText(go, "textPrice");
+    // The energy it gives under its picture, its price in gems at the foot.
+    row->icon = ShowPicture(*MakeNode(go, "icon", {120, 120}), "energyIcon");
+    row->icon->raycastTarget = false;
+    Place(row->icon->gameObject(), {0, 60});
+    row->textQuantity = MakeLabel(go, "textQuantity", {180, 50}, 36, {0, -30});
+    row->textPrice = MakeLabel(go, "textPrice", {110, 50}, 32, {-20, -105});
+    auto* gem = ShowPicture(*MakeNode(go, "gem", {44, 44}), "gemIcon");
+    gem->raycastTarget = false;
+    Place(gem->gameObject(), {55, -105});
     auto* button = go->AddComponent<engine::Button>();
     button->onClick.AddListener([self = engine::Ref<EnergyElement>(row)] {
         if (auto* r = self.get()) r->OnClick();

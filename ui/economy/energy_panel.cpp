@@ -12,6 +12,9 @@
 
 namespace isle::ui {
 namespace {
+// A pack row's place in the row of packs (the rows are the energy packs' own).
+constexpr engine::Vec2 ROW_SIZE{200, 300};
+constexpr float ROW_GAP = 30;
 
 frame::MessageManager* Bus() { return frame::ManagerContainer::GetManager<frame::MessageManager>(); }
 void SendDataChange() {
@@ -48,7 +51,6 @@ bool EnergyPanel::CanTakeFreeEnergy() {
 
 void EnergyPanel::OnEnable() {
     if (auto* bus = Bus()) bus->AddSubscriber(frame::QenMessageType::OnDataChange, this);
-    if (popup) popup->transform().localScale = {0, 0, 0};
     auto& ads = AdsLinks::Get();
     count = ads.GetAdsReward ? ads.GetAdsReward(AD_PLACEMENT) : 1;
     SetShown(freeEnergyBtn, CanTakeFreeEnergy());
@@ -137,30 +139,33 @@ void EnergyPanel::OnEarnReward() {
     RefreshAdsRemain();
 }
 
+// The gems a player holds at the top, the packs in a row under them, the free refill and the ad at the
+// foot with what each gives written on it.
 engine::GameObject* EnergyPanel::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<EnergyPanel>(parent, "EnergyPanel");
+    auto* panel = BuildPlatePanel<EnergyPanel>(parent, "EnergyPanel");
     auto& p = *panel->popup;
-    AddChild<engine::RectTransform>(p, "energyElements");
-    panel->textGem = AddChild<engine::Text>(p, "textGem");
-    panel->textFreeEnergy = AddChild<engine::Text>(p, "textFreeEnergy");
-    panel->textAdsBuyEnergy = AddChild<engine::Text>(p, "textAdsBuyEnergy");
-    panel->textAdsRemain = AddChild<engine::Text>(p, "textAdsRemain");
-    panel->freeEnergyBtn = &AddButton(p, "freeEnergyBtn", OnPanel(panel, &EnergyPanel::OnClickFreeEnergy))->gameObject();
-    panel->adsBuyEnergyBtn = &AddButton(p, "adsBuyEnergyBtn", OnPanel(panel, &EnergyPanel::OnClickWatchAds))->gameObject();
-    auto& close = AddButton(p, "Close", OnPanel(panel, &EnergyPanel::OnClickClose))->gameObject();
-    // Where a finger finds the panel's buttons.
-    panel->gameObject().GetComponent<engine::RectTransform>()->SetSize({4000, 4000});
-    panel->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.5f};
-    p.AddComponent<engine::RectTransform>()->SetSize({800, 900});
-    p.AddComponent<engine::Image>();
-    const std::pair<engine::GameObject*, engine::Vec2> places[] = {
-        {panel->freeEnergyBtn.get(), {-180, -330}}, {panel->adsBuyEnergyBtn.get(), {180, -330}}, {&close, {360, 410}}};
-    for (const auto& [button, at] : places) {
-        auto* rect = button->AddComponent<engine::RectTransform>();
-        rect->SetSize({240, 110});
-        rect->SetAnchoredPosition(at);
-        button->AddComponent<engine::Image>();
-    }
+    auto* gem = AddChild<engine::Image>(p, "gemIcon");
+    Place(gem->gameObject(), {60, 60}, {-340, 430});
+    gem->SetSprite(engine::Sprite{"UI/Popup/gemIcon", {60, 60}});
+    gem->raycastTarget = false;
+    panel->textGem = AddLabel(p, "textGem", {200, 60}, {-210, 430}, {}, 36);
+    auto* rows = engine::GameObject::Create("energyElements", &p);
+    Place(*rows, {ROW_SIZE.x * 3 + ROW_GAP * 2, ROW_SIZE.y}, {0, 140});
+    rows->AddComponent<engine::HorizontalLayoutGroup>()->spacing = ROW_GAP;
+    auto button = [&](const char* name, void (EnergyPanel::*press)(), engine::Vec2 at, const char* picture) {
+        auto* b = AddButton(p, name, OnPanel(panel, press), {300, 130}, at);
+        auto* icon = AddChild<engine::Image>(b->gameObject(), "icon");
+        Place(icon->gameObject(), {70, 70}, {-90, 0});
+        icon->SetSprite(engine::Sprite{picture, {70, 70}});
+        icon->raycastTarget = false;
+        return &b->gameObject();
+    };
+    panel->freeEnergyBtn = button("freeEnergyBtn", &EnergyPanel::OnClickFreeEnergy, {-180, -300}, "UI/Popup/energyIcon");
+    panel->textFreeEnergy = AddLabel(*panel->freeEnergyBtn, "textFreeEnergy", {180, 70}, {40, 0}, {}, 40);
+    panel->adsBuyEnergyBtn = button("adsBuyEnergyBtn", &EnergyPanel::OnClickWatchAds, {180, -300}, "UI/Popup/BtnWatchAds");
+    panel->textAdsBuyEnergy = AddLabel(*panel->adsBuyEnergyBtn, "textAdsBuyEnergy", {180, 70}, {40, 0}, {}, 40);
+    panel->textAdsRemain = AddLabel(p, "textAdsRemain", {320, 50}, {180, -400}, {}, 28);
+    AddCloseButton(p, OnPanel(panel, &EnergyPanel::OnClickClose));
     return &panel->gameObject();
 }
 

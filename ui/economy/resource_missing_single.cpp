@@ -75,17 +75,25 @@ void ResourceMissingSingle::OnClickClose() {
     else gameObject().SetActive(false);
 }
 
+// The missing item's picture, name and amount over its description; buying it for the gems on the
+// button, or finding where it comes from, side by side at the foot.
 engine::GameObject* ResourceMissingSingle::BuildTemplate(engine::GameObject* parent) {
-    auto* panel = BuildPanel<ResourceMissingSingle>(parent, "ResourceMissingSingle");
+    auto* panel = BuildPlatePanel<ResourceMissingSingle>(parent, "ResourceMissingSingle");
     auto& p = *panel->popup;
-    panel->textTitle = AddChild<engine::Text>(p, "textTitle");
-    panel->textDescription = AddChild<engine::Text>(p, "textDescription");
-    panel->textAmount = AddChild<engine::Text>(p, "textAmount");
-    panel->textPrice = AddChild<engine::Text>(p, "textPrice");
+    panel->textTitle = AddLabel(p, "textTitle", {700, 90}, {0, 380}, {}, 50);
     panel->icon = AddChild<engine::Image>(p, "icon");
-    AddButton(p, "Buy", OnPanel(panel, &ResourceMissingSingle::OnClickBuy));
-    AddButton(p, "Find", OnPanel(panel, &ResourceMissingSingle::OnClickFind));
-    AddButton(p, "Close", OnPanel(panel, &ResourceMissingSingle::OnClickClose));
+    panel->icon->raycastTarget = false;
+    Place(panel->icon->gameObject(), {220, 220}, {0, 180});
+    panel->textAmount = AddLabel(p, "textAmount", {300, 70}, {0, 30}, {}, 44);
+    panel->textDescription = AddLabel(p, "textDescription", {720, 160}, {0, -110}, {}, 32);
+    auto* buy = AddButton(p, "Buy", OnPanel(panel, &ResourceMissingSingle::OnClickBuy), {320, 120}, {-190, -360});
+    panel->textPrice = AddLabel(buy->gameObject(), "textPrice", {180, 80}, {-40, 0}, {}, 44);
+    auto* gem = AddChild<engine::Image>(buy->gameObject(), "gem");
+    Place(gem->gameObject(), {70, 70}, {100, 0});
+    gem->SetSprite(engine::Sprite{"UI/Popup/gemIcon", {70, 70}});
+    gem->raycastTarget = false;
+    AddButton(p, "Find", OnPanel(panel, &ResourceMissingSingle::OnClickFind), {320, 120}, {190, -360}, "UI/Popup/btnFind");
+    AddCloseButton(p, OnPanel(panel, &ResourceMissingSingle::OnClickClose));
     return &panel->gameObject();
 }
 

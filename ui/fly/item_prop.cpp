@@ -356,7 +356,8 @@ GameObject* ItemProp::BuildIconTemplate() {
     go->AddComponent<engine::RectTransform>();
     auto* img = GameObject::Create("icon", go);
     img->AddComponent<engine::RectTransform>();
-    img->AddComponent<engine::Image>();
+    // A reward on its way to the HUD passes over buttons; a finger meets the button, not the reward.
+    img->AddComponent<engine::Image>()->raycastTarget = false;
     img->AddComponent<frame::MecanimAnimationController>();
     go->AddComponent<ItemProp>();
     go->SetActive(false);
@@ -369,7 +370,7 @@ GameObject* ItemProp::BuildTextTemplate() {
     go->AddComponent<engine::CanvasGroup>();
     auto* label = GameObject::Create("text", go);
     label->AddComponent<engine::RectTransform>();
-    label->AddComponent<engine::Text>();
+    label->AddComponent<engine::Text>()->raycastTarget = false;
     go->AddComponent<ItemProp>();
     go->SetActive(false);
     return go;

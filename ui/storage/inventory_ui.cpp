@@ -66,6 +66,7 @@ void EleInventoryUI::Bind() {
     if (std::exchange(bound_, true)) return;
     BindPart(gameObject(), "icon", icon);
     BindPart(gameObject(), "text", text);
+    BindPart(gameObject(), "textName", textName);
     if (auto* button = gameObject().GetComponent<engine::Button>())
         button->onClick.AddListener(OnPanel(this, &EleInventoryUI::ShowInfo));
 }
@@ -91,6 +92,7 @@ void EleInventoryUI::Init(const std::string& id) {
     else if (auto* t = data::ConfigWrapperItem::GetToolData(id); t && id[0] == 't') unlockLevel = t->unlockLevel;
     else if (auto* s = data::ConfigWrapperItem::GetSpecialItemData(id); s && id[0] == 's') unlockLevel = s->unlockLevel;
     if (icon && !icon->sprite) LoadItemIcon(icon, id);
+    SetText(textName, frame::GameUtils::GetTranslateText("name_" + id));
     UpdateQuantity();
     CheckUnlock();
 }

@@ -18,6 +18,7 @@ class EleInventoryUI : public engine::Component, public frame::IMessageHandle {
 public:
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Text> text;
+    engine::Ref<engine::Text> textName;  // the item's name over its picture
     std::string grayMat = "gray";
     int unlockLevel = 999;
     std::string Id;

@@ -2,6 +2,7 @@
 // of their own: they lose the player from their follow lists in every form, the player's documents go
 // 2 s later, and the device is wiped into a new game; and over a failing store, a refused Main
 // deletion that leaves the device as it was.
+#include <chrono>
 #include <thread>
 
 #include "backend/cloud/cloud_server.h"
@@ -160,7 +161,12 @@ TEST_F(DeletionOnIsleCloud, TheOthersLoseThePlayerInEveryFormAndTheDeviceStartsA
     // The removals land at once; the player's documents stay for 2 s of game time.
     for (int i = 0; i < 100; ++i) Run(FRAME);
     EXPECT_TRUE(Exists("Main"));
-    for (int i = 0; i < 60 * 20 && resets == 0; ++i) Run(FRAME);
+    // The deletions go over the wire: wait in real time, not in frames, which a loaded machine outruns.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (resets == 0 && std::chrono::steady_clock::now() < deadline) {
+        Run(FRAME);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_EQ(resets, 1) << "the Reset scene reloads the game";
     for (int i = 0; i < 60 * 4; ++i) Run(FRAME);
     EXPECT_EQ(resets, 1) << "the second press started nothing";

@@ -240,6 +240,7 @@ CliProgram IsleMakeSaveProgram() {
             {"--set-collector", CliOption::FLAG, "", "every card but the legendary ones owned, with duplicates and shards"},
             {"--fresh-backend", CliOption::FLAG, "", "no back-end database yet: the game's first start seeds the shipped live events"},
             {"--social-unlocked", CliOption::FLAG, "", "the whale met: the player can follow others and be followed"},
+            {"--names-former-friend", CliOption::FLAG, "", "written before the default friend's id changed: its lists name the former id"},
             {"--whale-ready", CliOption::FLAG, "", "level 14, the third island's last quest done, social unlocked and one rescue net: the whale waits stranded"},
             {"--energy-bank-open", CliOption::FLAG, "", "the energy bank open in the save"},
             {"--daily-loop-open", CliOption::FLAG, "", "the daily reward and the event pass open in the save"},

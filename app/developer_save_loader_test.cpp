@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "app/returning_save.h"
+#include "app/shipped_script.h"
 #include "app/social_peer.h"
 #include "app/started_island.h"
 #include "app/startup.h"
@@ -24,6 +27,24 @@
 namespace isle::app {
 namespace {
 namespace fs = std::filesystem;
+
+struct Box {
+    engine::Vec2 lo, hi;
+};
+Box BoxOf(const engine::GameObject& go) {
+    auto c = go.GetComponent<engine::RectTransform>()->GetWorldCorners();
+    return {c[0], c[2]};
+}
+bool Overlap(const Box& a, const Box& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+std::string ReadScript(const char* name) {
+    std::ifstream in(fs::path(ISLE_APP_SOURCE) / "scripts" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 template <class T>
 bool Await(engine::Runtime& rt, const hosted::CloudResult<T>& r) {
@@ -79,13 +100,22 @@ TEST(DeveloperSaveLoader, ATesterTypesAnotherPlayersIdAndTheGameReopensOnThatPla
     auto* panel = game.Panel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->gameObject().activeInHierarchy()) << "a tester's panel";
-    ASSERT_TRUE(panel->firebaseUserIdInput && panel->loadDataButton && panel->statusText);
-    panel->firebaseUserIdInput->SetText(other.uid);  // typed by the tester
-    // The tester's panel, not a player's road: pressed by its path.
-    ASSERT_TRUE(engine::ClickButton(rt, panel->gameObject().Path() + "/Load"));
-    ASSERT_TRUE(StepUntil(
-        rt, [] { return data::DataController::Self() && data::DataController::Self()->gameData->level == 23; },
-        "the other player's save", 30));
+    // It stands where no control of the player's is: no button of the game's other canvases overlaps it.
+    const Box loader = BoxOf(panel->gameObject());
+    for (engine::Button* b : rt.FindAll<engine::Button>()) {
+        if (!b->gameObject().activeInHierarchy() || b->gameObject().GetComponentInParent<frame::TestUserDataLoader>())
+            continue;
+        if (!b->gameObject().GetComponent<engine::RectTransform>()) continue;
+        EXPECT_FALSE(Overlap(loader, BoxOf(b->gameObject()))) << b->gameObject().Path();
+    }
+
+    std::string text = ReadScript("load_another_players_save.tap");
+    for (auto at = text.find("@USER_ID@"); at != std::string::npos; at = text.find("@USER_ID@")) text.replace(at, 9, other.uid);
+    std::string error;
+    auto script = TapScript::Parse(text, error);
+    ASSERT_NE(script, nullptr) << error;
+    const std::string out = RunScriptToEnd(rt, *script, 120);
+    EXPECT_NE(out.find("typed \"" + other.uid + "\" into UserId"), std::string::npos) << out;
     ASSERT_TRUE(StepUntil(rt, [] { return !IslandLoadedLine().empty(); }, "the reopened island", 60));
     rt.StepFor(2.0f);
     EXPECT_EQ(data::DataController::Self()->gameData->level, 23);
@@ -98,6 +128,9 @@ TEST(DeveloperSaveLoader, ThePanelIsGoneOnADeviceTheTesterListDoesNotName) {
     auto* panel = game.Panel();
     ASSERT_NE(panel, nullptr) << "the islands place it";
     EXPECT_FALSE(panel->gameObject().activeInHierarchy());
+    auto* field = engine::FindBelow(panel->gameObject(), "UserId");
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(TouchPointOf(*field).has_value()) << "no finger reaches the field";
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
                                             .freshBackend = args.Has("--fresh-backend"),
                                             .items = args.Has("--pick-materials") ? isle::app::PICK_MATERIALS
                                                                                   : decltype(isle::app::PICK_MATERIALS){},
-                                            .socialUnlocked = args.Has("--social-unlocked")};
+                                            .socialUnlocked = args.Has("--social-unlocked"),
+                                            .namesFormerFriend = args.Has("--names-former-friend")};
     if (args.Has("--whale-ready")) options = isle::app::WhaleReadySave(options);
     if (!isle::app::MakeReturningSave(folder, options)) return 1;
     if (liveEvents && !isle::app::SeedLiveEvents(folder)) return 1;

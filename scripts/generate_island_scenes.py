@@ -1438,17 +1438,39 @@ def cheat_panel():
     fields["currentMasks"] = CHEAT_MASKS
     panel = {"name": "CheatPanel", "components": [comp("CheatButton", **fields)], "children": children}
     rate_us = {"name": "RateUsController", "components": [comp("RateUsController")]}
-    return {"name": "IslandUI", "tag": "UI", "components": [comp("Canvas")],
+    # Behind every canvas of the game (the UI root, the dialogs, the tutorials): a tester's panel never
+    # takes a touch meant for the player's controls or a popup.
+    return {"name": "IslandUI", "tag": "UI",
+            "components": [comp("RectTransform", sizeDelta=REFERENCE), comp("Canvas", sortingOrder=DEV_CANVAS_ORDER),
+                           comp("CanvasScaler", referenceResolution=REFERENCE)],
             "children": [panel, test_user_data_loader(), rate_us]}
+
+
+DEV_CANVAS_ORDER = PANEL_CANVAS_ORDER - 1
+# Under the top row's middle, below the visitor's name and follow buttons and clear of the side columns
+# on the narrowest canvas (942 units).
+LOADER_PLACES = {
+    "TestUserDataLoader": (TOP, [0, -380], [560, 150], {"Image": {"color": PLATE, "raycastTarget": False}}),
+    "TestUserDataLoader/UserId": (CENTRE, [-95, 30], [350, 70], {"Image": {"color": ROW_PLATE}}),
+    "TestUserDataLoader/UserId/hint": (CENTRE, [0, 0], [330, 60]),
+    "TestUserDataLoader/Load": (CENTRE, [190, 30], [150, 70], {"Image": {"color": [0.16, 0.45, 0.25, 1]}}),
+    "TestUserDataLoader/Load/label": (CENTRE, [0, 0], [150, 70]),
+    "TestUserDataLoader/Status": (CENTRE, [0, -40], [540, 50]),
+}
 
 
 def test_user_data_loader():
     """The developer panel that loads another player's cloud save by user id, beside the cheat panel."""
     fields = {"firebaseUserIdInput": "UserId", "loadDataButton": "Load", "statusText": "Status"}
-    return {"name": "TestUserDataLoader", "components": [comp("TestUserDataLoader", **fields)],
-            "children": [{"name": "UserId", "components": [comp("InputField")]},
-                         {"name": "Load", "components": [comp("Button")]},
-                         {"name": "Status", "components": [comp("Text")]}]}
+    def label(text, size):
+        return ui_part("label" if text == "Load" else "hint",
+                       comp("Text", text=text, fontSize=size, raycastTarget=False))
+    loader = ui_part("TestUserDataLoader", "Image", comp("TestUserDataLoader", **fields), children=[
+        ui_part("UserId", "Image", "InputField", children=[label("Player id", 26)]),
+        ui_part("Load", "Image", "Button", children=[label("Load", 30)]),
+        ui_part("Status", comp("Text", fontSize=24, raycastTarget=False))])
+    holder = {"name": "IslandUI", "components": [comp("RectTransform", sizeDelta=REFERENCE)], "children": [loader]}
+    return lay_out(holder, LOADER_PLACES, stretch_root=False)["children"][0]
 
 
 # Each building's kind is its component type; a building not listed has no kind of its own.

@@ -266,14 +266,15 @@ TEST_F(WhaleGame, TheFocusZoneHearsOnlyTheCamerasCollider) {
     camera->transform().SetPosition({whale.x, whale.y, camera->transform().position().z});
     Frames(0.1f);
     EXPECT_TRUE(Whale()->isFocusZone);
+    // One loop of the idle animation, whose spray event the skeleton plays once a loop.
     const size_t before = sprays();
-    Whale()->skeletonAnimation->FireEvent("water_spray");
+    Frames(4.0f);
     EXPECT_EQ(sprays(), before + 1);
     camera->transform().SetPosition({whale.x + 40, whale.y + 40, camera->transform().position().z});
     Frames(0.1f);
     EXPECT_FALSE(Whale()->isFocusZone);
     const size_t away = sprays();
-    Whale()->skeletonAnimation->FireEvent("water_spray");
+    Frames(4.0f);
     EXPECT_EQ(sprays(), away);
     // Another collider in the zone changes nothing.
     auto* stone = engine::GameObject::Create("stone");

@@ -3,8 +3,6 @@
 // player's documents are gone and whether their own Follows still name the player.
 //
 //   isle-deletion-peers --cloud URL --player-account NAME -- COMMAND [ARGS...]
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,30 +10,14 @@
 #include <string>
 #include <thread>
 
+#include "app/peer_program.h"
 #include "app/social_peer.h"
 #include "engine/main_thread_queue.h"
 
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
 using isle::hosted::CloudJson;
-using Clock = std::chrono::steady_clock;
-
-struct Peers {
-    isle::engine::MainThreadQueue queue;
-    isle::engine::HttpClient http{queue};
-
-    template <class T>
-    isle::hosted::CloudResult<T> Await(isle::hosted::CloudResult<T> r) {
-        const auto end = Clock::now() + std::chrono::seconds(30);
-        while (!r.Ended() && Clock::now() < end) {
-            queue.Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return r;
-    }
-};
 
 void Say(const std::string& line) {
     std::printf("isle-deletion-peers: %s\n", line.c_str());
@@ -67,7 +49,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: isle-deletion-peers --cloud URL --player-account NAME -- COMMAND [ARGS...]\n");
         return 2;
     }
-    Peers peers;
+    isle::app::PeerWire peers;
     const fs::path folder = fs::temp_directory_path() / ("isle-deletion-peers-" + std::to_string(::getpid()));
     isle::app::SocialPeer ann(peers.http, root, folder / "ann", "ann"), bob(peers.http, root, folder / "bob", "bob"),
         player(peers.http, root, folder / "player", account);
@@ -89,14 +71,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     Say("Ann and Bob follow the player and are followed");
-    pid_t game = -1;
-    if (posix_spawnp(&game, argv[command], nullptr, nullptr, argv + command, environ) != 0) {
+    const int code = isle::app::RunGame(argv + command);
+    if (code < 0) {
         std::fprintf(stderr, "isle-deletion-peers: %s does not start\n", argv[command]);
         return 2;
     }
-    int status = 0;
-    waitpid(game, &status, 0);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     bool gone = true;
     for (const char* collection : {"Main", "Map_0", "Follows"})
         gone = gone && !peers.Await(ann.Read(collection, player.uid)).Result().exists;

@@ -2,8 +2,6 @@
 // game under test on one isle-cloud; when the game's command ends it says which id the Follows names.
 //
 //   isle-former-friend-peer --cloud URL --player-account NAME -- COMMAND [ARGS...]
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,17 +9,16 @@
 #include <string>
 #include <thread>
 
+#include "app/peer_program.h"
 #include "app/social_peer.h"
 #include "engine/main_thread_queue.h"
 #include "frame/constants.h"
 #include "social/friend_id_migration.h"
 
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
 using isle::hosted::CloudJson;
-using Clock = std::chrono::steady_clock;
 
 void Say(const std::string& line) {
     std::printf("isle-former-friend-peer: %s\n", line.c_str());
@@ -52,16 +49,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: isle-former-friend-peer --cloud URL --player-account NAME -- COMMAND [ARGS...]\n");
         return 2;
     }
-    isle::engine::MainThreadQueue queue;
-    isle::engine::HttpClient http{queue};
-    auto await = [&](auto r) {
-        const auto end = Clock::now() + std::chrono::seconds(30);
-        while (!r.Ended() && Clock::now() < end) {
-            queue.Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return r;
-    };
+    isle::app::PeerWire wire;
+    auto& http = wire.http;
+    auto await = [&](auto r) { return wire.Await(std::move(r)); };
     const std::string former = isle::frame::Constants::SpecialID::FORMER_FRIEND_ID;
     const std::string current = isle::frame::Constants::SpecialID::FRIEND_ID;
     const fs::path folder = fs::temp_directory_path() / ("isle-former-friend-peer-" + std::to_string(::getpid()));
@@ -72,18 +62,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     Say("the player's Follows names the former id");
-    pid_t game = -1;
-    if (posix_spawnp(&game, argv[command], nullptr, nullptr, argv + command, environ) != 0) {
+    const int code = isle::app::RunGame(argv + command);
+    if (code < 0) {
         std::fprintf(stderr, "isle-former-friend-peer: %s does not start\n", argv[command]);
         return 2;
     }
-    int status = 0;
-    waitpid(game, &status, 0);
     const auto doc = await(player.Read("Follows", player.uid)).Result();
     const bool old = Names(doc, "following", former) || Names(doc, "follower", former);
     Say(std::string("the Follows afterwards: ") + (old ? "still names the former id" : "no former id") +
         (Names(doc, "following", current) ? ", follows the current id" : ", does not follow the current id"));
     std::error_code ec;
     fs::remove_all(folder, ec);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return code;
 }

@@ -5,8 +5,6 @@
 //
 //   isle-save-loader-peer --cloud URL --save FOLDER --game-data FOLDER --script IN --script-out OUT
 //                         -- COMMAND [ARGS...]
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "app/peer_program.h"
 #include "app/social_peer.h"
 #include "data/save/save_file.h"
 #include "data/save/save_record.h"
@@ -24,11 +23,9 @@
 #include "engine/main_thread_queue.h"
 #include "hosted/remote_config/embedded_remote_config.h"
 
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 void Say(const std::string& line) {
     std::printf("isle-save-loader-peer: %s\n", line.c_str());
@@ -58,16 +55,9 @@ int main(int argc, char** argv) {
                              "--script-out OUT -- COMMAND [ARGS...]\n");
         return 2;
     }
-    isle::engine::MainThreadQueue queue;
-    isle::engine::HttpClient http{queue};
-    auto await = [&](auto r) {
-        const auto end = Clock::now() + std::chrono::seconds(30);
-        while (!r.Ended() && Clock::now() < end) {
-            queue.Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return r;
-    };
+    isle::app::PeerWire wire;
+    auto& http = wire.http;
+    auto await = [&](auto r) { return wire.Await(std::move(r)); };
     const fs::path folder = fs::temp_directory_path() / ("isle-save-loader-peer-" + std::to_string(::getpid()));
     isle::app::SocialPeer other(http, root, folder, "other-player");
     if (await(other.SignIn()).Result().empty()) {
@@ -113,14 +103,12 @@ int main(int argc, char** argv) {
         Say("the tester list or the script cannot be written");
         return 1;
     }
-    pid_t game = -1;
-    if (posix_spawnp(&game, argv[command], nullptr, nullptr, argv + command, environ) != 0) {
+    const int code = isle::app::RunGame(argv + command);
+    if (code < 0) {
         std::fprintf(stderr, "isle-save-loader-peer: %s does not start\n", argv[command]);
         return 2;
     }
-    int status = 0;
-    waitpid(game, &status, 0);
     std::error_code ec;
     fs::remove_all(folder, ec);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return code;
 }

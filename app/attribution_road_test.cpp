@@ -33,10 +33,13 @@ TEST(AttributionRoad, ThreeAdsAndAGemPackLeaveTheirRevenueTheMilestoneAndThePurc
     const auto events = hosted::EmbeddedAttribution::ReadEvents(file);
     const hosted::AttributionEvent* milestone = nullptr;
     const hosted::AttributionEvent* iap = nullptr;
+    bool hubMilestone = false;  // the ad hub's third rewarded ad, through the game's own wiring
     for (const auto& e : events) {
         if (e.name == "ads_view_count_3") milestone = &e;
         if (e.name == "af_iap") iap = &e;
+        hubMilestone = hubMilestone || e.name == "watch_reward_3";
     }
+    EXPECT_TRUE(hubMilestone) << out;
     ASSERT_NE(milestone, nullptr) << out;
     EXPECT_EQ(Value(*milestone, "total_ads_watched"), "3");
     EXPECT_FLOAT_EQ(std::stof(Value(*milestone, "revenue")), sum);
